@@ -1,0 +1,26 @@
+# vex_stage(TARGET NAME file [DIR sub]): copy a built target into the stage under the file name
+# the running system expects (vexcad.dll, VexWrap.exe, lang/vexcadResEng.dll ...).
+function(vex_stage target)
+  cmake_parse_arguments(ARG "" "NAME;DIR" "" ${ARGN})
+  set(dest ${VEX_STAGE})
+  if(ARG_DIR)
+    set(dest ${VEX_STAGE}/${ARG_DIR})
+  endif()
+  if(NOT ARG_NAME)
+    set(ARG_NAME $<TARGET_FILE_NAME:${target}>)
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${dest}/${ARG_NAME}
+    VERBATIM)
+endfunction()
+
+# vex_stage_files(DIR sub FILES f1 f2 ...): copy data files into the stage at configure time
+# and again whenever they change.
+function(vex_stage_files)
+  cmake_parse_arguments(ARG "" "DIR" "FILES" ${ARGN})
+  foreach(f ${ARG_FILES})
+    get_filename_component(name ${f} NAME)
+    configure_file(${f} ${VEX_STAGE}/${ARG_DIR}/${name} COPYONLY)
+  endforeach()
+endfunction()

@@ -1,0 +1,27 @@
+# vex_add_test(NAME SOURCES ... [LIBS ...]): one GoogleTest program, each case its own CTest test.
+# Every test process runs with a near-zero Sleep scale, a private temporary folder and registry
+# file (tests/support/test_main.cpp), and the tree's LSan suppressions.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(VEX_TEST_ENV
+  "VEXTRA_TIME_SCALE=0.0001"
+  "VEXTRA_STAGE=${VEX_STAGE}"
+  "VEXTRA_SOURCE=${CMAKE_SOURCE_DIR}"
+  "VEXTRA_TOOLS=${CMAKE_SOURCE_DIR}/build/tools"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "ASAN_OPTIONS=detect_leaks=1")
+
+add_library(vex_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+target_include_directories(vex_test_main PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
+target_link_libraries(vex_test_main PUBLIC GTest::gtest GTest::gmock)
+
+function(vex_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vex_test_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${VEX_TEST_ENV}")
+endfunction()

@@ -1,0 +1,63 @@
+// Small helpers shared by the test programs.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace vextest {
+
+// The private folder of this test process (removed when the process ends).
+const std::filesystem::path& processDir();
+
+// A fresh empty folder under the process folder.
+inline std::filesystem::path makeDir(const std::string& name) {
+  auto dir = processDir() / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// The stage folder of the build (where vexcad.dll, cadhost ... are).
+inline std::filesystem::path stageDir() {
+  const char* stage = std::getenv("VEXTRA_STAGE");
+  return stage ? stage : "";
+}
+
+inline std::filesystem::path sourceDir() {
+  const char* src = std::getenv("VEXTRA_SOURCE");
+  return src ? src : "";
+}
+
+// Sets an environment variable for one scope and restores the old value after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1); else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_.c_str(), old_->c_str(), 1); else unsetenv(name_.c_str());
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace vextest
