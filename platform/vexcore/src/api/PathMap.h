@@ -1,0 +1,13 @@
+// Paths given to the scene library: Windows form ("Z:\tmp\a.bmp", mapped by the win32 stand-in)
+// or POSIX ("/tmp/a.bmp", taken as it is).
+#pragma once
+
+#include <string>
+
+namespace vexcore {
+
+// The POSIX path of `path`; false for a path that names no place (empty, unmapped drive,
+// forbidden characters).
+bool mapPath(const std::string& path, std::string* posix);
+
+}  // namespace vexcore

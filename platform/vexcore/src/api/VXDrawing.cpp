@@ -1,0 +1,126 @@
+// VXDrawing, VXSheet and VXView: the scene's drawing, its sheets and views.
+#include "vexcore/VXDrawing.h"
+
+#include <cmath>
+
+#include "api/SceneState.h"
+
+using vexcore::fail;
+using vexcore::injectedOutcome;
+namespace model = vexcore::model;
+
+OUTCOME VXDrawing::createSheet(const char* name, const Transform3d& transform, VXSheet** sheet) {
+  const char* call = "VXDrawing::createSheet";
+  if (!sheet) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
+  *sheet = nullptr;
+  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
+  if (!transform.isFinite()) return fail(VX_BAD_ARGUMENT, call, "transform not finite");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  auto& st = scene_->state();
+  VXSheet* s = st.addSheet();
+  model::Sheet& m = st.sheet(s->index());
+  m.name = name;
+  m.transform = vexcore::toModel(transform);
+  *sheet = s;
+  return VX_SUCCESS;
+}
+
+OUTCOME VXSheet::createView(const char* name, const Box3d& box, const Transform3d& transform,
+                            float scale, VXView** view, unsigned long backgroundColor, bool flag) {
+  const char* call = "VXSheet::createView";
+  if (!view) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
+  *view = nullptr;
+  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
+  if (!box.isFinite() || !transform.isFinite() || !std::isfinite(scale))
+    return fail(VX_BAD_ARGUMENT, call, "value not finite");
+  if (backgroundColor > 0x00FFFFFFul)
+    return fail(VX_BAD_ARGUMENT, call, "background colour has bits above 23");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  auto& st = scene_->state();
+  VXView* v = st.addView(index_);
+  model::View& m = st.sheet(index_).views.back();
+  m.name = name;
+  m.corner1 = vexcore::toModel(box.getCorner1());
+  m.corner2 = vexcore::toModel(box.getCorner2());
+  m.transform = vexcore::toModel(transform);
+  m.scale = scale;
+  m.backgroundColor = static_cast<uint32_t>(backgroundColor);
+  m.flag = flag;
+  *view = v;
+  return VX_SUCCESS;
+}
+
+OUTCOME VXSheet::addBody(VXBody* body) {
+  const char* call = "VXSheet::addBody";
+  auto& st = scene_->state();
+  model::Index b = st.ownBody(body);
+  if (b == model::kNone) return fail(VX_BAD_ARGUMENT, call, "not a body of this scene");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  vexcore::addOnce(st.sheet(index_).bodies, b);
+  return VX_SUCCESS;
+}
+
+namespace {
+
+model::View& viewData(VXScene* scene, int sheet, int view) {
+  return scene->state().sheet(sheet).views[static_cast<size_t>(view)];
+}
+
+}  // namespace
+
+OUTCOME VXView::createPart(const char* name, VXPart** part, const char* alias, bool flag) {
+  const char* call = "VXView::createPart";
+  if (!part) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
+  *part = nullptr;
+  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  VXFeature* f = scene_->state().addNode(model::NodeKind::Part, name, alias, flag, false,
+                                         model::kNone, model::kNone, sheet_, view_);
+  viewData(scene_, sheet_, view_).roots.push_back(f->nodeIndex());
+  *part = static_cast<VXPart*>(f);
+  return VX_SUCCESS;
+}
+
+OUTCOME VXView::createAssembly(const char* name, VXAssembly** assembly, const char* alias,
+                               bool flag1, bool flag2) {
+  const char* call = "VXView::createAssembly";
+  if (!assembly) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
+  *assembly = nullptr;
+  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  VXFeature* f = scene_->state().addNode(model::NodeKind::Assembly, name, alias, flag1, flag2,
+                                         model::kNone, model::kNone, sheet_, view_);
+  viewData(scene_, sheet_, view_).roots.push_back(f->nodeIndex());
+  *assembly = static_cast<VXAssembly*>(f);
+  return VX_SUCCESS;
+}
+
+OUTCOME VXView::setClipRectangle(float x1, float y1, float x2, float y2) {
+  const char* call = "VXView::setClipRectangle";
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+    return fail(VX_BAD_ARGUMENT, call, "value not finite");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  viewData(scene_, sheet_, view_).clip = model::ClipRectangle{x1, y1, x2, y2};
+  return VX_SUCCESS;
+}
+
+OUTCOME VXView::addHoleProps(Point3d end1, Point3d end2, double diameter) {
+  const char* call = "VXView::addHoleProps";
+  if (!end1.isFinite() || !end2.isFinite() || !std::isfinite(diameter))
+    return fail(VX_BAD_ARGUMENT, call, "value not finite");
+  if (diameter < 0.0) return fail(VX_BAD_ARGUMENT, call, "negative diameter");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  viewData(scene_, sheet_, view_).holes.push_back(
+      {vexcore::toModel(end1), vexcore::toModel(end2), diameter});
+  return VX_SUCCESS;
+}
+
+OUTCOME VXView::addBody(VXBody* body) {
+  const char* call = "VXView::addBody";
+  auto& st = scene_->state();
+  model::Index b = st.ownBody(body);
+  if (b == model::kNone) return fail(VX_BAD_ARGUMENT, call, "not a body of this scene");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  vexcore::addOnce(viewData(scene_, sheet_, view_).bodies, b);
+  return VX_SUCCESS;
+}

@@ -1,0 +1,83 @@
+// VXFeature, VXPart and VXAssembly: nodes of a configuration's or a view's tree.
+#include "vexcore/VXFeature.h"
+
+#include "api/SceneState.h"
+#include "vexcore/VXAssembly.h"
+#include "vexcore/VXPart.h"
+
+using vexcore::fail;
+using vexcore::injectedOutcome;
+namespace model = vexcore::model;
+
+OUTCOME VXFeature::setTransform(const Transform3d& transform) {
+  const char* call = "VXFeature::setTransform";
+  if (!transform.isFinite()) return fail(VX_BAD_ARGUMENT, call, "transform not finite");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  scene_->state().node(node_).transform = vexcore::toModel(transform);
+  return VX_SUCCESS;
+}
+
+OUTCOME VXFeature::setAppearance(const FloatAppearance& appearance, bool overrideChildren) {
+  const char* call = "VXFeature::setAppearance";
+  if (!appearance.isValid()) return fail(VX_BAD_ARGUMENT, call, "bad appearance");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  model::Node& n = scene_->state().node(node_);
+  n.appearance = vexcore::toModel(appearance);
+  n.appearanceOverride = overrideChildren;
+  return VX_SUCCESS;
+}
+
+OUTCOME VXFeature::addGeom(VXBody* body) { return attachBody(body, "VXFeature::addGeom"); }
+
+OUTCOME VXFeature::attachBody(VXBody* body, const char* call) {
+  auto& st = scene_->state();
+  model::Index b = st.ownBody(body);
+  if (b == model::kNone) return fail(VX_BAD_ARGUMENT, call, "not a body of this scene");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  vexcore::addOnce(st.node(node_).bodies, b);
+  return VX_SUCCESS;
+}
+
+const char* VXFeature::getName() const { return scene_->state().node(node_).name.c_str(); }
+
+OUTCOME VXPart::addBody(VXBody* body) { return attachBody(body, "VXPart::addBody"); }
+
+namespace {
+
+// A child node of an assembly: same configuration or view as its parent.
+template <class T>
+OUTCOME createChild(VXScene* scene, int parent, model::NodeKind kind, const char* call,
+                    const char* name, T** out, const char* alias, bool flag1, bool flag2) {
+  if (!out) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
+  *out = nullptr;
+  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  auto& st = scene->state();
+  // Copied before addNode, which may move the nodes.
+  const model::Index configuration = st.node(parent).configuration;
+  const model::Index sheet = st.node(parent).sheet;
+  const model::Index view = st.node(parent).view;
+  VXFeature* f = st.addNode(kind, name, alias, flag1, flag2, parent, configuration, sheet, view);
+  *out = static_cast<T*>(f);
+  return VX_SUCCESS;
+}
+
+}  // namespace
+
+OUTCOME VXAssembly::createAssembly(const char* name, VXAssembly** assembly, const char* alias,
+                                   bool flag1, bool flag2) {
+  return createChild(scene_, node_, model::NodeKind::Assembly, "VXAssembly::createAssembly", name,
+                     assembly, alias, flag1, flag2);
+}
+
+OUTCOME VXAssembly::createPart(const char* name, VXPart** part, const char* alias, bool flag1,
+                               bool flag2) {
+  return createChild(scene_, node_, model::NodeKind::Part, "VXAssembly::createPart", name, part,
+                     alias, flag1, flag2);
+}
+
+OUTCOME VXAssembly::createFeature(const char* name, VXFeature** feature, const char* alias,
+                                  bool flag1, bool flag2) {
+  return createChild(scene_, node_, model::NodeKind::Feature, "VXAssembly::createFeature", name,
+                     feature, alias, flag1, flag2);
+}
