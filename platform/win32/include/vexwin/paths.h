@@ -16,7 +16,8 @@ namespace vexwin {
 bool toPosixPath(const std::string& windowsPath, std::string* posix, DWORD* error);
 
 // The absolute Windows form of a POSIX path ("Z:\..." unless it lies in a mapped drive's
-// folder); relative paths are taken against the host's working directory (getcwd).
+// folder); a relative path is taken against the POSIX working directory, which is the
+// process's current directory (SetCurrentDirectoryA changes both).
 std::string toWindowsPath(const std::string& posixPath);
 
 // The absolute, normalised Windows form of a Windows path, without touching the disk: drive

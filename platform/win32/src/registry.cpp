@@ -1,0 +1,427 @@
+// The registry: a JSON file (VEXTRA_REGISTRY, else the user's configuration folder) read at every
+// call, so that processes see each other's writes, and rewritten atomically under a lock file.
+// Values are typed; sizes follow Windows (a REG_SZ's size counts its terminating zero).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "internal.h"
+
+namespace vexwin {
+namespace {
+
+using Json = nlohmann::json;
+
+struct KeyHandle {
+  std::string path;
+  REGSAM access = 0;
+};
+
+struct Handles {
+  std::mutex mutex;
+  std::set<KeyHandle*> live;
+};
+
+Handles& handles() {
+  static auto* h = new Handles;
+  return *h;
+}
+
+const char* rootName(HKEY key) {
+  if (key == HKEY_CLASSES_ROOT) return "HKEY_CLASSES_ROOT";
+  if (key == HKEY_CURRENT_USER) return "HKEY_CURRENT_USER";
+  if (key == HKEY_LOCAL_MACHINE) return "HKEY_LOCAL_MACHINE";
+  if (key == HKEY_USERS) return "HKEY_USERS";
+  return nullptr;
+}
+
+// The key's path and access, or false for a handle that is not open.
+bool resolveKey(HKEY key, std::string* path, REGSAM* access) {
+  if (const char* root = rootName(key)) {
+    *path = root;
+    *access = KEY_ALL_ACCESS;
+    return true;
+  }
+  std::lock_guard lock(handles().mutex);
+  auto* handle = reinterpret_cast<KeyHandle*>(key);
+  if (!handles().live.count(handle)) return false;
+  *path = handle->path;
+  *access = handle->access;
+  return true;
+}
+
+std::string joinKey(const std::string& parent, const char* subKey) {
+  std::string out = parent;
+  if (!subKey) return out;
+  std::string part;
+  for (const char* c = subKey;; ++c) {
+    if (*c == '\\' || *c == 0) {
+      if (!part.empty()) out += "\\" + part;
+      part.clear();
+      if (*c == 0) break;
+    } else {
+      part.push_back(*c);
+    }
+  }
+  return out;
+}
+
+std::string registryPath() {
+  if (const char* path = std::getenv("VEXTRA_REGISTRY"); path && *path) return path;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+    return std::string(config) + "/vextra/registry.json";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.config/vextra/registry.json";
+}
+
+// The whole store. Missing file: empty. False when the file cannot be read or parsed.
+bool load(Json* store) {
+  std::string path = registryPath();
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    *store = Json{{"keys", Json::object()}};
+    return true;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return false;
+  *store = Json::parse(text.str(), nullptr, false);
+  if (store->is_discarded() || !store->is_object() || !store->contains("keys") ||
+      !(*store)["keys"].is_object())
+    return false;
+  return true;
+}
+
+// Writes the store to a temporary file beside it, checks every step, and renames it over.
+bool save(const Json& store) {
+  std::string path = registryPath();
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  std::string text = store.dump(2) + "\n";
+  const char* data = text.data();
+  size_t left = text.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    data += n;
+    left -= size_t(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+// Serialises read-modify-write across threads and processes.
+class StoreLock {
+ public:
+  StoreLock() : guard_(mutex()) {
+    std::string path = registryPath() + ".lock";
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+
+ private:
+  static std::mutex& mutex() {
+    static auto* m = new std::mutex;
+    return *m;
+  }
+  std::lock_guard<std::mutex> guard_;
+  int fd_ = -1;
+};
+
+bool sameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && _stricmp(a.c_str(), b.c_str()) == 0;
+}
+
+// The stored name of a key or value, matched without regard to case; end() when absent.
+Json::iterator findName(Json& object, const std::string& name) {
+  for (auto it = object.begin(); it != object.end(); ++it)
+    if (sameName(it.key(), name)) return it;
+  return object.end();
+}
+
+bool keyExists(Json& store, const std::string& path) {
+  if (path.find('\\') == std::string::npos) return true;  // a root key
+  return findName(store["keys"], path) != store["keys"].end();
+}
+
+const char* typeName(DWORD type) {
+  switch (type) {
+    case REG_SZ: return "REG_SZ";
+    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
+    case REG_DWORD: return "REG_DWORD";
+    case REG_QWORD: return "REG_QWORD";
+    case REG_BINARY: return "REG_BINARY";
+    case REG_MULTI_SZ: return "REG_MULTI_SZ";
+    case REG_NONE: return "REG_NONE";
+    default: return nullptr;
+  }
+}
+
+DWORD typeOf(const Json& value) {
+  const Json& type = value["type"];
+  if (type.is_number_unsigned()) return type.get<DWORD>();
+  std::string name = type.is_string() ? type.get<std::string>() : "";
+  for (DWORD t : {REG_SZ, REG_EXPAND_SZ, REG_DWORD, REG_QWORD, REG_BINARY, REG_MULTI_SZ, REG_NONE})
+    if (name == typeName(t)) return t;
+  return REG_NONE;
+}
+
+std::string toHex(const BYTE* data, size_t size) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < size; ++i) {
+    out.push_back(digits[data[i] >> 4]);
+    out.push_back(digits[data[i] & 15]);
+  }
+  return out;
+}
+
+std::vector<BYTE> fromHex(const std::string& text) {
+  std::vector<BYTE> out;
+  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  for (size_t i = 0; i + 1 < text.size(); i += 2)
+    out.push_back(static_cast<BYTE>(nibble(text[i]) << 4 | nibble(text[i + 1])));
+  return out;
+}
+
+// A value as the bytes Windows hands back.
+std::vector<BYTE> bytesOf(const Json& value) {
+  DWORD type = typeOf(value);
+  const Json& data = value["data"];
+  std::vector<BYTE> out;
+  if ((type == REG_SZ || type == REG_EXPAND_SZ) && data.is_string()) {
+    std::string text = data.get<std::string>();
+    out.assign(text.begin(), text.end());
+    out.push_back(0);
+  } else if (type == REG_DWORD && data.is_number()) {
+    DWORD v = data.get<DWORD>();
+    out.resize(4);
+    std::memcpy(out.data(), &v, 4);
+  } else if (type == REG_QWORD && data.is_number()) {
+    uint64_t v = data.get<uint64_t>();
+    out.resize(8);
+    std::memcpy(out.data(), &v, 8);
+  } else if (data.is_string()) {
+    out = fromHex(data.get<std::string>());
+  }
+  return out;
+}
+
+LSTATUS openOrCreate(HKEY hKey, LPCSTR lpSubKey, REGSAM sam, bool create, PHKEY phkResult,
+                     LPDWORD disposition) {
+  if (!phkResult) return ERROR_INVALID_PARAMETER;
+  std::string parent;
+  REGSAM parentAccess = 0;
+  if (!resolveKey(hKey, &parent, &parentAccess)) return ERROR_INVALID_HANDLE;
+  std::string path = joinKey(parent, lpSubKey);
+  StoreLock lock;
+  Json store;
+  if (!load(&store)) return ERROR_BADDB;
+  bool exists = keyExists(store, path);
+  if (!exists && !create) return ERROR_FILE_NOT_FOUND;
+  if (!exists) {
+    // The key and every missing parent; parents that exist keep their stored case.
+    Json& keys = store["keys"];
+    std::string built;
+    size_t start = 0;
+    for (;;) {
+      size_t end = path.find('\\', start);
+      std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (built.empty()) {
+        built = part;
+      } else {
+        built += "\\" + part;
+        auto it = findName(keys, built);
+        if (it == keys.end()) keys[built] = Json::object();
+        else built = it.key();
+      }
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    path = built;
+    if (!save(store)) return ERROR_REGISTRY_IO_FAILED;
+  } else if (path.find('\\') != std::string::npos) {
+    path = findName(store["keys"], path).key();
+  }
+  if (disposition) *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
+  auto* handle = new KeyHandle{path, sam};
+  std::lock_guard hl(handles().mutex);
+  handles().live.insert(handle);
+  *phkResult = reinterpret_cast<HKEY>(handle);
+  return ERROR_SUCCESS;
+}
+
+LSTATUS injectedStatus(const char* call) {
+  return injectedFailure(call) ? static_cast<LSTATUS>(GetLastError()) : ERROR_SUCCESS;
+}
+
+}  // namespace
+}  // namespace vexwin
+
+using namespace vexwin;
+
+extern "C" {
+
+LSTATUS RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM samDesired,
+                        const LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
+  if (LSTATUS status = injectedStatus("RegCreateKeyExA")) return status;
+  return openOrCreate(hKey, lpSubKey, samDesired, true, phkResult, lpdwDisposition);
+}
+
+LSTATUS RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
+  if (LSTATUS status = injectedStatus("RegOpenKeyExA")) return status;
+  return openOrCreate(hKey, lpSubKey, samDesired, false, phkResult, nullptr);
+}
+
+LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
+                         LPDWORD lpcbData) {
+  std::string path;
+  REGSAM access = 0;
+  if (!resolveKey(hKey, &path, &access)) return ERROR_INVALID_HANDLE;
+  if (!(access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
+  if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
+  Json store;
+  if (!load(&store)) return ERROR_BADDB;
+  if (!keyExists(store, path)) return ERROR_KEY_DELETED;
+  if (path.find('\\') == std::string::npos) return ERROR_FILE_NOT_FOUND;  // roots hold no values
+  Json& values = findName(store["keys"], path).value();
+  auto it = findName(values, lpValueName ? lpValueName : "");
+  if (it == values.end()) return ERROR_FILE_NOT_FOUND;
+  std::vector<BYTE> bytes = bytesOf(it.value());
+  if (lpType) *lpType = typeOf(it.value());
+  DWORD size = static_cast<DWORD>(bytes.size());
+  if (!lpData) {
+    if (lpcbData) *lpcbData = size;
+    return ERROR_SUCCESS;
+  }
+  if (*lpcbData < size) {
+    *lpcbData = size;
+    return ERROR_MORE_DATA;
+  }
+  if (size) std::memcpy(lpData, bytes.data(), size);
+  *lpcbData = size;
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData,
+                       DWORD cbData) {
+  std::string path;
+  REGSAM access = 0;
+  if (!resolveKey(hKey, &path, &access)) return ERROR_INVALID_HANDLE;
+  if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
+  if (LSTATUS status = injectedStatus("RegSetValueExA")) return status;
+  Json value;
+  const char* name = typeName(dwType);
+  value["type"] = name ? Json(name) : Json(dwType);
+  if (dwType == REG_SZ || dwType == REG_EXPAND_SZ) {
+    // The text up to its terminating zero (or all the bytes given when there is none).
+    const char* text = reinterpret_cast<const char*>(lpData);
+    value["data"] = std::string(text ? text : "", text ? strnlen(text, cbData) : 0);
+  } else if (dwType == REG_DWORD) {
+    if (cbData != 4) return ERROR_INVALID_PARAMETER;
+    DWORD v;
+    std::memcpy(&v, lpData, 4);
+    value["data"] = v;
+  } else if (dwType == REG_QWORD) {
+    if (cbData != 8) return ERROR_INVALID_PARAMETER;
+    uint64_t v;
+    std::memcpy(&v, lpData, 8);
+    value["data"] = v;
+  } else {
+    value["data"] = toHex(lpData, cbData);
+  }
+  StoreLock lock;
+  Json store;
+  if (!load(&store)) return ERROR_BADDB;
+  if (path.find('\\') == std::string::npos) return ERROR_ACCESS_DENIED;  // not on a root
+  auto key = findName(store["keys"], path);
+  if (key == store["keys"].end()) return ERROR_KEY_DELETED;
+  std::string valueName = lpValueName ? lpValueName : "";
+  auto existing = findName(key.value(), valueName);
+  if (existing != key.value().end()) valueName = existing.key();
+  key.value()[valueName] = value;
+  return save(store) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+}
+
+LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
+  std::string path;
+  REGSAM access = 0;
+  if (!resolveKey(hKey, &path, &access)) return ERROR_INVALID_HANDLE;
+  if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  StoreLock lock;
+  Json store;
+  if (!load(&store)) return ERROR_BADDB;
+  auto key = findName(store["keys"], path);
+  if (key == store["keys"].end()) return ERROR_FILE_NOT_FOUND;
+  auto value = findName(key.value(), lpValueName ? lpValueName : "");
+  if (value == key.value().end()) return ERROR_FILE_NOT_FOUND;
+  key.value().erase(value);
+  return save(store) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+}
+
+LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
+  std::string parent;
+  REGSAM access = 0;
+  if (!resolveKey(hKey, &parent, &access)) return ERROR_INVALID_HANDLE;
+  if (!lpSubKey || !*lpSubKey) return ERROR_INVALID_PARAMETER;
+  std::string path = joinKey(parent, lpSubKey);
+  StoreLock lock;
+  Json store;
+  if (!load(&store)) return ERROR_BADDB;
+  Json& keys = store["keys"];
+  auto key = findName(keys, path);
+  if (key == keys.end()) return ERROR_FILE_NOT_FOUND;
+  std::string stored = key.key();
+  for (auto it = keys.begin(); it != keys.end(); ++it)
+    if (it.key().size() > stored.size() && sameName(it.key().substr(0, stored.size() + 1), stored + "\\"))
+      return ERROR_ACCESS_DENIED;  // a key with subkeys stays
+  keys.erase(key);
+  return save(store) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
+}
+
+LSTATUS RegCloseKey(HKEY hKey) {
+  if (rootName(hKey)) return ERROR_SUCCESS;
+  auto* handle = reinterpret_cast<KeyHandle*>(hKey);
+  {
+    std::lock_guard lock(handles().mutex);
+    if (!handles().live.erase(handle)) return ERROR_INVALID_HANDLE;
+  }
+  delete handle;
+  return ERROR_SUCCESS;
+}
+
+}  // extern "C"
