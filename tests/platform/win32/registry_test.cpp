@@ -1,0 +1,193 @@
+// The registry store: missing keys and values, Windows size semantics, typed values, atomic
+// rewrites, refusal to overwrite an unreadable store, and a second process reading it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "vex_control.h"
+#include "vex_test_support.h"
+#include "vexwin/paths.h"
+#include "vexwin/processes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kKey = "Software\\Vextra\\PROEOptions";
+
+// Each test gets its own store file.
+class Registry : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = vextest::makeDir(std::string("registry-") +
+                            testing::UnitTest::GetInstance()->current_test_info()->name());
+    path_ = dir_ / "registry.json";
+    env_ = std::make_unique<vextest::ScopedEnv>("VEXTRA_REGISTRY", path_.c_str());
+  }
+  void TearDown() override { vexctl::clearInjections(); }
+
+  HKEY create(REGSAM access = KEY_WRITE | KEY_QUERY_VALUE) {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                              nullptr, &key, &disposition),
+              ERROR_SUCCESS);
+    return key;
+  }
+  void setText(HKEY key, const char* name, const std::string& text) {
+    ASSERT_EQ(RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>(text.size() + 1)),
+              ERROR_SUCCESS);
+  }
+
+  fs::path dir_, path_;
+  std::unique_ptr<vextest::ScopedEnv> env_;
+};
+
+TEST_F(Registry, MissingKeyAndMissingValueAreFileNotFound) {
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(fs::exists(path_));  // reading never creates the store
+  key = create();
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueExA(key, "measure", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(key);
+}
+
+TEST_F(Registry, CreateReportsNewThenExistingAndKeysIgnoreCase) {
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, DWORD(REG_CREATED_NEW_KEY));
+  RegCloseKey(key);
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "software\\VEXTRA\\proeoptions", 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, DWORD(REG_OPENED_EXISTING_KEY));
+  RegCloseKey(key);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vextra", 0, KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(Registry, DwordAndStringValuesKeepTheirTypesAndSizes) {
+  HKEY key = create();
+  DWORD quality = 75;
+  ASSERT_EQ(RegSetValueExA(key, "quality", 0, REG_DWORD, reinterpret_cast<BYTE*>(&quality), 4), ERROR_SUCCESS);
+  setText(key, "last_save_path", "C:\\out\\model.vPRT");
+  DWORD type = 0, value = 0, size = sizeof value;
+  ASSERT_EQ(RegQueryValueExA(key, "QUALITY", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, DWORD(REG_DWORD));
+  EXPECT_EQ(value, 75u);
+  EXPECT_EQ(size, 4u);
+  size = 0;
+  ASSERT_EQ(RegQueryValueExA(key, "last_save_path", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, DWORD(REG_SZ));
+  EXPECT_EQ(size, std::strlen("C:\\out\\model.vPRT") + 1);  // the terminator counts
+  RegCloseKey(key);
+}
+
+TEST_F(Registry, TooSmallBufferGivesMoreDataAndTheSizeNeeded) {
+  HKEY key = create();
+  setText(key, "last_bmp_path", "0123456789");
+  char buffer[64];
+  std::memset(buffer, '#', sizeof buffer);
+  DWORD size = 10;  // exactly the text, no room for the terminator
+  EXPECT_EQ(RegQueryValueExA(key, "last_bmp_path", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+            ERROR_MORE_DATA);
+  EXPECT_EQ(size, 11u);
+  size = 11;  // exactly the text and its terminator
+  ASSERT_EQ(RegQueryValueExA(key, "last_bmp_path", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(size, 11u);
+  EXPECT_STREQ(buffer, "0123456789");
+  RegCloseKey(key);
+}
+
+TEST_F(Registry, TextWrittenWithoutTerminatorComesBackTerminated) {
+  HKEY key = create();
+  ASSERT_EQ(RegSetValueExA(key, "name", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 3), ERROR_SUCCESS);
+  char buffer[8];
+  std::memset(buffer, '#', sizeof buffer);
+  DWORD size = sizeof buffer;
+  ASSERT_EQ(RegQueryValueExA(key, "name", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, 4u);
+  EXPECT_STREQ(buffer, "abc");
+  RegCloseKey(key);
+}
+
+TEST_F(Registry, AccessRightsOfTheHandleAreEnforced) {
+  HKEY key = create();
+  RegCloseKey(key);
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
+  DWORD one = 1;
+  EXPECT_EQ(RegSetValueExA(key, "measure", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4), ERROR_ACCESS_DENIED);
+  RegCloseKey(key);
+}
+
+TEST_F(Registry, EveryWriteReplacesTheFileWhole) {
+  HKEY key = create();
+  setText(key, "a", "first");
+  struct stat before, after;
+  ASSERT_EQ(stat(path_.c_str(), &before), 0);
+  setText(key, "b", "second");
+  ASSERT_EQ(stat(path_.c_str(), &after), 0);
+  EXPECT_NE(before.st_ino, after.st_ino);  // a new file renamed over the old one
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "registry.json" || name == "registry.json.lock") << name;
+  }
+  RegCloseKey(key);
+}
+
+TEST_F(Registry, UnreadableStoreIsRefusedAndLeftAlone) {
+  vextest::writeFile(path_, "{ not json");
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_BADDB);
+  EXPECT_EQ(vextest::readFile(path_), "{ not json");
+}
+
+TEST_F(Registry, InjectedWriteFailureIsReturnedAndChangesNothing) {
+  HKEY key = create();
+  setText(key, "last_save_path", "old");
+  vexctl::clearInjections();
+  vexctl::injectFailure("RegSetValueExA", 1, ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegSetValueExA(key, "last_save_path", 0, REG_SZ, reinterpret_cast<const BYTE*>("new"), 4),
+            ERROR_ACCESS_DENIED);
+  char buffer[16];
+  DWORD size = sizeof buffer;
+  ASSERT_EQ(RegQueryValueExA(key, "last_save_path", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(buffer, "old");
+  RegCloseKey(key);
+}
+
+TEST_F(Registry, AnotherProcessReadsWhatThisOneWrote) {
+  HKEY key = create();
+  setText(key, "last_save_path", "C:\\out dir\\m.zip");
+  RegCloseKey(key);
+  fs::path out = dir_ / "read.txt";
+  vextest::ScopedEnv helperOut("VEXWIN_HELPER_OUT", out.c_str());
+  std::string params = std::string("--reg-read \"") + kKey + "\" last_save_path";
+  std::string program = vexwin::toWindowsPath(WIN32_TEST_HELPER);
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.lpFile = program.c_str();
+  info.lpParameters = params.c_str();
+  ASSERT_TRUE(ShellExecuteExA(&info));
+  ASSERT_EQ(WaitForSingleObject(info.hProcess, 30000), WAIT_OBJECT_0);
+  DWORD code = 99;
+  ASSERT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+  CloseHandle(info.hProcess);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(vextest::readFile(out), "C:\\out dir\\m.zip");
+}
+
+}  // namespace
