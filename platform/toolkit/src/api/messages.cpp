@@ -1,0 +1,43 @@
+// Toolkit calls on the message area: showing and clearing messages, reading a typed line.
+#include <ProMessage.h>
+
+#include <cstdarg>
+
+#include "host/HostCall.h"
+#include "host/Session.h"
+#include "host/Text.h"
+
+using vexhost::Session;
+
+extern "C" {
+
+ProError ProMessageDisplay(const wchar_t* file, const char* key, ...) {
+  VEX_HOST_CALL();
+  if (!file || !key || !*key) return PRO_TK_BAD_INPUTS;
+  Session& s = Session::instance();
+  const std::string fileName = vexhost::narrow(file);
+  va_list args;
+  va_start(args, key);
+  int status = s.messages().display(fileName, s.textFile(fileName), key, args);
+  va_end(args);
+  return status;
+}
+
+ProError ProMessageClear(void) {
+  VEX_HOST_CALL();
+  Session::instance().messages().clear();
+  return PRO_TK_NO_ERROR;
+}
+
+ProError ProMessageStringRead(int max_len, wchar_t* buffer) {
+  VEX_HOST_CALL();
+  if (max_len < 1 || !buffer) return PRO_TK_BAD_INPUTS;
+  // The UI script answers for the user at the message area's input line.
+  const std::string answer = vexctl::uiScriptAnswer("message_input", "");
+  vexctl::uiRecord("message_input: " + (answer.empty() ? std::string("(nothing entered)") : answer));
+  if (answer.empty()) return PRO_TK_MSG_USER_QUIT;
+  vexhost::copyToBuffer(vexhost::widen(answer), buffer, static_cast<size_t>(max_len));
+  return PRO_TK_NO_ERROR;
+}
+
+}  // extern "C"

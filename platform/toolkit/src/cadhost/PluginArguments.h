@@ -1,0 +1,13 @@
+// The plug-in's share of the host's command line: arguments starting with '+', with POSIX paths
+// in +input=, +output= and +stampfile values turned into absolute Windows paths.
+#pragma once
+
+#include <string>
+
+namespace vexhost {
+
+// The argument as the plug-in sees it. Values that already hold a drive letter, and empty
+// values, are left alone; surrounding double quotes are kept around the converted path.
+std::string convertPluginArgument(const std::string& argument);
+
+}  // namespace vexhost

@@ -1,0 +1,272 @@
+// cadhost: the simulated CAD host program. Starts as the real host does (registration file,
+// plug-in load, the toolkit's start-up with the '+' arguments), opens models, runs menu
+// commands, and at exit unloads the plug-in so its static destructors run.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <ProToolkitDll.h>
+#include <vex_control.h>
+#include <vexwin/paths.h>
+
+#include "cadhost/PluginArguments.h"
+#include "cadhost/Registration.h"
+#include "host/Session.h"
+#include "host/Text.h"
+#include "ui/DialogHost.h"
+
+namespace {
+
+// Exit codes of the host's own failures; publish results (-1..3) pass through unchanged
+// (modulo 256), so these stay clear of them.
+constexpr int kExitUsage = 64;
+constexpr int kExitRegistration = 65;
+constexpr int kExitPluginMissing = 66;
+constexpr int kExitPluginEntry = 67;
+constexpr int kExitStartupFailed = 68;
+constexpr int kExitCommandFailed = 69;
+constexpr int kExitOpenFailed = 70;
+constexpr int kExitScript = 71;
+
+const char kHelp[] = R"(usage: cadhost [options] [+plug-in arguments ...]
+
+Starts the simulated CAD host: reads the registration file, loads the plug-in it names,
+runs the toolkit's start-up (user_initialize_plus -> the plug-in's user_initialize) with the
+'+' arguments, opens models, runs menu commands, then unloads the plug-in (user_terminate,
+static destructors) and exits. Ending the host from the plug-in (headless publishing) skips
+--open and --command.
+
+options:
+  --registration FILE  the registration file (default: protk.dat beside cadhost)
+  --ui-script FILE     UI script playing the user (dialogs, prompts, message boxes)
+  --open MODEL         load a model file and show it in a new current window (repeatable)
+  --command NAME       run a menu command by its action name after start-up (repeatable)
+  --workdir DIR        the host's working directory (default: the current directory)
+  --option NAME=VALUE  set a host configuration option (repeatable)
+  --host-version TEXT  the host version text handed to the plug-in (default "28")
+  --host-build TEXT    the host build text handed to the plug-in (default "2021340")
+  --summary            print the session at exit (windows, models, menus, commands, options)
+  --messages           print the message area's log at exit
+  --ui-record          print what the user was shown at exit
+  --help               this text
+
+'+' arguments go to the plug-in in order; POSIX paths in +input=, +output= and +stampfile
+values become absolute Windows paths (Z:\...) first.
+
+exit codes:
+  0    start-up succeeded and every --open and --command ran; or the plug-in ended the
+       host (headless publishing) and its start-up returned 0
+  N    the plug-in ended the host and its start-up returned N (the publish's result,
+       modulo 256: -1 gives 255)
+  64   bad command line
+  65   registration file missing or malformed
+  66   plug-in library missing or not loadable
+  67   plug-in lacks user_initialize_plus or user_terminate_plus
+  68   the plug-in's start-up failed (nonzero result without ending the host)
+  69   a --command is unknown or not available now
+  70   a --open model could not be loaded
+  71   the UI script could not be read
+)";
+
+struct Options {
+  std::string registration;
+  std::string uiScript;
+  std::vector<std::string> open;
+  std::vector<std::string> commands;
+  std::string workdir;
+  std::vector<std::string> options;
+  std::string version = "28";
+  std::string build = "2021340";
+  bool summary = false, messages = false, uiRecord = false;
+  std::vector<std::string> pluginArgs;
+};
+
+std::string programFolder(const char* argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = std::filesystem::absolute(argv0, ec);
+  return self.parent_path().string();
+}
+
+int parseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "cadhost: %s needs a value\n", a.c_str());
+        return false;
+      }
+      *out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (!a.empty() && a[0] == '+') {
+      o->pluginArgs.push_back(a);
+    } else if (a == "--help") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (a == "--summary") {
+      o->summary = true;
+    } else if (a == "--messages") {
+      o->messages = true;
+    } else if (a == "--ui-record") {
+      o->uiRecord = true;
+    } else if (a == "--registration") {
+      if (!value(&o->registration)) return kExitUsage;
+    } else if (a == "--ui-script") {
+      if (!value(&o->uiScript)) return kExitUsage;
+    } else if (a == "--workdir") {
+      if (!value(&o->workdir)) return kExitUsage;
+    } else if (a == "--host-version") {
+      if (!value(&o->version)) return kExitUsage;
+    } else if (a == "--host-build") {
+      if (!value(&o->build)) return kExitUsage;
+    } else if (a == "--open" || a == "--command" || a == "--option") {
+      if (!value(&v)) return kExitUsage;
+      (a == "--open" ? o->open : a == "--command" ? o->commands : o->options).push_back(v);
+    } else {
+      std::fprintf(stderr, "cadhost: unknown option %s (see --help)\n", a.c_str());
+      return kExitUsage;
+    }
+  }
+  return -1;
+}
+
+void printSummary(const std::string& pluginPath) {
+  auto& s = vexhost::Session::instance();
+  std::printf("plug-in: %s\n", pluginPath.c_str());
+  std::printf("text folder: %s\n", s.textFolder().c_str());
+  std::printf("working directory: %s\n", s.workingDirectory().c_str());
+  std::printf("end requested: %s\n", s.endRequested() ? "yes" : "no");
+  std::printf("mode: %d\n", s.mode());
+  for (vexhost::Model* m : s.models())
+    std::printf("model %d: type %d name %s file %s\n", m->id, m->type,
+                vexhost::narrow(m->name).c_str(), m->file.c_str());
+  for (int id : s.windowIds()) {
+    vexhost::Window* w = s.window(id);
+    std::printf("window %d%s: %s\n", id, id == s.currentWindow() ? " (current)" : "",
+                w->model ? vexhost::narrow(w->model->name).c_str() : "(empty)");
+  }
+  for (const auto& line : s.commands().printable()) std::printf("menubar %s\n", line.c_str());
+  for (const auto& c : s.commands().commands())
+    std::printf("command %s priority %d access %d icon %s\n", c->name.c_str(), c->priority,
+                s.commands().accessState(c.get()), c->icon.empty() ? "-" : c->icon.c_str());
+  for (const auto& f : s.commands().ribbonFiles) std::printf("ribbon %s\n", f.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  int code = parseOptions(argc, argv, &o);
+  if (code >= 0) return code;
+
+  auto& session = vexhost::Session::instance();
+  if (!o.workdir.empty() && !session.changeWorkingDirectory(vexwin::toWindowsPath(o.workdir))) {
+    std::fprintf(stderr, "cadhost: working directory %s does not exist\n", o.workdir.c_str());
+    return kExitUsage;
+  }
+  for (const auto& opt : o.options) {
+    size_t eq = opt.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      std::fprintf(stderr, "cadhost: --option takes NAME=VALUE, got %s\n", opt.c_str());
+      return kExitUsage;
+    }
+    session.setOption(vexhost::widen(opt.substr(0, eq)), vexhost::widen(opt.substr(eq + 1)));
+  }
+  if (!o.uiScript.empty()) {
+    std::string error;
+    if (!vexctl::uiScriptLoad(o.uiScript, &error)) {
+      std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+      return kExitScript;
+    }
+  }
+
+  if (o.registration.empty()) o.registration = programFolder(argv[0]) + "/protk.dat";
+  vexhost::Registration reg;
+  std::string error;
+  if (!vexhost::readRegistration(o.registration, &reg, &error)) {
+    std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+    return kExitRegistration;
+  }
+  session.setPlugin(reg.execFile, reg.textFolder);
+
+  void* library = dlopen(reg.execFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    std::fprintf(stderr, "cadhost: cannot load the plug-in %s: %s\n", reg.execFile.c_str(),
+                 dlerror());
+    return kExitPluginMissing;
+  }
+  using InitFn = int (*)(int, char**, const char*, const char*, wchar_t*);
+  using TermFn = void (*)();
+  auto init = reinterpret_cast<InitFn>(dlsym(library, "user_initialize_plus"));
+  auto term = reinterpret_cast<TermFn>(dlsym(library, "user_terminate_plus"));
+  if (!init || !term) {
+    std::fprintf(stderr, "cadhost: %s lacks user_initialize_plus or user_terminate_plus\n",
+                 reg.execFile.c_str());
+    dlclose(library);
+    return kExitPluginEntry;
+  }
+
+  // The plug-in's arguments: the host program first, then the '+' arguments.
+  std::vector<std::string> args{argv[0]};
+  for (const auto& a : o.pluginArgs) args.push_back(vexhost::convertPluginArgument(a));
+  std::vector<char*> pluginArgv;
+  for (auto& a : args) pluginArgv.push_back(a.data());
+  pluginArgv.push_back(nullptr);
+  std::vector<char> version(o.version.begin(), o.version.end()), build(o.build.begin(), o.build.end());
+  version.push_back('\0');
+  build.push_back('\0');
+  wchar_t errbuf[PRO_LINE_SIZE] = {};
+
+  int result = init(static_cast<int>(args.size()), pluginArgv.data(), version.data(),
+                    build.data(), errbuf);
+  errbuf[PRO_LINE_SIZE - 1] = L'\0';
+  if (errbuf[0]) std::fprintf(stderr, "cadhost: plug-in: %s\n", vexhost::narrow(errbuf).c_str());
+
+  if (session.endRequested()) {
+    code = result & 0xFF;
+  } else if (result != 0) {
+    std::fprintf(stderr, "cadhost: the plug-in's start-up failed (%d)\n", result);
+    code = kExitStartupFailed;
+  } else {
+    code = 0;
+    for (const auto& model : o.open) {
+      std::string posix = std::filesystem::absolute(model).string();
+      vexhost::Model* m = session.loadModel(posix, &error);
+      if (!m) {
+        std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+        code = kExitOpenFailed;
+        break;
+      }
+      int window = session.windowOf(m);
+      if (window == 0) window = session.createWindow(m->name, m);
+      session.setCurrentWindow(window);
+    }
+    for (size_t i = 0; code == 0 && i < o.commands.size() && !session.endRequested(); ++i) {
+      int commandResult = 0;
+      int status = session.commands().run(o.commands[i], &commandResult);
+      if (status != 0) {
+        std::fprintf(stderr, "cadhost: command %s %s\n", o.commands[i].c_str(),
+                     status == PRO_TK_E_NOT_FOUND ? "is not registered" : "is not available now");
+        code = kExitCommandFailed;
+      }
+    }
+  }
+
+  // The access filters live in the plug-in: ask them before it goes.
+  if (o.summary) printSummary(reg.execFile);
+  term();
+  dlclose(library);
+
+  if (o.messages)
+    for (const auto& line : session.messages().printable()) std::printf("message %s\n", line.c_str());
+  if (o.uiRecord)
+    for (const auto& line : vexctl::uiRecorded()) std::printf("shown %s\n", line.c_str());
+  return code;
+}

@@ -1,0 +1,172 @@
+// Tests of the host program: start-up from the registration file, the plug-in's arguments with
+// converted paths, commands, the end request and exit codes, and unloading at exit.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <vex_test_support.h>
+#include <vexwin/paths.h>
+
+extern char** environ;
+
+namespace {
+
+struct HostRun {
+  int code = -1;
+  std::string out;
+  std::vector<std::string> report;  // the fake plug-in's lines
+};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    out.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return out;
+}
+
+class CadhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = vextest::makeDir("cadhost");
+    std::filesystem::create_directories(dir_ / "text");
+    writeRegistration(FAKE_PLUGIN);
+  }
+
+  void writeRegistration(const std::string& exec) {
+    vextest::writeFile(dir_ / "protk.dat", "name fake\nstartup dll\nexec_file " + exec +
+                                               "\ntext_dir text\nend\n");
+  }
+
+  // Runs cadhost with the registration file of this test and `mode` for the fake plug-in.
+  HostRun run(std::vector<std::string> args, const std::string& mode = "") {
+    std::vector<std::string> argv{CADHOST, "--registration", (dir_ / "protk.dat").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string s = *e;
+      if (s.rfind("FAKE_PLUGIN_", 0) != 0) env.push_back(s);
+    }
+    auto report = dir_ / "report.txt";
+    auto out = dir_ / "out.txt";
+    std::filesystem::remove(report);
+    env.push_back("FAKE_PLUGIN_REPORT=" + report.string());
+    env.push_back("FAKE_PLUGIN_MODE=" + mode);
+    std::vector<char*> av, ev;
+    for (auto& a : argv) av.push_back(a.data());
+    av.push_back(nullptr);
+    for (auto& e : env) ev.push_back(e.data());
+    ev.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    HostRun r;
+    int rc = posix_spawn(&pid, CADHOST, &actions, nullptr, av.data(), ev.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = vextest::readFile(out);
+    r.report = lines(vextest::readFile(report));
+    return r;
+  }
+
+  std::filesystem::path dir_;
+};
+
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+TEST_F(CadhostTest, InteractiveStartRunsInitializeThenTerminateThenUnloads) {
+  HostRun r = run({"--host-version", "28", "--host-build", "2021340"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> expected = {"argc 1", "version 28 build 2021340",
+                                       "exec " + vexwin::toWindowsPath(FAKE_PLUGIN), "terminate",
+                                       "static destructor"};
+  EXPECT_EQ(r.report, expected);
+}
+
+TEST_F(CadhostTest, PlusArgumentsReachThePluginWithWindowsPaths) {
+  HostRun r = run({"+batchvdrw", "+input=models/plate.prt", "+OUTPUT=\"/tmp/out dir/p.vPRT\"",
+               "+stampfile=/tmp/s.png", "+input=C:\\keep\\this.prt", "--command", "x"},
+              "end:0");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::string cwd = std::filesystem::current_path().string();
+  EXPECT_TRUE(contains(r.report, "argc 6"));
+  EXPECT_TRUE(contains(r.report, "arg +batchvdrw"));
+  EXPECT_TRUE(contains(r.report,
+                       "arg +input=" + vexwin::toWindowsPath(cwd + "/models/plate.prt")))
+      << ::testing::PrintToString(r.report);
+  EXPECT_TRUE(contains(r.report, "arg +OUTPUT=\"" + vexwin::toWindowsPath("/tmp/out dir/p.vPRT") +
+                                     "\""));
+  EXPECT_TRUE(contains(r.report, "arg +stampfile=" + vexwin::toWindowsPath("/tmp/s.png")));
+  EXPECT_TRUE(contains(r.report, "arg +input=C:\\keep\\this.prt"));
+  EXPECT_FALSE(contains(r.report, "command ran")) << "an ended host runs no command";
+}
+
+struct EndCase {
+  std::string mode;
+  int code;
+};
+
+class CadhostEndTest : public CadhostTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(CadhostEndTest, EndedHostExitsWithTheStartupResult) {
+  HostRun r = run({"+batchvdrw"}, GetParam().mode);
+  EXPECT_EQ(r.code, GetParam().code);
+  EXPECT_EQ(r.report.back(), "static destructor");
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, CadhostEndTest,
+                         ::testing::Values(EndCase{"end:0", 0}, EndCase{"end:1", 1},
+                                           EndCase{"end:3", 3}, EndCase{"end:-1", 255},
+                                           EndCase{"fail", 68}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                           std::string name = info.param.mode;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name + "_exits_" + std::to_string(info.param.code);
+                         });
+
+TEST_F(CadhostTest, CommandRunsWhenAvailableAndFailsOtherwise) {
+  HostRun r = run({"--command", "FAKE_CMD", "--summary"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(contains(r.report, "command ran"));
+  EXPECT_NE(r.out.find("button FAKE_CMD"), std::string::npos) << r.out;
+  EXPECT_EQ(run({"--command", "FAKE_LOCKED"}).code, 69);
+  EXPECT_EQ(run({"--command", "NO_SUCH"}).code, 69);
+}
+
+TEST_F(CadhostTest, HostFailuresHaveTheirOwnExitCodes) {
+  EXPECT_EQ(run({"--no-such-option"}).code, 64);
+  writeRegistration((dir_ / "missing.dll").string());
+  HostRun missing = run({});
+  EXPECT_EQ(missing.code, 66);
+  EXPECT_TRUE(missing.report.empty());
+  writeRegistration(LIB_WITHOUT_ENTRY);
+  EXPECT_EQ(run({}).code, 67);
+  std::filesystem::remove(dir_ / "protk.dat");
+  EXPECT_EQ(run({}).code, 65);
+}
+
+TEST_F(CadhostTest, HelpDocumentsTheExitCodes) {
+  HostRun r = run({"--help"});
+  EXPECT_EQ(r.code, 0);
+  for (const char* code : {"64", "65", "66", "67", "68", "69", "70", "71"})
+    EXPECT_NE(r.out.find(std::string("\n  ") + code + " "), std::string::npos) << code;
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// A tiny plug-in for testing cadhost's load, start-up, commands, end request and unload. What it
+// does is chosen by FAKE_PLUGIN_MODE; it appends what it sees to the file FAKE_PLUGIN_REPORT.
+#include <ProCmd.h>
+#include <ProMenuBar.h>
+#include <ProToolkitDll.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void report(const std::string& line) {
+  const char* path = std::getenv("FAKE_PLUGIN_REPORT");
+  if (!path) return;
+  if (FILE* f = std::fopen(path, "a")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+}
+
+std::string narrowPath(const wchar_t* w) {
+  std::string out;
+  for (; *w; ++w) out += *w < 0x80 ? static_cast<char>(*w) : '?';
+  return out;
+}
+
+// Its destructor runs only when the host unloads the library (or the process ends).
+struct UnloadWitness {
+  ~UnloadWitness() { report("static destructor"); }
+} witness;
+
+int fakeCommand(uiCmdCmdId, uiCmdValue*, void*) {
+  report("command ran");
+  return 0;
+}
+
+uiCmdAccessState neverAvailable(uiCmdAccessMode) { return ACCESS_UNAVAILABLE; }
+
+}  // namespace
+
+extern "C" int user_initialize(int argc, char** argv, const char* version, const char* build,
+                               wchar_t* errbuf) {
+  report("argc " + std::to_string(argc));
+  for (int i = 1; i < argc; ++i) report(std::string("arg ") + argv[i]);
+  report(std::string("version ") + version + " build " + build);
+  ProPath path;
+  if (ProToolkitApplExecPathGet(path) == PRO_TK_NO_ERROR) report("exec " + narrowPath(path));
+  std::string mode = std::getenv("FAKE_PLUGIN_MODE") ? std::getenv("FAKE_PLUGIN_MODE") : "";
+  if (mode.rfind("end:", 0) == 0) {
+    endHostSession();
+    return std::atoi(mode.c_str() + 4);
+  }
+  if (mode == "fail") {
+    std::wcsncpy(errbuf, L"cannot start", 79);
+    return -1;
+  }
+  uiCmdCmdId id = nullptr;
+  ProCmdActionAdd("FAKE_CMD", fakeCommand, uiProeImmediate, nullptr, PRO_B_FALSE, PRO_B_FALSE,
+                  &id);
+  ProMenubarmenuPushbuttonAdd("Utilities", "FAKE_CMD", "FAKE_CMD", "FAKE_CMD_HELP", nullptr,
+                              PRO_B_TRUE, id, L"pm_messages.txt");
+  ProCmdActionAdd("FAKE_LOCKED", fakeCommand, uiProeImmediate, neverAvailable, PRO_B_FALSE,
+                  PRO_B_FALSE, &id);
+  return 0;
+}
+
+extern "C" void user_terminate(void) { report("terminate"); }
