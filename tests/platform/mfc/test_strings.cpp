@@ -1,0 +1,12 @@
+// A resource-only library for the tests: a small string table, as the language libraries have.
+#include <vex_string_table.h>
+
+extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] = {
+    {7, "Publishing %1 to %2"},
+    {8, "Caf\xc3\xa9 "
+        "0123456789012345678901234567890123456789012345678901234567890123456789"
+        "0123456789012345678901234567890123456789012345678901234567890123456789"
+        "0123456789012345678901234567890123456789012345678901234567890123456789"
+        "0123456789012345678901234567890123456789012345678901234567890123456789"
+        "end"},
+    {0, nullptr}};
