@@ -58,6 +58,15 @@ TEST(CommandLineSplit, QuotingGivesEveryArgumentBack) {
   EXPECT_EQ(vexwin::splitArguments(text), args);
 }
 
+TEST(CommandLineSplit, CommandLineOfThisProcessSplitsBackIntoItsArguments) {
+  std::string rest;
+  std::string program = vexwin::splitProgramName(GetCommandLineA(), &rest);
+  EXPECT_EQ(program.substr(0, 3), "Z:\\");
+  ASSERT_GE(__argc, 1);
+  std::vector<std::string> expected(__argv + 1, __argv + __argc);
+  EXPECT_EQ(vexwin::splitArguments(rest), expected);
+}
+
 std::vector<std::string> readArgs(const fs::path& file) {
   std::string all = vextest::readFile(file);
   std::vector<std::string> args;
