@@ -61,6 +61,12 @@ TEST_F(SessionTest, CurrentModelIsTheModelOfTheCurrentWindow) {
   ProModeCurrentGet(&mode);
   EXPECT_EQ(mode, PRO_MODE_NO_MODEL);
   EXPECT_EQ(ProWindowCurrentSet(partWindow), PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(ProWindowCurrentSet(0), PRO_TK_BAD_INPUTS);
+
+  // The host side can leave no window current.
+  ASSERT_EQ(ProWindowCurrentSet(drawingWindow), PRO_TK_NO_ERROR);
+  EXPECT_TRUE(session().setCurrentWindow(0));
+  EXPECT_EQ(ProMdlCurrentGet(&current), PRO_TK_E_NOT_FOUND);
 }
 
 TEST_F(SessionTest, DisplayPutsTheModelIntoTheCurrentWindowOrANewOne) {

@@ -163,6 +163,7 @@ ProError ProWindowCurrentGet(int* window_id) {
 
 ProError ProWindowCurrentSet(int window_id) {
   VEX_HOST_CALL();
+  if (window_id <= 0) return PRO_TK_BAD_INPUTS;
   return Session::instance().setCurrentWindow(window_id) ? PRO_TK_NO_ERROR : PRO_TK_BAD_INPUTS;
 }
 

@@ -170,7 +170,7 @@ std::vector<int> Session::windowIds() const {
 }
 
 bool Session::setCurrentWindow(int id) {
-  if (!window(id)) return false;
+  if (id != 0 && !window(id)) return false;
   currentWindow_ = id;
   return true;
 }

@@ -64,6 +64,7 @@ class Session {
   std::vector<int> windowIds() const;
   // 0 when no window is current.
   int currentWindow() const { return currentWindow_; }
+  // 0 leaves no window current (host side only; ProWindowCurrentSet refuses it).
   bool setCurrentWindow(int id);
   bool deleteWindow(int id);
   int windowOf(const Model* model) const;
