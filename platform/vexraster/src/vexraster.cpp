@@ -1,0 +1,154 @@
+// vexraster: the image converter beside the plug-in. Reads a PNG, JPEG, BMP or TGA image and
+// writes it as an uncompressed BMP (24-bit, or 32-bit when the image has alpha):
+//   vexraster.exe "SOURCE"  -O BMP OUTPUT
+// Exit 0 on success, 1 on a bad command line, 2 on an unreadable input, 3 on an unwritable output.
+#include <fcntl.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "vexwin/paths.h"
+
+namespace {
+
+constexpr int kExitUsage = 1;
+constexpr int kExitInput = 2;
+constexpr int kExitOutput = 3;
+
+int fail(int code, const std::string& message) {
+  std::fprintf(stderr, "vexraster: %s\n", message.c_str());
+  return code;
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+// A path starting with '/' is taken as POSIX already; any other goes through the Windows rules
+// (drive letters, backslashes, names found case-insensitively).
+bool mapPath(const std::string& path, std::string* posix, std::string* error) {
+  if (!path.empty() && path[0] == '/') {
+    *posix = path;
+    return true;
+  }
+  DWORD code = 0;
+  if (vexwin::toPosixPath(path, posix, &code)) return true;
+  *error = "not a usable path (Windows error " + std::to_string(code) + ")";
+  return false;
+}
+
+// The BMP headers store the file size in 32 bits.
+bool fitsBmp(int width, int height) {
+  uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 + 122;
+  return bytes <= UINT32_MAX;
+}
+
+void appendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<unsigned char>*>(context);
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+// Writes the bytes to a temporary file in the output's folder and renames it into place, so the
+// output path never holds a partial file. Every write and the close are checked first.
+bool writeAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
+                     std::string* error) {
+  std::string folder = ".";
+  std::string name = path;
+  if (size_t slash = path.rfind('/'); slash != std::string::npos) {
+    folder = slash == 0 ? "/" : path.substr(0, slash);
+    name = path.substr(slash + 1);
+  }
+  if (name.empty()) {
+    *error = "'" + path + "' names a folder, not a file";
+    return false;
+  }
+  std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    *error = "cannot create a file in '" + folder + "': " + errnoText();
+    return false;
+  }
+  // mkstemp makes the file private; give it the mode a plain create would.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      *error = "cannot write '" + path + "': " + errnoText();
+      close(fd);
+      unlink(temp.c_str());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0) {
+    *error = "cannot write '" + path + "': " + errnoText();
+    unlink(temp.c_str());
+    return false;
+  }
+  if (rename(temp.c_str(), path.c_str()) != 0) {
+    *error = "cannot write '" + path + "': " + errnoText();
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The caller writes the output path unquoted, so a path with blanks arrives split into
+  // several arguments; they are joined back with one blank each.
+  if (argc < 5 || std::strcmp(argv[2], "-O") != 0 || strcasecmp(argv[3], "BMP") != 0) {
+    return fail(kExitUsage, "usage: vexraster.exe \"SOURCE\" -O BMP OUTPUT");
+  }
+  std::string sourceArg = argv[1];
+  std::string outputArg = argv[4];
+  for (int i = 5; i < argc; ++i) outputArg += std::string(" ") + argv[i];
+
+  std::string source, output, error;
+  if (!mapPath(sourceArg, &source, &error)) {
+    return fail(kExitInput, "cannot read '" + sourceArg + "': " + error);
+  }
+  if (!mapPath(outputArg, &output, &error)) {
+    return fail(kExitOutput, "cannot write '" + outputArg + "': " + error);
+  }
+
+  FILE* in = std::fopen(source.c_str(), "rb");
+  if (!in) return fail(kExitInput, "cannot read '" + sourceArg + "': " + errnoText());
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info_from_file(in, &width, &height, &channels)) {
+    std::fclose(in);
+    return fail(kExitInput, "cannot read '" + sourceArg + "': " + stbi_failure_reason());
+  }
+  int keep = (channels == 2 || channels == 4) ? 4 : 3;
+  if (!fitsBmp(width, height)) {
+    std::fclose(in);
+    return fail(kExitInput, "cannot read '" + sourceArg + "': the image is too large for BMP");
+  }
+  unsigned char* pixels = stbi_load_from_file(in, &width, &height, &channels, keep);
+  std::fclose(in);
+  if (!pixels) {
+    return fail(kExitInput, "cannot read '" + sourceArg + "': " + stbi_failure_reason());
+  }
+
+  std::vector<unsigned char> bmp;
+  int encoded = stbi_write_bmp_to_func(appendBytes, &bmp, width, height, keep, pixels);
+  stbi_image_free(pixels);
+  if (!encoded) return fail(kExitOutput, "cannot encode '" + outputArg + "' as BMP");
+
+  if (!writeAtomically(output, bmp, &error)) return fail(kExitOutput, error);
+  return 0;
+}
