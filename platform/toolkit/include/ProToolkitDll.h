@@ -4,8 +4,16 @@
 #pragma once
 
 #include "ProToolkit.h"
+#include "ProValue.h"
 
 PRO_BEGIN_C_DECLS
+
+/* A named argument of a task the host runs in the plug-in (a J-Link program calling an exported
+ * function through the host's task interface). Tasks take a toolkit array (ProArray.h) of them. */
+typedef struct pro_argument {
+  ProName label;
+  ProValueData value;
+} ProArgument;
 
 /* Written by the plug-in. Called once at load with the host's '+' arguments (argv[0] is the
  * host program), the host version text (e.g. "28") and build text, and an 80-character error

@@ -160,12 +160,25 @@ TEST_F(CadhostTest, HostFailuresHaveTheirOwnExitCodes) {
   EXPECT_EQ(run({}).code, 67);
   std::filesystem::remove(dir_ / "protk.dat");
   EXPECT_EQ(run({}).code, 65);
+  writeRegistration(FAKE_PLUGIN);
+  EXPECT_EQ(run({"--ui-script", (dir_ / "none.txt").string()}).code, 71);
+  EXPECT_EQ(run({"--open", (dir_ / "none.xyz").string()}).code, 70);
+  EXPECT_EQ(run({"--task", "noSuchTask"}).code, 72);
+}
+
+TEST_F(CadhostTest, TaskGetsStringArgumentsAndGivesTheExitCode) {
+  HostRun r = run({"--task", "fakeTask", "--task-arg", "inputFile=/tmp/a b.prt", "--task-arg",
+                   "result=5"});
+  EXPECT_EQ(r.code, 5);
+  EXPECT_TRUE(contains(r.report, "task inputFile=" + vexwin::toWindowsPath("/tmp/a b.prt")))
+      << ::testing::PrintToString(r.report);
+  EXPECT_TRUE(contains(r.report, "task result=5"));
 }
 
 TEST_F(CadhostTest, HelpDocumentsTheExitCodes) {
   HostRun r = run({"--help"});
   EXPECT_EQ(r.code, 0);
-  for (const char* code : {"64", "65", "66", "67", "68", "69", "70", "71"})
+  for (const char* code : {"64", "65", "66", "67", "68", "69", "70", "71", "72"})
     EXPECT_NE(r.out.find(std::string("\n  ") + code + " "), std::string::npos) << code;
 }
 

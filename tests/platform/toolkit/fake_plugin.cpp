@@ -1,5 +1,6 @@
 // A tiny plug-in for testing cadhost's load, start-up, commands, end request and unload. What it
 // does is chosen by FAKE_PLUGIN_MODE; it appends what it sees to the file FAKE_PLUGIN_REPORT.
+#include <ProArray.h>
 #include <ProCmd.h>
 #include <ProMenuBar.h>
 #include <ProToolkitDll.h>
@@ -67,3 +68,17 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
 }
 
 extern "C" void user_terminate(void) { report("terminate"); }
+
+// A task a J-Link program would run: reports its string arguments, returns the one labelled
+// "result".
+extern "C" PRO_TK_EXPORT int fakeTask(ProArgument* args) {
+  int count = 0, result = 0;
+  ProArraySizeGet(args, &count);
+  for (int i = 0; i < count; ++i) {
+    std::string label = narrowPath(args[i].label);
+    if (args[i].value.type != PRO_VALUE_TYPE_STRING) continue;
+    report("task " + label + "=" + args[i].value.v.s);
+    if (label == "result") result = std::atoi(args[i].value.v.s);
+  }
+  return result;
+}

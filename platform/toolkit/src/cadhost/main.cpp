@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <ProArray.h>
 #include <ProToolkitDll.h>
 #include <vex_control.h>
 #include <vexwin/paths.h>
@@ -32,6 +33,7 @@ constexpr int kExitStartupFailed = 68;
 constexpr int kExitCommandFailed = 69;
 constexpr int kExitOpenFailed = 70;
 constexpr int kExitScript = 71;
+constexpr int kExitTaskMissing = 72;
 
 const char kHelp[] = R"(usage: cadhost [options] [+plug-in arguments ...]
 
@@ -46,6 +48,10 @@ options:
   --ui-script FILE     UI script playing the user (dialogs, prompts, message boxes)
   --open MODEL         load a model file and show it in a new current window (repeatable)
   --command NAME       run a menu command by its action name after start-up (repeatable)
+  --task FUNCTION      after the commands, run a task the plug-in exports (as a J-Link program
+                       does through the host's task interface); the exit code is its result
+  --task-arg L=VALUE   a string argument labelled L for the task (repeatable); an absolute
+                       POSIX path as VALUE becomes its Windows form
   --workdir DIR        the host's working directory (default: the current directory)
   --option NAME=VALUE  set a host configuration option (repeatable)
   --host-version TEXT  the host version text handed to the plug-in (default "28")
@@ -62,7 +68,7 @@ exit codes:
   0    start-up succeeded and every --open and --command ran; or the plug-in ended the
        host (headless publishing) and its start-up returned 0
   N    the plug-in ended the host and its start-up returned N (the publish's result,
-       modulo 256: -1 gives 255)
+       modulo 256: -1 gives 255); or the --task returned N (modulo 256)
   64   bad command line
   65   registration file missing or malformed
   66   plug-in library missing or not loadable
@@ -71,6 +77,7 @@ exit codes:
   69   a --command is unknown or not available now
   70   a --open model could not be loaded
   71   the UI script could not be read
+  72   the plug-in does not export the --task function
 )";
 
 struct Options {
@@ -80,6 +87,8 @@ struct Options {
   std::vector<std::string> commands;
   std::string workdir;
   std::vector<std::string> options;
+  std::string task;
+  std::vector<std::string> taskArgs;
   std::string version = "28";
   std::string build = "2021340";
   bool summary = false, messages = false, uiRecord = false;
@@ -126,9 +135,19 @@ int parseOptions(int argc, char** argv, Options* o) {
       if (!value(&o->version)) return kExitUsage;
     } else if (a == "--host-build") {
       if (!value(&o->build)) return kExitUsage;
-    } else if (a == "--open" || a == "--command" || a == "--option") {
+    } else if (a == "--task") {
+      if (!value(&o->task)) return kExitUsage;
+    } else if (a == "--open" || a == "--command" || a == "--option" || a == "--task-arg") {
       if (!value(&v)) return kExitUsage;
-      (a == "--open" ? o->open : a == "--command" ? o->commands : o->options).push_back(v);
+      if (a == "--task-arg" && v.find('=') == std::string::npos) {
+        std::fprintf(stderr, "cadhost: --task-arg takes LABEL=VALUE, got %s\n", v.c_str());
+        return kExitUsage;
+      }
+      (a == "--open"      ? o->open
+       : a == "--command" ? o->commands
+       : a == "--option"  ? o->options
+                          : o->taskArgs)
+          .push_back(v);
     } else {
       std::fprintf(stderr, "cadhost: unknown option %s (see --help)\n", a.c_str());
       return kExitUsage;
@@ -157,6 +176,34 @@ void printSummary(const std::string& pluginPath) {
     std::printf("command %s priority %d access %d icon %s\n", c->name.c_str(), c->priority,
                 s.commands().accessState(c.get()), c->icon.empty() ? "-" : c->icon.c_str());
   for (const auto& f : s.commands().ribbonFiles) std::printf("ribbon %s\n", f.c_str());
+}
+
+// Runs an exported task with its arguments as a toolkit array of string values.
+int runTask(void* library, const std::string& name, const std::vector<std::string>& labelled) {
+  using TaskFn = int (*)(ProArgument*);
+  auto task = reinterpret_cast<TaskFn>(dlsym(library, name.c_str()));
+  if (!task) {
+    std::fprintf(stderr, "cadhost: the plug-in does not export %s\n", name.c_str());
+    return kExitTaskMissing;
+  }
+  std::vector<std::string> values;  // must outlive the call: the task may keep pointers
+  values.reserve(labelled.size());
+  ProArray array = nullptr;
+  ProArrayAlloc(0, sizeof(ProArgument), 1, &array);
+  for (const auto& item : labelled) {
+    size_t eq = item.find('=');
+    std::string value = item.substr(eq + 1);
+    if (!value.empty() && value[0] == '/') value = vexwin::toWindowsPath(value);
+    values.push_back(value);
+    ProArgument arg{};
+    vexhost::copyToBuffer(vexhost::widen(item.substr(0, eq)), arg.label, PRO_NAME_SIZE);
+    arg.value.type = PRO_VALUE_TYPE_STRING;
+    arg.value.v.s = values.back().data();
+    ProArrayObjectAdd(&array, PRO_VALUE_UNUSED, 1, &arg);
+  }
+  int result = task(static_cast<ProArgument*>(array));
+  ProArrayFree(&array);
+  return result & 0xFF;
 }
 
 }  // namespace
@@ -257,8 +304,12 @@ int main(int argc, char** argv) {
         code = kExitCommandFailed;
       }
     }
+    if (code == 0 && !o.task.empty() && !session.endRequested())
+      code = runTask(library, o.task, o.taskArgs);
   }
 
+  if (int left = vexctl::uiScriptPending())
+    std::fprintf(stderr, "cadhost: %d showing(s) of the UI script were not used\n", left);
   // The access filters live in the plug-in: ask them before it goes.
   if (o.summary) printSummary(reg.execFile);
   term();
