@@ -1,0 +1,35 @@
+// What the host measures on a part: mass properties, the outline box, surface and curve
+// evaluation, uv boxes of contours, and polylines of edges.
+#pragma once
+
+#include <vector>
+
+#include "PartGeometry.h"
+
+namespace vexhost {
+
+// Mass properties of the part's solid in model units (zero for a part without a solid). The
+// density is the material's, 1 without a material.
+MassProps massProperties(const PartGeometry& part);
+
+// The outline box of the solid and the quilts; false when the part has no geometry.
+bool outlineBox(const PartGeometry& part, Vec3* lo, Vec3* hi);
+
+struct SurfacePoint {
+  Vec3 point{}, du{}, dv{}, normal{};  // the normal points out of the material
+};
+SurfacePoint evaluateSurface(const SurfaceItem& s, double u, double v);
+
+// Uv box of a contour on its surface.
+void contourUvBox(const Contour& c, double* umin, double* vmin, double* umax, double* vmax);
+
+struct CurvePoint {
+  Vec3 point{}, d1{}, d2{};
+};
+CurvePoint evaluateEdge(const EdgeItem& e, double t);  // t from 0 to 1 along the edge
+bool evaluateCurve(const CurveGeom& g, double t, CurvePoint* out);  // t from 0 to 1
+
+// A polyline of an edge at the host's default fineness, with the parameter of each point.
+void edgePolyline(const EdgeItem& e, std::vector<Vec3>* points, std::vector<double>* params);
+
+}  // namespace vexhost

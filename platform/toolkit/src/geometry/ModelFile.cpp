@@ -1,0 +1,818 @@
+// The part model file reader: JSON to features, primitives and booleans, imported STEP/BREP
+// geometry, datums, curves, layers and appearances, with errors located by JSON pointer.
+#include "ModelFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <Bnd_Box.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Pln.hxx>
+
+#include "Colors.h"
+#include "ShapeFiles.h"
+#include "Topology.h"
+
+namespace vexhost {
+namespace {
+
+using nlohmann::json;
+using Ptr = json::json_pointer;
+
+struct Fault {
+  std::string place;
+  std::string fault;
+};
+
+[[noreturn]] void fail(const Ptr& at, std::string fault) { throw Fault{at.to_string(), std::move(fault)}; }
+
+std::string show(const Vec3& v) {
+  std::ostringstream s;
+  s << "[" << v[0] << ", " << v[1] << ", " << v[2] << "]";
+  return s.str();
+}
+
+gp_Pnt pnt(const Vec3& v) { return gp_Pnt(v[0], v[1], v[2]); }
+gp_Dir dir(const Vec3& v) { return gp_Dir(v[0], v[1], v[2]); }
+
+const std::set<std::string> kFeatureTypes = {"protrusion", "cut",        "hole",       "import",
+                                             "quilt",      "datum_plane", "datum_axis", "csys",
+                                             "curve"};
+
+class Reader {
+ public:
+  Reader(const std::string& path, PartGeometry& part)
+      : folder_(std::filesystem::path(path).parent_path()), part_(part) {}
+
+  void read(const json& root);
+
+ private:
+  // ---- values ----
+  const json& member(const json& obj, const Ptr& at, const char* key) {
+    if (!obj.is_object()) fail(at, "an object is needed here");
+    auto it = obj.find(key);
+    if (it == obj.end()) fail(at, std::string("the member \"") + key + "\" is missing");
+    return *it;
+  }
+  double number(const json& v, const Ptr& at) {
+    if (!v.is_number()) fail(at, "a number is needed here");
+    double d = v.get<double>();
+    if (!std::isfinite(d)) fail(at, "a number is needed here");
+    return d;
+  }
+  double number(const json& obj, const Ptr& at, const char* key, std::optional<double> def = {}) {
+    if (def && (!obj.is_object() || !obj.contains(key))) return *def;
+    return number(member(obj, at, key), at / key);
+  }
+  double positive(const json& obj, const Ptr& at, const char* key) {
+    double d = number(obj, at, key);
+    if (d < 0) fail(at / key, "a negative size");
+    if (d == 0) fail(at / key, "a size of zero");
+    return d;
+  }
+  Vec3 vec3(const json& v, const Ptr& at) {
+    if (!v.is_array() || v.size() != 3) fail(at, "three numbers are needed here");
+    return {number(v[0], at / 0), number(v[1], at / 1), number(v[2], at / 2)};
+  }
+  Vec3 vec3(const json& obj, const Ptr& at, const char* key, std::optional<Vec3> def = {}) {
+    if (def && (!obj.is_object() || !obj.contains(key))) return *def;
+    return vec3(member(obj, at, key), at / key);
+  }
+  Vec3 direction(const json& obj, const Ptr& at, const char* key, std::optional<Vec3> def = {}) {
+    Vec3 v = vec3(obj, at, key, def);
+    double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (n < 1e-12) fail(at / key, "a direction of length zero");
+    return {v[0] / n, v[1] / n, v[2] / n};
+  }
+  std::string text(const json& obj, const Ptr& at, const char* key, std::optional<std::string> def = {}) {
+    if (def && (!obj.is_object() || !obj.contains(key))) return *def;
+    const json& v = member(obj, at, key);
+    if (!v.is_string()) fail(at / key, "a text is needed here");
+    return v.get<std::string>();
+  }
+  bool flag(const json& obj, const Ptr& at, const char* key, bool def) {
+    if (!obj.contains(key)) return def;
+    if (!obj[key].is_boolean()) fail(at / key, "true or false is needed here");
+    return obj[key].get<bool>();
+  }
+  int integer(const json& obj, const Ptr& at, const char* key, std::optional<int> def = {}) {
+    if (def && !obj.contains(key)) return *def;
+    const json& v = member(obj, at, key);
+    if (!v.is_number_integer()) fail(at / key, "a whole number is needed here");
+    return v.get<int>();
+  }
+  void checkUnitRange(double v, const Ptr& at) {
+    if (v < 0 || v > 1) fail(at, "a value outside 0..1");
+  }
+
+  // ---- parts of the file ----
+  void readUnits(const json& root);
+  Appearance readAppearance(const json& v, const Ptr& at);
+  void readFeature(const json& f, const Ptr& at, int index);
+  TopoDS_Shape readPrimitive(const json& v, const Ptr& at);
+  TopoDS_Shape readHole(const json& v, const Ptr& at);
+  TopoDS_Shape readFile(const json& f, const Ptr& at);
+  CurveGeom readCurve(const json& v, const Ptr& at);
+  std::unique_ptr<CurveItem> curveItem(const json& v, const Ptr& at, Feature* feature, bool component);
+  void readLayers(const json& root);
+  void readSurfaceAppearances(const json& root);
+  int itemId(const json& f, const Ptr& at, const char* key);
+
+  std::filesystem::path folder_;
+  PartGeometry& part_;
+  std::map<std::string, Appearance> named_;
+  OwnedBody solid_;
+  std::vector<QuiltPiece> quilts_;
+  std::vector<std::unique_ptr<Item>> later_;  // datums and curves, added after the B-rep items
+  std::set<int> ids_;
+  int nextId_ = 1;
+  double diagonal_ = 0;
+};
+
+void Reader::readUnits(const json& root) {
+  if (!root.contains("units")) {
+    part_.unitSystem = "millimeter Kilogram Sec (mmKs)";
+    return;
+  }
+  Ptr at = Ptr("/units");
+  const json& u = root["units"];
+  std::string len = text(u, at, "length");
+  auto l = findLengthUnit(len);
+  if (!l) fail(at / "length", "an unknown length unit \"" + len + "\"");
+  std::string mass = text(u, at, "mass", std::string("kg"));
+  auto m = findMassUnit(mass);
+  if (!m) fail(at / "mass", "an unknown mass unit \"" + mass + "\"");
+  part_.lengthUnit = *l;
+  part_.massUnit = *m;
+  part_.unitSystem = text(u, at, "system", l->name + " " + m->name + " s");
+}
+
+Appearance Reader::readAppearance(const json& v, const Ptr& at) {
+  if (v.is_string()) {
+    auto it = named_.find(v.get<std::string>());
+    if (it == named_.end()) fail(at, "no appearance is named \"" + v.get<std::string>() + "\"");
+    return it->second;
+  }
+  if (!v.is_object()) fail(at, "an appearance (an object or a name) is needed here");
+  Appearance a;
+  auto factor = [&](const char* key, double& field) {
+    if (v.contains(key)) {
+      field = number(v[key], at / key);
+      checkUnitRange(field, at / key);
+    }
+  };
+  factor("ambient", a.ambient);
+  factor("diffuse", a.diffuse);
+  factor("highlight", a.highlight);
+  factor("shininess", a.shininess);
+  factor("transparency", a.transparency);
+  factor("reflection", a.reflection);
+  auto colour = [&](const char* key, std::array<double, 3>& field) {
+    if (!v.contains(key)) return;
+    Vec3 c = vec3(v[key], at / key);
+    for (int i = 0; i < 3; ++i) checkUnitRange(c[i], at / key / i);
+    field = c;
+  };
+  colour("color", a.color);
+  colour("highlight_color", a.highlightColor);
+  if (v.contains("texture")) {
+    Ptr t = at / "texture";
+    const json& tx = v["texture"];
+    if (!tx.is_object()) fail(t, "an object is needed here");
+    a.textureName = text(tx, t, "name");
+    a.textureType = integer(tx, t, "type", 2);
+    a.texturePlacementKind = integer(tx, t, "placement_kind", 0);
+    if (tx.contains("placement")) {
+      const json& p = tx["placement"];
+      if (!p.is_array() || p.size() != 12) fail(t / "placement", "twelve numbers are needed here");
+      for (int i = 0; i < 12; ++i) a.texturePlacement[i] = number(p[i], t / "placement" / i);
+    }
+    auto pair = [&](const char* key, std::array<float, 2>& field, float def) {
+      field = {def, def};
+      if (!tx.contains(key)) return;
+      const json& p = tx[key];
+      if (!p.is_array() || p.size() != 2) fail(t / key, "two numbers are needed here");
+      field = {float(number(p[0], t / key / 0)), float(number(p[1], t / key / 1))};
+    };
+    pair("offset", a.textureOffset, 0.0f);
+    pair("scale", a.textureScale, 1.0f);
+    a.textureAngle = float(number(tx, t, "angle", 0.0));
+    if (tx.contains("flip")) {
+      const json& p = tx["flip"];
+      if (!p.is_array() || p.size() != 2 || !p[0].is_boolean() || !p[1].is_boolean())
+        fail(t / "flip", "two truth values are needed here");
+      a.textureFlip = {p[0].get<bool>() ? 1 : 0, p[1].get<bool>() ? 1 : 0};
+    }
+  }
+  return a;
+}
+
+TopoDS_Shape Reader::readPrimitive(const json& v, const Ptr& at) {
+  if (!v.is_object() || v.size() != 1) fail(at, "one primitive (box, cylinder, cone, sphere, torus, extrude) is needed here");
+  const std::string kind = v.begin().key();
+  const json& p = v.begin().value();
+  Ptr in = at / kind;
+  if (kind == "box") {
+    Vec3 c = vec3(p, in, "corner", Vec3{0, 0, 0});
+    Vec3 s = vec3(p, in, "size");
+    for (int i = 0; i < 3; ++i) {
+      if (s[i] < 0) fail(in / "size" / i, "a negative size");
+      if (s[i] == 0) fail(in / "size" / i, "a size of zero");
+    }
+    return BRepPrimAPI_MakeBox(pnt(c), s[0], s[1], s[2]).Shape();
+  }
+  if (kind == "cylinder") {
+    gp_Ax2 ax(pnt(vec3(p, in, "base")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
+    return BRepPrimAPI_MakeCylinder(ax, positive(p, in, "radius"), positive(p, in, "height")).Shape();
+  }
+  if (kind == "cone") {
+    gp_Ax2 ax(pnt(vec3(p, in, "base")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
+    double r1 = number(p, in, "radius1"), r2 = number(p, in, "radius2");
+    if (r1 < 0) fail(in / "radius1", "a negative size");
+    if (r2 < 0) fail(in / "radius2", "a negative size");
+    if (r1 == r2) fail(in / "radius2", "a cone with equal radii (use a cylinder)");
+    return BRepPrimAPI_MakeCone(ax, r1, r2, positive(p, in, "height")).Shape();
+  }
+  if (kind == "sphere") {
+    return BRepPrimAPI_MakeSphere(pnt(vec3(p, in, "centre")), positive(p, in, "radius")).Shape();
+  }
+  if (kind == "torus") {
+    gp_Ax2 ax(pnt(vec3(p, in, "centre")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
+    double major = positive(p, in, "major"), minor = positive(p, in, "minor");
+    if (minor >= major) fail(in / "minor", "a minor radius not below the major radius");
+    return BRepPrimAPI_MakeTorus(ax, major, minor).Shape();
+  }
+  if (kind == "extrude") {
+    Vec3 o = vec3(p, in, "origin", Vec3{0, 0, 0});
+    Vec3 n = direction(p, in, "normal", Vec3{0, 0, 1});
+    Vec3 x = direction(p, in, "x_direction", Vec3{1, 0, 0});
+    gp_Ax3 frame(pnt(o), dir(n), dir(x));
+    if (std::fabs(gp_Dir(dir(n)).Dot(dir(x))) > 1e-9) fail(in / "x_direction", "not at right angles to the normal");
+    const json& pts = member(p, in, "profile");
+    if (!pts.is_array() || pts.size() < 3) fail(in / "profile", "a profile of at least three points is needed");
+    BRepBuilderAPI_MakePolygon poly;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      const json& q = pts[i];
+      Ptr qa = in / "profile" / i;
+      if (!q.is_array() || q.size() != 2) fail(qa, "two numbers are needed here");
+      gp_Pnt pt = gp_Pnt(number(q[0], qa / 0), number(q[1], qa / 1), 0).Transformed(
+          [&] { gp_Trsf t; t.SetTransformation(frame); return t.Inverted(); }());
+      poly.Add(pt);
+    }
+    poly.Close();
+    if (!poly.IsDone()) fail(in / "profile", "a profile that is no polygon");
+    BRepBuilderAPI_MakeFace face(poly.Wire(), true);
+    if (!face.IsDone()) fail(in / "profile", "a profile that bounds no face");
+    double depth = positive(p, in, "depth");
+    return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(dir(n)) * depth).Shape();
+  }
+  fail(at, "an unknown primitive \"" + kind + "\"");
+}
+
+TopoDS_Shape Reader::readHole(const json& v, const Ptr& at) {
+  Vec3 p = vec3(v, at, "point");
+  Vec3 d = direction(v, at, "direction", Vec3{0, 0, -1});
+  double diameter = positive(v, at, "diameter");
+  double depth = 0;
+  const json& dv = member(v, at, "depth");
+  if (dv.is_string() && dv.get<std::string>() == "through") {
+    if (solid_.shape.IsNull()) fail(at, "a hole with no solid before it");
+    Bnd_Box box;
+    BRepBndLib::Add(solid_.shape, box);
+    depth = 2 * std::sqrt(box.SquareExtent()) + 1;
+  } else {
+    depth = positive(v, at, "depth");
+  }
+  return BRepPrimAPI_MakeCylinder(gp_Ax2(pnt(p), dir(d)), diameter / 2, depth).Shape();
+}
+
+TopoDS_Shape Reader::readFile(const json& f, const Ptr& at) {
+  std::string name = text(f, at, "file");
+  std::filesystem::path path = name;
+  if (path.is_relative()) path = folder_ / path;
+  ShapeFile sf;
+  std::string fault;
+  if (!readShapeFile(path.string(), &sf, &fault)) fail(at / "file", fault);
+  double factor = sf.unit ? sf.unit->siFactor / part_.lengthUnit.siFactor : 1.0;
+  return scaledShape(sf.shape, factor);
+}
+
+CurveGeom Reader::readCurve(const json& v, const Ptr& at) {
+  if (!v.is_object()) fail(at, "a curve is needed here");
+  static const char* kinds[] = {"point", "line", "arc", "circle", "ellipse", "spline", "polygon"};
+  const char* kind = nullptr;
+  for (const char* k : kinds)
+    if (v.contains(k)) kind = k;
+  if (!kind) fail(at, "a curve (point, line, arc, circle, ellipse, spline, polygon) is needed here");
+  const json& c = v[kind];
+  Ptr in = at / kind;
+  CurveGeom g;
+  std::string k = kind;
+  auto frame = [&] {
+    g.centre = vec3(c, in, "centre");
+    g.normal = direction(c, in, "normal", Vec3{0, 0, 1});
+    g.xdir = direction(c, in, "x_direction", Vec3{1, 0, 0});
+    gp_Dir n = dir(g.normal), x = dir(g.xdir);
+    if (std::fabs(n.Dot(x)) > 1e-9) fail(in / "x_direction", "not at right angles to the normal");
+    gp_Dir y = n.Crossed(x);
+    g.ydir = {y.X(), y.Y(), y.Z()};
+  };
+  auto angles = [&] {
+    g.start = number(c, in, "start_angle", 0.0) * M_PI / 180;
+    g.end = number(c, in, "end_angle", 360.0) * M_PI / 180;
+    if (g.end <= g.start) fail(in / "end_angle", "an end angle not above the start angle");
+  };
+  if (k == "point") {
+    g.entity = kCurvePoint;
+    g.points = {vec3(c, in, "at")};
+  } else if (k == "line") {
+    g.entity = kCurveLine;
+    g.points = {vec3(c, in, "from"), vec3(c, in, "to")};
+    if (g.points[0] == g.points[1]) fail(in / "to", "a line of length zero");
+  } else if (k == "arc" || k == "circle") {
+    g.entity = kCurveArc;
+    frame();
+    g.radius = positive(c, in, "radius");
+    if (k == "arc") {
+      angles();
+    } else {
+      g.start = 0;
+      g.end = 2 * M_PI;
+    }
+  } else if (k == "ellipse") {
+    g.entity = kCurveEllipse;
+    frame();
+    g.radius = positive(c, in, "radius1");
+    g.radius2 = positive(c, in, "radius2");
+    if (g.radius2 > g.radius) fail(in / "radius2", "a second radius above the first");
+    angles();
+  } else if (k == "polygon") {
+    g.entity = kCurvePolygon;
+    const json& pts = member(c, in, "points");
+    if (!pts.is_array() || pts.size() < 2) fail(in / "points", "at least two points are needed");
+    for (size_t i = 0; i < pts.size(); ++i) g.points.push_back(vec3(pts[i], in / "points" / i));
+  } else {  // spline
+    g.entity = kCurveSpline;
+    g.degree = integer(c, in, "degree", 3);
+    if (g.degree < 1) fail(in / "degree", "a degree below 1");
+    const json& pts = member(c, in, "poles");
+    if (!pts.is_array() || int(pts.size()) < g.degree + 1) fail(in / "poles", "too few poles for the degree");
+    for (size_t i = 0; i < pts.size(); ++i) g.points.push_back(vec3(pts[i], in / "poles" / i));
+    int n = int(g.points.size());
+    if (c.contains("knots")) {
+      const json& ks = c["knots"];
+      if (!ks.is_array() || int(ks.size()) != n + g.degree + 1)
+        fail(in / "knots", "the knot count is not the pole count plus the degree plus one");
+      for (size_t i = 0; i < ks.size(); ++i) {
+        g.knots.push_back(number(ks[i], in / "knots" / i));
+        if (i > 0 && g.knots[i] < g.knots[i - 1]) fail(in / "knots" / i, "knots that decrease");
+      }
+    } else {  // clamped and uniform
+      int inner = n - g.degree - 1;
+      for (int i = 0; i <= g.degree; ++i) g.knots.push_back(0);
+      for (int i = 1; i <= inner; ++i) g.knots.push_back(double(i) / (inner + 1));
+      for (int i = 0; i <= g.degree; ++i) g.knots.push_back(1);
+    }
+    if (c.contains("weights")) {
+      const json& ws = c["weights"];
+      if (!ws.is_array() || int(ws.size()) != n) fail(in / "weights", "one weight per pole is needed");
+      for (size_t i = 0; i < ws.size(); ++i) {
+        double w = number(ws[i], in / "weights" / i);
+        if (w <= 0) fail(in / "weights" / i, "a weight that is not positive");
+        g.weights.push_back(w);
+      }
+    }
+    g.start = g.knots.front();
+    g.end = g.knots.back();
+  }
+  return g;
+}
+
+int Reader::itemId(const json& f, const Ptr& at, const char* key) {
+  if (!f.is_object() || !f.contains(key)) return nextId_++;
+  int id = integer(f, at, key);
+  if (id <= 0) fail(at / key, "an id that is not positive");
+  return id;
+}
+
+std::unique_ptr<CurveItem> Reader::curveItem(const json& v, const Ptr& at, Feature* feature, bool component) {
+  auto c = std::make_unique<CurveItem>();
+  c->geom = readCurve(v, at);
+  c->id = itemId(v, at, "id");
+  c->feature = feature;
+  c->component = component;
+  c->inactive = flag(v, at, "inactive", false);
+  if (v.contains("color")) {
+    std::string name = text(v, at, "color");
+    c->color = hostColorCode(name);
+    if (c->color < 0) fail(at / "color", "an unknown colour \"" + name + "\"");
+  }
+  if (v.contains("line_style")) {
+    static const char* styles[] = {"solid", "dotted", "centreline", "phantom", "dashed"};
+    std::string s = text(v, at, "line_style");
+    auto it = std::find(std::begin(styles), std::end(styles), s);
+    if (it == std::end(styles)) fail(at / "line_style", "an unknown line style \"" + s + "\"");
+    c->lineStyle = int(it - std::begin(styles));
+  }
+  return c;
+}
+
+void Reader::readFeature(const json& f, const Ptr& at, int index) {
+  if (!f.is_object()) fail(at, "a feature (an object) is needed here");
+  auto feature = std::make_unique<Feature>();
+  Feature* fe = feature.get();
+  fe->id = integer(f, at, "id");
+  if (fe->id <= 0) fail(at / "id", "an id that is not positive");
+  fe->type = text(f, at, "type");
+  if (!kFeatureTypes.count(fe->type)) fail(at / "type", "an unknown feature type \"" + fe->type + "\"");
+  fe->number = integer(f, at, "number", index + 1);
+  fe->name = text(f, at, "name", fe->type + "_" + std::to_string(fe->id));
+  std::string status = text(f, at, "status", std::string("active"));
+  if (status == "active") fe->status = kFeatureActive;
+  else if (status == "suppressed") fe->status = kFeatureSuppressed;
+  else if (status == "failed") fe->status = kFeatureFailed;
+  else fail(at / "status", "an unknown feature status \"" + status + "\"");
+  fe->visible = flag(f, at, "visible", true);
+  fe->hidden = flag(f, at, "hidden", false);
+  fe->group = text(f, at, "group", std::string());
+  if (f.contains("appearance")) fe->appearance = readAppearance(f["appearance"], at / "appearance");
+  part_.features.push_back(std::move(feature));
+  if (fe->status == kFeatureSuppressed) return;  // a suppressed feature has no geometry
+
+  std::string fault;
+  const std::string& t = fe->type;
+  if (t == "protrusion" || t == "cut" || t == "hole" || t == "import") {
+    TopoDS_Shape tool;
+    if (t == "protrusion") tool = readPrimitive(member(f, at, "add"), at / "add");
+    if (t == "cut") tool = readPrimitive(member(f, at, "cut"), at / "cut");
+    if (t == "hole") tool = readHole(member(f, at, "hole"), at / "hole");
+    if (t == "import") {
+      tool = readFile(f, at);
+      if (!TopExp_Explorer(tool, TopAbs_SOLID).More()) {
+        quilts_.push_back({tool, fe->id, 0});
+        return;
+      }
+    }
+    if (!combineBody(solid_, tool, fe->id, t == "cut" || t == "hole", &fault)) fail(at, fault);
+  } else if (t == "quilt") {
+    TopoDS_Shape s;
+    if (f.contains("file")) {
+      s = readFile(f, at);
+    } else if (f.contains("plane")) {
+      Ptr in = at / "plane";
+      const json& p = f["plane"];
+      gp_Ax3 ax(pnt(vec3(p, in, "origin")), dir(direction(p, in, "normal", Vec3{0, 0, 1})),
+                dir(direction(p, in, "x_direction", Vec3{1, 0, 0})));
+      double w = positive(p, in, "width"), h = positive(p, in, "height");
+      s = BRepBuilderAPI_MakeFace(gp_Pln(ax), -w / 2, w / 2, -h / 2, h / 2).Face();
+    } else {
+      s = readPrimitive(member(f, at, "surfaces"), at / "surfaces");
+    }
+    quilts_.push_back({s, fe->id, itemId(f, at, "item_id")});
+  } else if (t == "datum_plane") {
+    auto s = std::make_unique<SurfaceItem>();
+    Vec3 o = vec3(f, at, "origin", Vec3{0, 0, 0});
+    Vec3 n = direction(f, at, "normal", Vec3{0, 0, 1});
+    Vec3 x = direction(f, at, "x_direction", std::abs(n[0]) > 0.9 ? Vec3{0, 1, 0} : Vec3{1, 0, 0});
+    if (std::fabs(dir(n).Dot(dir(x))) > 1e-9) fail(at / "x_direction", "not at right angles to the normal");
+    double w = 100, h = 100;
+    if (f.contains("size")) {
+      const json& sz = f["size"];
+      if (!sz.is_array() || sz.size() != 2) fail(at / "size", "two numbers are needed here");
+      w = number(sz[0], at / "size" / 0);
+      h = number(sz[1], at / "size" / 1);
+      if (w < 0 || h < 0) fail(at / "size" / (w < 0 ? 0 : 1), "a negative size");
+      if (w == 0 || h == 0) fail(at / "size" / (w == 0 ? 0 : 1), "a size of zero");
+    }
+    s->face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(pnt(o), dir(n), dir(x))), -w / 2, w / 2, -h / 2, h / 2).Face();
+    s->datumPlane = true;
+    s->id = itemId(f, at, "item_id");
+    s->feature = fe;
+    later_.push_back(std::move(s));
+  } else if (t == "datum_axis") {
+    auto a = std::make_unique<AxisItem>();
+    a->from = vec3(f, at, "from");
+    a->to = vec3(f, at, "to");
+    if (a->from == a->to) fail(at / "to", "an axis of length zero");
+    a->id = itemId(f, at, "item_id");
+    a->feature = fe;
+    later_.push_back(std::move(a));
+  } else if (t == "csys") {
+    auto c = std::make_unique<CsysItem>();
+    c->origin = vec3(f, at, "origin", Vec3{0, 0, 0});
+    c->x = direction(f, at, "x_direction", Vec3{1, 0, 0});
+    Vec3 y = direction(f, at, "y_direction", Vec3{0, 1, 0});
+    gp_Dir xd = dir(c->x), yd = dir(y);
+    if (std::fabs(xd.Dot(yd)) > 1e-9) fail(at / "y_direction", "not at right angles to the x direction");
+    gp_Dir zd = xd.Crossed(yd);
+    c->y = y;
+    c->z = {zd.X(), zd.Y(), zd.Z()};
+    c->id = itemId(f, at, "item_id");
+    c->feature = fe;
+    later_.push_back(std::move(c));
+  } else if (t == "curve") {
+    if (f.contains("composite")) {
+      const json& parts = f["composite"];
+      Ptr in = at / "composite";
+      if (!parts.is_array() || parts.empty()) fail(in, "a list of component curves is needed here");
+      auto comp = std::make_unique<CurveItem>();
+      comp->geom.entity = kCurveComposite;
+      comp->id = itemId(f, at, "item_id");
+      comp->feature = fe;
+      comp->inactive = flag(f, at, "inactive", false);
+      for (size_t i = 0; i < parts.size(); ++i) {
+        auto c = curveItem(parts[i], in / i, fe, true);
+        comp->components.push_back(c.get());
+        later_.push_back(std::move(c));
+      }
+      later_.push_back(std::move(comp));
+    } else {
+      auto c = curveItem(member(f, at, "curve"), at / "curve", fe, false);
+      if (f.contains("item_id")) c->id = itemId(f, at, "item_id");
+      c->inactive = c->inactive || flag(f, at, "inactive", false);
+      later_.push_back(std::move(c));
+    }
+  }
+}
+
+void Reader::readLayers(const json& root) {
+  if (!root.contains("layers")) return;
+  const json& ls = root["layers"];
+  Ptr at = Ptr("/layers");
+  if (!ls.is_array()) fail(at, "a list of layers is needed here");
+  static const std::pair<const char*, int> statuses[] = {{"normal", kLayerNormal},
+                                                         {"displayed", kLayerDisplayed},
+                                                         {"blank", kLayerBlank},
+                                                         {"isolated", kLayerIsolated},
+                                                         {"hidden", kLayerHidden}};
+  for (size_t i = 0; i < ls.size(); ++i) {
+    Ptr la = at / i;
+    Layer layer;
+    layer.name = text(ls[i], la, "name");
+    std::string st = text(ls[i], la, "status", std::string("normal"));
+    layer.status = 0;
+    for (const auto& s : statuses)
+      if (st == s.first) layer.status = s.second;
+    if (!layer.status) fail(la / "status", "an unknown layer status \"" + st + "\"");
+    if (ls[i].contains("items")) {
+      const json& items = ls[i]["items"];
+      if (!items.is_array()) fail(la / "items", "a list of ids is needed here");
+      for (size_t k = 0; k < items.size(); ++k) {
+        if (!items[k].is_number_integer()) fail(la / "items" / k, "a whole number is needed here");
+        int id = items[k].get<int>();
+        if (!part_.feature(id) && !part_.item(id))
+          fail(la / "items" / k, "the layer item " + std::to_string(id) + " names no feature or item");
+        layer.ids.push_back(id);
+      }
+    }
+    part_.layers.push_back(std::move(layer));
+  }
+}
+
+void Reader::readSurfaceAppearances(const json& root) {
+  if (!root.contains("surface_appearances")) return;
+  const json& list = root["surface_appearances"];
+  Ptr at = Ptr("/surface_appearances");
+  if (!list.is_array()) fail(at, "a list is needed here");
+  double tol = std::max(1e-7, diagonal_ * 1e-6);
+  for (size_t i = 0; i < list.size(); ++i) {
+    Ptr ia = at / i;
+    Vec3 p = vec3(list[i], ia, "at");
+    Appearance a = readAppearance(member(list[i], ia, "appearance"), ia / "appearance");
+    TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(pnt(p));
+    bool found = false;
+    for (auto* s : part_.itemsOf<SurfaceItem>(ItemType::Surface)) {
+      if (s->datumPlane) continue;
+      BRepExtrema_DistShapeShape d(v, s->face);
+      if (d.IsDone() && d.Value() <= tol) {
+        s->appearance = a;
+        found = true;
+      }
+    }
+    if (!found) fail(ia / "at", "no surface passes through " + show(p));
+  }
+}
+
+void Reader::read(const json& root) {
+  if (!root.is_object()) fail(Ptr(), "a part model (an object) is needed");
+  std::string type = text(root, Ptr(), "type", std::string("part"));
+  if (type != "part") fail(Ptr("/type"), "a model of type \"" + type + "\" where a part is needed");
+  if (root.contains("name")) part_.name = text(root, Ptr(), "name");
+  readUnits(root);
+  if (root.contains("material")) {
+    Ptr at = Ptr("/material");
+    Material m;
+    m.name = text(root["material"], at, "name");
+    m.density = number(root["material"], at, "density", 1.0);
+    if (m.density <= 0) fail(at / "density", "a density that is not positive");
+    part_.material = m;
+  }
+  if (root.contains("appearances")) {
+    const json& ap = root["appearances"];
+    if (!ap.is_object()) fail(Ptr("/appearances"), "an object of named appearances is needed here");
+    for (auto it = ap.begin(); it != ap.end(); ++it)
+      named_[it.key()] = readAppearance(it.value(), Ptr("/appearances") / it.key());
+  }
+  if (root.contains("appearance")) part_.appearance = readAppearance(root["appearance"], Ptr("/appearance"));
+  if (root.contains("view")) {
+    const json& m = root["view"];
+    if (!m.is_array() || m.size() != 4) fail(Ptr("/view"), "a 4 x 4 matrix is needed here");
+    for (int r = 0; r < 4; ++r) {
+      if (!m[r].is_array() || m[r].size() != 4) fail(Ptr("/view") / r, "four numbers are needed here");
+      for (int c = 0; c < 4; ++c) part_.viewMatrix[r][c] = number(m[r][c], Ptr("/view") / r / c);
+    }
+  }
+
+  // Ids: features and explicit item ids first, so that the ids given out after them are free.
+  const json& fs = member(root, Ptr(), "features");
+  if (!fs.is_array()) fail(Ptr("/features"), "a list of features is needed here");
+  auto claim = [&](const json& v, const Ptr& at) {
+    if (!v.is_number_integer()) return;
+    int id = v.get<int>();
+    if (!ids_.insert(id).second) fail(at, "the id " + std::to_string(id) + " is used twice");
+    nextId_ = std::max(nextId_, id + 1);
+  };
+  for (size_t i = 0; i < fs.size(); ++i) {
+    if (!fs[i].is_object()) continue;
+    Ptr at = Ptr("/features") / i;
+    if (fs[i].contains("id")) claim(fs[i]["id"], at / "id");
+    if (fs[i].contains("item_id")) claim(fs[i]["item_id"], at / "item_id");
+    if (fs[i].contains("composite") && fs[i]["composite"].is_array())
+      for (size_t k = 0; k < fs[i]["composite"].size(); ++k)
+        if (fs[i]["composite"][k].is_object() && fs[i]["composite"][k].contains("id"))
+          claim(fs[i]["composite"][k]["id"], at / "composite" / k / "id");
+    if (fs[i].contains("curve") && fs[i]["curve"].is_object() && fs[i]["curve"].contains("id"))
+      claim(fs[i]["curve"]["id"], at / "curve" / "id");
+  }
+  for (size_t i = 0; i < fs.size(); ++i) readFeature(fs[i], Ptr("/features") / i, int(i));
+
+  indexGeometry(part_, solid_, quilts_, &nextId_);
+  for (auto& item : later_) {
+    if (item->feature) item->feature->items.push_back(item.get());
+    part_.addItem(std::move(item));
+  }
+  for (auto& f : part_.features)
+    std::sort(f->items.begin(), f->items.end(), [](Item* a, Item* b) { return a->id < b->id; });
+  if (!part_.shape.IsNull()) {
+    Bnd_Box box;
+    BRepBndLib::Add(part_.shape, box);
+    if (!box.IsVoid()) diagonal_ = std::sqrt(box.SquareExtent());
+  }
+  readSurfaceAppearances(root);
+  readLayers(root);
+}
+
+std::string lineColumn(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+void defaultView(PartGeometry& part) {
+  // An isometric view: the model seen from (1, 1, 1) with z up; row i holds where axis i goes.
+  const double r[3] = {-1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0};
+  const double u[3] = {-1 / std::sqrt(6.0), -1 / std::sqrt(6.0), 2 / std::sqrt(6.0)};
+  const double b[3] = {1 / std::sqrt(3.0), 1 / std::sqrt(3.0), 1 / std::sqrt(3.0)};
+  for (int i = 0; i < 3; ++i) part.viewMatrix[i] = {r[i], u[i], b[i], 0};
+  part.viewMatrix[3] = {0, 0, 0, 1};
+}
+
+// "plate.prt.3" gives "plate", "prt" and 3; "plate.prt" gives "plate", "prt" and 0.
+void splitFileName(const std::string& path, std::string* name, std::string* type, int* version) {
+  std::string file = std::filesystem::path(path).filename().string();
+  *version = 0;
+  size_t dot = file.rfind('.');
+  if (dot != std::string::npos && dot + 1 < file.size() && file.size() - dot <= 10 &&
+      std::all_of(file.begin() + dot + 1, file.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    *version = std::atoi(file.c_str() + dot + 1);
+    file.resize(dot);
+  }
+  dot = file.rfind('.');
+  *type = dot == std::string::npos ? "" : file.substr(dot + 1);
+  *name = dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+}  // namespace
+
+std::string LoadError::text() const {
+  std::string s = file + ": ";
+  if (!place.empty()) s += place + ": ";
+  return s + fault;
+}
+
+std::unique_ptr<PartGeometry> loadPartText(const std::string& text, const std::string& path,
+                                           LoadError* error) {
+  *error = LoadError{path, "", ""};
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error->place = lineColumn(text, e.byte ? e.byte - 1 : 0);
+    error->fault = "bad JSON";
+    return nullptr;
+  }
+  auto part = std::make_unique<PartGeometry>();
+  std::string type;
+  int version;
+  splitFileName(path, &part->name, &type, &version);
+  defaultView(*part);
+  try {
+    Reader(path, *part).read(root);
+  } catch (const Fault& f) {
+    error->place = f.place;
+    error->fault = f.fault;
+    return nullptr;
+  } catch (const Standard_Failure& f) {
+    error->fault = std::string("the geometry kernel failed: ") + f.GetMessageString();
+    return nullptr;
+  }
+  return part;
+}
+
+std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* error) {
+  *error = LoadError{path, "", ""};
+  std::string name, type;
+  int version;
+  splitFileName(path, &name, &type, &version);
+  if (isStepPath(path)) {
+    ShapeFile sf;
+    std::string fault;
+    try {
+      if (!readShapeFile(path, &sf, &fault)) {
+        error->fault = fault;
+        return nullptr;
+      }
+      int solids = 0;
+      for (TopExp_Explorer ex(sf.shape, TopAbs_SOLID); ex.More(); ex.Next()) ++solids;
+      if (solids > 1) {
+        error->fault = "it holds " + std::to_string(solids) + " solids, not one part";
+        return nullptr;
+      }
+      auto part = std::make_unique<PartGeometry>();
+      part->name = name;
+      part->lengthUnit = *sf.unit;
+      part->unitSystem = sf.unit->name + " kg s";
+      defaultView(*part);
+      auto feature = std::make_unique<Feature>();
+      feature->id = 1;
+      feature->number = 1;
+      feature->type = "import";
+      feature->name = name;
+      part->features.push_back(std::move(feature));
+      OwnedBody solid;
+      std::vector<QuiltPiece> quilts;
+      TopExp_Explorer ex(sf.shape, TopAbs_SOLID);
+      if (ex.More()) {
+        solid.shape = ex.Current();
+        for (TopExp_Explorer f(solid.shape, TopAbs_FACE); f.More(); f.Next()) solid.owner.Bind(f.Current(), 1);
+      }
+      for (TopExp_Explorer sh(sf.shape, TopAbs_SHELL, TopAbs_SOLID); sh.More(); sh.Next())
+        quilts.push_back({sh.Current(), 1, 0});
+      for (TopExp_Explorer f(sf.shape, TopAbs_FACE, TopAbs_SHELL); f.More(); f.Next())
+        quilts.push_back({f.Current(), 1, 0});
+      int next = 2;
+      indexGeometry(*part, solid, quilts, &next);
+      return part;
+    } catch (const Standard_Failure& f) {
+      error->fault = std::string("the geometry kernel failed: ") + f.GetMessageString();
+      return nullptr;
+    }
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error->fault = "the file cannot be read";
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return loadPartText(text.str(), path, error);
+}
+
+}  // namespace vexhost

@@ -1,0 +1,28 @@
+// Loading a part: a native part model file "name.prt" (optionally "name.prt.N"), a JSON
+// description (platform/toolkit/README-models.md), or a STEP file opened directly. A file that
+// fails loads nothing and reports the file, the place in it and the fault.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "PartGeometry.h"
+
+namespace vexhost {
+
+struct LoadError {
+  std::string file;
+  std::string place;  // a JSON pointer ("/features/2/add/box/size/0"), "line L, column C", or empty
+  std::string fault;
+  std::string text() const;  // "file: place: fault"
+};
+
+// Loads a part model file or a STEP/BREP file; null with `error` filled on failure.
+std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* error);
+
+// Loads the JSON text of a part model file; `path` names it in errors and anchors the
+// relative paths of STEP and BREP files it names.
+std::unique_ptr<PartGeometry> loadPartText(const std::string& text, const std::string& path,
+                                           LoadError* error);
+
+}  // namespace vexhost

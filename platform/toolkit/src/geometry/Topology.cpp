@@ -1,0 +1,253 @@
+// Feature-by-feature B-rep building with face ownership, and item indexing of the result.
+#include "Topology.h"
+
+#include <memory>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <Geom_Surface.hxx>
+#include <gp_Pnt2d.hxx>
+#include <ShapeBuild_ReShape.hxx>
+#include <ShapeUpgrade_ShapeDivideClosed.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+
+namespace vexhost {
+namespace {
+
+template <class Op>
+bool runBoolean(OwnedBody& body, const TopoDS_Shape& tool, int featureId, std::string* fault) {
+  Op op(body.shape, tool);
+  if (!op.IsDone() || op.HasErrors()) {
+    *fault = "the boolean operation failed";
+    return false;
+  }
+  TopoDS_Shape result = op.Shape();
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(result, TopAbs_FACE, faces);
+  TopTools_DataMapOfShapeInteger next;
+  auto carry = [&](const TopoDS_Shape& f, int owner) {
+    if (op.IsDeleted(f)) return;
+    const TopTools_ListOfShape& mods = op.Modified(f);
+    if (mods.IsEmpty()) {
+      if (faces.Contains(f) && !next.IsBound(f)) next.Bind(f, owner);
+      return;
+    }
+    for (TopTools_ListOfShape::Iterator it(mods); it.More(); it.Next())
+      if (faces.Contains(it.Value()) && !next.IsBound(it.Value())) next.Bind(it.Value(), owner);
+  };
+  for (TopTools_DataMapOfShapeInteger::Iterator it(body.owner); it.More(); it.Next())
+    carry(it.Key(), it.Value());
+  for (TopExp_Explorer ex(tool, TopAbs_FACE); ex.More(); ex.Next()) carry(ex.Current(), featureId);
+  for (int i = 1; i <= faces.Extent(); ++i)
+    if (!next.IsBound(faces(i))) next.Bind(faces(i), featureId);
+  body.shape = result;
+  body.owner = next;
+  return true;
+}
+
+// Splits closed faces in halves; maps each resulting face to its feature and its group (one
+// group per face before the split).
+struct Split {
+  TopoDS_Shape shape;
+  TopTools_DataMapOfShapeInteger owner, group;
+};
+
+// A point inside the face, in its uv space.
+bool interiorUv(const TopoDS_Face& f, gp_Pnt2d* uv) {
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(f, u0, u1, v0, v1);
+  for (int i = 1; i < 12; ++i)
+    for (int j = 1; j < 12; ++j) {
+      gp_Pnt2d p(u0 + (u1 - u0) * (i % 2 ? 12 - i : i) / 12.0, v0 + (v1 - v0) * j / 12.0);
+      BRepClass_FaceClassifier c(f, p, BRep_Tool::Tolerance(f));
+      if (c.State() == TopAbs_IN) {
+        *uv = p;
+        return true;
+      }
+    }
+  return false;
+}
+
+Split splitClosed(const OwnedBody& body, int* groupCounter) {
+  Split out;
+  ShapeUpgrade_ShapeDivideClosed divide(body.shape);
+  divide.SetNbSplitPoints(1);
+  divide.Perform();
+  out.shape = divide.Result();
+  TopTools_IndexedMapOfShape before, after;
+  TopExp::MapShapes(body.shape, TopAbs_FACE, before);
+  TopExp::MapShapes(out.shape, TopAbs_FACE, after);
+  std::vector<int> groups(before.Extent() + 1, 0);
+  auto bind = [&](const TopoDS_Shape& face, int index) {
+    const int* owner = body.owner.Seek(before(index));
+    if (!groups[index]) groups[index] = ++*groupCounter;
+    out.owner.Bind(face, owner ? *owner : 0);
+    out.group.Bind(face, groups[index]);
+  };
+  // Faces the split left alone keep their identity; split halves and faces whose edges were
+  // replaced lie on the surface of the face they came from.
+  for (int k = 1; k <= after.Extent(); ++k) {
+    const TopoDS_Face& face = TopoDS::Face(after(k));
+    int index = before.FindIndex(face);
+    if (!index) {
+      TopLoc_Location loc;
+      Handle(Geom_Surface) surface = BRep_Tool::Surface(face, loc);
+      std::vector<int> candidates;
+      for (int i = 1; i <= before.Extent(); ++i) {
+        TopLoc_Location l;
+        if (BRep_Tool::Surface(TopoDS::Face(before(i)), l) == surface && l == loc) candidates.push_back(i);
+      }
+      gp_Pnt2d uv;
+      if (candidates.size() > 1 && interiorUv(face, &uv)) {
+        for (int i : candidates) {
+          const TopoDS_Face& b = TopoDS::Face(before(i));
+          if (BRepClass_FaceClassifier(b, uv, BRep_Tool::Tolerance(b)).State() == TopAbs_IN) {
+            index = i;
+            break;
+          }
+        }
+      }
+      if (!index && !candidates.empty()) index = candidates.front();
+      if (!index && interiorUv(face, &uv)) {
+        // A half on a copy of the surface: the face that holds its inner point.
+        BRepAdaptor_Surface s(face);
+        TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(s.Value(uv.X(), uv.Y()));
+        double best = 1e-6 + BRep_Tool::Tolerance(face);
+        for (int i = 1; i <= before.Extent(); ++i) {
+          BRepExtrema_DistShapeShape d(v, before(i));
+          if (d.IsDone() && d.Value() <= best) {
+            best = d.Value();
+            index = i;
+          }
+        }
+      }
+    }
+    if (index) {
+      bind(face, index);
+    } else {
+      out.owner.Bind(face, 0);
+      out.group.Bind(face, ++*groupCounter);
+    }
+  }
+  return out;
+}
+
+void addContours(PartGeometry& part, SurfaceItem* s) {
+  TopoDS_Wire outer = BRepTools::OuterWire(s->face);
+  for (TopExp_Explorer ex(s->face, TopAbs_WIRE); ex.More(); ex.Next()) {
+    auto c = std::make_unique<Contour>();
+    c->surface = s;
+    c->wire = TopoDS::Wire(ex.Current());
+    c->outer = c->wire.IsSame(outer);
+    for (BRepTools_WireExplorer we(c->wire, s->face); we.More(); we.Next())
+      if (EdgeItem* e = part.edgeOf(we.Current())) c->edges.push_back(e);
+    s->contours.push_back(std::move(c));
+  }
+}
+
+}  // namespace
+
+bool combineBody(OwnedBody& body, const TopoDS_Shape& tool, int featureId, bool cut,
+                 std::string* fault) {
+  if (body.shape.IsNull()) {
+    if (cut) {
+      *fault = "a cut with no solid before it";
+      return false;
+    }
+    body.shape = tool;
+    for (TopExp_Explorer ex(tool, TopAbs_FACE); ex.More(); ex.Next()) body.owner.Bind(ex.Current(), featureId);
+    return true;
+  }
+  return cut ? runBoolean<BRepAlgoAPI_Cut>(body, tool, featureId, fault)
+             : runBoolean<BRepAlgoAPI_Fuse>(body, tool, featureId, fault);
+}
+
+void indexGeometry(PartGeometry& part, const OwnedBody& solid, const std::vector<QuiltPiece>& quilts,
+                   int* nextId) {
+  int groups = 0;
+  struct Piece {
+    Split split;
+    QuiltItem* quilt = nullptr;
+  };
+  std::vector<Piece> pieces;
+  if (!solid.shape.IsNull()) pieces.push_back({splitClosed(solid, &groups), nullptr});
+  for (const auto& q : quilts) {
+    OwnedBody b;
+    b.shape = q.shape;
+    for (TopExp_Explorer ex(q.shape, TopAbs_FACE); ex.More(); ex.Next()) b.owner.Bind(ex.Current(), q.featureId);
+    auto quilt = std::make_unique<QuiltItem>();
+    quilt->id = q.itemId ? q.itemId : (*nextId)++;
+    quilt->feature = part.feature(q.featureId);
+    if (quilt->feature) quilt->feature->items.push_back(quilt.get());
+    Piece p{splitClosed(b, &groups), quilt.get()};
+    part.addItem(std::move(quilt));
+    pieces.push_back(std::move(p));
+  }
+
+  BRep_Builder builder;
+  TopoDS_Compound all;
+  builder.MakeCompound(all);
+  std::vector<SurfaceItem*> surfaces;
+  for (auto& p : pieces) {
+    builder.Add(all, p.split.shape);
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(p.split.shape, TopAbs_FACE, faces);
+    for (int i = 1; i <= faces.Extent(); ++i) {
+      auto s = std::make_unique<SurfaceItem>();
+      s->id = (*nextId)++;
+      s->face = TopoDS::Face(faces(i));
+      const int* owner = p.split.owner.Seek(faces(i));
+      const int* group = p.split.group.Seek(faces(i));
+      s->feature = part.feature(owner ? *owner : 0);
+      s->sameGroup = group ? *group : ++groups;
+      if (p.quilt) {
+        s->quiltId = p.quilt->id;
+        p.quilt->surfaces.push_back(s.get());
+      }
+      if (s->feature) {
+        s->feature->items.push_back(s.get());
+        s->appearance = s->feature->appearance;
+      }
+      surfaces.push_back(static_cast<SurfaceItem*>(part.addItem(std::move(s))));
+    }
+  }
+  if (!solid.shape.IsNull()) part.solid = pieces.front().split.shape;
+  part.shape = all;
+
+  for (auto& p : pieces) {
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    TopExp::MapShapesAndAncestors(p.split.shape, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    for (int i = 1; i <= edgeFaces.Extent(); ++i) {
+      const TopoDS_Edge& edge = TopoDS::Edge(edgeFaces.FindKey(i));
+      if (BRep_Tool::Degenerated(edge)) continue;
+      auto e = std::make_unique<EdgeItem>();
+      e->id = (*nextId)++;
+      e->edge = edge;
+      int n = 0;
+      for (TopTools_ListOfShape::Iterator it(edgeFaces(i)); it.More() && n < 2; it.Next()) {
+        SurfaceItem* s = part.surfaceOf(TopoDS::Face(it.Value()));
+        if (s && (n == 0 || s != e->faces[0])) e->faces[n++] = s;
+      }
+      if (e->faces[0]) e->feature = e->faces[0]->feature;
+      if (e->feature) e->feature->items.push_back(e.get());
+      part.addItem(std::move(e));
+    }
+  }
+  for (auto* s : surfaces) addContours(part, s);
+}
+
+}  // namespace vexhost

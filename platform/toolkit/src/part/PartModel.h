@@ -1,0 +1,40 @@
+// A part model in the host's session: the kernel's part behind a vexhost::Model, and the
+// table that turns item handles (surfaces, edges, curves, quilts, axes, contours) back into
+// items of a part in session.
+#pragma once
+
+#include <ProGeomitem.h>
+
+#include <memory>
+#include <string>
+
+#include "PartGeometry.h"
+#include "host/Model.h"
+
+namespace vexhost {
+
+struct PartModel : Model {
+  explicit PartModel(std::unique_ptr<PartGeometry> part);
+  ~PartModel() override;
+
+  std::unique_ptr<PartGeometry> geometry;
+  std::string stamp;  // version stamp: changes whenever the file's bytes do
+};
+
+// The part of a model handle; null when the handle is no part in session.
+PartModel* partOf(ProMdl model);
+inline PartModel* partOf(ProSolid solid) { return partOf(static_cast<ProMdl>(solid)); }
+
+// The item behind a handle and its part; null when the handle is no live item of that type.
+template <class T>
+T* itemOf(const void* handle, PartModel** owner = nullptr);
+Contour* contourOf(const void* handle, PartModel** owner = nullptr);
+
+// Reads a part model file or STEP file (POSIX path; "name.prt" without a version takes the
+// highest "name.prt.N" beside it). Null and *error ("file: place: fault") on failure.
+std::unique_ptr<Model> readPartModel(const std::string& posixPath, std::string* error);
+
+// Lines describing the model for `cadhost --summary` (empty for a model that is no part).
+std::string modelSummary(const Model& model);
+
+}  // namespace vexhost

@@ -1,0 +1,219 @@
+// The geometry kernel's part models: measures of a drilled plate, closed faces split in halves,
+// STEP parts, and the faults a broken model file reports.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+
+#include "Measure.h"
+#include "ModelFile.h"
+#include "vex_test_support.h"
+
+namespace vexhost {
+namespace {
+
+const char* kPlate = R"({
+  "type": "part",
+  "units": {"length": "mm", "mass": "kg"},
+  "material": {"name": "STEEL", "density": 7.85e-6},
+  "features": [
+    {"id": 1, "type": "datum_plane", "name": "TOP", "origin": [50, 30, 20], "normal": [0, 0, 1], "size": [120, 80]},
+    {"id": 5, "type": "protrusion", "name": "BASE", "add": {"box": {"corner": [0, 0, 0], "size": [100, 60, 20]}}},
+    {"id": 6, "type": "hole", "name": "HOLE", "hole": {"point": [50, 30, 20], "direction": [0, 0, -1], "diameter": 16, "depth": "through"}}
+  ]
+})";
+
+std::unique_ptr<PartGeometry> load(const std::string& text, const std::string& name = "plate.prt") {
+  auto dir = vextest::makeDir("kernel");
+  vextest::writeFile(dir / name, text);
+  LoadError error;
+  auto part = loadPartFile((dir / name).string(), &error);
+  EXPECT_TRUE(part) << error.text();
+  return part;
+}
+
+TEST(KernelPart, DrilledPlateHasClosedFormVolumeAreaAndCentre) {
+  auto part = load(kPlate);
+  ASSERT_TRUE(part);
+  MassProps m = massProperties(*part);
+  const double volume = 100.0 * 60 * 20 - M_PI * 64 * 20;
+  const double area = 2 * (100.0 * 60 + 100 * 20 + 60 * 20) - 2 * M_PI * 64 + 2 * M_PI * 8 * 20;
+  EXPECT_NEAR(m.volume, 115978.76, 0.005);
+  EXPECT_NEAR(m.volume / volume, 1.0, 1e-6);
+  EXPECT_NEAR(m.area / area, 1.0, 1e-6);
+  EXPECT_NEAR(m.centre[0], 50, 1e-6);
+  EXPECT_NEAR(m.centre[1], 30, 1e-6);
+  EXPECT_NEAR(m.centre[2], 10, 1e-6);
+  EXPECT_NEAR(m.mass, volume * 7.85e-6, 1e-6 * volume * 7.85e-6);
+  // The centre tensor of a plate is diagonal; Izz = m (a² + b²) / 12 less the hole's share.
+  EXPECT_NEAR(m.centreTensor[0][1], 0, 1e-6 * m.centreTensor[2][2]);
+  Vec3 lo, hi;
+  ASSERT_TRUE(outlineBox(*part, &lo, &hi));
+  EXPECT_NEAR(lo[0], 0, 1e-6);
+  EXPECT_NEAR(hi[0], 100, 1e-6);
+  EXPECT_NEAR(hi[1], 60, 1e-6);
+  EXPECT_NEAR(hi[2], 20, 1e-6);
+}
+
+TEST(KernelPart, CylinderIsTwoHalvesSharingTwoStraightSeams) {
+  auto part = load(kPlate);
+  ASSERT_TRUE(part);
+  std::vector<SurfaceItem*> cylinders;
+  for (auto* s : part->solidSurfaces())
+    if (surfaceGeom(s->face).kind == kSurfaceCylinder) cylinders.push_back(s);
+  ASSERT_EQ(cylinders.size(), 2u);
+  EXPECT_EQ(cylinders[0]->sameGroup, cylinders[1]->sameGroup);
+  EXPECT_EQ(cylinders[0]->feature->id, 6);
+  SurfaceGeom a = surfaceGeom(cylinders[0]->face), b = surfaceGeom(cylinders[1]->face);
+  EXPECT_NEAR(a.umax - a.umin, M_PI, 1e-9);
+  EXPECT_NEAR(b.umax - b.umin, M_PI, 1e-9);
+  EXPECT_NEAR(a.radius, 8, 1e-9);
+  int shared = 0;
+  for (auto* e : part->itemsOf<EdgeItem>(ItemType::Edge)) {
+    bool joins = (e->faces[0] == cylinders[0] && e->faces[1] == cylinders[1]) ||
+                 (e->faces[0] == cylinders[1] && e->faces[1] == cylinders[0]);
+    if (!joins) continue;
+    ++shared;
+    EXPECT_EQ(edgeGeom(e->edge).entity, kCurveLine);
+  }
+  EXPECT_EQ(shared, 2);
+  // Both halves' contours hold both seams.
+  for (auto* c : cylinders) {
+    ASSERT_EQ(c->contours.size(), 1u);
+    int seams = 0;
+    for (auto* e : c->contours[0]->edges) seams += edgeGeom(e->edge).entity == kCurveLine;
+    EXPECT_EQ(seams, 2);
+  }
+  // The hole's axis runs from z 0 to z 20 through (50, 30).
+  double u0, v0, u1, v1;
+  contourUvBox(*cylinders[0]->contours[0], &u0, &v0, &u1, &v1);
+  SurfacePoint p0 = evaluateSurface(*cylinders[0], 0, v0), p1 = evaluateSurface(*cylinders[0], M_PI, v0);
+  EXPECT_NEAR((p0.point[0] + p1.point[0]) / 2, 50, 1e-9);
+  EXPECT_NEAR((p0.point[1] + p1.point[1]) / 2, 30, 1e-9);
+  EXPECT_NEAR(std::abs(v1 - v0), 20, 1e-9);
+  // Material is outside the hole: the normal points to the axis.
+  SurfacePoint mid = evaluateSurface(*cylinders[0], (a.umin + a.umax) / 2, (v0 + v1) / 2);
+  double towardAxis = (50 - mid.point[0]) * mid.normal[0] + (30 - mid.point[1]) * mid.normal[1];
+  EXPECT_GT(towardAxis, 0);
+}
+
+TEST(KernelPart, ItemIdsAreUniqueAndStableAcrossLoads) {
+  auto a = load(kPlate), b = load(kPlate);
+  ASSERT_TRUE(a && b);
+  std::set<int> ids;
+  for (const auto& f : a->features) ids.insert(f->id);
+  for (const auto& i : a->items()) EXPECT_TRUE(ids.insert(i->id).second) << i->id;
+  ASSERT_EQ(a->items().size(), b->items().size());
+  for (size_t i = 0; i < a->items().size(); ++i) {
+    EXPECT_EQ(a->items()[i]->id, b->items()[i]->id);
+    EXPECT_EQ(a->items()[i]->type, b->items()[i]->type);
+  }
+  // The datum plane keeps its feature; the plate's faces belong to the box or the hole.
+  for (auto* s : a->itemsOf<SurfaceItem>(ItemType::Surface)) {
+    ASSERT_TRUE(s->feature);
+    EXPECT_EQ(s->datumPlane, s->feature->id == 1);
+  }
+}
+
+TEST(KernelPart, VersionSuffixNamesTheModel) {
+  auto part = load(kPlate, "plate.prt.3");
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->name, "plate");
+}
+
+TEST(KernelPart, BrepFileBesideThePartIsImportedInPartUnits) {
+  auto dir = vextest::makeDir("brep");
+  BRepTools::Write(BRepPrimAPI_MakeBox(10, 20, 30).Shape(), (dir / "block.brep").c_str());
+  vextest::writeFile(dir / "block.prt", R"({"units": {"length": "in", "mass": "lbm"},
+    "features": [{"id": 1, "type": "import", "file": "block.brep"}]})");
+  LoadError error;
+  auto part = loadPartFile((dir / "block.prt").string(), &error);
+  ASSERT_TRUE(part) << error.text();
+  EXPECT_EQ(part->lengthUnit.name, "in");
+  EXPECT_EQ(part->massUnit.name, "lbm");
+  EXPECT_NEAR(massProperties(*part).volume, 6000, 1e-6);
+  EXPECT_EQ(part->solidSurfaces().size(), 6u);
+}
+
+TEST(KernelPart, StepSampleLoadsAsOneSolidPart) {
+  std::filesystem::path step = "/work/shared/data/step/face_recognition_sample_part.stp";
+  if (!std::filesystem::exists(step)) GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
+  LoadError error;
+  auto part = loadPartFile(step.string(), &error);
+  ASSERT_TRUE(part) << error.text();
+  EXPECT_FALSE(part->solid.IsNull());
+  EXPECT_GT(massProperties(*part).volume, 0);
+  EXPECT_GT(part->solidSurfaces().size(), 10u);
+  EXPECT_EQ(part->itemsOf<QuiltItem>(ItemType::Quilt).size(), 0u);
+  EXPECT_EQ(part->name, "face_recognition_sample_part");
+}
+
+struct BrokenCase {
+  const char* name;
+  std::string text;
+  const char* place;
+  const char* fault;  // a part of the fault's text
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenModelFile : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenModelFile, NamesFilePlaceAndFaultAndLoadsNothing) {
+  const BrokenCase& c = GetParam();
+  auto dir = vextest::makeDir("broken");
+  vextest::writeFile(dir / "broken.prt", c.text);
+  LoadError error;
+  auto part = loadPartFile((dir / "broken.prt").string(), &error);
+  EXPECT_FALSE(part);
+  EXPECT_EQ(error.file, (dir / "broken.prt").string());
+  EXPECT_EQ(error.place, c.place);
+  EXPECT_NE(error.fault.find(c.fault), std::string::npos) << error.fault;
+  EXPECT_NE(error.text().find(error.file + ": "), std::string::npos);
+}
+
+const char* kBox = R"({"id": 1, "type": "protrusion", "add": {"box": {"size": [1, 2, 3]}}})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenModelFile,
+    ::testing::Values(
+        BrokenCase{"BadJson", "{\n  \"features\": [\n    {\"id\": 1,, }\n  ]\n}", "line 3, column 14", "bad JSON"},
+        BrokenCase{"MissingStepFile",
+                   R"({"features": [{"id": 1, "type": "import", "file": "nowhere.stp"}]})",
+                   "/features/0/file", "does not exist"},
+        BrokenCase{"NegativeSize",
+                   R"({"features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [10, -2, 3]}}}]})",
+                   "/features/0/add/box/size/1", "a negative size"},
+        BrokenCase{"UnknownLengthUnit",
+                   R"({"units": {"length": "furlong"}, "features": []})", "/units/length",
+                   "an unknown length unit \"furlong\""},
+        BrokenCase{"UnknownMassUnit",
+                   R"({"units": {"length": "mm", "mass": "stone"}, "features": []})", "/units/mass",
+                   "an unknown mass unit \"stone\""},
+        BrokenCase{"LayerNamesMissingItem",
+                   (std::string(R"({"features": [)") + kBox +
+                    R"(], "layers": [{"name": "L", "status": "hidden", "items": [1, 99]}]})"),
+                   "/layers/0/items/1", "the layer item 99 names no feature or item"},
+        BrokenCase{"FeatureNamesMissingAppearance",
+                   R"({"features": [{"id": 1, "type": "protrusion", "appearance": "red", "add": {"box": {"size": [1, 1, 1]}}}]})",
+                   "/features/0/appearance", "no appearance is named \"red\""},
+        BrokenCase{"DuplicateId",
+                   R"({"features": [{"id": 1, "type": "datum_plane"}, {"id": 1, "type": "datum_plane"}]})",
+                   "/features/1/id", "the id 1 is used twice"},
+        BrokenCase{"CutWithoutSolid",
+                   R"({"features": [{"id": 1, "type": "cut", "cut": {"sphere": {"centre": [0, 0, 0], "radius": 1}}}]})",
+                   "/features/0", "a cut with no solid before it"},
+        BrokenCase{"UnknownFeatureType", R"({"features": [{"id": 1, "type": "weld"}]})",
+                   "/features/0/type", "an unknown feature type \"weld\""},
+        BrokenCase{"SurfaceAppearanceOffThePart",
+                   (std::string(R"({"features": [)") + kBox +
+                    R"(], "surface_appearances": [{"at": [5, 5, 5], "appearance": {"color": [1, 0, 0]}}]})"),
+                   "/surface_appearances/0/at", "no surface passes through"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vexhost
