@@ -44,22 +44,55 @@ bool mapPath(const std::string& path, std::string* posix, std::string* error) {
   return false;
 }
 
-// The BMP headers store the file size in 32 bits.
-bool fitsBmp(int width, int height) {
-  uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 + 122;
-  return bytes <= UINT32_MAX;
+// Images past this many pixels (a 16384 x 16384 texture) are refused rather than decoded: a
+// texture file from a model must not make the converter take gigabytes.
+constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
+
+bool acceptableSize(int width, int height) {
+  return width > 0 && height > 0 &&
+         static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxPixels;
 }
 
-void appendBytes(void* context, void* data, int size) {
-  auto* out = static_cast<std::vector<unsigned char>*>(context);
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  out->insert(out->end(), bytes, bytes + size);
-}
+// Where the BMP encoder's bytes go: gathered into large writes to the file; the first failure
+// is kept and stops further writing.
+class FileSink {
+ public:
+  explicit FileSink(int fd) : fd_(fd) { buffer_.reserve(kBufferSize); }
 
-// Writes the bytes to a temporary file in the output's folder and renames it into place, so the
+  static void take(void* context, void* data, int size) {
+    auto* sink = static_cast<FileSink*>(context);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    sink->buffer_.insert(sink->buffer_.end(), bytes, bytes + size);
+    if (sink->buffer_.size() >= kBufferSize) sink->flush();
+  }
+
+  // Writes what is buffered; returns 0 or the first errno met.
+  int flush() {
+    size_t done = 0;
+    while (error_ == 0 && done < buffer_.size()) {
+      ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error_ = n < 0 ? errno : EIO;
+        break;
+      }
+      done += static_cast<size_t>(n);
+    }
+    buffer_.clear();
+    return error_;
+  }
+
+ private:
+  static constexpr size_t kBufferSize = 1 << 16;
+  int fd_;
+  int error_ = 0;
+  std::vector<unsigned char> buffer_;
+};
+
+// Writes the BMP to a temporary file in the output's folder and renames it into place, so the
 // output path never holds a partial file. Every write and the close are checked first.
-bool writeAtomically(const std::string& path, const std::vector<unsigned char>& bytes,
-                     std::string* error) {
+bool writeBmpAtomically(const std::string& path, int width, int height, int channels,
+                        const unsigned char* pixels, std::string* error) {
   std::string folder = ".";
   std::string name = path;
   if (size_t slash = path.rfind('/'); slash != std::string::npos) {
@@ -81,24 +114,17 @@ bool writeAtomically(const std::string& path, const std::vector<unsigned char>& 
   umask(mask);
   fchmod(fd, 0666 & ~mask);
 
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      *error = "cannot write '" + path + "': " + errnoText();
-      close(fd);
-      unlink(temp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (close(fd) != 0) {
-    *error = "cannot write '" + path + "': " + errnoText();
+  FileSink sink(fd);
+  bool encoded = stbi_write_bmp_to_func(FileSink::take, &sink, width, height, channels, pixels);
+  int writeError = sink.flush();
+  if (!encoded || writeError != 0) {
+    *error = "cannot write '" + path + "': " +
+             (writeError != 0 ? std::strerror(writeError) : "the BMP encoder failed");
+    close(fd);
     unlink(temp.c_str());
     return false;
   }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
+  if (close(fd) != 0 || rename(temp.c_str(), path.c_str()) != 0) {
     *error = "cannot write '" + path + "': " + errnoText();
     unlink(temp.c_str());
     return false;
@@ -134,9 +160,10 @@ int main(int argc, char** argv) {
     return fail(kExitInput, "cannot read '" + sourceArg + "': " + stbi_failure_reason());
   }
   int keep = (channels == 2 || channels == 4) ? 4 : 3;
-  if (!fitsBmp(width, height)) {
+  if (!acceptableSize(width, height)) {
     std::fclose(in);
-    return fail(kExitInput, "cannot read '" + sourceArg + "': the image is too large for BMP");
+    return fail(kExitInput, "cannot read '" + sourceArg + "': the image is too large (" +
+                                std::to_string(width) + " x " + std::to_string(height) + ")");
   }
   unsigned char* pixels = stbi_load_from_file(in, &width, &height, &channels, keep);
   std::fclose(in);
@@ -144,11 +171,8 @@ int main(int argc, char** argv) {
     return fail(kExitInput, "cannot read '" + sourceArg + "': " + stbi_failure_reason());
   }
 
-  std::vector<unsigned char> bmp;
-  int encoded = stbi_write_bmp_to_func(appendBytes, &bmp, width, height, keep, pixels);
+  bool written = writeBmpAtomically(output, width, height, keep, pixels, &error);
   stbi_image_free(pixels);
-  if (!encoded) return fail(kExitOutput, "cannot encode '" + outputArg + "' as BMP");
-
-  if (!writeAtomically(output, bmp, &error)) return fail(kExitOutput, error);
+  if (!written) return fail(kExitOutput, error);
   return 0;
 }

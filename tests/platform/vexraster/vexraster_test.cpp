@@ -252,6 +252,18 @@ INSTANTIATE_TEST_SUITE_P(
                                                       (d / "out.bmp").string()};
                     },
                     2, "cannot read"},
+        FailureCase{"TooManyPixels",
+                    [](const fs::path& d) {
+                      // The header claims 17000 x 17000; the size is refused before decoding.
+                      std::string png = vextest::readFile(writePng(d));
+                      fs::remove(d / "in.png");
+                      const char size[8] = {0, 0, 0x42, 0x68, 0, 0, 0x42, 0x68};
+                      png.replace(16, 8, size, 8);
+                      vextest::writeFile(d / "huge.png", png);
+                      return std::vector<std::string>{(d / "huge.png").string(), "-O", "BMP",
+                                                      (d / "out.bmp").string()};
+                    },
+                    2, "too large"},
         FailureCase{"InputIsFolder",
                     [](const fs::path& d) {
                       fs::create_directories(d / "folder.png");
