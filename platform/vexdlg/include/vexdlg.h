@@ -53,10 +53,10 @@ struct StampDlgParams {
   StampDlgParams(const StampDlgParams&) = delete;
   StampDlgParams& operator=(const StampDlgParams&) = delete;
 
-  const char* imagePath;      // never null
+  const char* imagePath;  // never null
   STAMP_ALIGNMENT alignment;
-  int keepAspect;             // 0 or nonzero
-  int doNotResize;            // 0 or nonzero
+  int keepAspect;   // 0 or nonzero
+  int doNotResize;  // 0 or nonzero
 };
 
 static_assert(sizeof(STAMP_ALIGNMENT) == sizeof(int));

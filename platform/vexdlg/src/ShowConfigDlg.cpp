@@ -18,8 +18,8 @@ struct ConfigAnswer {
   bool current = false;
   bool selected = false;
   bool remember = false;
-  bool setTicks = false;           // a list followed "selected"
-  std::vector<int> ticked;         // 0-based positions
+  bool setTicks = false;    // a list followed "selected"
+  std::vector<int> ticked;  // 0-based positions
 };
 
 bool isPositionList(const std::string& word) {

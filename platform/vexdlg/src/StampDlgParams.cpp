@@ -125,7 +125,9 @@ StampDlgParams::StampDlgParams(const char* imagePath, STAMP_ALIGNMENT& alignment
       keepAspect(keepAspect),
       doNotResize(doNotResize) {}
 
-StampDlgParams::~StampDlgParams() { std::free(const_cast<char*>(imagePath)); }
+StampDlgParams::~StampDlgParams() {
+  std::free(const_cast<char*>(imagePath));
+}
 
 DlgStatus ShowStampSettingDlg(StampDlgParams& params) {
   using namespace vexdlg;

@@ -29,7 +29,9 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+  return std::strerror(errno);
+}
 
 // A path starting with '/' is taken as POSIX already; any other goes through the Windows rules
 // (drive letters, backslashes, names found case-insensitively).
@@ -118,8 +120,8 @@ bool writeBmpAtomically(const std::string& path, int width, int height, int chan
   bool encoded = stbi_write_bmp_to_func(FileSink::take, &sink, width, height, channels, pixels);
   int writeError = sink.flush();
   if (!encoded || writeError != 0) {
-    *error = "cannot write '" + path + "': " +
-             (writeError != 0 ? std::strerror(writeError) : "the BMP encoder failed");
+    *error = "cannot write '" + path +
+             "': " + (writeError != 0 ? std::strerror(writeError) : "the BMP encoder failed");
     close(fd);
     unlink(temp.c_str());
     return false;

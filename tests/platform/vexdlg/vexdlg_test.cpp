@@ -1,5 +1,7 @@
 // The scripted choice and stamp dialogs: answers change the states in place and set the three
 // flags, cancels and missing answers change nothing, and every showing is recorded.
+#include "vexdlg.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 
 #include "vex_control.h"
 #include "vex_test_support.h"
-#include "vexdlg.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ Choice showThreeSheets() {
   const char* ids[] = {"Sheet1", "Sheet2", "Sheet3"};
   bool states[] = {false, true, false};
   bool current = true, selected = true, remember = true;
-  DlgStatus status = ShowConfigDlg("Sheets", "Current sheet", "Selected sheets", "All sheets",
-                                   "OK", "Cancel", nullptr, "Remember", "Pick", "Help", ids,
-                                   states, 3, current, selected, remember);
+  DlgStatus status = ShowConfigDlg("Sheets", "Current sheet", "Selected sheets", "All sheets", "OK",
+                                   "Cancel", nullptr, "Remember", "Pick", "Help", ids, states, 3,
+                                   current, selected, remember);
   return {status, {states[0], states[1], states[2]}, current, selected, remember};
 }
 
@@ -56,7 +57,9 @@ struct ConfigCase {
   bool remember;
 };
 
-void PrintTo(const ConfigCase& c, std::ostream* os) { *os << "answer " << c.answer; }
+void PrintTo(const ConfigCase& c, std::ostream* os) {
+  *os << "answer " << c.answer;
+}
 
 class ConfigAnswerTest : public DialogTest, public testing::WithParamInterface<ConfigCase> {};
 
@@ -79,19 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ConfigCase{"AllKeepsStates", "ok", true, kUnchanged, false, false, false},
         ConfigCase{"Current", "ok current", true, kUnchanged, true, false, false},
-        ConfigCase{"CurrentRemembered", "ok current remember", true, kUnchanged, true, false,
+        ConfigCase{"CurrentRemembered", "ok current remember", true, kUnchanged, true, false, true},
+        ConfigCase{"SelectedTicksExactly",
+                   "ok selected 1,3 remember",
+                   true,
+                   {true, false, true},
+                   false,
+                   true,
                    true},
-        ConfigCase{"SelectedTicksExactly", "ok selected 1,3 remember", true,
-                   {true, false, true}, false, true, true},
         ConfigCase{"SelectedAsShown", "ok selected", true, kUnchanged, false, true, false},
-        ConfigCase{"SelectedNone", "ok selected none", true, {false, false, false}, false, true,
-                   false},
+        ConfigCase{
+            "SelectedNone", "ok selected none", true, {false, false, false}, false, true, false},
         ConfigCase{"Cancel", "cancel", false, kUnchanged, false, false, false},
-        ConfigCase{"PositionOutOfRange", "ok selected 1,4", false, kUnchanged, false, false,
-                   false},
+        ConfigCase{"PositionOutOfRange", "ok selected 1,4", false, kUnchanged, false, false, false},
         ConfigCase{"PositionZero", "ok selected 0", false, kUnchanged, false, false, false},
-        ConfigCase{"CurrentAndSelected", "ok current selected 2", false, kUnchanged, false,
-                   false, false},
+        ConfigCase{"CurrentAndSelected", "ok current selected 2", false, kUnchanged, false, false,
+                   false},
         ConfigCase{"UnknownWord", "ok everything", false, kUnchanged, false, false, false},
         ConfigCase{"NotOkOrCancel", "yes", false, kUnchanged, false, false, false}),
     [](const testing::TestParamInfo<ConfigCase>& info) { return info.param.name; });
@@ -158,8 +164,8 @@ TEST_F(DialogTest, ConfigDialogWithNoEntriesCanBeAccepted) {
 TEST_F(DialogTest, ConfigDialogRefusesMissingArrays) {
   queueAnswer("ShowConfigDlg", "ok");
   bool current = true, selected = true, remember = true;
-  EXPECT_NE(ShowConfigDlg("a", "b", "c", "d", "e", "f", nullptr, "h", "i", "j", nullptr, nullptr,
-                          2, current, selected, remember),
+  EXPECT_NE(ShowConfigDlg("a", "b", "c", "d", "e", "f", nullptr, "h", "i", "j", nullptr, nullptr, 2,
+                          current, selected, remember),
             kDlgAccepted);
   EXPECT_FALSE(current || selected || remember);
 }
@@ -210,8 +216,8 @@ const std::string kLongPath = "/" + std::string(259, 'a');
 INSTANTIATE_TEST_SUITE_P(
     Answers, StampAnswerTest,
     testing::Values(
-        StampCase{"Everything", "ok align 4 keep 0 noresize 1 image /my pics/stamp image.bmp",
-                  true, "/my pics/stamp image.bmp", 4, 0, 1},
+        StampCase{"Everything", "ok align 4 keep 0 noresize 1 image /my pics/stamp image.bmp", true,
+                  "/my pics/stamp image.bmp", 4, 0, 1},
         StampCase{"OnlyAlignment", "ok align 7", true, "/img/logo.png", 7, 1, 0},
         StampCase{"ImageCleared", "ok image", true, "", 2, 1, 0},
         StampCase{"Cancel", "cancel", false, "/img/logo.png", 2, 1, 0},

@@ -108,13 +108,15 @@ using Writer = std::function<int(const char*, int, const unsigned char*)>;
 struct FormatCase {
   const char* name;
   const char* file;
-  int channels;    // of the fixture and of the BMP compared
+  int channels;  // of the fixture and of the BMP compared
   bool lossless;
   int bmpBits;
   Writer write;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+  *os << c.file;
+}
 
 class ConvertFormatTest : public testing::TestWithParam<FormatCase> {};
 
@@ -144,31 +146,30 @@ TEST_P(ConvertFormatTest, BmpHoldsTheSourcePixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ConvertFormatTest,
-    testing::Values(
-        FormatCase{"Png", "wood.png", 3, true, 24,
-                   [](const char* f, int n, const unsigned char* p) {
-                     return stbi_write_png(f, 5, 3, n, p, 5 * n);
-                   }},
-        FormatCase{"PngAlpha", "glass.png", 4, true, 32,
-                   [](const char* f, int n, const unsigned char* p) {
-                     return stbi_write_png(f, 5, 3, n, p, 5 * n);
-                   }},
-        FormatCase{"Jpeg", "stone.jpg", 3, false, 24,
-                   [](const char* f, int n, const unsigned char* p) {
-                     return stbi_write_jpg(f, 5, 3, n, p, 95);
-                   }},
-        FormatCase{"Bmp", "brick.bmp", 3, true, 24,
-                   [](const char* f, int n, const unsigned char* p) {
-                     return stbi_write_bmp(f, 5, 3, n, p);
-                   }},
-        FormatCase{"Tga", "metal.tga", 3, true, 24,
-                   [](const char* f, int n, const unsigned char* p) {
-                     return stbi_write_tga(f, 5, 3, n, p);
-                   }},
-        FormatCase{"TgaAlpha", "leaf.tga", 4, true, 32,
-                   [](const char* f, int n, const unsigned char* p) {
-                     return stbi_write_tga(f, 5, 3, n, p);
-                   }}),
+    testing::Values(FormatCase{"Png", "wood.png", 3, true, 24,
+                               [](const char* f, int n, const unsigned char* p) {
+                                 return stbi_write_png(f, 5, 3, n, p, 5 * n);
+                               }},
+                    FormatCase{"PngAlpha", "glass.png", 4, true, 32,
+                               [](const char* f, int n, const unsigned char* p) {
+                                 return stbi_write_png(f, 5, 3, n, p, 5 * n);
+                               }},
+                    FormatCase{"Jpeg", "stone.jpg", 3, false, 24,
+                               [](const char* f, int n, const unsigned char* p) {
+                                 return stbi_write_jpg(f, 5, 3, n, p, 95);
+                               }},
+                    FormatCase{"Bmp", "brick.bmp", 3, true, 24,
+                               [](const char* f, int n, const unsigned char* p) {
+                                 return stbi_write_bmp(f, 5, 3, n, p);
+                               }},
+                    FormatCase{"Tga", "metal.tga", 3, true, 24,
+                               [](const char* f, int n, const unsigned char* p) {
+                                 return stbi_write_tga(f, 5, 3, n, p);
+                               }},
+                    FormatCase{"TgaAlpha", "leaf.tga", 4, true, 32,
+                               [](const char* f, int n, const unsigned char* p) {
+                                 return stbi_write_tga(f, 5, 3, n, p);
+                               }}),
     [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
 
 TEST(ConvertTest, WindowsPathsAndOutputSplitAtBlanksAsThePlugInPassesThem) {
@@ -204,7 +205,9 @@ struct FailureCase {
   const char* message;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ConvertFailureTest : public testing::TestWithParam<FailureCase> {};
 
@@ -277,24 +280,24 @@ INSTANTIATE_TEST_SUITE_P(
                                                       (d / "no" / "out.bmp").string()};
                     },
                     3, "cannot create a file"},
-        FailureCase{"OutputIsFolder",
-                    [](const fs::path& d) {
-                      fs::create_directories(d / "taken.bmp");
-                      return std::vector<std::string>{writePng(d), "-O", "BMP",
-                                                      (d / "taken.bmp").string()};
-                    },
-                    3, "cannot write"},
+        FailureCase{
+            "OutputIsFolder",
+            [](const fs::path& d) {
+              fs::create_directories(d / "taken.bmp");
+              return std::vector<std::string>{writePng(d), "-O", "BMP", (d / "taken.bmp").string()};
+            },
+            3, "cannot write"},
         FailureCase{"NoFormatSwitch",
                     [](const fs::path& d) {
                       return std::vector<std::string>{writePng(d), (d / "out.bmp").string()};
                     },
                     1, "usage"},
-        FailureCase{"OtherFormat",
-                    [](const fs::path& d) {
-                      return std::vector<std::string>{writePng(d), "-O", "PNG",
-                                                      (d / "out.bmp").string()};
-                    },
-                    1, "usage"}),
+        FailureCase{
+            "OtherFormat",
+            [](const fs::path& d) {
+              return std::vector<std::string>{writePng(d), "-O", "PNG", (d / "out.bmp").string()};
+            },
+            1, "usage"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(ConvertTest, FailedConversionKeepsAnExistingOutputAndSuccessReplacesIt) {
