@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "text_codec.h"
 
 namespace vexwin {
 namespace {
@@ -104,6 +105,11 @@ bool load(Json* store) {
   if (store->is_discarded() || !store->is_object() || !store->contains("keys") ||
       !(*store)["keys"].is_object())
     return false;
+  for (const auto& [key, values] : (*store)["keys"].items()) {
+    if (!values.is_object()) return false;
+    for (const auto& [name, value] : values.items())
+      if (!value.is_object()) return false;
+  }
   return true;
 }
 
@@ -115,7 +121,7 @@ bool save(const Json& store) {
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;
-  std::string text = store.dump(2) + "\n";
+  std::string text = store.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   const char* data = text.data();
   size_t left = text.size();
   bool ok = true;
@@ -190,8 +196,13 @@ const char* typeName(DWORD type) {
   }
 }
 
+// A member of a stored value; null when the file lacks it (a hand-edited store).
+Json field(const Json& value, const char* name) {
+  return value.is_object() && value.contains(name) ? value.at(name) : Json();
+}
+
 DWORD typeOf(const Json& value) {
-  const Json& type = value["type"];
+  Json type = field(value, "type");
   if (type.is_number_unsigned()) return type.get<DWORD>();
   std::string name = type.is_string() ? type.get<std::string>() : "";
   for (DWORD t : {REG_SZ, REG_EXPAND_SZ, REG_DWORD, REG_QWORD, REG_BINARY, REG_MULTI_SZ, REG_NONE})
@@ -217,10 +228,47 @@ std::vector<BYTE> fromHex(const std::string& text) {
   return out;
 }
 
-// A value as the bytes Windows hands back.
+bool isUtf8(const std::string& text) {
+  size_t pos = 0;
+  char32_t cp;
+  while (pos < text.size())
+    if (!decodeUtf8(text.data(), text.size(), &pos, &cp)) return false;
+  return true;
+}
+
+// The stored form of a value: readable where the bytes allow (a text with exactly one
+// terminating zero, a number of its exact size), else the bytes in hex.
+Json storedValue(DWORD type, const BYTE* data, DWORD size) {
+  Json value;
+  const char* name = typeName(type);
+  value["type"] = name ? Json(name) : Json(type);
+  if ((type == REG_SZ || type == REG_EXPAND_SZ) && size > 0 && data[size - 1] == 0) {
+    std::string text(reinterpret_cast<const char*>(data), size - 1);
+    if (text.find('\0') == std::string::npos && isUtf8(text)) {
+      value["data"] = text;
+      return value;
+    }
+  } else if (type == REG_DWORD && size == 4) {
+    DWORD v;
+    std::memcpy(&v, data, 4);
+    value["data"] = v;
+    return value;
+  } else if (type == REG_QWORD && size == 8) {
+    uint64_t v;
+    std::memcpy(&v, data, 8);
+    value["data"] = v;
+    return value;
+  }
+  value["hex"] = toHex(data, size);
+  return value;
+}
+
+// A value as the bytes Windows hands back: exactly what was written.
 std::vector<BYTE> bytesOf(const Json& value) {
+  Json hex = field(value, "hex");
+  if (hex.is_string()) return fromHex(hex.get<std::string>());
   DWORD type = typeOf(value);
-  const Json& data = value["data"];
+  Json data = field(value, "data");
   std::vector<BYTE> out;
   if ((type == REG_SZ || type == REG_EXPAND_SZ) && data.is_string()) {
     std::string text = data.get<std::string>();
@@ -234,8 +282,6 @@ std::vector<BYTE> bytesOf(const Json& value) {
     uint64_t v = data.get<uint64_t>();
     out.resize(8);
     std::memcpy(out.data(), &v, 8);
-  } else if (data.is_string()) {
-    out = fromHex(data.get<std::string>());
   }
   return out;
 }
@@ -344,26 +390,7 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
   if (!(access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
   if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
   if (LSTATUS status = injectedStatus("RegSetValueExA")) return status;
-  Json value;
-  const char* name = typeName(dwType);
-  value["type"] = name ? Json(name) : Json(dwType);
-  if (dwType == REG_SZ || dwType == REG_EXPAND_SZ) {
-    // The text up to its terminating zero (or all the bytes given when there is none).
-    const char* text = reinterpret_cast<const char*>(lpData);
-    value["data"] = std::string(text ? text : "", text ? strnlen(text, cbData) : 0);
-  } else if (dwType == REG_DWORD) {
-    if (cbData != 4) return ERROR_INVALID_PARAMETER;
-    DWORD v;
-    std::memcpy(&v, lpData, 4);
-    value["data"] = v;
-  } else if (dwType == REG_QWORD) {
-    if (cbData != 8) return ERROR_INVALID_PARAMETER;
-    uint64_t v;
-    std::memcpy(&v, lpData, 8);
-    value["data"] = v;
-  } else {
-    value["data"] = toHex(lpData, cbData);
-  }
+  Json value = storedValue(dwType, lpData, cbData);
   StoreLock lock;
   Json store;
   if (!load(&store)) return ERROR_BADDB;

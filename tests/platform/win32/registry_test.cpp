@@ -110,15 +110,28 @@ TEST_F(Registry, TooSmallBufferGivesMoreDataAndTheSizeNeeded) {
   RegCloseKey(key);
 }
 
-TEST_F(Registry, TextWrittenWithoutTerminatorComesBackTerminated) {
+TEST_F(Registry, ValuesComeBackAsTheBytesWritten) {
   HKEY key = create();
-  ASSERT_EQ(RegSetValueExA(key, "name", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 3), ERROR_SUCCESS);
-  char buffer[8];
+  // A text without its terminator that fills the buffer exactly comes back as Windows gives
+  // it: the full size and no terminator (callers terminate it themselves).
+  std::string full(16, 'a');
+  ASSERT_EQ(RegSetValueExA(key, "last_save_path", 0, REG_SZ, reinterpret_cast<const BYTE*>(full.data()), 16),
+            ERROR_SUCCESS);
+  char buffer[17];
   std::memset(buffer, '#', sizeof buffer);
-  DWORD size = sizeof buffer;
-  ASSERT_EQ(RegQueryValueExA(key, "name", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size), ERROR_SUCCESS);
-  EXPECT_EQ(size, 4u);
-  EXPECT_STREQ(buffer, "abc");
+  DWORD size = 16;
+  ASSERT_EQ(RegQueryValueExA(key, "last_save_path", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(size, 16u);
+  EXPECT_EQ(std::string(buffer, 16), full);
+  EXPECT_EQ(buffer[16], '#');
+  // A number of the wrong size stays as it was written, under its type.
+  ASSERT_EQ(RegSetValueExA(key, "quality", 0, REG_DWORD, reinterpret_cast<const BYTE*>("\x01"), 1), ERROR_SUCCESS);
+  DWORD type = 0;
+  size = sizeof buffer;
+  ASSERT_EQ(RegQueryValueExA(key, "quality", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, DWORD(REG_DWORD));
+  EXPECT_EQ(size, 1u);
   RegCloseKey(key);
 }
 
