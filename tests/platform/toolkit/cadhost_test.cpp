@@ -1,17 +1,14 @@
 // Tests of the host program: start-up from the registration file, the plug-in's arguments with
 // converted paths, commands, the end request and exit codes, and unloading at exit.
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <fcntl.h>
-
-#include <gtest/gtest.h>
+#include <vex_test_support.h>
+#include <vexwin/paths.h>
 
 #include <string>
 #include <vector>
-
-#include <vex_test_support.h>
-#include <vexwin/paths.h>
 
 extern char** environ;
 
@@ -44,8 +41,8 @@ class CadhostTest : public ::testing::Test {
   }
 
   void writeRegistration(const std::string& exec) {
-    vextest::writeFile(dir_ / "protk.dat", "name fake\nstartup dll\nexec_file " + exec +
-                                               "\ntext_dir text\nend\n");
+    vextest::writeFile(dir_ / "protk.dat",
+                       "name fake\nstartup dll\nexec_file " + exec + "\ntext_dir text\nend\n");
   }
 
   // Runs cadhost with the registration file of this test and `mode` for the fake plug-in.
@@ -101,17 +98,16 @@ TEST_F(CadhostTest, InteractiveStartRunsInitializeThenTerminateThenUnloads) {
 
 TEST_F(CadhostTest, PlusArgumentsReachThePluginWithWindowsPaths) {
   HostRun r = run({"+batchvdrw", "+input=models/plate.prt", "+OUTPUT=\"/tmp/out dir/p.vPRT\"",
-               "+stampfile=/tmp/s.png", "+input=C:\\keep\\this.prt", "--command", "x"},
-              "end:0");
+                   "+stampfile=/tmp/s.png", "+input=C:\\keep\\this.prt", "--command", "x"},
+                  "end:0");
   ASSERT_EQ(r.code, 0) << r.out;
   std::string cwd = std::filesystem::current_path().string();
   EXPECT_TRUE(contains(r.report, "argc 6"));
   EXPECT_TRUE(contains(r.report, "arg +batchvdrw"));
-  EXPECT_TRUE(contains(r.report,
-                       "arg +input=" + vexwin::toWindowsPath(cwd + "/models/plate.prt")))
+  EXPECT_TRUE(contains(r.report, "arg +input=" + vexwin::toWindowsPath(cwd + "/models/plate.prt")))
       << ::testing::PrintToString(r.report);
-  EXPECT_TRUE(contains(r.report, "arg +OUTPUT=\"" + vexwin::toWindowsPath("/tmp/out dir/p.vPRT") +
-                                     "\""));
+  EXPECT_TRUE(
+      contains(r.report, "arg +OUTPUT=\"" + vexwin::toWindowsPath("/tmp/out dir/p.vPRT") + "\""));
   EXPECT_TRUE(contains(r.report, "arg +stampfile=" + vexwin::toWindowsPath("/tmp/s.png")));
   EXPECT_TRUE(contains(r.report, "arg +input=C:\\keep\\this.prt"));
   EXPECT_FALSE(contains(r.report, "command ran")) << "an ended host runs no command";
@@ -150,6 +146,22 @@ TEST_F(CadhostTest, CommandRunsWhenAvailableAndFailsOtherwise) {
   EXPECT_EQ(run({"--command", "NO_SUCH"}).code, 69);
 }
 
+TEST_F(CadhostTest, UiScriptFilePlaysTheUserInEachShowing) {
+  vextest::writeFile(dir_ / "text" / "fake_dlg.res", "pushbutton btnOK text=OK\n");
+  auto script = dir_ / "script.txt";
+  vextest::writeFile(script, "show fake_dlg\npress btnOK\nshow fake_dlg\nclose\n");
+  HostRun r = run({"--ui-script", script.string(), "--command", "FAKE_DIALOG", "--command",
+                   "FAKE_DIALOG", "--command", "FAKE_DIALOG", "--ui-record"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> statuses;
+  for (const auto& line : r.report)
+    if (line.rfind("dialog status", 0) == 0) statuses.push_back(line);
+  // The third showing has nothing queued: the user closes the window.
+  EXPECT_EQ(statuses,
+            (std::vector<std::string>{"dialog status 1", "dialog status 2", "dialog status 2"}));
+  EXPECT_NE(r.out.find("shown dialog fake_dlg exit 1"), std::string::npos) << r.out;
+}
+
 TEST_F(CadhostTest, HostFailuresHaveTheirOwnExitCodes) {
   EXPECT_EQ(run({"--no-such-option"}).code, 64);
   writeRegistration((dir_ / "missing.dll").string());
@@ -167,8 +179,8 @@ TEST_F(CadhostTest, HostFailuresHaveTheirOwnExitCodes) {
 }
 
 TEST_F(CadhostTest, TaskGetsStringArgumentsAndGivesTheExitCode) {
-  HostRun r = run({"--task", "fakeTask", "--task-arg", "inputFile=/tmp/a b.prt", "--task-arg",
-                   "result=5"});
+  HostRun r =
+      run({"--task", "fakeTask", "--task-arg", "inputFile=/tmp/a b.prt", "--task-arg", "result=5"});
   EXPECT_EQ(r.code, 5);
   EXPECT_TRUE(contains(r.report, "task inputFile=" + vexwin::toWindowsPath("/tmp/a b.prt")))
       << ::testing::PrintToString(r.report);

@@ -36,8 +36,12 @@ const char kQuestion[] = "pushbutton btnYes\npushbutton btnNo\n";
 // What the actions saw, in order.
 std::vector<std::string> seen;
 
-void onExit1(char* dialog, char*, ProAppData) { ProUIDialogExit(dialog, 1); }
-void onExit2(char* dialog, char*, ProAppData) { ProUIDialogExit(dialog, 2); }
+void onExit1(char* dialog, char*, ProAppData) {
+  ProUIDialogExit(dialog, 1);
+}
+void onExit2(char* dialog, char*, ProAppData) {
+  ProUIDialogExit(dialog, 2);
+}
 
 void onCheck(char* dialog, char* component, ProAppData) {
   ProBoolean state = PRO_B_FALSE;
@@ -143,8 +147,8 @@ TEST_F(DialogsTest, ComponentCallsReadBackWhatWasSet) {
 
   int count = 0;
   char** names = nullptr;
-  ASSERT_EQ(ProUIRadiogroupSelectednamesGet("pm_dlg_test", "radioGroupConfigOptions", &count,
-                                            &names), 0);
+  ASSERT_EQ(
+      ProUIRadiogroupSelectednamesGet("pm_dlg_test", "radioGroupConfigOptions", &count, &names), 0);
   ASSERT_EQ(count, 1);
   EXPECT_STREQ(names[0], "All");
   ProStringarrayFree(names, count);

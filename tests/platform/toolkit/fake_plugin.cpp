@@ -4,6 +4,8 @@
 #include <ProCmd.h>
 #include <ProMenuBar.h>
 #include <ProToolkitDll.h>
+#include <ProUIDialog.h>
+#include <ProUIPushbutton.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +39,31 @@ int fakeCommand(uiCmdCmdId, uiCmdValue*, void*) {
   return 0;
 }
 
-uiCmdAccessState neverAvailable(uiCmdAccessMode) { return ACCESS_UNAVAILABLE; }
+void exitWith1(char* dialog, char*, ProAppData) {
+  ProUIDialogExit(dialog, 1);
+}
+void exitWith2(char* dialog, char*, ProAppData) {
+  ProUIDialogExit(dialog, 2);
+}
+
+// Shows "fake_dlg" from the text folder and reports how the user left it.
+int dialogCommand(uiCmdCmdId, uiCmdValue*, void*) {
+  if (ProUIDialogCreate("fake_dlg", "fake_dlg") != PRO_TK_NO_ERROR) {
+    report("dialog not created");
+    return 0;
+  }
+  ProUIPushbuttonActivateActionSet("fake_dlg", "btnOK", exitWith1, nullptr);
+  ProUIDialogCloseActionSet("fake_dlg", exitWith2, nullptr);
+  int status = 0;
+  ProUIDialogActivate("fake_dlg", &status);
+  ProUIDialogDestroy("fake_dlg");
+  report("dialog status " + std::to_string(status));
+  return 0;
+}
+
+uiCmdAccessState neverAvailable(uiCmdAccessMode) {
+  return ACCESS_UNAVAILABLE;
+}
 
 }  // namespace
 
@@ -58,16 +84,19 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
     return -1;
   }
   uiCmdCmdId id = nullptr;
-  ProCmdActionAdd("FAKE_CMD", fakeCommand, uiProeImmediate, nullptr, PRO_B_FALSE, PRO_B_FALSE,
-                  &id);
+  ProCmdActionAdd("FAKE_CMD", fakeCommand, uiProeImmediate, nullptr, PRO_B_FALSE, PRO_B_FALSE, &id);
   ProMenubarmenuPushbuttonAdd("Utilities", "FAKE_CMD", "FAKE_CMD", "FAKE_CMD_HELP", nullptr,
                               PRO_B_TRUE, id, L"pm_messages.txt");
+  ProCmdActionAdd("FAKE_DIALOG", dialogCommand, uiProeImmediate, nullptr, PRO_B_FALSE, PRO_B_FALSE,
+                  &id);
   ProCmdActionAdd("FAKE_LOCKED", fakeCommand, uiProeImmediate, neverAvailable, PRO_B_FALSE,
                   PRO_B_FALSE, &id);
   return 0;
 }
 
-extern "C" void user_terminate(void) { report("terminate"); }
+extern "C" void user_terminate(void) {
+  report("terminate");
+}
 
 // A task a J-Link program would run: reports its string arguments, returns the one labelled
 // "result".

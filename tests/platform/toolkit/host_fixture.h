@@ -3,11 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include <string>
-
 #include <vex_control.h>
 #include <vex_test_support.h>
+
+#include <string>
 
 #include "host/Session.h"
 

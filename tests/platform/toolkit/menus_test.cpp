@@ -9,9 +9,15 @@
 namespace {
 
 int runs = 0;
-int countRun(uiCmdCmdId, uiCmdValue*, void*) { return ++runs; }
-uiCmdAccessState available(uiCmdAccessMode) { return ACCESS_AVAILABLE; }
-uiCmdAccessState unavailable(uiCmdAccessMode) { return ACCESS_UNAVAILABLE; }
+int countRun(uiCmdCmdId, uiCmdValue*, void*) {
+  return ++runs;
+}
+uiCmdAccessState available(uiCmdAccessMode) {
+  return ACCESS_AVAILABLE;
+}
+uiCmdAccessState unavailable(uiCmdAccessMode) {
+  return ACCESS_UNAVAILABLE;
+}
 
 class MenusTest : public HostTest {
  protected:
@@ -27,9 +33,9 @@ class MenusTest : public HostTest {
 };
 
 TEST_F(MenusTest, MenuGoesAfterUtilitiesAndFailsWithoutIt) {
-  ASSERT_EQ(ProMenubarMenuAdd("pm_menu", "IDS_PM_VEXTRA", "Utilities", PRO_B_TRUE,
-                              L"pm_messages.txt"),
-            PRO_TK_NO_ERROR);
+  ASSERT_EQ(
+      ProMenubarMenuAdd("pm_menu", "IDS_PM_VEXTRA", "Utilities", PRO_B_TRUE, L"pm_messages.txt"),
+      PRO_TK_NO_ERROR);
   auto names = menuBarNames();
   auto at = std::find(names.begin(), names.end(), "Utilities");
   ASSERT_NE(at, names.end());
@@ -53,10 +59,10 @@ TEST_F(MenusTest, ButtonsAndCascadeKeepTheirPlaces) {
   ASSERT_EQ(ProCmdActionAdd("B", countRun, 2, available, PRO_B_FALSE, PRO_B_FALSE, &b), 0);
   ASSERT_EQ(ProCmdActionAdd("C", countRun, 0, available, PRO_B_FALSE, PRO_B_FALSE, &c), 0);
   EXPECT_NE(a, b);
-  ASSERT_EQ(ProMenubarmenuPushbuttonAdd("pm_menu", "A", "A", "A_HELP", nullptr, PRO_B_TRUE, a,
-                                        L"m"), 0);
-  ASSERT_EQ(ProMenubarmenuPushbuttonAdd("pm_menu", "B", "B", "B_HELP", nullptr, PRO_B_TRUE, b,
-                                        L"m"), 0);
+  ASSERT_EQ(
+      ProMenubarmenuPushbuttonAdd("pm_menu", "A", "A", "A_HELP", nullptr, PRO_B_TRUE, a, L"m"), 0);
+  ASSERT_EQ(
+      ProMenubarmenuPushbuttonAdd("pm_menu", "B", "B", "B_HELP", nullptr, PRO_B_TRUE, b, L"m"), 0);
   ASSERT_EQ(ProMenubarmenuMenuAdd("pm_menu", "sub", "SUB", "A", PRO_B_TRUE, L"m"), 0);
   ASSERT_EQ(ProMenubarmenuPushbuttonAdd("sub", "C", "C", "C_HELP", nullptr, PRO_B_TRUE, c, L"m"),
             0);
@@ -80,8 +86,8 @@ TEST_F(MenusTest, ButtonsAndCascadeKeepTheirPlaces) {
 TEST_F(MenusTest, AccessFilterDecidesWhetherACommandRuns) {
   uiCmdCmdId open = nullptr, locked = nullptr;
   ASSERT_EQ(ProCmdActionAdd("OPEN", countRun, 2, available, PRO_B_FALSE, PRO_B_FALSE, &open), 0);
-  ASSERT_EQ(ProCmdActionAdd("LOCKED", countRun, 2, unavailable, PRO_B_FALSE, PRO_B_FALSE,
-                            &locked), 0);
+  ASSERT_EQ(ProCmdActionAdd("LOCKED", countRun, 2, unavailable, PRO_B_FALSE, PRO_B_FALSE, &locked),
+            0);
   EXPECT_EQ(ProCmdActionAdd("OPEN", countRun, 2, available, PRO_B_FALSE, PRO_B_FALSE, &open),
             PRO_TK_E_FOUND);
   int result = 0;

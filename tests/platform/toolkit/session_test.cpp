@@ -6,12 +6,12 @@
 #include <ProMdl.h>
 #include <ProMode.h>
 #include <ProWindows.h>
+#include <vexwin/paths.h>
 
 #include <filesystem>
 
-#include "host_fixture.h"
 #include "host/Text.h"
-#include <vexwin/paths.h>
+#include "host_fixture.h"
 
 namespace {
 

@@ -17,7 +17,9 @@ struct alignas(16) ArrayHeader {
   int growth;
 };
 
-ArrayHeader* header(ProArray array) { return static_cast<ArrayHeader*>(array) - 1; }
+ArrayHeader* header(ProArray array) {
+  return static_cast<ArrayHeader*>(array) - 1;
+}
 
 }  // namespace
 

@@ -22,7 +22,9 @@ using vexhost::ComponentKind;
 
 namespace {
 
-vexhost::DialogHost& ui() { return vexhost::Session::instance().ui(); }
+vexhost::DialogHost& ui() {
+  return vexhost::Session::instance().ui();
+}
 
 // Looks up the component or returns the failure from the calling toolkit function.
 #define WITH_COMPONENT(kind)                                                       \
@@ -291,8 +293,7 @@ ProError ProUIInputpanelValueGet(const char* dialog, const char* component, wcha
   return PRO_TK_NO_ERROR;
 }
 
-ProError ProUIInputpanelValueSet(const char* dialog, const char* component,
-                                 const wchar_t* value) {
+ProError ProUIInputpanelValueSet(const char* dialog, const char* component, const wchar_t* value) {
   VEX_HOST_CALL();
   WITH_COMPONENT(InputPanel);
   if (!value) return PRO_TK_BAD_INPUTS;

@@ -11,7 +11,9 @@ using vexhost::Session;
 
 namespace {
 
-std::string fileName(const wchar_t* file) { return file ? vexhost::narrow(file) : std::string(); }
+std::string fileName(const wchar_t* file) {
+  return file ? vexhost::narrow(file) : std::string();
+}
 
 }  // namespace
 
@@ -57,8 +59,7 @@ ProError ProMenubarmenuMenuAdd(const char* parent_menu, const char* menu_name,
   VEX_HOST_CALL();
   if (!parent_menu || !menu_name || !title_key) return PRO_TK_BAD_INPUTS;
   return Session::instance().commands().addSubMenu(parent_menu, menu_name, title_key, neighbor,
-                                                   add_after_neighbor != 0,
-                                                   fileName(message_file));
+                                                   add_after_neighbor != 0, fileName(message_file));
 }
 
 ProError ProMenubarmenuPushbuttonAdd(const char* parent_menu, const char* button_name,
@@ -67,10 +68,9 @@ ProError ProMenubarmenuPushbuttonAdd(const char* parent_menu, const char* button
                                      uiCmdCmdId action_id, const wchar_t* message_file) {
   VEX_HOST_CALL();
   if (!parent_menu || !button_name || !label_key) return PRO_TK_BAD_INPUTS;
-  return Session::instance().commands().addButton(parent_menu, button_name, label_key,
-                                                  help_key ? help_key : "", neighbor,
-                                                  add_after_neighbor != 0, action_id,
-                                                  fileName(message_file));
+  return Session::instance().commands().addButton(
+      parent_menu, button_name, label_key, help_key ? help_key : "", neighbor,
+      add_after_neighbor != 0, action_id, fileName(message_file));
 }
 
 ProError ProRibbonDefinitionfileLoad(const wchar_t* file_name) {

@@ -34,7 +34,8 @@ ProError ProMessageStringRead(int max_len, wchar_t* buffer) {
   if (max_len < 1 || !buffer) return PRO_TK_BAD_INPUTS;
   // The UI script answers for the user at the message area's input line.
   const std::string answer = vexctl::uiScriptAnswer("message_input", "");
-  vexctl::uiRecord("message_input: " + (answer.empty() ? std::string("(nothing entered)") : answer));
+  vexctl::uiRecord("message_input: " +
+                   (answer.empty() ? std::string("(nothing entered)") : answer));
   if (answer.empty()) return PRO_TK_MSG_USER_QUIT;
   vexhost::copyToBuffer(vexhost::widen(answer), buffer, static_cast<size_t>(max_len));
   return PRO_TK_NO_ERROR;

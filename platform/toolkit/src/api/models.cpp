@@ -2,10 +2,9 @@
 #include <ProMdl.h>
 #include <ProMode.h>
 #include <ProWindows.h>
+#include <vexwin/paths.h>
 
 #include <filesystem>
-
-#include <vexwin/paths.h>
 
 #include "host/HostCall.h"
 #include "host/Session.h"
@@ -16,14 +15,20 @@ using vexhost::Session;
 
 namespace {
 
-Model* modelOf(ProMdl handle) { return Session::instance().model(handle); }
+Model* modelOf(ProMdl handle) {
+  return Session::instance().model(handle);
+}
 
 const wchar_t* fileTypeText(ProMdlType type) {
   switch (type) {
-    case PRO_MDL_PART: return L"PRT";
-    case PRO_MDL_ASSEMBLY: return L"ASM";
-    case PRO_MDL_DRAWING: return L"DRW";
-    default: return L"";
+    case PRO_MDL_PART:
+      return L"PRT";
+    case PRO_MDL_ASSEMBLY:
+      return L"ASM";
+    case PRO_MDL_DRAWING:
+      return L"DRW";
+    default:
+      return L"";
   }
 }
 

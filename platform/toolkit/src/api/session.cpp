@@ -1,13 +1,13 @@
 // Toolkit calls on the session: working directory, configuration options, the plug-in's own
 // paths and ending the host.
+#include "host/Session.h"
+
 #include <ProConfigopt.h>
 #include <ProDirectory.h>
 #include <ProToolkitDll.h>
-
 #include <vexwin/paths.h>
 
 #include "host/HostCall.h"
-#include "host/Session.h"
 #include "host/Text.h"
 
 using vexhost::Session;

@@ -1,9 +1,9 @@
 // Converting the path values of the plug-in's '+' arguments to Windows form.
 #include "cadhost/PluginArguments.h"
 
-#include <cctype>
-
 #include <vexwin/paths.h>
+
+#include <cctype>
 
 namespace vexhost {
 namespace {

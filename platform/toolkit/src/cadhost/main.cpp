@@ -1,19 +1,18 @@
 // cadhost: the simulated CAD host program. Starts as the real host does (registration file,
 // plug-in load, the toolkit's start-up with the '+' arguments), opens models, runs menu
 // commands, and at exit unloads the plug-in so its static destructors run.
+#include <ProArray.h>
+#include <ProToolkitDll.h>
 #include <dlfcn.h>
 #include <unistd.h>
+#include <vex_control.h>
+#include <vexwin/paths.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <ProArray.h>
-#include <ProToolkitDll.h>
-#include <vex_control.h>
-#include <vexwin/paths.h>
 
 #include "cadhost/PluginArguments.h"
 #include "cadhost/Registration.h"
@@ -266,13 +265,14 @@ int main(int argc, char** argv) {
   std::vector<char*> pluginArgv;
   for (auto& a : args) pluginArgv.push_back(a.data());
   pluginArgv.push_back(nullptr);
-  std::vector<char> version(o.version.begin(), o.version.end()), build(o.build.begin(), o.build.end());
+  std::vector<char> version(o.version.begin(), o.version.end()),
+      build(o.build.begin(), o.build.end());
   version.push_back('\0');
   build.push_back('\0');
   wchar_t errbuf[PRO_LINE_SIZE] = {};
 
-  int result = init(static_cast<int>(args.size()), pluginArgv.data(), version.data(),
-                    build.data(), errbuf);
+  int result =
+      init(static_cast<int>(args.size()), pluginArgv.data(), version.data(), build.data(), errbuf);
   errbuf[PRO_LINE_SIZE - 1] = L'\0';
   if (errbuf[0]) std::fprintf(stderr, "cadhost: plug-in: %s\n", vexhost::narrow(errbuf).c_str());
 
@@ -316,7 +316,8 @@ int main(int argc, char** argv) {
   dlclose(library);
 
   if (o.messages)
-    for (const auto& line : session.messages().printable()) std::printf("message %s\n", line.c_str());
+    for (const auto& line : session.messages().printable())
+      std::printf("message %s\n", line.c_str());
   if (o.uiRecord)
     for (const auto& line : vexctl::uiRecorded()) std::printf("shown %s\n", line.c_str());
   return code;

@@ -9,8 +9,12 @@ PRO_TK_EXPORT int user_initialize_plus(int argc, char** argv, const char* versio
   return user_initialize(argc, argv, version, build, errbuf);
 }
 
-PRO_TK_EXPORT void user_terminate_plus(void) { user_terminate(); }
+PRO_TK_EXPORT void user_terminate_plus(void) {
+  user_terminate();
+}
 
-ProError endHostSession(void) { return pro_term_plus(); }
+ProError endHostSession(void) {
+  return pro_term_plus();
+}
 
 }  // extern "C"

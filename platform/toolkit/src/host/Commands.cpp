@@ -8,8 +8,9 @@
 namespace vexhost {
 namespace {
 
-const char* const kHostMenus[] = {"File", "Edit", "View", "Insert", "Analysis", "Info",
-                                  "Applications", "Tools", "Window", "Utilities", "Help"};
+const char* const kHostMenus[] = {"File",     "Edit",      "View",         "Insert",
+                                  "Analysis", "Info",      "Applications", "Tools",
+                                  "Window",   "Utilities", "Help"};
 
 // Where to insert next to `neighbor` in `items`; -1 when the neighbour is not there. A null
 // neighbour places at the end (after) or the start (before).
@@ -45,7 +46,9 @@ void printItems(const std::vector<MenuItem>& items, const std::string& indent,
 
 }  // namespace
 
-Commands::Commands() { reset(); }
+Commands::Commands() {
+  reset();
+}
 
 void Commands::reset() {
   menuBar_.clear();
@@ -136,8 +139,7 @@ std::vector<std::string> Commands::printable() const {
 }
 
 int Commands::addCommand(const std::string& name, uiCmdCmdActFn callback, uiCmdPriority priority,
-                         uiCmdAccessFn access, bool nonActive, bool accessory,
-                         uiCmdCmdItem** id) {
+                         uiCmdAccessFn access, bool nonActive, bool accessory, uiCmdCmdItem** id) {
   if (name.empty() || !callback || !id) return PRO_TK_BAD_INPUTS;
   if (findCommand(name)) return PRO_TK_E_FOUND;
   auto cmd = std::make_unique<uiCmdCmdItem>();

@@ -24,7 +24,7 @@ struct MenuItem {
   enum class Kind { Menu, Button };
   Kind kind = Kind::Button;
   std::string name;
-  std::string labelKey;   // title of a menu, label of a button
+  std::string labelKey;  // title of a menu, label of a button
   std::string helpKey;
   std::string messageFile;
   uiCmdCmdItem* command = nullptr;
@@ -42,8 +42,8 @@ class Commands {
   int addSubMenu(const std::string& parent, const std::string& name, const std::string& titleKey,
                  const char* neighbor, bool after, const std::string& messageFile);
   int addButton(const std::string& parent, const std::string& name, const std::string& labelKey,
-                const std::string& helpKey, const char* neighbor, bool after,
-                uiCmdCmdItem* command, const std::string& messageFile);
+                const std::string& helpKey, const char* neighbor, bool after, uiCmdCmdItem* command,
+                const std::string& messageFile);
   // Takes a menu off the menu bar (tests: a host without "Utilities").
   void removeMenu(const std::string& name);
   const std::vector<MenuItem>& menuBar() const { return menuBar_; }

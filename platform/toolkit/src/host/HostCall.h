@@ -4,8 +4,8 @@
 
 #include <vex_control.h>
 
-#define VEX_HOST_CALL()                                             \
-  do {                                                              \
-    int vex_injected_status = 0;                                    \
+#define VEX_HOST_CALL()                                                               \
+  do {                                                                                \
+    int vex_injected_status = 0;                                                      \
     if (vexctl::injected(__func__, &vex_injected_status)) return vex_injected_status; \
   } while (0)

@@ -107,8 +107,7 @@ std::wstring formatMessage(const std::wstring& text, va_list args) {
   return result;
 }
 
-bool MessageArea::lookup(const std::string& filePath, const std::string& key,
-                         std::wstring* text) {
+bool MessageArea::lookup(const std::string& filePath, const std::string& key, std::wstring* text) {
   if (filePath.empty()) return false;
   auto it = files_.find(filePath);
   if (it == files_.end()) {

@@ -13,7 +13,7 @@ namespace vexhost {
 struct MessageEntry {
   enum class Kind { Display, Clear };
   Kind kind = Kind::Display;
-  std::string file;   // message file name as given
+  std::string file;  // message file name as given
   std::string key;
   std::wstring text;  // the formatted message ("" when the key was not found)
   bool found = false;

@@ -18,10 +18,10 @@ struct Model {
   Model& operator=(const Model&) = delete;
 
   ProMdlType type = PRO_MDL_UNUSED;
-  std::wstring name;   // model name without extension or version, as the file names it
-  std::string file;    // POSIX path of the file it was read from; empty for a new model
-  int version = 0;     // file version suffix (".3"), 0 when none
-  int id = 0;          // session id, given by Session::addModel
+  std::wstring name;  // model name without extension or version, as the file names it
+  std::string file;   // POSIX path of the file it was read from; empty for a new model
+  int version = 0;    // file version suffix (".3"), 0 when none
+  int id = 0;         // session id, given by Session::addModel
 
   // Models this one uses (an assembly's components, a drawing's models); erasing this model
   // with ProMdlEraseAll erases them too, and ProMdlErase refuses a model another one uses.

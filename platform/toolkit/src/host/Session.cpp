@@ -3,11 +3,10 @@
 #include "host/Session.h"
 
 #include <unistd.h>
+#include <vexwin/paths.h>
 
 #include <algorithm>
 #include <filesystem>
-
-#include <vexwin/paths.h>
 
 #include "host/Text.h"
 #include "ui/DialogHost.h"
@@ -40,7 +39,9 @@ Session& Session::instance() {
   return *session;
 }
 
-Session::Session() : ui_(std::make_unique<DialogHost>()) { reset(); }
+Session::Session() : ui_(std::make_unique<DialogHost>()) {
+  reset();
+}
 
 void Session::reset() {
   windows_.clear();
@@ -197,15 +198,23 @@ ProMode Session::mode() const {
   Model* m = currentModel();
   if (!m) return PRO_MODE_NO_MODEL;
   switch (m->type) {
-    case PRO_MDL_PART: return PRO_MODE_PART;
-    case PRO_MDL_ASSEMBLY: return PRO_MODE_ASSEMBLY;
+    case PRO_MDL_PART:
+      return PRO_MODE_PART;
+    case PRO_MDL_ASSEMBLY:
+      return PRO_MODE_ASSEMBLY;
     case PRO_MDL_DRAWING:
-    case PRO_MDL_CE_DRAWING: return PRO_MODE_DRAWING;
-    case PRO_MDL_LAYOUT: return PRO_MODE_LAYOUT;
-    case PRO_MDL_DWGFORM: return PRO_MODE_FORMAT;
-    case PRO_MDL_REPORT: return PRO_MODE_REPORT;
-    case PRO_MDL_DIAGRAM: return PRO_MODE_DIAGRAM;
-    default: return PRO_MODE_NO_MODEL;
+    case PRO_MDL_CE_DRAWING:
+      return PRO_MODE_DRAWING;
+    case PRO_MDL_LAYOUT:
+      return PRO_MODE_LAYOUT;
+    case PRO_MDL_DWGFORM:
+      return PRO_MODE_FORMAT;
+    case PRO_MDL_REPORT:
+      return PRO_MODE_REPORT;
+    case PRO_MDL_DIAGRAM:
+      return PRO_MODE_DIAGRAM;
+    default:
+      return PRO_MODE_NO_MODEL;
   }
 }
 

@@ -21,8 +21,8 @@ class DialogHost;
 
 struct Window {
   int id = 0;
-  std::wstring name;        // the object name it was opened for
-  Model* model = nullptr;   // the model it shows, or none
+  std::wstring name;       // the object name it was opened for
+  Model* model = nullptr;  // the model it shows, or none
 };
 
 // Reads a model file (POSIX path) into a new model, or gives null and a message naming the

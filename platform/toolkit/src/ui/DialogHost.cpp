@@ -21,11 +21,16 @@ bool parseCheck(const std::string& v, bool* on) {
 
 std::string describe(const vexctl::UiEvent& e) {
   switch (e.kind) {
-    case vexctl::UiEventKind::Set: return "set " + e.component + " " + e.value;
-    case vexctl::UiEventKind::Press: return "press " + e.component;
-    case vexctl::UiEventKind::Type: return "type " + e.component + " " + e.value;
-    case vexctl::UiEventKind::Close: return "close";
-    case vexctl::UiEventKind::Answer: return "answer " + e.value;
+    case vexctl::UiEventKind::Set:
+      return "set " + e.component + " " + e.value;
+    case vexctl::UiEventKind::Press:
+      return "press " + e.component;
+    case vexctl::UiEventKind::Type:
+      return "type " + e.component + " " + e.value;
+    case vexctl::UiEventKind::Close:
+      return "close";
+    case vexctl::UiEventKind::Answer:
+      return "answer " + e.value;
   }
   return "?";
 }

@@ -2,12 +2,12 @@
 // plays the user, exited by actions, destroyed. Component state lives here.
 #pragma once
 
+#include <vex_control.h>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <vex_control.h>
 
 #include "ui/Resource.h"
 

@@ -102,8 +102,7 @@ std::string applyAttribute(Component* c, const std::string& key, const std::stri
   } else if (key == "selected" &&
              (c->kind == ComponentKind::RadioGroup || c->kind == ComponentKind::OptionMenu)) {
     c->selected = splitList(value);
-  } else if ((key == "min" || key == "max" || key == "value") &&
-             c->kind == ComponentKind::Slider) {
+  } else if ((key == "min" || key == "max" || key == "value") && c->kind == ComponentKind::Slider) {
     if (!parseInt(value, &number)) return key + " takes a whole number";
     (key == "min" ? c->minimum : key == "max" ? c->maximum : c->value) = number;
   } else {
@@ -132,13 +131,20 @@ std::string checkComponent(const Component& c) {
 
 const char* componentKindName(ComponentKind kind) {
   switch (kind) {
-    case ComponentKind::PushButton: return "pushbutton";
-    case ComponentKind::CheckButton: return "checkbutton";
-    case ComponentKind::RadioGroup: return "radiogroup";
-    case ComponentKind::Slider: return "slider";
-    case ComponentKind::InputPanel: return "inputpanel";
-    case ComponentKind::Label: return "label";
-    case ComponentKind::OptionMenu: return "optionmenu";
+    case ComponentKind::PushButton:
+      return "pushbutton";
+    case ComponentKind::CheckButton:
+      return "checkbutton";
+    case ComponentKind::RadioGroup:
+      return "radiogroup";
+    case ComponentKind::Slider:
+      return "slider";
+    case ComponentKind::InputPanel:
+      return "inputpanel";
+    case ComponentKind::Label:
+      return "label";
+    case ComponentKind::OptionMenu:
+      return "optionmenu";
   }
   return "?";
 }

@@ -9,8 +9,15 @@
 
 namespace vexhost {
 
-enum class ComponentKind { PushButton, CheckButton, RadioGroup, Slider, InputPanel, Label,
-                           OptionMenu };
+enum class ComponentKind {
+  PushButton,
+  CheckButton,
+  RadioGroup,
+  Slider,
+  InputPanel,
+  Label,
+  OptionMenu
+};
 
 const char* componentKindName(ComponentKind kind);
 
@@ -18,16 +25,16 @@ struct Component {
   ComponentKind kind = ComponentKind::PushButton;
   std::string name;
   bool enabled = true;
-  bool checked = false;                // check button
-  bool editable = true;                // input panel
-  bool password = false;               // input panel (masked; information only)
-  std::wstring text;                   // label, button text, input panel value
-  std::vector<std::string> names;      // radio group buttons, option menu items
-  std::vector<std::string> selected;   // radio group, option menu
+  bool checked = false;                       // check button
+  bool editable = true;                       // input panel
+  bool password = false;                      // input panel (masked; information only)
+  std::wstring text;                          // label, button text, input panel value
+  std::vector<std::string> names;             // radio group buttons, option menu items
+  std::vector<std::string> selected;          // radio group, option menu
   int minimum = 0, maximum = 100, value = 0;  // slider
-  ProUIAction action = nullptr;        // activate / select / update
+  ProUIAction action = nullptr;               // activate / select / update
   ProAppData appdata = nullptr;
-  std::wstring handedOut;              // the text last handed out by a get call
+  std::wstring handedOut;  // the text last handed out by a get call
 };
 
 struct DialogResource {
