@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "vex_test_support.h"
@@ -42,6 +43,8 @@ struct PartCase {
   CString (*take)(const CString&);
   const char* expected;
 };
+
+void PrintTo(const PartCase& row, std::ostream* os) { *os << row.what; }
 
 class Parts : public testing::TestWithParam<PartCase> {};
 
@@ -80,6 +83,8 @@ struct FindCase {
   const char* what;
 };
 
+void PrintTo(const FindCase& row, std::ostream* os) { *os << row.what; }
+
 class Searching : public testing::TestWithParam<FindCase> {};
 
 TEST_P(Searching, FindsOrAnswersMinusOne) {
@@ -116,6 +121,15 @@ struct EditCase {
   int result;
   const char* expected;
 };
+
+// Rows print as their start text, with anything but printable ASCII shown as '.'.
+void printStart(const char* start, std::ostream* os) {
+  *os << '"';
+  for (const char* p = start; *p; ++p) *os << (*p >= 0x20 && *p < 0x7f ? *p : '.');
+  *os << '"';
+}
+
+void PrintTo(const EditCase& row, std::ostream* os) { printStart(row.start, os); }
 
 class Editing : public testing::TestWithParam<EditCase> {};
 
@@ -154,6 +168,8 @@ struct TrimCase {
   CString& (*trim)(CString&);
   const char* expected;
 };
+
+void PrintTo(const TrimCase& row, std::ostream* os) { printStart(row.start, os); }
 
 class Trimming : public testing::TestWithParam<TrimCase> {};
 
