@@ -409,18 +409,17 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
       // An unquoted name with blanks: as Windows does, the shortest leading run of words that
       // names a program is the program.
       bool found = false;
-      DWORD error = ERROR_FILE_NOT_FOUND;
+      DWORD error = 0;
       for (size_t end = start; end <= commandLine.size() && !found; ++end) {
         if (end < commandLine.size() && !isBlank(commandLine[end])) continue;
+        if (isBlank(commandLine[end - 1])) continue;  // runs of blanks end one word
         std::string name = commandLine.substr(start, end - start);
-        if (name.empty() || isBlank(name.back())) continue;
         if (resolveProgram(name, &request.program)) {
           request.argv.push_back(name);
           rest = commandLine.substr(end);
           found = true;
-        } else if (end == commandLine.find_first_of(" \t", start) ||
-                   end == commandLine.size()) {
-          error = GetLastError();
+        } else if (error == 0) {
+          error = GetLastError();  // what the first word alone gave
         }
       }
       if (!found) return fail(error, FALSE);
