@@ -393,3 +393,38 @@ DWORD ExpandEnvironmentStringsA(LPCSTR lpSrc, LPSTR lpDst, DWORD nSize) {
 }
 
 }  // extern "C"
+
+// Automation strings: the length in bytes sits before the text, as in the automation library.
+extern "C" {
+
+BSTR SysAllocStringLen(const OLECHAR* strIn, UINT ui) {
+  size_t bytes = size_t(ui) * sizeof(OLECHAR);
+  if (bytes > 0xFFFFFFF0u) return nullptr;
+  auto* block = static_cast<char*>(std::malloc(sizeof(uint32_t) + bytes + sizeof(OLECHAR)));
+  if (!block) return nullptr;
+  uint32_t length = static_cast<uint32_t>(bytes);
+  std::memcpy(block, &length, sizeof length);
+  auto* text = reinterpret_cast<OLECHAR*>(block + sizeof(uint32_t));
+  if (strIn) std::memcpy(text, strIn, bytes);
+  else std::memset(text, 0, bytes);
+  text[ui] = 0;
+  return text;
+}
+
+BSTR SysAllocString(const OLECHAR* psz) {
+  if (!psz) return nullptr;
+  return SysAllocStringLen(psz, static_cast<UINT>(std::wcslen(psz)));
+}
+
+void SysFreeString(BSTR bstrString) {
+  if (bstrString) std::free(reinterpret_cast<char*>(bstrString) - sizeof(uint32_t));
+}
+
+UINT SysStringLen(BSTR pbstr) {
+  if (!pbstr) return 0;
+  uint32_t length;
+  std::memcpy(&length, reinterpret_cast<char*>(pbstr) - sizeof(uint32_t), sizeof length);
+  return length / sizeof(OLECHAR);
+}
+
+}  // extern "C"

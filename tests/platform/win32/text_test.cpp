@@ -74,6 +74,18 @@ TEST(Text, InvalidBytesBecomeReplacementOrFailWhenAskedTo) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+TEST(Text, AutomationStringsKeepTheirLengthAndTerminator) {
+  BSTR text = SysAllocStringLen(L"ab\0cd", 5);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(SysStringLen(text), 5u);
+  EXPECT_EQ(text[5], L'\0');
+  SysFreeString(text);
+  BSTR empty = SysAllocString(L"");
+  EXPECT_EQ(SysStringLen(empty), 0u);
+  SysFreeString(empty);
+  EXPECT_EQ(SysStringLen(nullptr), 0u);
+}
+
 TEST(Text, ThreadLocaleComesFromTheEnvironment) {
   vextest::ScopedEnv locale("VEXTRA_THREAD_LOCALE", "0x0407");
   EXPECT_EQ(GetThreadLocale() & 0xFF, 7u);
