@@ -309,9 +309,6 @@ UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LP
   if (injectedFailure("GetTempFileNameA")) return 0;
   std::string folder;
   if (!mapArgument(lpPathName, &folder)) return 0;
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(ERROR_DIRECTORY, 0u);
-  if (uUnique == 0 && !modeWritable(folder, st)) return fail(ERROR_ACCESS_DENIED, 0u);
   // Up to three characters of the prefix, never part of one.
   std::string prefix;
   if (lpPrefixString) {
@@ -339,6 +336,9 @@ UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LP
     std::memcpy(lpTempFileName, name.c_str(), name.size() + 1);
     return uUnique;
   }
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(ERROR_DIRECTORY, 0u);
+  if (!modeWritable(folder, st)) return fail(ERROR_ACCESS_DENIED, 0u);
   auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   UINT number = static_cast<UINT>((uint64_t(now) ^ uint64_t(getpid()) * 2654435761u) % 0xFFFFu) + 1;
   for (UINT tries = 0; tries < 0xFFFFu; ++tries, number = number % 0xFFFFu + 1) {
