@@ -32,7 +32,8 @@ typedef uiCmdAccessState (*uiCmdAccessFn)(uiCmdAccessMode access_mode);
 ProError ProCmdActionAdd(const char* action_name, uiCmdCmdActFn action_cb, uiCmdPriority priority,
                          uiCmdAccessFn access_func, ProBoolean allow_in_non_active_window,
                          ProBoolean allow_in_accessory_window, uiCmdCmdId* action_id);
-/* Sets the command's icon by image name (no extension). */
+/* Sets the command's icon: an image "<icon_name>.png" (or .gif, .bmp, .jpg) of the plug-in's
+ * text folder or its "resource" folder. PRO_TK_E_NOT_FOUND (no icon set) when there is none. */
 ProError ProCmdIconSet(uiCmdCmdId action_id, const char* icon_name);
 /* Finds a registered command by name. PRO_TK_E_NOT_FOUND when there is none. */
 ProError ProCmdCmdIdFind(const char* action_name, uiCmdCmdId* action_id);

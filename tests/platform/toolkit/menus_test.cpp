@@ -70,6 +70,10 @@ TEST_F(MenusTest, ButtonsAndCascadeKeepTheirPlaces) {
             PRO_TK_E_NOT_FOUND);
   EXPECT_EQ(ProMenubarmenuPushbuttonAdd("nomenu", "D", "D", "", nullptr, PRO_B_TRUE, a, L"m"),
             PRO_TK_E_NOT_FOUND);
+  EXPECT_EQ(ProCmdIconSet(a, "vxpublish"), PRO_TK_E_NOT_FOUND) << "no image in the text folder";
+  EXPECT_EQ(a->icon, "");
+  std::filesystem::create_directories(textDir() / "resource");
+  writeText("resource/vxpublish.png", "\x89PNG");
   ASSERT_EQ(ProCmdIconSet(a, "vxpublish"), 0);
 
   const vexhost::MenuItem* menu = session().commands().findItem("pm_menu");

@@ -31,9 +31,15 @@ ProError ProCmdActionAdd(const char* action_name, uiCmdCmdActFn action_cb, uiCmd
 
 ProError ProCmdIconSet(uiCmdCmdId action_id, const char* icon_name) {
   VEX_HOST_CALL();
-  if (!icon_name || !Session::instance().commands().isCommand(action_id)) return PRO_TK_BAD_INPUTS;
-  action_id->icon = icon_name;
-  return PRO_TK_NO_ERROR;
+  Session& s = Session::instance();
+  if (!icon_name || !*icon_name || !s.commands().isCommand(action_id)) return PRO_TK_BAD_INPUTS;
+  // Icons are images of the plug-in's text folder, named without extension.
+  for (const char* ext : {".png", ".gif", ".bmp", ".jpg"}) {
+    if (s.textFile(std::string(icon_name) + ext).empty()) continue;
+    action_id->icon = icon_name;
+    return PRO_TK_NO_ERROR;
+  }
+  return PRO_TK_E_NOT_FOUND;
 }
 
 ProError ProCmdCmdIdFind(const char* action_name, uiCmdCmdId* action_id) {
