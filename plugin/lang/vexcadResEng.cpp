@@ -1,5 +1,5 @@
 // English texts of the plug-in: batch questions, the captions of the configuration, family-table
-// and sheet choice dialogs, and the texts of the update check.
+// and sheet choice dialogs, and the caption and answers of the update check.
 #include <vex_string_table.h>
 
 extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] = {
@@ -22,9 +22,9 @@ extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] 
     {18, "Choose the family-table instances and simplified representations to publish."},
     {19, "Publish the current configuration only"},
     {20, "Publish the selected configurations"},
-    {21, "Vextra Update"},
-    {22, "A newer version of Vextra is available. Do you want to download it now?"},
-    {23, "Your version of Vextra is up to date."},
+    {21, "Your version of Vextra is up to date."},
+    {22, "Vextra Update"},
+    {23, "The update check could not be completed. Try again later."},
     {39, "Cancel"},
     {40, "Simplified Representations"},
     {41, "Choose the simplified representations to publish."},

@@ -1,5 +1,5 @@
 // French texts of the plug-in: batch questions, the captions of the configuration, family-table
-// and sheet choice dialogs, and the texts of the update check.
+// and sheet choice dialogs, and the caption and answers of the update check.
 #include <vex_string_table.h>
 
 extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] = {
@@ -22,9 +22,9 @@ extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] 
     {18, "Choisissez les instances et les représentations simplifiées à publier."},
     {19, "Publier uniquement la configuration courante"},
     {20, "Publier les configurations sélectionnées"},
-    {21, "Mise à jour de Vextra"},
-    {22, "Une version plus récente de Vextra est disponible. Voulez-vous la télécharger maintenant ?"},
-    {23, "Votre version de Vextra est à jour."},
+    {21, "Votre version de Vextra est à jour."},
+    {22, "Mise à jour de Vextra"},
+    {23, "La recherche de mise à jour n'a pas pu aboutir. Réessayez plus tard."},
     {39, "Annuler"},
     {40, "Représentations simplifiées"},
     {41, "Choisissez les représentations simplifiées à publier."},

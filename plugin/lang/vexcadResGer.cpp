@@ -1,5 +1,5 @@
 // German texts of the plug-in: batch questions, the captions of the configuration, family-table
-// and sheet choice dialogs, and the texts of the update check.
+// and sheet choice dialogs, and the caption and answers of the update check.
 #include <vex_string_table.h>
 
 extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] = {
@@ -22,9 +22,9 @@ extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] 
     {18, "Wählen Sie die zu veröffentlichenden Instanzen und vereinfachten Darstellungen."},
     {19, "Nur die aktuelle Konfiguration veröffentlichen"},
     {20, "Die ausgewählten Konfigurationen veröffentlichen"},
-    {21, "Vextra-Aktualisierung"},
-    {22, "Eine neuere Version von Vextra ist verfügbar. Möchten Sie sie jetzt herunterladen?"},
-    {23, "Ihre Version von Vextra ist aktuell."},
+    {21, "Ihre Version von Vextra ist aktuell."},
+    {22, "Vextra-Aktualisierung"},
+    {23, "Die Suche nach Aktualisierungen ist fehlgeschlagen. Versuchen Sie es später erneut."},
     {39, "Abbrechen"},
     {40, "Vereinfachte Darstellungen"},
     {41, "Wählen Sie die zu veröffentlichenden vereinfachten Darstellungen."},

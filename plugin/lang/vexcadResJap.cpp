@@ -1,5 +1,5 @@
 // Japanese texts of the plug-in: batch questions, the captions of the configuration,
-// family-table and sheet choice dialogs, and the texts of the update check.
+// family-table and sheet choice dialogs, and the caption and answers of the update check.
 #include <vex_string_table.h>
 
 extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] = {
@@ -22,9 +22,9 @@ extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] 
     {18, "パブリッシュするインスタンスと簡略表示を選択してください。"},
     {19, "現在のコンフィギュレーションのみパブリッシュ"},
     {20, "選択したコンフィギュレーションをパブリッシュ"},
-    {21, "Vextra の更新"},
-    {22, "Vextra の新しいバージョンがあります。今すぐダウンロードしますか?"},
-    {23, "お使いの Vextra は最新です。"},
+    {21, "お使いの Vextra は最新です。"},
+    {22, "Vextra の更新"},
+    {23, "更新を確認できませんでした。後でもう一度お試しください。"},
     {39, "キャンセル"},
     {40, "簡略表示"},
     {41, "パブリッシュする簡略表示を選択してください。"},
