@@ -90,7 +90,8 @@ errno_t splitChecked(const C* path, C* drive, size_t driveSize, C* dir, size_t d
     }
   }
   for (int i = 0; i < 4; ++i)
-    if (outs[i].buffer) std::memcpy(outs[i].buffer, texts[i]->c_str(), (texts[i]->size() + 1) * sizeof(C));
+    if (outs[i].buffer)
+      std::memcpy(outs[i].buffer, texts[i]->c_str(), (texts[i]->size() + 1) * sizeof(C));
   return 0;
 }
 
@@ -134,7 +135,9 @@ std::string joinPath(const char* drive, const char* dir, const char* fname, cons
   return out;
 }
 
-int foldAscii(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+int foldAscii(int c) {
+  return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
 
 std::vector<std::string>& argumentStore() {
   static auto* store = new std::vector<std::string>;
@@ -357,8 +360,10 @@ LPSTR GetCommandLineA(void) {
     const auto& args = argumentStore();
     for (size_t i = 0; i < args.size(); ++i) {
       if (i == 0) {
-        std::string program = args[0].find('/') != std::string::npos ? toWindowsPath(args[0]) : args[0];
-        *text += program.find_first_of(" \t") != std::string::npos ? "\"" + program + "\"" : program;
+        std::string program =
+            args[0].find('/') != std::string::npos ? toWindowsPath(args[0]) : args[0];
+        *text +=
+            program.find_first_of(" \t") != std::string::npos ? "\"" + program + "\"" : program;
       } else {
         *text += " " + quoteArgument(args[i]);
       }
@@ -405,8 +410,10 @@ BSTR SysAllocStringLen(const OLECHAR* strIn, UINT ui) {
   uint32_t length = static_cast<uint32_t>(bytes);
   std::memcpy(block, &length, sizeof length);
   auto* text = reinterpret_cast<OLECHAR*>(block + sizeof(uint32_t));
-  if (strIn) std::memcpy(text, strIn, bytes);
-  else std::memset(text, 0, bytes);
+  if (strIn)
+    std::memcpy(text, strIn, bytes);
+  else
+    std::memset(text, 0, bytes);
   text[ui] = 0;
   return text;
 }

@@ -55,7 +55,8 @@ DWORD attributesOf(const std::string& posix, const struct stat& st) {
 
 FILETIME fileTime(const struct timespec& ts) {
   // 100-ns intervals since 1601-01-01.
-  uint64_t ticks = (uint64_t(ts.tv_sec) + 11644473600ull) * 10000000ull + uint64_t(ts.tv_nsec) / 100;
+  uint64_t ticks =
+      (uint64_t(ts.tv_sec) + 11644473600ull) * 10000000ull + uint64_t(ts.tv_nsec) / 100;
   return {static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
 }
 
@@ -214,7 +215,8 @@ DWORD GetFileAttributesA(LPCSTR lpFileName) {
   if (!mapArgument(lpFileName, &posix)) return INVALID_FILE_ATTRIBUTES;
   struct stat st;
   if (stat(posix.c_str(), &st) != 0)
-    return fail(errno == ENOENT ? missingError(posix) : errorFromErrno(errno), INVALID_FILE_ATTRIBUTES);
+    return fail(errno == ENOENT ? missingError(posix) : errorFromErrno(errno),
+                INVALID_FILE_ATTRIBUTES);
   return attributesOf(posix, st);
 }
 
@@ -304,7 +306,8 @@ DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer) {
   return static_cast<DWORD>(folder.size());
 }
 
-UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName) {
+UINT GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique,
+                      LPSTR lpTempFileName) {
   if (!lpPathName || !lpTempFileName) return fail(ERROR_INVALID_PARAMETER, 0u);
   if (injectedFailure("GetTempFileNameA")) return 0;
   std::string folder;
@@ -400,18 +403,19 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_A
   mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
   int fd = ::open(posix.c_str(), flags, mode);
   if (fd < 0)
-    return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno), INVALID_HANDLE_VALUE);
+    return fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorFromErrno(errno),
+                INVALID_HANDLE_VALUE);
   auto file = std::make_shared<FileObject>(fd, posix);
   file->deleteOnClose = dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE;
   HANDLE handle = registerHandle(file);
-  bool reportsExisting = exists && (dwCreationDisposition == CREATE_ALWAYS ||
-                                    dwCreationDisposition == OPEN_ALWAYS);
+  bool reportsExisting =
+      exists && (dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS);
   SetLastError(reportsExisting ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return handle;
 }
 
-BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
-              void*) {
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
+              LPDWORD lpNumberOfBytesRead, void*) {
   if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
   int fd = descriptorOf(hFile);
   if (fd < 0) return fail(ERROR_INVALID_HANDLE, FALSE);
@@ -464,10 +468,13 @@ DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveH
                      DWORD dwMoveMethod) {
   int fd = descriptorOf(hFile);
   if (fd < 0) return fail(ERROR_INVALID_HANDLE, INVALID_SET_FILE_POINTER);
-  int whence = dwMoveMethod == FILE_BEGIN ? SEEK_SET : dwMoveMethod == FILE_CURRENT ? SEEK_CUR : SEEK_END;
-  int64_t distance = lpDistanceToMoveHigh
-                         ? int64_t((uint64_t(uint32_t(*lpDistanceToMoveHigh)) << 32) | uint32_t(lDistanceToMove))
-                         : int64_t(lDistanceToMove);
+  int whence = dwMoveMethod == FILE_BEGIN     ? SEEK_SET
+               : dwMoveMethod == FILE_CURRENT ? SEEK_CUR
+                                              : SEEK_END;
+  int64_t distance =
+      lpDistanceToMoveHigh
+          ? int64_t((uint64_t(uint32_t(*lpDistanceToMoveHigh)) << 32) | uint32_t(lDistanceToMove))
+          : int64_t(lDistanceToMove);
   off_t at = ::lseek(fd, distance, whence);
   if (at < 0) return fail(ERROR_INVALID_PARAMETER, INVALID_SET_FILE_POINTER);
   if (lpDistanceToMoveHigh) *lpDistanceToMoveHigh = static_cast<LONG>(uint64_t(at) >> 32);
@@ -479,14 +486,17 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
   if (!lpFileName || !lpFindFileData) return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
   std::string text = lpFileName;
   size_t slash = text.find_last_of("\\/");
-  std::string folderText = slash == std::string::npos ? std::string(".") : text.substr(0, slash + 1);
-  if (slash == std::string::npos && text.size() >= 2 && text[1] == ':') folderText = text.substr(0, 2);
+  std::string folderText =
+      slash == std::string::npos ? std::string(".") : text.substr(0, slash + 1);
+  if (slash == std::string::npos && text.size() >= 2 && text[1] == ':')
+    folderText = text.substr(0, 2);
   std::string pattern = slash == std::string::npos
                             ? (text.size() >= 2 && text[1] == ':' ? text.substr(2) : text)
                             : text.substr(slash + 1);
   if (pattern.empty()) return fail(ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE);
   // Wildcards are allowed in the last name only.
-  std::string probe = folderText + (pattern.find_first_of("*?") == std::string::npos ? pattern : "x");
+  std::string probe =
+      folderText + (pattern.find_first_of("*?") == std::string::npos ? pattern : "x");
   std::string folder, dummy;
   DWORD error = 0;
   if (!toPosixPath(probe, &dummy, &error)) return fail(error, INVALID_HANDLE_VALUE);

@@ -52,13 +52,15 @@ HANDLE registerHandle(std::shared_ptr<HandleObject> object) {
 std::shared_ptr<HandleObject> lookupAnyHandle(HANDLE handle) {
   std::lock_guard lock(table().mutex);
   auto it = table().live.find(handle);
-  if (it == table().live.end()) return fail<std::shared_ptr<HandleObject>>(ERROR_INVALID_HANDLE, nullptr);
+  if (it == table().live.end())
+    return fail<std::shared_ptr<HandleObject>>(ERROR_INVALID_HANDLE, nullptr);
   return it->second;
 }
 
 std::shared_ptr<HandleObject> lookupHandle(HANDLE handle, HandleKind kind) {
   auto object = lookupAnyHandle(handle);
-  if (!object || object->kind != kind) return fail<std::shared_ptr<HandleObject>>(ERROR_INVALID_HANDLE, nullptr);
+  if (!object || object->kind != kind)
+    return fail<std::shared_ptr<HandleObject>>(ERROR_INVALID_HANDLE, nullptr);
   return object;
 }
 
@@ -95,7 +97,7 @@ std::string posixParent(const std::string& posix) {
 DWORD missingError(const std::string& posix) {
   struct stat st;
   return stat(posixParent(posix).c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? ERROR_FILE_NOT_FOUND
-                                                                          : ERROR_PATH_NOT_FOUND;
+                                                                           : ERROR_PATH_NOT_FOUND;
 }
 
 bool modeWritable(const std::string& posix, const struct stat& st) {
@@ -104,26 +106,42 @@ bool modeWritable(const std::string& posix, const struct stat& st) {
 
 DWORD errorFromErrno(int err) {
   switch (err) {
-    case 0: return ERROR_SUCCESS;
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case 0:
+      return ERROR_SUCCESS;
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case EROFS: return ERROR_ACCESS_DENIED;
-    case EEXIST: return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case ENOSPC: return ERROR_DISK_FULL;
+    case EROFS:
+      return ERROR_ACCESS_DENIED;
+    case EEXIST:
+      return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY:
+      return ERROR_DIR_NOT_EMPTY;
+    case ENAMETOOLONG:
+      return ERROR_FILENAME_EXCED_RANGE;
+    case ENOSPC:
+      return ERROR_DISK_FULL;
     case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case EXDEV: return ERROR_NOT_SAME_DEVICE;
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
-    case EIO: return ERROR_GEN_FAILURE;
-    default: return ERROR_GEN_FAILURE;
+    case ENFILE:
+      return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+    case EXDEV:
+      return ERROR_NOT_SAME_DEVICE;
+    case EBADF:
+      return ERROR_INVALID_HANDLE;
+    case EINVAL:
+      return ERROR_INVALID_PARAMETER;
+    case ENOEXEC:
+      return ERROR_BAD_EXE_FORMAT;
+    case EIO:
+      return ERROR_GEN_FAILURE;
+    default:
+      return ERROR_GEN_FAILURE;
   }
 }
 
@@ -133,16 +151,24 @@ using namespace vexwin;
 
 extern "C" {
 
-DWORD GetLastError(void) { return tLastError; }
+DWORD GetLastError(void) {
+  return tLastError;
+}
 
-void SetLastError(DWORD dwErrCode) { tLastError = dwErrCode; }
+void SetLastError(DWORD dwErrCode) {
+  tLastError = dwErrCode;
+}
 
 HANDLE GetStdHandle(DWORD nStdHandle) {
   switch (nStdHandle) {
-    case STD_INPUT_HANDLE: return table().std[0];
-    case STD_OUTPUT_HANDLE: return table().std[1];
-    case STD_ERROR_HANDLE: return table().std[2];
-    default: return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
+    case STD_INPUT_HANDLE:
+      return table().std[0];
+    case STD_OUTPUT_HANDLE:
+      return table().std[1];
+    case STD_ERROR_HANDLE:
+      return table().std[2];
+    default:
+      return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
   }
 }
 

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <memory>
 #include <string>
-
-#include <windows.h>
 
 namespace vexwin {
 

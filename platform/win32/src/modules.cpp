@@ -74,7 +74,8 @@ std::vector<std::string> loadedPaths() {
   std::vector<std::string> paths;
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* data) {
-        static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name ? info->dlpi_name : "");
+        static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name ? info->dlpi_name
+                                                                                : "");
         return 0;
       },
       &paths);
@@ -243,8 +244,10 @@ BOOL FreeLibrary(HMODULE hLibModule) {
   if (--it->second.loads == 0) {
     // Forget the handle once the module is gone, so it cannot be used after unloading.
     void* still = dlopen(known.path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-    if (still) dlclose(still);
-    else modules().byHandle.erase(it);
+    if (still)
+      dlclose(still);
+    else
+      modules().byHandle.erase(it);
   }
   return TRUE;
 }

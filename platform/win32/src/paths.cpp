@@ -1,6 +1,8 @@
 // Windows paths on a POSIX file system: drive mapping, name rules, case-insensitive lookup, and
 // the process's current directory (GetCurrentDirectoryA, SetCurrentDirectoryA,
 // GetFullPathNameA).
+#include "vexwin/paths.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,14 +18,17 @@
 
 #include "internal.h"
 #include "text_codec.h"
-#include "vexwin/paths.h"
 
 namespace vexwin {
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
-bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDriveLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 struct ParsedPath {
   char drive = 'Z';
@@ -184,8 +189,9 @@ bool toPosixPath(const std::string& windowsPath, std::string* posix, DWORD* erro
 }
 
 std::string toWindowsPath(const std::string& posixPath) {
-  std::string absolute =
-      !posixPath.empty() && posixPath[0] == '/' ? posixPath : posixWorkingDirectory() + "/" + posixPath;
+  std::string absolute = !posixPath.empty() && posixPath[0] == '/'
+                             ? posixPath
+                             : posixWorkingDirectory() + "/" + posixPath;
   std::vector<std::string> parts;
   appendComponents(absolute, &parts);
   std::string normal;
@@ -196,9 +202,9 @@ std::string toWindowsPath(const std::string& posixPath) {
   for (char d = 'A'; d < 'Z'; ++d) {
     std::string root;
     if (!driveRoot(d, &root) || root.empty()) continue;
-    bool inside = normal == root || (normal.size() > root.size() &&
-                                     normal.compare(0, root.size(), root) == 0 &&
-                                     normal[root.size()] == '/');
+    bool inside =
+        normal == root || (normal.size() > root.size() &&
+                           normal.compare(0, root.size(), root) == 0 && normal[root.size()] == '/');
     if (inside && root.size() > rootLength) {
       drive = d;
       rootLength = root.size();

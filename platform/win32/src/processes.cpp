@@ -123,7 +123,7 @@ struct SpawnRequest {
   std::string program;  // POSIX path
   std::vector<std::string> argv;
   std::optional<std::vector<std::string>> environment;
-  std::string directory;      // POSIX; empty: inherited
+  std::string directory;          // POSIX; empty: inherited
   int streams[3] = {-1, -1, -1};  // -1 inherited, -2 /dev/null, else a descriptor
 };
 
@@ -175,7 +175,9 @@ std::shared_ptr<Child> spawn(const SpawnRequest& request) {
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
-    DWORD error = rc == ENOEXEC ? ERROR_BAD_EXE_FORMAT : rc == ENOENT ? ERROR_FILE_NOT_FOUND : errorFromErrno(rc);
+    DWORD error = rc == ENOEXEC  ? ERROR_BAD_EXE_FORMAT
+                  : rc == ENOENT ? ERROR_FILE_NOT_FOUND
+                                 : errorFromErrno(rc);
     return fail<std::shared_ptr<Child>>(error, nullptr);
   }
   auto child = std::make_shared<Child>();
@@ -193,13 +195,15 @@ HANDLE makeHandle(HandleKind kind, const std::shared_ptr<Child>& child) {
 
 std::shared_ptr<Child> childOf(HANDLE handle, bool threadsToo) {
   auto object = lookupAnyHandle(handle);
-  if (!object || !(object->kind == HandleKind::Process ||
-                   (threadsToo && object->kind == HandleKind::Thread)))
+  if (!object ||
+      !(object->kind == HandleKind::Process || (threadsToo && object->kind == HandleKind::Thread)))
     return fail<std::shared_ptr<Child>>(ERROR_INVALID_HANDLE, nullptr);
   return static_cast<ProcessObject*>(object.get())->child;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // A program file named by a Windows path: the name as given, else with ".exe" added when it
 // has no extension (as Windows does).
@@ -327,7 +331,9 @@ bool waitSpawned(pid_t pid, int timeoutMs, int* exitCode) {
   return true;
 }
 
-void closeProcessObject(HandleObject*) { collectFinished(); }
+void closeProcessObject(HandleObject*) {
+  collectFinished();
+}
 
 }  // namespace vexwin
 
@@ -371,11 +377,13 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo) {
   if (stat(request.program.c_str(), &st) != 0 || !(st.st_mode & 0111))
     return refuse(ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
   request.argv.push_back(file);
-  for (auto& a : splitArguments(info.lpParameters ? info.lpParameters : "")) request.argv.push_back(a);
+  for (auto& a : splitArguments(info.lpParameters ? info.lpParameters : ""))
+    request.argv.push_back(a);
   auto child = spawn(request);
   if (!child) return refuse(GetLastError(), SE_ERR_FNF);
   info.hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
-  info.hProcess = (info.fMask & SEE_MASK_NOCLOSEPROCESS) ? makeHandle(HandleKind::Process, child) : nullptr;
+  info.hProcess =
+      (info.fMask & SEE_MASK_NOCLOSEPROCESS) ? makeHandle(HandleKind::Process, child) : nullptr;
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
@@ -451,7 +459,8 @@ BOOL CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_AT
     request.environment = env;
   }
   if (lpStartupInfo->dwFlags & STARTF_USESTDHANDLES) {
-    HANDLE given[3] = {lpStartupInfo->hStdInput, lpStartupInfo->hStdOutput, lpStartupInfo->hStdError};
+    HANDLE given[3] = {lpStartupInfo->hStdInput, lpStartupInfo->hStdOutput,
+                       lpStartupInfo->hStdError};
     for (int i = 0; i < 3; ++i) {
       int fd = (given[i] && given[i] != INVALID_HANDLE_VALUE) ? descriptorOf(given[i]) : -1;
       request.streams[i] = fd >= 0 ? fd : -2;  // no handle: the stream leads nowhere
@@ -494,7 +503,9 @@ BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
   return TRUE;
 }
 
-DWORD GetCurrentProcessId(void) { return static_cast<DWORD>(getpid()); }
+DWORD GetCurrentProcessId(void) {
+  return static_cast<DWORD>(getpid());
+}
 
 void Sleep(DWORD dwMilliseconds) {
   if (const char* log = std::getenv("VEXTRA_SLEEP_LOG"); log && *log) {

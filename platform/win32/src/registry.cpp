@@ -185,14 +185,22 @@ bool keyExists(Json& store, const std::string& path) {
 
 const char* typeName(DWORD type) {
   switch (type) {
-    case REG_SZ: return "REG_SZ";
-    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
-    case REG_DWORD: return "REG_DWORD";
-    case REG_QWORD: return "REG_QWORD";
-    case REG_BINARY: return "REG_BINARY";
-    case REG_MULTI_SZ: return "REG_MULTI_SZ";
-    case REG_NONE: return "REG_NONE";
-    default: return nullptr;
+    case REG_SZ:
+      return "REG_SZ";
+    case REG_EXPAND_SZ:
+      return "REG_EXPAND_SZ";
+    case REG_DWORD:
+      return "REG_DWORD";
+    case REG_QWORD:
+      return "REG_QWORD";
+    case REG_BINARY:
+      return "REG_BINARY";
+    case REG_MULTI_SZ:
+      return "REG_MULTI_SZ";
+    case REG_NONE:
+      return "REG_NONE";
+    default:
+      return nullptr;
   }
 }
 
@@ -305,14 +313,17 @@ LSTATUS openOrCreate(HKEY hKey, LPCSTR lpSubKey, REGSAM sam, bool create, PHKEY 
     size_t start = 0;
     for (;;) {
       size_t end = path.find('\\', start);
-      std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      std::string part =
+          path.substr(start, end == std::string::npos ? std::string::npos : end - start);
       if (built.empty()) {
         built = part;
       } else {
         built += "\\" + part;
         auto it = findName(keys, built);
-        if (it == keys.end()) keys[built] = Json::object();
-        else built = it.key();
+        if (it == keys.end())
+          keys[built] = Json::object();
+        else
+          built = it.key();
       }
       if (end == std::string::npos) break;
       start = end + 1;
@@ -434,7 +445,8 @@ LSTATUS RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
   if (key == keys.end()) return ERROR_FILE_NOT_FOUND;
   std::string stored = key.key();
   for (auto it = keys.begin(); it != keys.end(); ++it)
-    if (it.key().size() > stored.size() && sameName(it.key().substr(0, stored.size() + 1), stored + "\\"))
+    if (it.key().size() > stored.size() &&
+        sameName(it.key().substr(0, stored.size() + 1), stored + "\\"))
       return ERROR_ACCESS_DENIED;  // a key with subkeys stays
   keys.erase(key);
   return save(store) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;

@@ -81,8 +81,10 @@ std::string foldCase(const std::string& text) {
       out.append(text, start, pos - start);
       continue;
     }
-    if (cp >= 'A' && cp <= 'Z') cp += 32;
-    else if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) cp += 32;
+    if (cp >= 'A' && cp <= 'Z')
+      cp += 32;
+    else if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
+      cp += 32;
     appendUtf8(&out, cp);
   }
   return out;
@@ -176,7 +178,8 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
   if (cbMultiByte == 0) return static_cast<int>(total);
   if (total <= size_t(cbMultiByte)) {
     char* out = lpMultiByteStr;
-    for (const auto& p : pieces) out = static_cast<char*>(std::memcpy(out, p.data(), p.size())) + p.size();
+    for (const auto& p : pieces)
+      out = static_cast<char*>(std::memcpy(out, p.data(), p.size())) + p.size();
     return static_cast<int>(total);
   }
   size_t room = size_t(cbMultiByte) - 1;

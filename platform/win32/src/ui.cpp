@@ -28,14 +28,20 @@ struct Button {
 
 std::vector<Button> buttonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{"ok", IDOK}, {"cancel", IDCANCEL}};
-    case MB_ABORTRETRYIGNORE: return {{"abort", IDABORT}, {"retry", IDRETRY}, {"ignore", IDIGNORE}};
-    case MB_YESNOCANCEL: return {{"yes", IDYES}, {"no", IDNO}, {"cancel", IDCANCEL}};
-    case MB_YESNO: return {{"yes", IDYES}, {"no", IDNO}};
-    case MB_RETRYCANCEL: return {{"retry", IDRETRY}, {"cancel", IDCANCEL}};
+    case MB_OKCANCEL:
+      return {{"ok", IDOK}, {"cancel", IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+      return {{"abort", IDABORT}, {"retry", IDRETRY}, {"ignore", IDIGNORE}};
+    case MB_YESNOCANCEL:
+      return {{"yes", IDYES}, {"no", IDNO}, {"cancel", IDCANCEL}};
+    case MB_YESNO:
+      return {{"yes", IDYES}, {"no", IDNO}};
+    case MB_RETRYCANCEL:
+      return {{"retry", IDRETRY}, {"cancel", IDCANCEL}};
     case MB_CANCELTRYCONTINUE:
       return {{"cancel", IDCANCEL}, {"tryagain", IDTRYAGAIN}, {"continue", IDCONTINUE}};
-    default: return {{"ok", IDOK}};
+    default:
+      return {{"ok", IDOK}};
   }
 }
 
@@ -228,11 +234,15 @@ BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString) {
 
 int GetSystemMetrics(int nIndex) {
   switch (nIndex) {
-    case SM_CXSCREEN: return 1920;
-    case SM_CYSCREEN: return 1080;
+    case SM_CXSCREEN:
+      return 1920;
+    case SM_CYSCREEN:
+      return 1080;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
-    default: return 0;
+    case SM_CYBORDER:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -252,16 +262,23 @@ HCURSOR LoadCursorFromFileA(LPCSTR lpFileName) {
   std::string posix;
   if (!mapArgument(lpFileName, &posix)) return nullptr;
   struct stat st;
-  if (stat(posix.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return fail<HCURSOR>(missingError(posix), nullptr);
+  if (stat(posix.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return fail<HCURSOR>(missingError(posix), nullptr);
   static char cursorMarker;
   return reinterpret_cast<HCURSOR>(&cursorMarker);
 }
 
-HMENU GetMenu(HWND) { return nullptr; }
+HMENU GetMenu(HWND) {
+  return nullptr;
+}
 
-HMENU GetSubMenu(HMENU, int) { return nullptr; }
+HMENU GetSubMenu(HMENU, int) {
+  return nullptr;
+}
 
-DWORD CheckMenuItem(HMENU, UINT, UINT) { return static_cast<DWORD>(-1); }
+DWORD CheckMenuItem(HMENU, UINT, UINT) {
+  return static_cast<DWORD>(-1);
+}
 
 void DragAcceptFiles(HWND hWnd, BOOL fAccept) {
   withWindow(hWnd, [&](WindowState& s) {
@@ -309,9 +326,13 @@ int ReleaseDC(HWND, HDC hDC) {
   return screen().selected.erase(hDC) ? 1 : 0;
 }
 
-HDC CreateCompatibleDC(HDC) { return GetDC(nullptr); }
+HDC CreateCompatibleDC(HDC) {
+  return GetDC(nullptr);
+}
 
-BOOL DeleteDC(HDC hdc) { return ReleaseDC(nullptr, hdc) ? TRUE : FALSE; }
+BOOL DeleteDC(HDC hdc) {
+  return ReleaseDC(nullptr, hdc) ? TRUE : FALSE;
+}
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   std::lock_guard lock(screen().mutex);
@@ -322,9 +343,13 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   return previous;
 }
 
-BOOL DeleteObject(HGDIOBJ ho) { return ho ? TRUE : FALSE; }
+BOOL DeleteObject(HGDIOBJ ho) {
+  return ho ? TRUE : FALSE;
+}
 
-BOOL BitBlt(HDC, int, int, int, int, HDC, int, int, DWORD) { return TRUE; }
+BOOL BitBlt(HDC, int, int, int, int, HDC, int, int, DWORD) {
+  return TRUE;
+}
 
 NET_API_STATUS NetShareEnum(LMSTR, DWORD level, LPBYTE* bufptr, DWORD, LPDWORD entriesread,
                             LPDWORD totalentries, LPDWORD) {

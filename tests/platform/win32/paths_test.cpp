@@ -1,9 +1,10 @@
 // Windows paths on the POSIX file system: drive mapping, separators, case-insensitive lookup,
 // refused names, the process's current directory, attributes, temporary names, path splitting.
-#include <gtest/gtest.h>
-#include <windows.h>
+#include "vexwin/paths.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cstring>
 #include <filesystem>
@@ -11,7 +12,6 @@
 
 #include "vex_control.h"
 #include "vex_test_support.h"
-#include "vexwin/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -33,8 +33,8 @@ class CurrentDirectoryGuard {
 
 struct MappingCase {
   const char* name;
-  const char* windows;   // "@" stands for the drive C folder's Windows text after "C:"
-  const char* posix;     // relative to the drive C folder; empty when refused
+  const char* windows;  // "@" stands for the drive C folder's Windows text after "C:"
+  const char* posix;    // relative to the drive C folder; empty when refused
   DWORD error;
 };
 
@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MappingCase{"backslashes", "C:\\Models\\Part.PRT", "Models/Part.PRT", 0},
         MappingCase{"forward_slashes", "C:/Models/Part.PRT", "Models/Part.PRT", 0},
-        MappingCase{"mixed_and_doubled", "c:\\Models//Sub Folder\\..\\.\\Part.PRT", "Models/Part.PRT", 0},
+        MappingCase{"mixed_and_doubled", "c:\\Models//Sub Folder\\..\\.\\Part.PRT",
+                    "Models/Part.PRT", 0},
         MappingCase{"other_case_found", "C:\\MODELS\\part.prt", "Models/Part.PRT", 0},
         MappingCase{"missing_tail_keeps_case", "C:\\models\\New\\A.txt", "Models/New/A.txt", 0},
         MappingCase{"drive_root", "C:\\", "", 0},
@@ -186,7 +187,8 @@ TEST(Files, CreateDirectoryReportsAnExistingFolderAndAMissingParent) {
 TEST(Files, CreateFileWritesAndReadsBackThroughHandles) {
   fs::path dir = vextest::makeDir("handles");
   std::string name = vexwin::toWindowsPath(dir.string()) + "\\data.bin";
-  HANDLE out = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE out = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(out, INVALID_HANDLE_VALUE);
   DWORD written = 0;
   EXPECT_TRUE(WriteFile(out, "hello", 5, &written, nullptr));
@@ -195,10 +197,12 @@ TEST(Files, CreateFileWritesAndReadsBackThroughHandles) {
   EXPECT_FALSE(CloseHandle(out));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 
-  EXPECT_EQ(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr),
+            INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
 
-  HANDLE in = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE in =
+      CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(in, INVALID_HANDLE_VALUE);
   char buffer[16] = {};
   DWORD read = 0;
@@ -208,7 +212,8 @@ TEST(Files, CreateFileWritesAndReadsBackThroughHandles) {
 
   vexctl::clearInjections();
   vexctl::injectFailure("CreateFileA", 1, ERROR_DISK_FULL);
-  EXPECT_EQ(CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
   vexctl::clearInjections();
 }
@@ -298,13 +303,12 @@ TEST_P(SplitPath, SplitsIntoDriveFolderNameAndExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SplitPath,
-    testing::Values(
-        SplitCase{"full", "C:\\stage\\vexcad.dll", "C:", "\\stage\\", "vexcad", ".dll"},
-        SplitCase{"forward", "Z:/home/a/b.vprt", "Z:", "/home/a/", "b", ".vprt"},
-        SplitCase{"two_dots", "C:\\T\\m.zip.vPRT", "C:", "\\T\\", "m.zip", ".vPRT"},
-        SplitCase{"dotted_folder", "C:\\a.b\\file", "C:", "\\a.b\\", "file", ""},
-        SplitCase{"name_only", "model.prt", "", "", "model", ".prt"},
-        SplitCase{"empty", "", "", "", "", ""}),
+    testing::Values(SplitCase{"full", "C:\\stage\\vexcad.dll", "C:", "\\stage\\", "vexcad", ".dll"},
+                    SplitCase{"forward", "Z:/home/a/b.vprt", "Z:", "/home/a/", "b", ".vprt"},
+                    SplitCase{"two_dots", "C:\\T\\m.zip.vPRT", "C:", "\\T\\", "m.zip", ".vPRT"},
+                    SplitCase{"dotted_folder", "C:\\a.b\\file", "C:", "\\a.b\\", "file", ""},
+                    SplitCase{"name_only", "model.prt", "", "", "model", ".prt"},
+                    SplitCase{"empty", "", "", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplitPath, ChecksEveryBufferAndClearsAllWhenOneIsTooSmall) {

@@ -1,10 +1,11 @@
 // Starting programs: the C runtime's argument splitting, direct spawning without a shell, record
 // sizes, standard handles, waiting with a time limit, exit codes, and the scaled Sleep.
-#include <gtest/gtest.h>
-#include <windows.h>
+#include "vexwin/processes.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
@@ -13,7 +14,6 @@
 #include "vex_control.h"
 #include "vex_test_support.h"
 #include "vexwin/paths.h"
-#include "vexwin/processes.h"
 
 namespace fs = std::filesystem;
 
@@ -33,26 +33,30 @@ TEST_P(CommandLineSplit, FollowsTheCRuntimeRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineSplit,
-    testing::Values(
-        SplitCase{"doubled_quote_stays_quoted", "\"T\"\"\" \"P", {"T\"", "P"}},
-        SplitCase{"converter_parameters", "\"C:\\T\\VxTemp\\m.vPRT\"\"\" \"C:\\out dir\\m.zip",
-                  {"C:\\T\\VxTemp\\m.vPRT\"", "C:\\out dir\\m.zip"}},
-        SplitCase{"blanks_in_both", "\"C:\\my tmp\\a b.vPRT\"\"\" \"C:\\o  d\\x y.zip",
-                  {"C:\\my tmp\\a b.vPRT\"", "C:\\o  d\\x y.zip"}},
-        SplitCase{"trailing_blank_in_target", "\"t\"\"\" \"C:\\o\\x.zip ", {"t\"", "C:\\o\\x.zip "}},
-        SplitCase{"empty_target", "\"tmp\"\"\" \"", {"tmp\"", ""}},
-        SplitCase{"blank_runs_and_tabs", "  a \t b   c ", {"a", "b", "c"}},
-        SplitCase{"empty_quoted_argument", "a \"\" b", {"a", "", "b"}},
-        SplitCase{"backslashes_without_quote", "C:\\a\\\\b\\", {"C:\\a\\\\b\\"}},
-        SplitCase{"even_backslashes_before_quote", "\"a\\\\\" b", {"a\\", "b"}},
-        SplitCase{"odd_backslashes_before_quote", "a\\\"b c", {"a\"b", "c"}},
-        SplitCase{"three_backslashes_in_quotes", "\"a\\\\\\\"b\"", {"a\\\"b"}},
-        SplitCase{"quotes_join_words", "x\"y z\"w", {"xy zw"}},
-        SplitCase{"nothing", "   ", {}}),
+    testing::Values(SplitCase{"doubled_quote_stays_quoted", "\"T\"\"\" \"P", {"T\"", "P"}},
+                    SplitCase{"converter_parameters",
+                              "\"C:\\T\\VxTemp\\m.vPRT\"\"\" \"C:\\out dir\\m.zip",
+                              {"C:\\T\\VxTemp\\m.vPRT\"", "C:\\out dir\\m.zip"}},
+                    SplitCase{"blanks_in_both",
+                              "\"C:\\my tmp\\a b.vPRT\"\"\" \"C:\\o  d\\x y.zip",
+                              {"C:\\my tmp\\a b.vPRT\"", "C:\\o  d\\x y.zip"}},
+                    SplitCase{"trailing_blank_in_target",
+                              "\"t\"\"\" \"C:\\o\\x.zip ",
+                              {"t\"", "C:\\o\\x.zip "}},
+                    SplitCase{"empty_target", "\"tmp\"\"\" \"", {"tmp\"", ""}},
+                    SplitCase{"blank_runs_and_tabs", "  a \t b   c ", {"a", "b", "c"}},
+                    SplitCase{"empty_quoted_argument", "a \"\" b", {"a", "", "b"}},
+                    SplitCase{"backslashes_without_quote", "C:\\a\\\\b\\", {"C:\\a\\\\b\\"}},
+                    SplitCase{"even_backslashes_before_quote", "\"a\\\\\" b", {"a\\", "b"}},
+                    SplitCase{"odd_backslashes_before_quote", "a\\\"b c", {"a\"b", "c"}},
+                    SplitCase{"three_backslashes_in_quotes", "\"a\\\\\\\"b\"", {"a\\\"b"}},
+                    SplitCase{"quotes_join_words", "x\"y z\"w", {"xy zw"}},
+                    SplitCase{"nothing", "   ", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLineSplit, QuotingGivesEveryArgumentBack) {
-  std::vector<std::string> args = {"plain", "", "with blank", "quote\"inside", "tail\\", "a\\\"b", "x\\\\ y\\"};
+  std::vector<std::string> args = {"plain",  "",       "with blank", "quote\"inside",
+                                   "tail\\", "a\\\"b", "x\\\\ y\\"};
   std::string text;
   for (const auto& a : args) text += vexwin::quoteArgument(a) + " ";
   EXPECT_EQ(vexwin::splitArguments(text), args);
@@ -121,7 +125,8 @@ TEST(Spawn, ShellExecuteRefusesWrongRecordSizesAndMissingPrograms) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   info.cbSize = sizeof info;
   info.fMask = SEE_MASK_NOCLOSEPROCESS;
-  std::string missing = vexwin::toWindowsPath(vextest::makeDir("nothing").string()) + "\\VexWrap.exe";
+  std::string missing =
+      vexwin::toWindowsPath(vextest::makeDir("nothing").string()) + "\\VexWrap.exe";
   info.lpFile = missing.c_str();
   EXPECT_FALSE(ShellExecuteExA(&info));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
@@ -164,8 +169,8 @@ TEST(Spawn, CreateProcessFindsAnUnquotedProgramWithBlanksAndPassesItsArguments) 
   si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                             nullptr, &si, &pi))
+  ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                             nullptr, nullptr, &si, &pi))
       << GetLastError();
   ASSERT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), WAIT_OBJECT_0);
   DWORD code = 99;
@@ -180,14 +185,17 @@ TEST(Spawn, CreateProcessReportsAMissingProgramAndInjectedFailures) {
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  std::string missing = vexwin::toWindowsPath(vextest::makeDir("none").string()) + "\\vexraster.exe a b";
-  EXPECT_FALSE(CreateProcessA(nullptr, missing.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  std::string missing =
+      vexwin::toWindowsPath(vextest::makeDir("none").string()) + "\\vexraster.exe a b";
+  EXPECT_FALSE(CreateProcessA(nullptr, missing.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &si, &pi));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 
   std::string helper = vexwin::toWindowsPath(WIN32_TEST_HELPER) + " --exit 0";
   vexctl::clearInjections();
   vexctl::injectFailure("CreateProcessA", 1, ERROR_NOT_ENOUGH_MEMORY);
-  EXPECT_FALSE(CreateProcessA(nullptr, helper.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  EXPECT_FALSE(CreateProcessA(nullptr, helper.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &si, &pi));
   EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
   vexctl::clearInjections();
 }
@@ -197,7 +205,8 @@ TEST(Spawn, WaitGivesUpAfterItsTimeLimitAndTheExitCodeComesLater) {
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &si, &pi));
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20), WAIT_TIMEOUT);
   DWORD code = 0;
   ASSERT_TRUE(GetExitCodeProcess(pi.hProcess, &code));

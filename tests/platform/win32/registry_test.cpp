@@ -1,9 +1,8 @@
 // The registry store: missing keys and values, Windows size semantics, typed values, atomic
 // rewrites, refusal to overwrite an unreadable store, and a second process reading it.
 #include <gtest/gtest.h>
-#include <windows.h>
-
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cstring>
 #include <filesystem>
@@ -55,19 +54,21 @@ TEST_F(Registry, MissingKeyAndMissingValueAreFileNotFound) {
   EXPECT_FALSE(fs::exists(path_));  // reading never creates the store
   key = create();
   DWORD size = 0;
-  EXPECT_EQ(RegQueryValueExA(key, "measure", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExA(key, "measure", nullptr, nullptr, nullptr, &size),
+            ERROR_FILE_NOT_FOUND);
   RegCloseKey(key);
 }
 
 TEST_F(Registry, CreateReportsNewThenExistingAndKeysIgnoreCase) {
   HKEY key = nullptr;
   DWORD disposition = 0;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, &disposition),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                            &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, DWORD(REG_CREATED_NEW_KEY));
   RegCloseKey(key);
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "software\\VEXTRA\\proeoptions", 0, nullptr, 0, KEY_WRITE,
-                            nullptr, &key, &disposition),
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "software\\VEXTRA\\proeoptions", 0, nullptr, 0,
+                            KEY_WRITE, nullptr, &key, &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, DWORD(REG_OPENED_EXISTING_KEY));
   RegCloseKey(key);
@@ -79,10 +80,13 @@ TEST_F(Registry, CreateReportsNewThenExistingAndKeysIgnoreCase) {
 TEST_F(Registry, DwordAndStringValuesKeepTheirTypesAndSizes) {
   HKEY key = create();
   DWORD quality = 75;
-  ASSERT_EQ(RegSetValueExA(key, "quality", 0, REG_DWORD, reinterpret_cast<BYTE*>(&quality), 4), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "quality", 0, REG_DWORD, reinterpret_cast<BYTE*>(&quality), 4),
+            ERROR_SUCCESS);
   setText(key, "last_save_path", "C:\\out\\model.vPRT");
   DWORD type = 0, value = 0, size = sizeof value;
-  ASSERT_EQ(RegQueryValueExA(key, "QUALITY", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegQueryValueExA(key, "QUALITY", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+      ERROR_SUCCESS);
   EXPECT_EQ(type, DWORD(REG_DWORD));
   EXPECT_EQ(value, 75u);
   EXPECT_EQ(size, 4u);
@@ -99,11 +103,13 @@ TEST_F(Registry, TooSmallBufferGivesMoreDataAndTheSizeNeeded) {
   char buffer[64];
   std::memset(buffer, '#', sizeof buffer);
   DWORD size = 10;  // exactly the text, no room for the terminator
-  EXPECT_EQ(RegQueryValueExA(key, "last_bmp_path", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+  EXPECT_EQ(RegQueryValueExA(key, "last_bmp_path", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(buffer), &size),
             ERROR_MORE_DATA);
   EXPECT_EQ(size, 11u);
   size = 11;  // exactly the text and its terminator
-  ASSERT_EQ(RegQueryValueExA(key, "last_bmp_path", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+  ASSERT_EQ(RegQueryValueExA(key, "last_bmp_path", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(buffer), &size),
             ERROR_SUCCESS);
   EXPECT_EQ(size, 11u);
   EXPECT_STREQ(buffer, "0123456789");
@@ -115,21 +121,26 @@ TEST_F(Registry, ValuesComeBackAsTheBytesWritten) {
   // A text without its terminator that fills the buffer exactly comes back as Windows gives
   // it: the full size and no terminator (callers terminate it themselves).
   std::string full(16, 'a');
-  ASSERT_EQ(RegSetValueExA(key, "last_save_path", 0, REG_SZ, reinterpret_cast<const BYTE*>(full.data()), 16),
+  ASSERT_EQ(RegSetValueExA(key, "last_save_path", 0, REG_SZ,
+                           reinterpret_cast<const BYTE*>(full.data()), 16),
             ERROR_SUCCESS);
   char buffer[17];
   std::memset(buffer, '#', sizeof buffer);
   DWORD size = 16;
-  ASSERT_EQ(RegQueryValueExA(key, "last_save_path", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+  ASSERT_EQ(RegQueryValueExA(key, "last_save_path", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(buffer), &size),
             ERROR_SUCCESS);
   EXPECT_EQ(size, 16u);
   EXPECT_EQ(std::string(buffer, 16), full);
   EXPECT_EQ(buffer[16], '#');
   // A number of the wrong size stays as it was written, under its type.
-  ASSERT_EQ(RegSetValueExA(key, "quality", 0, REG_DWORD, reinterpret_cast<const BYTE*>("\x01"), 1), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "quality", 0, REG_DWORD, reinterpret_cast<const BYTE*>("\x01"), 1),
+            ERROR_SUCCESS);
   DWORD type = 0;
   size = sizeof buffer;
-  ASSERT_EQ(RegQueryValueExA(key, "quality", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size), ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegQueryValueExA(key, "quality", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
+      ERROR_SUCCESS);
   EXPECT_EQ(type, DWORD(REG_DWORD));
   EXPECT_EQ(size, 1u);
   RegCloseKey(key);
@@ -140,7 +151,8 @@ TEST_F(Registry, AccessRightsOfTheHandleAreEnforced) {
   RegCloseKey(key);
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
   DWORD one = 1;
-  EXPECT_EQ(RegSetValueExA(key, "measure", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegSetValueExA(key, "measure", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4),
+            ERROR_ACCESS_DENIED);
   RegCloseKey(key);
 }
 
@@ -162,7 +174,9 @@ TEST_F(Registry, EveryWriteReplacesTheFileWhole) {
 TEST_F(Registry, UnreadableStoreIsRefusedAndLeftAlone) {
   vextest::writeFile(path_, "{ not json");
   HKEY key = nullptr;
-  EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_BADDB);
+  EXPECT_EQ(
+      RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+      ERROR_BADDB);
   EXPECT_EQ(vextest::readFile(path_), "{ not json");
 }
 
@@ -171,11 +185,13 @@ TEST_F(Registry, InjectedWriteFailureIsReturnedAndChangesNothing) {
   setText(key, "last_save_path", "old");
   vexctl::clearInjections();
   vexctl::injectFailure("RegSetValueExA", 1, ERROR_ACCESS_DENIED);
-  EXPECT_EQ(RegSetValueExA(key, "last_save_path", 0, REG_SZ, reinterpret_cast<const BYTE*>("new"), 4),
-            ERROR_ACCESS_DENIED);
+  EXPECT_EQ(
+      RegSetValueExA(key, "last_save_path", 0, REG_SZ, reinterpret_cast<const BYTE*>("new"), 4),
+      ERROR_ACCESS_DENIED);
   char buffer[16];
   DWORD size = sizeof buffer;
-  ASSERT_EQ(RegQueryValueExA(key, "last_save_path", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+  ASSERT_EQ(RegQueryValueExA(key, "last_save_path", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(buffer), &size),
             ERROR_SUCCESS);
   EXPECT_STREQ(buffer, "old");
   RegCloseKey(key);

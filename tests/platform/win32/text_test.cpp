@@ -22,13 +22,14 @@ std::wstring toWide(const std::string& text) {
 std::string toNarrow(const std::wstring& text) {
   int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
   std::string out(size_t(size), '\0');
-  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr), size);
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr),
+            size);
   out.resize(size_t(size) - 1);
   return out;
 }
 
-const std::string kAccented = "Caf\xC3\xA9";           // "Café"
-const std::string kEmoji = "\xF0\x9F\x98\x80";           // U+1F600, four bytes
+const std::string kAccented = "Caf\xC3\xA9";    // "Café"
+const std::string kEmoji = "\xF0\x9F\x98\x80";  // U+1F600, four bytes
 
 TEST(Text, AccentAndFourByteCharacterConvertBothWays) {
   EXPECT_EQ(toWide(kAccented), L"Caf\u00e9");
@@ -103,9 +104,9 @@ TEST(MessageBox, ScriptAnswersAndEveryBoxIsRecorded) {
   vexctl::uiScriptAdd("MessageBox", {{vexctl::UiEventKind::Answer, "", "close"}});
   EXPECT_EQ(MessageBoxA(nullptr, "Continue?", "Vextra", MB_YESNOCANCEL), IDCANCEL);
   EXPECT_EQ(vexctl::uiRecorded(),
-            (std::vector<std::string>{"MessageBox Vextra: Overwrite m.zip?", "MessageBox Vextra: Again?",
-                                      "MessageBox Vextra: Again?", "MessageBox Vextra: Done",
-                                      "MessageBox Vextra: Continue?"}));
+            (std::vector<std::string>{"MessageBox Vextra: Overwrite m.zip?",
+                                      "MessageBox Vextra: Again?", "MessageBox Vextra: Again?",
+                                      "MessageBox Vextra: Done", "MessageBox Vextra: Continue?"}));
   EXPECT_EQ(vexctl::uiScriptPending(), 0);
   vexctl::uiRecordClear();
 }

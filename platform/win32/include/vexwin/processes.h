@@ -23,8 +23,8 @@ std::string quoteArgument(const std::string& argument);
 
 struct SpawnRecord {
   pid_t pid = 0;
-  std::string program;             // the POSIX path that was started
-  std::vector<std::string> argv;   // argv[0] is the program as the caller named it
+  std::string program;            // the POSIX path that was started
+  std::vector<std::string> argv;  // argv[0] is the program as the caller named it
 };
 
 // Every process started so far, in order.
