@@ -1,0 +1,175 @@
+// Paths and files: the path predicates on Windows-form texts, existence and creation probes,
+// temporary names in the user's temporary folder and in a given folder.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "Paths.h"
+#include "string_printing.h"
+#include "vex_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The Windows form of a POSIX path (drive Z: is the POSIX root).
+ProEString winPath(const fs::path& path) {
+  ProEString text(("Z:" + path.string()).c_str());
+  text.Replace('/', '\\');
+  return text;
+}
+
+// ---- Predicates -------------------------------------------------------------------------
+
+struct PredicateRow {
+  const char* function;
+  bool (*check)(const ProEString&);
+  const char* path;
+  bool expected;
+};
+
+void PrintTo(const PredicateRow& row, std::ostream* os) {
+  *os << row.function << " \"" << row.path << '"';
+}
+
+class PathPredicates : public testing::TestWithParam<PredicateRow> {};
+
+TEST_P(PathPredicates, AnswerAsDescribed) {
+  const auto& row = GetParam();
+  EXPECT_EQ(row.check(row.path), row.expected) << row.function << "(\"" << row.path << "\")";
+}
+
+bool unc(const ProEString& p) { return isUNCPath(p, false); }
+bool uncPrefix(const ProEString& p) { return isUNCPath(p, true); }
+bool drive(const ProEString& p) { return isDrivePath(p, false); }
+bool driveColon(const ProEString& p) { return isDrivePath(p, true); }
+bool driveLetter(const ProEString& p) { return checkDriveLetter(p) == 0; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathPredicates,
+    testing::Values(
+        PredicateRow{"isFullPath", isFullPath, "C:\\models\\a.prt", true},
+        PredicateRow{"isFullPath", isFullPath, "z:\\", true},
+        PredicateRow{"isFullPath", isFullPath, "C:a.prt", false},
+        PredicateRow{"isFullPath", isFullPath, "C:/models/a.prt", false},
+        PredicateRow{"isFullPath", isFullPath, "1:\\a", false},
+        PredicateRow{"isFullPath", isFullPath, "\\\\server\\share\\a.prt", true},
+        PredicateRow{"isFullPath", isFullPath, "\\\\server\\share", false},
+        PredicateRow{"isFullPath", isFullPath, "models\\a.prt", false},
+        PredicateRow{"isUNCPath", unc, "\\\\server\\share\\", true},
+        PredicateRow{"isUNCPath", unc, "\\\\server\\share", false},
+        PredicateRow{"isUNCPath", unc, "\\\\\\share\\", false},
+        PredicateRow{"isUNCPath", unc, "\\\\server\\\\", false},
+        PredicateRow{"isUNCPath", unc, "\\\\", false},
+        PredicateRow{"isUNCPath+prefix", uncPrefix, "\\\\", true},
+        PredicateRow{"isUNCPath+prefix", uncPrefix, "\\a", false},
+        PredicateRow{"isDrivePath", drive, "C:\\x", true},
+        PredicateRow{"isDrivePath", drive, "C:x", false},
+        PredicateRow{"isDrivePath", drive, "\\C:\\", false},
+        PredicateRow{"isDrivePath+colon", driveColon, "C:x", true},
+        PredicateRow{"isDrivePath+colon", driveColon, "C:", true},
+        PredicateRow{"isDrivePath+colon", driveColon, "CC:", false},
+        PredicateRow{"isFileNameOnly", isFileNameOnly, "a.prt", true},
+        PredicateRow{"isFileNameOnly", isFileNameOnly, "sub/a.prt", true},
+        PredicateRow{"isFileNameOnly", isFileNameOnly, "sub\\a.prt", false},
+        PredicateRow{"isFileNameOnly", isFileNameOnly, "C:a.prt", false},
+        PredicateRow{"checkDriveLetter", driveLetter, "x", true},
+        PredicateRow{"checkDriveLetter", driveLetter, "", false},
+        PredicateRow{"checkDriveLetter", driveLetter, "\\\\s", false}),
+    [](const testing::TestParamInfo<PredicateRow>& info) {
+      std::string name = "r" + std::to_string(info.index) + "_";
+      for (const char* p = info.param.function; *p; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      }
+      return name;
+    });
+
+TEST(Paths, FolderPathIsTheTextBeforeTheLastBackslash) {
+  EXPECT_EQ(getFolderPath("C:\\models\\a.prt"), "C:\\models");
+  EXPECT_EQ(getFolderPath("C:\\models\\"), "C:\\models");
+  EXPECT_EQ(getFolderPath("C:\\a.prt"), "C:");
+  EXPECT_EQ(getFolderPath("a.prt"), "");
+  EXPECT_EQ(getFolderPath("dir/a.prt"), "");
+  EXPECT_EQ(getFolderPath(""), "");
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+TEST(Paths, FileExistsForFilesAndFolders) {
+  fs::path dir = vextest::makeDir("exists");
+  vextest::writeFile(dir / "a.prt", "x");
+  EXPECT_TRUE(fileExists(winPath(dir / "a.prt")));
+  EXPECT_TRUE(fileExists(winPath(dir)));
+  EXPECT_FALSE(fileExists(winPath(dir / "missing.prt")));
+}
+
+TEST(Paths, CanCreateFileProbesWithoutTouchingWhatIsThere) {
+  fs::path dir = vextest::makeDir("create");
+  vextest::writeFile(dir / "kept.bmp", "contents");
+  EXPECT_TRUE(canCreateFile(winPath(dir / "kept.bmp")));
+  EXPECT_EQ(vextest::readFile(dir / "kept.bmp"), "contents");
+
+  EXPECT_TRUE(canCreateFile(winPath(dir / "new.bmp")));
+  EXPECT_FALSE(fs::exists(dir / "new.bmp"));  // the probe removed what it made
+
+  EXPECT_FALSE(canCreateFile(winPath(dir / "missing" / "new.bmp")));
+}
+
+TEST(Paths, FolderWritableOnlyWhenAFileCanBeMadeThere) {
+  fs::path dir = vextest::makeDir("writable");
+  EXPECT_TRUE(isFolderWritable(winPath(dir) + "\\"));
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_FALSE(isFolderWritable(winPath(dir / "missing") + "\\"));
+  EXPECT_EQ(getTempFileNameIn("cvf", winPath(dir / "missing") + "\\"), "");
+}
+
+TEST(Paths, TempFileNameInAFolderIsUniqueAndNotLeftBehind) {
+  fs::path dir = vextest::makeDir("names");
+  ProEString folder = winPath(dir) + "\\";
+  ProEString first = getTempFileNameIn("cvfXYZ", folder);
+  ProEString second = getTempFileNameIn("cvfXYZ", folder);
+  EXPECT_EQ(first.Left(folder.GetLength() + 3), folder + "cvf");
+  EXPECT_EQ(first.Find("XYZ"), -1);  // only the first three characters of the prefix
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+struct TempFileRow {
+  const char* extension;
+  const char* expectedEnd;
+};
+
+void PrintTo(const TempFileRow& row, std::ostream* os) { *os << '"' << row.extension << '"'; }
+
+class TempFile : public testing::TestWithParam<TempFileRow> {};
+
+TEST_P(TempFile, IsANameInTheTempFolderWithTheExtension) {
+  ProEString folder;
+  ProEString name = getTempFile(GetParam().extension, folder);
+  ASSERT_FALSE(folder.IsEmpty());
+  EXPECT_EQ(folder.Right(1), "\\");
+  EXPECT_EQ(name.Left(folder.GetLength()), folder);
+  EXPECT_EQ(getFolderPath(name) + "\\", folder);
+  EXPECT_EQ(name.Right(static_cast<int>(strlen(GetParam().expectedEnd))), GetParam().expectedEnd);
+  EXPECT_EQ(name.Find(".."), -1);
+  EXPECT_FALSE(fileExists(name));
+  EXPECT_TRUE(canCreateFile(name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, TempFile,
+                         testing::Values(TempFileRow{"dxf", ".tmp.dxf"},
+                                         TempFileRow{".bmp", ".tmp.bmp"},
+                                         TempFileRow{"", ".tmp"}));
+
+TEST(Paths, TempFileWithAnEmptyExtensionIsTheBareWindowsName) {
+  ProEString folder;
+  ProEString name = getTempFile("", folder);
+  ProEString base = name.Mid(folder.GetLength());
+  EXPECT_EQ(base.Find('.'), base.GetLength() - 4);  // one dot: "XXXX.tmp"
+}
+
+}  // namespace
