@@ -170,7 +170,13 @@ void printSummary(const std::string& pluginPath) {
     std::printf("window %d%s: %s\n", id, id == s.currentWindow() ? " (current)" : "",
                 w->model ? vexhost::narrow(w->model->name).c_str() : "(empty)");
   }
-  for (const auto& line : s.commands().printable()) std::printf("menubar %s\n", line.c_str());
+  auto resolve = [&s](const std::string& file, const std::string& key) {
+    std::wstring text;
+    if (!s.messages().lookup(s.textFile(file), key, &text)) return std::string("?");
+    return vexhost::narrow(text);
+  };
+  for (const auto& line : s.commands().printable(resolve))
+    std::printf("menubar %s\n", line.c_str());
   for (const auto& c : s.commands().commands())
     std::printf("command %s priority %d access %d icon %s\n", c->name.c_str(), c->priority,
                 s.commands().accessState(c.get()), c->icon.empty() ? "-" : c->icon.c_str());

@@ -29,15 +29,25 @@ const MenuItem* findIn(const std::vector<MenuItem>& items, const std::string& na
   return nullptr;
 }
 
+std::string keyText(const MenuItem& item, const std::string& key,
+                    const Commands::Resolver& resolve) {
+  if (!resolve || key.empty()) return "[" + key + "]";
+  return "[" + key + " \"" + resolve(item.messageFile, key) + "\"]";
+}
+
 void printItems(const std::vector<MenuItem>& items, const std::string& indent,
-                std::vector<std::string>* out) {
+                const Commands::Resolver& resolve, std::vector<std::string>* out) {
   for (const auto& item : items) {
     if (item.kind == MenuItem::Kind::Menu) {
-      out->push_back(indent + "menu " + item.name + " [" + item.labelKey + "]");
-      printItems(item.items, indent + "  ", out);
+      // The host's own menus have no message file.
+      out->push_back(indent + "menu " + item.name + " " +
+                     (item.messageFile.empty() ? "[" + item.labelKey + "]"
+                                               : keyText(item, item.labelKey, resolve)));
+      printItems(item.items, indent + "  ", resolve, out);
     } else {
-      std::string line = indent + "button " + item.name + " [" + item.labelKey + "] help [" +
-                         item.helpKey + "] -> " + (item.command ? item.command->name : "?");
+      std::string line =
+          indent + "button " + item.name + " " + keyText(item, item.labelKey, resolve) + " help " +
+          keyText(item, item.helpKey, resolve) + " -> " + (item.command ? item.command->name : "?");
       if (item.command && !item.command->icon.empty()) line += " (icon " + item.command->icon + ")";
       out->push_back(line);
     }
@@ -132,9 +142,9 @@ void Commands::removeMenu(const std::string& name) {
                  menuBar_.end());
 }
 
-std::vector<std::string> Commands::printable() const {
+std::vector<std::string> Commands::printable(const Resolver& resolve) const {
   std::vector<std::string> out;
-  printItems(menuBar_, "", &out);
+  printItems(menuBar_, "", resolve, &out);
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <ProCmd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,8 +51,10 @@ class Commands {
   // Menu or item by name anywhere in the menu bar, or null.
   const MenuItem* findItem(const std::string& name) const;
   // The menu bar as indented lines: "menu pm_menu [IDS_PM_VEXTRA]",
-  // "  button IDS_PM_VEXTRA_PUBLISH -> IDS_PM_VEXTRA_PUBLISH (icon vxpublish)".
-  std::vector<std::string> printable() const;
+  // "  button B [LABEL] help [HELP] -> COMMAND (icon vxpublish)". With `resolve` (message file
+  // name, key -> text), keys show their texts: [IDS_PM_VEXTRA "Vextra"].
+  using Resolver = std::function<std::string(const std::string&, const std::string&)>;
+  std::vector<std::string> printable(const Resolver& resolve = {}) const;
 
   // Commands -----------------------------------------------------------------------------
   int addCommand(const std::string& name, uiCmdCmdActFn callback, uiCmdPriority priority,
