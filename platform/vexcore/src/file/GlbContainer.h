@@ -1,0 +1,18 @@
+// The glTF binary container: a 12-byte header, the JSON chunk (padded with blanks) and the
+// binary chunk (padded with zeros), every chunk 4-byte aligned.
+#pragma once
+
+#include <string>
+
+namespace vexcore::file {
+
+inline constexpr char kGlbMagic[4] = {'g', 'l', 'T', 'F'};
+
+// Packs the JSON text and the binary buffer into a GLB. An empty `bin` gives no binary chunk.
+std::string packGlb(const std::string& json, const std::string& bin);
+
+// Checks the header and chunk layout of a GLB and returns its two chunks. Fails with a clear
+// sentence for a truncated or malformed container (before any JSON is parsed).
+bool unpackGlb(const std::string& glb, std::string* json, std::string* bin, std::string* error);
+
+}  // namespace vexcore::file

@@ -1,0 +1,249 @@
+// Emitters of nodes, scenes and animations. Scene node i is glTF node i; after them come the
+// helper nodes: one per placed body, and one per drawing sheet and view.
+#include <set>
+
+#include "file/GltfWriter.h"
+#include "file/NodeTransforms.h"
+
+namespace vexcore::file {
+namespace {
+
+std::string nodeName(int index) { return "nodes[" + std::to_string(index) + "]"; }
+
+void checkIndex(model::Index index, std::size_t size, const std::string& where) {
+  if (index < 0 || std::size_t(index) >= size) {
+    throw WriteRefusal(where + " refers to " + std::to_string(index) + " of " +
+                       std::to_string(size));
+  }
+}
+
+void checkOptionalIndex(model::Index index, std::size_t size, const std::string& where) {
+  if (index != model::kNone) checkIndex(index, size, where);
+}
+
+// Places `node` by `transform` when glTF can say it (see decomposeTransform).
+void placeNode(Json* node, const model::Transform& transform) {
+  Trs trs;
+  if (isIdentity(transform) || !decomposeTransform(transform, &trs)) return;
+  if (trs.translation != std::array<double, 3>{0, 0, 0}) (*node)["translation"] = trs.translation;
+  if (trs.rotation != std::array<double, 4>{0, 0, 0, 1}) (*node)["rotation"] = trs.rotation;
+  if (trs.scale != 1.0) (*node)["scale"] = {trs.scale, trs.scale, trs.scale};
+}
+
+// A helper node drawing `body`, or -1 when the body has nothing to draw.
+int addBodyNode(WriteContext* ctx, model::Index body) {
+  const int mesh = ctx->meshOf[std::size_t(body)];
+  if (mesh < 0) return -1;
+  const model::Body& b = ctx->scene.bodies[std::size_t(body)];
+  Json node = Json::object();
+  if (!b.name.empty()) node["name"] = b.name;
+  if (b.transform) placeNode(&node, *b.transform);
+  node["mesh"] = mesh;
+  ctx->nodes.push_back(std::move(node));
+  return static_cast<int>(ctx->nodes.size()) - 1;
+}
+
+void addChildren(Json* node, const std::vector<int>& children) {
+  if (!children.empty()) (*node)["children"] = children;
+}
+
+std::vector<int> bodyNodes(WriteContext* ctx, const std::vector<model::Index>& bodies) {
+  std::vector<int> out;
+  for (model::Index body : bodies) {
+    const int node = addBodyNode(ctx, body);
+    if (node >= 0) out.push_back(node);
+  }
+  return out;
+}
+
+}  // namespace
+
+void checkSceneStructure(const model::Scene& scene) {
+  const std::size_t nodeCount = scene.nodes.size(), bodyCount = scene.bodies.size();
+  // The glTF parent of each scene node: its tree parent, or the drawing view it is a root of.
+  std::vector<int> parent(nodeCount, -1);
+  auto claim = [&](model::Index child, int owner, const std::string& where) {
+    checkIndex(child, nodeCount, where);
+    if (parent[std::size_t(child)] != -1) {
+      throw WriteRefusal(where + ": " + nodeName(child) + " has more than one parent");
+    }
+    parent[std::size_t(child)] = owner;
+  };
+  for (std::size_t i = 0; i < nodeCount; ++i) {
+    const model::Node& node = scene.nodes[i];
+    const std::string where = nodeName(int(i));
+    checkOptionalIndex(node.parent, nodeCount, where + ".parent");
+    checkOptionalIndex(node.configuration, scene.configurations.size(),
+                       where + ".configuration");
+    for (model::Index body : node.bodies) checkIndex(body, bodyCount, where + ".bodies");
+    for (model::Index child : node.children) {
+      claim(child, int(i), where + ".children");
+      if (scene.nodes[std::size_t(child)].parent != model::Index(i)) {
+        throw WriteRefusal(where + ".children: " + nodeName(child) +
+                           " names another parent");
+      }
+    }
+  }
+  if (scene.drawing) {
+    const auto& sheets = scene.drawing->sheets;
+    for (std::size_t s = 0; s < sheets.size(); ++s) {
+      const std::string where = "drawing.sheets[" + std::to_string(s) + "]";
+      for (model::Index body : sheets[s].bodies) checkIndex(body, bodyCount, where + ".bodies");
+      for (std::size_t v = 0; v < sheets[s].views.size(); ++v) {
+        const model::View& view = sheets[s].views[v];
+        const std::string viewWhere = where + ".views[" + std::to_string(v) + "]";
+        for (model::Index body : view.bodies) checkIndex(body, bodyCount, viewWhere + ".bodies");
+        for (model::Index root : view.roots) claim(root, -2, viewWhere + ".roots");
+      }
+    }
+  }
+  for (std::size_t i = 0; i < nodeCount; ++i) {
+    const model::Node& node = scene.nodes[i];
+    if (node.parent != model::kNone && parent[i] != node.parent) {
+      throw WriteRefusal(nodeName(int(i)) + " is missing from its parent's children");
+    }
+    if (node.sheet != model::kNone || node.view != model::kNone) {
+      const bool known = scene.drawing && node.sheet >= 0 &&
+                         std::size_t(node.sheet) < scene.drawing->sheets.size() &&
+                         node.view >= 0 &&
+                         std::size_t(node.view) <
+                             scene.drawing->sheets[std::size_t(node.sheet)].views.size();
+      if (!known) throw WriteRefusal(nodeName(int(i)) + " names a drawing view that is missing");
+    }
+    // With one parent each, a walk up that takes more steps than there are nodes is a cycle.
+    int up = int(i);
+    for (std::size_t steps = 0; up >= 0; ++steps) {
+      if (steps > nodeCount) throw WriteRefusal(nodeName(int(i)) + " is its own ancestor");
+      up = parent[std::size_t(up)];
+    }
+  }
+  for (std::size_t c = 0; c < scene.configurations.size(); ++c) {
+    const model::Configuration& config = scene.configurations[c];
+    const std::string where = "configurations[" + std::to_string(c) + "]";
+    for (model::Index root : config.roots) {
+      checkIndex(root, nodeCount, where + ".roots");
+      if (parent[std::size_t(root)] != -1) {
+        throw WriteRefusal(where + ".roots: " + nodeName(root) + " is not a root");
+      }
+    }
+    for (const auto& animation : config.animations) {
+      for (const auto& frame : animation.frames) {
+        checkIndex(frame.node, nodeCount, where + ".animations.frames.node");
+      }
+    }
+    for (const auto& v : config.visibility) {
+      checkIndex(v.node, nodeCount, where + ".visibility.node");
+    }
+  }
+}
+
+void writeNodes(WriteContext* ctx) {
+  const model::Scene& scene = ctx->scene;
+  const std::size_t count = scene.nodes.size();
+  ctx->nodes = Json::array();
+  for (std::size_t i = 0; i < count; ++i) ctx->nodes.push_back(Json::object());
+  for (std::size_t i = 0; i < count; ++i) {
+    const model::Node& node = scene.nodes[i];
+    Json json = Json::object();
+    if (!node.name.empty()) json["name"] = node.name;
+    if (node.transform) placeNode(&json, *node.transform);
+    std::vector<int> children(node.children.begin(), node.children.end());
+    for (int helper : bodyNodes(ctx, node.bodies)) children.push_back(helper);
+    addChildren(&json, children);
+    json["extensions"][kExtension] = writeNodeExtension(*ctx, int(i));
+    ctx->nodes[i] = std::move(json);
+  }
+}
+
+void writeScenes(WriteContext* ctx) {
+  const model::Scene& scene = ctx->scene;
+  ctx->sceneOf.clear();
+  for (const model::Configuration& config : scene.configurations) {
+    Json json = Json::object();
+    if (!config.name.empty()) json["name"] = config.name;
+    std::vector<int> roots;
+    std::set<int> seen;
+    for (model::Index root : config.roots) {
+      if (seen.insert(root).second) roots.push_back(root);
+    }
+    if (!roots.empty()) json["nodes"] = roots;
+    ctx->sceneOf.push_back(static_cast<int>(ctx->scenes.size()));
+    ctx->scenes.push_back(std::move(json));
+  }
+  if (!scene.drawing) return;
+  for (const model::Sheet& sheet : scene.drawing->sheets) {
+    std::vector<int> sheetChildren;
+    for (const model::View& view : sheet.views) {
+      Json viewNode = Json::object();
+      if (!view.name.empty()) viewNode["name"] = view.name;
+      placeNode(&viewNode, view.transform);
+      std::vector<int> children(view.roots.begin(), view.roots.end());
+      for (int helper : bodyNodes(ctx, view.bodies)) children.push_back(helper);
+      addChildren(&viewNode, children);
+      ctx->nodes.push_back(std::move(viewNode));
+      sheetChildren.push_back(static_cast<int>(ctx->nodes.size()) - 1);
+    }
+    for (int helper : bodyNodes(ctx, sheet.bodies)) sheetChildren.push_back(helper);
+    Json sheetNode = Json::object();
+    if (!sheet.name.empty()) sheetNode["name"] = sheet.name;
+    placeNode(&sheetNode, sheet.transform);
+    addChildren(&sheetNode, sheetChildren);
+    ctx->nodes.push_back(std::move(sheetNode));
+    Json json = Json::object();
+    if (!sheet.name.empty()) json["name"] = sheet.name;
+    json["nodes"] = {static_cast<int>(ctx->nodes.size()) - 1};
+    ctx->scenes.push_back(std::move(json));
+  }
+}
+
+void writeAnimations(WriteContext* ctx) {
+  const model::Scene& scene = ctx->scene;
+  ctx->animationOf.assign(scene.configurations.size(), {});
+  const float times[2] = {0.0f, 1.0f};
+  for (std::size_t c = 0; c < scene.configurations.size(); ++c) {
+    for (const model::Animation& animation : scene.configurations[c].animations) {
+      Json channels = Json::array(), samplers = Json::array();
+      std::set<model::Index> animated;
+      for (const model::AnimationFrame& frame : animation.frames) {
+        if (!animated.insert(frame.node).second) continue;  // glTF moves a node once per clip
+        const model::Node& node = scene.nodes[std::size_t(frame.node)];
+        const model::Transform placed = node.transform.value_or(model::Transform{});
+        Trs from, to;
+        if (!decomposeTransform(placed, &from) ||
+            !decomposeTransform(composeTransforms(placed, frame.transform), &to)) {
+          continue;
+        }
+        const int input = ctx->buffer.addFloats(times, 2, 1, true, kTargetNone);
+        auto channel = [&](const char* path, std::vector<float> values, int width) {
+          const int output = ctx->buffer.addFloats(values.data(), 2, width, false, kTargetNone);
+          channels.push_back({{"sampler", samplers.size()},
+                              {"target", {{"node", frame.node}, {"path", path}}}});
+          samplers.push_back({{"input", input}, {"output", output}});
+        };
+        auto f = [](double v) { return static_cast<float>(v); };
+        channel("translation",
+                {f(from.translation[0]), f(from.translation[1]), f(from.translation[2]),
+                 f(to.translation[0]), f(to.translation[1]), f(to.translation[2])},
+                3);
+        channel("rotation",
+                {f(from.rotation[0]), f(from.rotation[1]), f(from.rotation[2]),
+                 f(from.rotation[3]), f(to.rotation[0]), f(to.rotation[1]), f(to.rotation[2]),
+                 f(to.rotation[3])},
+                4);
+        channel("scale",
+                {f(from.scale), f(from.scale), f(from.scale), f(to.scale), f(to.scale),
+                 f(to.scale)},
+                3);
+      }
+      if (channels.empty()) {
+        ctx->animationOf[c].push_back(-1);
+        continue;
+      }
+      ctx->animationOf[c].push_back(static_cast<int>(ctx->animations.size()));
+      ctx->animations.push_back(
+          {{"name", "explode"}, {"channels", channels}, {"samplers", samplers}});
+    }
+  }
+}
+
+}  // namespace vexcore::file

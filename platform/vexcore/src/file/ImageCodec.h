@@ -1,0 +1,16 @@
+// PNG encoding and decoding of the scene's RGBA images (stb, compiled once in the library).
+#pragma once
+
+#include <string>
+
+#include "model/SceneModel.h"
+
+namespace vexcore::file {
+
+// The PNG of a non-empty image; the same pixels give the same bytes.
+std::string encodePng(const model::Image& image);
+
+// Decodes PNG (or any format stb reads) bytes into 8-bit RGBA. False for bytes that are no image.
+bool decodeImage(const unsigned char* bytes, std::size_t size, model::Image* image);
+
+}  // namespace vexcore::file

@@ -1,0 +1,233 @@
+// Emitter of the VEXTRA_scene extension: what glTF has no place for (export parameters, header
+// texts, bills of materials, mass properties, holes, visibility, stamps, drawing sheets and
+// views, the exact data of edges, transforms and appearances), pointing at the glTF objects.
+#include "file/GltfWriter.h"
+
+namespace vexcore::file {
+namespace {
+
+std::string at(const std::string& list, std::size_t index) {
+  return list + "[" + std::to_string(index) + "]";
+}
+
+Json holesToJson(const std::vector<model::HoleRecord>& holes, const std::string& where) {
+  Json out = Json::array();
+  for (std::size_t i = 0; i < holes.size(); ++i) {
+    const std::string w = at(where, i);
+    out.push_back({{"end1", vecToJson(holes[i].end1, w + ".end1")},
+                   {"end2", vecToJson(holes[i].end2, w + ".end2")},
+                   {"diameter", finite(holes[i].diameter, w + ".diameter")}});
+  }
+  return out;
+}
+
+void putList(Json* out, const char* key, Json list) {
+  if (!list.empty()) (*out)[key] = std::move(list);
+}
+
+Json exportParamsToJson(const model::ExportSettings& p) {
+  const std::string where = "exportParams";
+  return {{"present", p.present},
+          {"previousExportCrashed", p.previousExportCrashed},
+          {"shadedSolids", p.shadedSolids},
+          {"enableViewerTools", p.enableViewerTools},
+          {"measure", p.measure},
+          {"stl", p.stl},
+          {"shaded", p.shaded},
+          {"hiddenLines", p.hiddenLines},
+          {"unitCode", p.unitCode},
+          {"displayMode", p.displayMode},
+          {"sceneKind", p.sceneKind},
+          {"viewTransform", transformToJson(p.viewTransform, where + ".viewTransform")},
+          {"backgroundColor", p.backgroundColor}};
+}
+
+Json bomToJson(const model::Bom& bom, const std::string& where) {
+  Json columns = Json::array();
+  for (const auto& c : bom.columns) columns.push_back({{"header", c.header}, {"width", c.width}});
+  Json out;
+  out["columns"] = std::move(columns);
+  out["scale"] = finite(bom.scale, where + ".scale");
+  out["rows"] = bom.rows;
+  out["published"] = bom.published;
+  return out;
+}
+
+Json configurationToJson(const WriteContext& ctx, std::size_t c) {
+  const model::Configuration& config = ctx.scene.configurations[c];
+  const std::string where = at("configurations", c);
+  Json out;
+  out["name"] = config.name;
+  out["scene"] = ctx.sceneOf[c];
+  if (!config.previewPath.empty()) out["previewPath"] = config.previewPath;
+  out["previewWidth"] = config.previewWidth;
+  out["previewHeight"] = config.previewHeight;
+  if (ctx.previewImageOf[c] >= 0) out["preview"] = ctx.previewImageOf[c];
+  putList(&out, "roots", Json(config.roots));
+  Json animations = Json::array();
+  for (std::size_t a = 0; a < config.animations.size(); ++a) {
+    const model::Animation& animation = config.animations[a];
+    Json frames = Json::array();
+    for (std::size_t f = 0; f < animation.frames.size(); ++f) {
+      frames.push_back({{"node", animation.frames[f].node},
+                        {"transform", transformToJson(animation.frames[f].transform,
+                                                      at(at(where + ".animations", a) +
+                                                             ".frames", f))}});
+    }
+    Json json = {{"exploded", animation.exploded}, {"frames", std::move(frames)}};
+    if (ctx.animationOf[c][a] >= 0) json["animation"] = ctx.animationOf[c][a];
+    animations.push_back(std::move(json));
+  }
+  putList(&out, "animations", std::move(animations));
+  Json boms = Json::array();
+  for (std::size_t b = 0; b < config.boms.size(); ++b) {
+    boms.push_back(bomToJson(config.boms[b], at(where + ".boms", b)));
+  }
+  putList(&out, "boms", std::move(boms));
+  Json masses = Json::array();
+  for (std::size_t m = 0; m < config.massProperties.size(); ++m) {
+    const model::MassRecord& r = config.massProperties[m];
+    const std::string w = at(where + ".massProperties", m);
+    masses.push_back({{"mass", finite(r.mass, w + ".mass")},
+                      {"volume", finite(r.volume, w + ".volume")},
+                      {"area", finite(r.area, w + ".area")},
+                      {"density", finite(r.density, w + ".density")},
+                      {"centreOfGravity", vecToJson(r.centreOfGravity, w + ".centreOfGravity")},
+                      {"text", r.text}});
+  }
+  putList(&out, "massProperties", std::move(masses));
+  putList(&out, "holes", holesToJson(config.holes, where + ".holes"));
+  Json visibility = Json::array();
+  for (const auto& v : config.visibility) {
+    visibility.push_back({{"node", v.node}, {"visible", v.visible}});
+  }
+  putList(&out, "visibility", std::move(visibility));
+  return out;
+}
+
+Json bodyToJson(const WriteContext& ctx, std::size_t b) {
+  const model::Body& body = ctx.scene.bodies[b];
+  Json out;
+  if (!body.name.empty()) out["name"] = body.name;
+  if (!body.alias.empty()) out["alias"] = body.alias;
+  if (body.flag) out["flag"] = true;
+  out["kind"] = static_cast<int>(body.kind);
+  if (body.transform) {
+    out["transform"] = transformToJson(*body.transform, at("bodies", b) + ".transform");
+  }
+  if (ctx.meshOf[b] >= 0) out["mesh"] = ctx.meshOf[b];
+  putList(&out, "faces", ctx.bodyFaces[b]);
+  putList(&out, "edges", ctx.bodyEdges[b]);
+  return out;
+}
+
+Json textureToJson(const WriteContext& ctx, std::size_t t) {
+  const model::Texture& texture = ctx.scene.textures[t];
+  Json out = {{"name", texture.name},
+              {"scale", texture.scale},
+              {"tiling", texture.tiling},
+              {"nearestFilter", texture.nearestFilter}};
+  if (ctx.textureOf[t] >= 0) out["texture"] = ctx.textureOf[t];
+  return out;
+}
+
+Json drawingToJson(const model::Drawing& drawing) {
+  Json sheets = Json::array();
+  for (std::size_t s = 0; s < drawing.sheets.size(); ++s) {
+    const model::Sheet& sheet = drawing.sheets[s];
+    const std::string where = at("drawing.sheets", s);
+    Json views = Json::array();
+    for (std::size_t v = 0; v < sheet.views.size(); ++v) {
+      const model::View& view = sheet.views[v];
+      const std::string w = at(where + ".views", v);
+      Json json;
+      json["name"] = view.name;
+      json["corner1"] = vecToJson(view.corner1, w + ".corner1");
+      json["corner2"] = vecToJson(view.corner2, w + ".corner2");
+      json["transform"] = transformToJson(view.transform, w + ".transform");
+      json["scale"] = double(float(finite(view.scale, w + ".scale")));
+      json["backgroundColor"] = view.backgroundColor;
+      if (view.flag) json["flag"] = true;
+      if (view.clip) {
+        json["clip"] = floatsToJson({view.clip->x1, view.clip->y1, view.clip->x2, view.clip->y2},
+                                    w + ".clip");
+      }
+      putList(&json, "roots", Json(view.roots));
+      putList(&json, "bodies", Json(view.bodies));
+      putList(&json, "holes", holesToJson(view.holes, w + ".holes"));
+      views.push_back(std::move(json));
+    }
+    Json json;
+    json["name"] = sheet.name;
+    json["transform"] = transformToJson(sheet.transform, where + ".transform");
+    putList(&json, "views", std::move(views));
+    putList(&json, "bodies", Json(sheet.bodies));
+    sheets.push_back(std::move(json));
+  }
+  Json out = Json::object();
+  putList(&out, "sheets", std::move(sheets));
+  return out;
+}
+
+Json stampToJson(const WriteContext& ctx, std::size_t s) {
+  const model::Stamp& stamp = ctx.scene.stamps[s];
+  Json out = {{"name", stamp.name},
+              {"imagePath", stamp.imagePath},
+              {"alignment", stamp.alignment},
+              {"doNotResize", stamp.doNotResize},
+              {"maintainAspectRatio", stamp.maintainAspectRatio}};
+  if (ctx.stampImageOf[s] >= 0) out["image"] = ctx.stampImageOf[s];
+  return out;
+}
+
+}  // namespace
+
+Json writeNodeExtension(const WriteContext& ctx, int index) {
+  const model::Node& node = ctx.scene.nodes[std::size_t(index)];
+  const std::string where = "nodes[" + std::to_string(index) + "]";
+  Json out;
+  out["kind"] = static_cast<int>(node.kind);
+  if (!node.alias.empty()) out["alias"] = node.alias;
+  if (node.flags[0] || node.flags[1]) out["flags"] = {node.flags[0], node.flags[1]};
+  if (node.parent != model::kNone) out["parent"] = node.parent;
+  if (node.configuration != model::kNone) out["configuration"] = node.configuration;
+  if (node.sheet != model::kNone) out["sheet"] = node.sheet;
+  if (node.view != model::kNone) out["view"] = node.view;
+  if (node.transform) out["transform"] = transformToJson(*node.transform, where + ".transform");
+  if (node.appearance) {
+    out["appearance"] = appearanceToJson(*node.appearance, where + ".appearance");
+  }
+  if (node.appearanceOverride) out["appearanceOverride"] = true;
+  putList(&out, "bodies", Json(node.bodies));
+  return out;
+}
+
+Json writeSceneExtension(const WriteContext& ctx) {
+  const model::Scene& scene = ctx.scene;
+  Json out;
+  out["version"] = 1;
+  out["header"] = {{"title", scene.header.title},
+                   {"version", scene.header.version},
+                   {"build", scene.header.build}};
+  if (!scene.displayFileName.empty()) out["displayFileName"] = scene.displayFileName;
+  out["exportParams"] = exportParamsToJson(scene.exportSettings);
+  out["nodeCount"] = scene.nodes.size();
+  Json list = Json::array();
+  for (std::size_t c = 0; c < scene.configurations.size(); ++c) {
+    list.push_back(configurationToJson(ctx, c));
+  }
+  putList(&out, "configurations", std::move(list));
+  list = Json::array();
+  for (std::size_t b = 0; b < scene.bodies.size(); ++b) list.push_back(bodyToJson(ctx, b));
+  putList(&out, "bodies", std::move(list));
+  list = Json::array();
+  for (std::size_t t = 0; t < scene.textures.size(); ++t) list.push_back(textureToJson(ctx, t));
+  putList(&out, "textures", std::move(list));
+  if (scene.drawing) out["drawing"] = drawingToJson(*scene.drawing);
+  list = Json::array();
+  for (std::size_t s = 0; s < scene.stamps.size(); ++s) list.push_back(stampToJson(ctx, s));
+  putList(&out, "stamps", std::move(list));
+  return out;
+}
+
+}  // namespace vexcore::file
