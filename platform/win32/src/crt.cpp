@@ -148,6 +148,11 @@ std::vector<char*>& argumentPointers() {
   return *pointers;
 }
 
+std::string& commandLine() {
+  static auto* line = new std::string;
+  return *line;
+}
+
 // The process's arguments, read once when the library loads.
 __attribute__((constructor)) void readArguments() {
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -165,6 +170,17 @@ __attribute__((constructor)) void readArguments() {
   pointers.push_back(nullptr);
   __argc = static_cast<int>(store.size());
   __argv = pointers.data();
+  // The program in Windows form, taken now: a relative name means the starting directory.
+  std::string& line = commandLine();
+  for (size_t i = 0; i < store.size(); ++i) {
+    if (i == 0) {
+      std::string program =
+          store[0].find('/') != std::string::npos ? toWindowsPath(store[0]) : store[0];
+      line += program.find_first_of(" \t") != std::string::npos ? "\"" + program + "\"" : program;
+    } else {
+      line += " " + quoteArgument(store[i]);
+    }
+  }
 }
 
 std::string findEnvironment(const std::string& name, bool* found) {
@@ -355,22 +371,7 @@ errno_t strncpy_s(char* dest, size_t destSize, const char* src, size_t count) {
 }
 
 LPSTR GetCommandLineA(void) {
-  static std::string* line = [] {
-    auto* text = new std::string;
-    const auto& args = argumentStore();
-    for (size_t i = 0; i < args.size(); ++i) {
-      if (i == 0) {
-        std::string program =
-            args[0].find('/') != std::string::npos ? toWindowsPath(args[0]) : args[0];
-        *text +=
-            program.find_first_of(" \t") != std::string::npos ? "\"" + program + "\"" : program;
-      } else {
-        *text += " " + quoteArgument(args[i]);
-      }
-    }
-    return text;
-  }();
-  return line->data();
+  return commandLine().data();
 }
 
 DWORD GetEnvironmentVariableA(LPCSTR lpName, LPSTR lpBuffer, DWORD nSize) {
