@@ -8,6 +8,8 @@
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Writer.hxx>
 
 #include "Measure.h"
 #include "ModelFile.h"
@@ -137,6 +139,26 @@ TEST(KernelPart, BrepFileBesideThePartIsImportedInPartUnits) {
   EXPECT_EQ(part->massUnit.name, "lbm");
   EXPECT_NEAR(massProperties(*part).volume, 6000, 1e-6);
   EXPECT_EQ(part->solidSurfaces().size(), 6u);
+}
+
+TEST(KernelPart, StepFileReportsItsOwnLengthUnit) {
+  auto dir = vextest::makeDir("step");
+  STEPControl_Writer writer;  // defines the translator's parameters
+  Interface_Static::SetCVal("write.step.unit", "INCH");
+  // The file says inch and holds the numbers as they are: a 1 x 2 x 3 inch block.
+  ASSERT_EQ(writer.Transfer(BRepPrimAPI_MakeBox(1, 2, 3).Shape(), STEPControl_AsIs), IFSelect_RetDone);
+  ASSERT_EQ(writer.Write((dir / "block.stp").c_str()), IFSelect_RetDone);
+  Interface_Static::SetCVal("write.step.unit", "MM");
+  LoadError error;
+  auto part = loadPartFile((dir / "block.stp").string(), &error);
+  ASSERT_TRUE(part) << error.text();
+  EXPECT_EQ(part->lengthUnit.name, "in");
+  EXPECT_NEAR(massProperties(*part).volume, 6, 1e-6);
+  // Imported into a millimetre part, the same file is converted.
+  vextest::writeFile(dir / "holder.prt", R"({"features": [{"id": 1, "type": "import", "file": "block.stp"}]})");
+  auto holder = loadPartFile((dir / "holder.prt").string(), &error);
+  ASSERT_TRUE(holder) << error.text();
+  EXPECT_NEAR(massProperties(*holder).volume, 6 * std::pow(25.4, 3), 1e-3);
 }
 
 TEST(KernelPart, StepSampleLoadsAsOneSolidPart) {
