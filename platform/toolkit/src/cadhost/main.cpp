@@ -320,6 +320,11 @@ int main(int argc, char** argv) {
   if (o.summary) printSummary(reg.execFile);
   term();
   dlclose(library);
+  // A library with unique symbols cannot be unloaded; its destructors would run only at exit.
+  if (void* still = dlopen(reg.execFile.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    std::fprintf(stderr, "cadhost: %s stayed loaded after dlclose\n", reg.execFile.c_str());
+    dlclose(still);
+  }
 
   if (o.messages)
     for (const auto& line : session.messages().printable())
