@@ -129,6 +129,17 @@ bool parse(const std::string& path, ParsedPath* out, DWORD* error) {
     appendComponents(cwd.size() > 2 ? cwd.substr(2) : std::string(), &out->parts);
   }
   appendComponents(rest, &out->parts);
+  // As Windows does, trailing blanks and dots of the last name are dropped ("x.zip " is "x.zip").
+  size_t lastStart = rest.find_last_of("\\/");
+  std::string lastText = lastStart == std::string::npos ? rest : rest.substr(lastStart + 1);
+  if (!lastText.empty() && lastText != "." && lastText != ".." && !out->parts.empty()) {
+    std::string& last = out->parts.back();
+    size_t keep = last.find_last_not_of(" .");
+    if (keep == std::string::npos)
+      out->parts.pop_back();
+    else
+      last.resize(keep + 1);
+  }
   return true;
 }
 

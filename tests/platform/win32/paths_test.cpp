@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Models/Part.PRT", 0},
         MappingCase{"other_case_found", "C:\\MODELS\\part.prt", "Models/Part.PRT", 0},
         MappingCase{"missing_tail_keeps_case", "C:\\models\\New\\A.txt", "Models/New/A.txt", 0},
+        MappingCase{"trailing_blank_and_dot", "C:\\Models\\Part.PRT. ", "Models/Part.PRT", 0},
         MappingCase{"drive_root", "C:\\", "", 0},
         MappingCase{"unmapped_drive", "Q:\\x", "", ERROR_PATH_NOT_FOUND},
         MappingCase{"driveless_absolute", "\\Models\\Part.PRT", "", ERROR_PATH_NOT_FOUND},
