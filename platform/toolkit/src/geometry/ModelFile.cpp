@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -121,6 +122,13 @@ class Reader {
     if (!v.is_number_integer()) fail(at / key, "a whole number is needed here");
     return v.get<int>();
   }
+  // A misspelt member would otherwise be passed over without a word.
+  void allowOnly(const json& obj, const Ptr& at, const std::vector<const char*>& keys) {
+    if (!obj.is_object()) fail(at, "an object is needed here");
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+      if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
+        fail(at / it.key(), "an unknown member \"" + it.key() + "\"");
+  }
   void checkUnitRange(double v, const Ptr& at) {
     if (v < 0 || v > 1) fail(at, "a value outside 0..1");
   }
@@ -156,6 +164,7 @@ void Reader::readUnits(const json& root) {
   }
   Ptr at = Ptr("/units");
   const json& u = root["units"];
+  allowOnly(u, at, {"length", "mass", "system"});
   std::string len = text(u, at, "length");
   auto l = findLengthUnit(len);
   if (!l) fail(at / "length", "an unknown length unit \"" + len + "\"");
@@ -174,6 +183,8 @@ Appearance Reader::readAppearance(const json& v, const Ptr& at) {
     return it->second;
   }
   if (!v.is_object()) fail(at, "an appearance (an object or a name) is needed here");
+  allowOnly(v, at, {"ambient", "diffuse", "highlight", "shininess", "transparency", "reflection", "color",
+                    "highlight_color", "texture"});
   Appearance a;
   auto factor = [&](const char* key, double& field) {
     if (v.contains(key)) {
@@ -198,7 +209,7 @@ Appearance Reader::readAppearance(const json& v, const Ptr& at) {
   if (v.contains("texture")) {
     Ptr t = at / "texture";
     const json& tx = v["texture"];
-    if (!tx.is_object()) fail(t, "an object is needed here");
+    allowOnly(tx, t, {"name", "type", "placement_kind", "placement", "offset", "scale", "angle", "flip"});
     a.textureName = text(tx, t, "name");
     a.textureType = integer(tx, t, "type", 2);
     a.texturePlacementKind = integer(tx, t, "placement_kind", 0);
@@ -232,6 +243,16 @@ TopoDS_Shape Reader::readPrimitive(const json& v, const Ptr& at) {
   const std::string kind = v.begin().key();
   const json& p = v.begin().value();
   Ptr in = at / kind;
+  static const std::map<std::string, std::vector<const char*>> kKeys = {
+      {"box", {"corner", "size"}},
+      {"cylinder", {"base", "axis", "radius", "height"}},
+      {"cone", {"base", "axis", "radius1", "radius2", "height"}},
+      {"sphere", {"centre", "radius"}},
+      {"torus", {"centre", "axis", "major", "minor"}},
+      {"extrude", {"origin", "normal", "x_direction", "profile", "depth"}}};
+  auto keys = kKeys.find(kind);
+  if (keys == kKeys.end()) fail(at, "an unknown primitive \"" + kind + "\"");
+  allowOnly(p, in, keys->second);
   if (kind == "box") {
     Vec3 c = vec3(p, in, "corner", Vec3{0, 0, 0});
     Vec3 s = vec3(p, in, "size");
@@ -290,6 +311,7 @@ TopoDS_Shape Reader::readPrimitive(const json& v, const Ptr& at) {
 }
 
 TopoDS_Shape Reader::readHole(const json& v, const Ptr& at) {
+  allowOnly(v, at, {"point", "direction", "diameter", "depth"});
   Vec3 p = vec3(v, at, "point");
   Vec3 d = direction(v, at, "direction", Vec3{0, 0, -1});
   double diameter = positive(v, at, "diameter");
@@ -328,6 +350,15 @@ CurveGeom Reader::readCurve(const json& v, const Ptr& at) {
   Ptr in = at / kind;
   CurveGeom g;
   std::string k = kind;
+  static const std::map<std::string, std::vector<const char*>> kKeys = {
+      {"point", {"at"}},
+      {"line", {"from", "to"}},
+      {"arc", {"centre", "normal", "x_direction", "radius", "start_angle", "end_angle"}},
+      {"circle", {"centre", "normal", "x_direction", "radius"}},
+      {"ellipse", {"centre", "normal", "x_direction", "radius1", "radius2", "start_angle", "end_angle"}},
+      {"spline", {"degree", "poles", "knots", "weights"}},
+      {"polygon", {"points"}}};
+  allowOnly(c, in, kKeys.at(k));
   auto frame = [&] {
     g.centre = vec3(c, in, "centre");
     g.normal = direction(c, in, "normal", Vec3{0, 0, 1});
@@ -416,6 +447,11 @@ int Reader::itemId(const json& f, const Ptr& at, const char* key) {
 }
 
 std::unique_ptr<CurveItem> Reader::curveItem(const json& v, const Ptr& at, Feature* feature, bool component) {
+  allowOnly(v, at, {"point", "line", "arc", "circle", "ellipse", "spline", "polygon", "id", "color",
+                    "line_style", "inactive"});
+  int kinds = 0;
+  for (const char* k : {"point", "line", "arc", "circle", "ellipse", "spline", "polygon"}) kinds += v.contains(k);
+  if (kinds > 1) fail(at, "more than one curve in one item");
   auto c = std::make_unique<CurveItem>();
   c->geom = readCurve(v, at);
   c->id = itemId(v, at, "id");
@@ -441,6 +477,9 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
   if (!f.is_object()) fail(at, "a feature (an object) is needed here");
   auto feature = std::make_unique<Feature>();
   Feature* fe = feature.get();
+  allowOnly(f, at, {"id", "type", "number", "name", "status", "visible", "hidden", "group", "appearance",
+                   "item_id", "add", "cut", "hole", "file", "plane", "surfaces", "origin", "normal",
+                   "x_direction", "y_direction", "size", "from", "to", "curve", "composite", "inactive"});
   fe->id = integer(f, at, "id");
   if (fe->id <= 0) fail(at / "id", "an id that is not positive");
   fe->type = text(f, at, "type");
@@ -481,6 +520,7 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
     } else if (f.contains("plane")) {
       Ptr in = at / "plane";
       const json& p = f["plane"];
+      allowOnly(p, in, {"origin", "normal", "x_direction", "width", "height"});
       gp_Ax3 ax(pnt(vec3(p, in, "origin")), dir(direction(p, in, "normal", Vec3{0, 0, 1})),
                 dir(direction(p, in, "x_direction", Vec3{1, 0, 0})));
       double w = positive(p, in, "width"), h = positive(p, in, "height");
@@ -568,6 +608,7 @@ void Reader::readLayers(const json& root) {
   for (size_t i = 0; i < ls.size(); ++i) {
     Ptr la = at / i;
     Layer layer;
+    allowOnly(ls[i], la, {"name", "status", "items"});
     layer.name = text(ls[i], la, "name");
     std::string st = text(ls[i], la, "status", std::string("normal"));
     layer.status = 0;
@@ -597,6 +638,7 @@ void Reader::readSurfaceAppearances(const json& root) {
   double tol = std::max(1e-7, diagonal_ * 1e-6);
   for (size_t i = 0; i < list.size(); ++i) {
     Ptr ia = at / i;
+    allowOnly(list[i], ia, {"at", "appearance"});
     Vec3 p = vec3(list[i], ia, "at");
     Appearance a = readAppearance(member(list[i], ia, "appearance"), ia / "appearance");
     TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(pnt(p));
@@ -617,11 +659,13 @@ void Reader::read(const json& root) {
   if (!root.is_object()) fail(Ptr(), "a part model (an object) is needed");
   std::string type = text(root, Ptr(), "type", std::string("part"));
   if (type != "part") fail(Ptr("/type"), "a model of type \"" + type + "\" where a part is needed");
-  if (root.contains("name")) part_.name = text(root, Ptr(), "name");
+  allowOnly(root, Ptr(), {"type", "units", "material", "appearances", "appearance", "view", "features",
+                          "surface_appearances", "layers"});
   readUnits(root);
   if (root.contains("material")) {
     Ptr at = Ptr("/material");
     Material m;
+    allowOnly(root["material"], at, {"name", "density"});
     m.name = text(root["material"], at, "name");
     m.density = number(root["material"], at, "density", 1.0);
     if (m.density <= 0) fail(at / "density", "a density that is not positive");
