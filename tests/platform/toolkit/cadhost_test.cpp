@@ -162,6 +162,17 @@ TEST_F(CadhostTest, UiScriptFilePlaysTheUserInEachShowing) {
   EXPECT_NE(r.out.find("shown dialog fake_dlg exit 1"), std::string::npos) << r.out;
 }
 
+TEST_F(CadhostTest, ConfigProOfTheWorkingDirectorySetsOptionsAndOptionOverrides) {
+  auto work = dir_ / "work";
+  std::filesystem::create_directories(work);
+  vextest::writeFile(work / "config.pro",
+                     "! host options\nCOLOR   NO  ! no colours\ntexture yes\n");
+  HostRun r = run({"--workdir", work.string()});
+  EXPECT_TRUE(contains(r.report, "option COLOR NO")) << ::testing::PrintToString(r.report);
+  r = run({"--workdir", work.string(), "--option", "color=YES"});
+  EXPECT_TRUE(contains(r.report, "option COLOR YES")) << ::testing::PrintToString(r.report);
+}
+
 TEST_F(CadhostTest, HostFailuresHaveTheirOwnExitCodes) {
   EXPECT_EQ(run({"--no-such-option"}).code, 64);
   writeRegistration((dir_ / "missing.dll").string());

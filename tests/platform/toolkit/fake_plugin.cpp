@@ -2,6 +2,7 @@
 // does is chosen by FAKE_PLUGIN_MODE; it appends what it sees to the file FAKE_PLUGIN_REPORT.
 #include <ProArray.h>
 #include <ProCmd.h>
+#include <ProConfigopt.h>
 #include <ProMenuBar.h>
 #include <ProToolkitDll.h>
 #include <ProUIDialog.h>
@@ -74,6 +75,9 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
   report(std::string("version ") + version + " build " + build);
   ProPath path;
   if (ProToolkitApplExecPathGet(path) == PRO_TK_NO_ERROR) report("exec " + narrowPath(path));
+  ProPath color;
+  if (ProConfigoptGet(L"color", color) == PRO_TK_NO_ERROR)
+    report("option COLOR " + narrowPath(color));
   std::string mode = std::getenv("FAKE_PLUGIN_MODE") ? std::getenv("FAKE_PLUGIN_MODE") : "";
   if (mode.rfind("end:", 0) == 0) {
     endHostSession();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,9 @@ options:
                        does through the host's task interface); the exit code is its result
   --task-arg L=VALUE   a string argument labelled L for the task (repeatable); an absolute
                        POSIX path as VALUE becomes its Windows form
-  --workdir DIR        the host's working directory (default: the current directory)
-  --option NAME=VALUE  set a host configuration option (repeatable)
+  --workdir DIR        the host's working directory (default: the current directory); a
+                       config.pro there sets configuration options, as in the real host
+  --option NAME=VALUE  set a host configuration option (repeatable; after config.pro)
   --host-version TEXT  the host version text handed to the plug-in (default "28")
   --host-build TEXT    the host build text handed to the plug-in (default "2021340")
   --summary            print the session at exit (windows, models, menus, commands, options)
@@ -183,6 +185,27 @@ void printSummary(const std::string& pluginPath) {
   for (const auto& f : s.commands().ribbonFiles) std::printf("ribbon %s\n", f.c_str());
 }
 
+// Reads "name value" lines of a config.pro ('!' starts a comment) into the session's options.
+void readConfigPro(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t bang = line.find('!');
+    if (bang != std::string::npos) line.erase(bang);
+    size_t b = line.find_first_not_of(" \t\r");
+    if (b == std::string::npos) continue;
+    size_t space = line.find_first_of(" \t", b);
+    std::string name = line.substr(b, space == std::string::npos ? std::string::npos : space - b);
+    std::string value;
+    if (space != std::string::npos) {
+      size_t v = line.find_first_not_of(" \t", space);
+      size_t e = line.find_last_not_of(" \t\r");
+      if (v != std::string::npos) value = line.substr(v, e - v + 1);
+    }
+    vexhost::Session::instance().setOption(vexhost::widen(name), vexhost::widen(value));
+  }
+}
+
 // Runs an exported task with its arguments as a toolkit array of string values.
 int runTask(void* library, const std::string& name, const std::vector<std::string>& labelled) {
   using TaskFn = int (*)(ProArgument*);
@@ -223,6 +246,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cadhost: working directory %s does not exist\n", o.workdir.c_str());
     return kExitUsage;
   }
+  std::string configPro;
+  DWORD winError = 0;
+  if (vexwin::toPosixPath(session.workingDirectory() + "config.pro", &configPro, &winError))
+    readConfigPro(configPro);
   for (const auto& opt : o.options) {
     size_t eq = opt.find('=');
     if (eq == std::string::npos || eq == 0) {
