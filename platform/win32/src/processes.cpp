@@ -23,6 +23,7 @@ extern "C" {
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "internal.h"
@@ -41,6 +42,7 @@ struct Child {
   bool exited = false;
   int exitCode = 0;
   std::optional<UINT> terminatedWith;
+  bool watched = false;  // a thread collects it once it ends
 };
 
 struct ProcessObject : HandleObject {
@@ -331,8 +333,20 @@ bool waitSpawned(pid_t pid, int timeoutMs, int* exitCode) {
   return true;
 }
 
-void closeProcessObject(HandleObject*) {
+// A child nobody holds a handle to any more is collected by a thread of its own as soon as it
+// ends, so it never lingers as a zombie (the converter is started and never waited for).
+void watchChild(const std::shared_ptr<Child>& child) {
+  {
+    std::lock_guard lock(child->mutex);
+    if (child->exited || child->watched) return;
+    child->watched = true;
+  }
+  std::thread([child] { waitChild(*child, -1); }).detach();
+}
+
+void closeProcessObject(HandleObject* object) {
   collectFinished();
+  watchChild(static_cast<ProcessObject*>(object)->child);
 }
 
 }  // namespace vexwin
@@ -384,6 +398,7 @@ BOOL ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo) {
   info.hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
   info.hProcess =
       (info.fMask & SEE_MASK_NOCLOSEPROCESS) ? makeHandle(HandleKind::Process, child) : nullptr;
+  if (!info.hProcess) watchChild(child);
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
