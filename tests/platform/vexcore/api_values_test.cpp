@@ -7,6 +7,8 @@
 #include "vexcore/ExportParams.h"
 #include "vexcore/FloatAppearance.h"
 #include "vexcore/MassProperties.h"
+#include "vexcore/ConfigParam.h"
+#include "vexcore/SceneParam.h"
 #include "vexcore/String.h"
 
 namespace {
@@ -105,6 +107,24 @@ TEST(FloatAppearance, NewHasNoFlagAndEachSlotSetsItsBit) {
   EXPECT_TRUE(a.isValid());
   a.flags |= 4;  // not a slot
   EXPECT_FALSE(a.isValid());
+}
+
+// The caller's own text class, which converts to const char* as the class library's does.
+struct CallerText {
+  const char* text;
+  operator const char*() const { return text; }  // NOLINT
+};
+
+TEST(TextParameters, AcceptTextsThatConvertToCharPointers) {
+  CallerText header{"ProEngineer - 9 - 1"}, name{"Default"}, material{"STEEL"};
+  SceneParam scene(header, "Vexpub Version : 8.0", "BuildCode: 10.3.0.102");
+  EXPECT_EQ(scene.getTitle(), String("ProEngineer - 9 - 1"));
+  EXPECT_EQ(ConfigParam(name).getName(), String("Default"));
+  MassProperties m;
+  m.setText(material);
+  EXPECT_EQ(m.text, String("STEEL"));
+  m.text = nullptr;
+  EXPECT_TRUE(m.text.empty());
 }
 
 TEST(String, NullIsEmpty) {

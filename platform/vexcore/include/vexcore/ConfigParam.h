@@ -7,6 +7,7 @@ class ConfigParam {
  public:
   ConfigParam() = default;
   explicit ConfigParam(const String& name) : name_(name) {}
+  explicit ConfigParam(const char* name) : name_(name) {}
 
   const String& getName() const { return name_; }
 

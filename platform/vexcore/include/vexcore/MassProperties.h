@@ -28,5 +28,6 @@ class MassProperties {
   void setCenterOfGravity(const Point3d& c) { cogX = c.x; cogY = c.y; cogZ = c.z; }
   const String& getText() const { return text; }
   void setText(const String& t) { text = t; }
+  void setText(const char* t) { text = String(t); }
   bool isFinite() const;
 };

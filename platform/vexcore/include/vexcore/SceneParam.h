@@ -8,6 +8,9 @@ class SceneParam {
   SceneParam() = default;
   SceneParam(const String& title, const String& version, const String& build)
       : title_(title), version_(version), build_(build) {}
+  // For callers whose texts convert to const char* (one conversion, then this).
+  SceneParam(const char* title, const char* version, const char* build)
+      : title_(title), version_(version), build_(build) {}
 
   const String& getTitle() const { return title_; }
   const String& getVersion() const { return version_; }

@@ -10,6 +10,11 @@ class String {
   String(const char* text) : s_(text ? text : "") {}  // NOLINT: implicit, as callers pass texts
   String(const std::string& text) : s_(text) {}       // NOLINT
 
+  String& operator=(const char* text) {
+    s_ = text ? text : "";
+    return *this;
+  }
+
   const char* c_str() const { return s_.c_str(); }
   const std::string& str() const { return s_; }
   size_t length() const { return s_.size(); }

@@ -6,10 +6,7 @@
 
 #include "api/ImageFiles.h"
 #include "api/SceneState.h"
-#if __has_include("file/ViewerFile.h")
 #include "file/ViewerFile.h"
-#define VEXCORE_HAVE_WRITER 1
-#endif
 #include "vexcore/Logger.h"
 
 using vexcore::fail;
@@ -58,14 +55,10 @@ OUTCOME VXScene::serialize(const char* path, const ExportParams& params) {
   e.sceneKind = params.sceneKind;
   e.viewTransform = vexcore::toModel(params.viewTransform);
   e.backgroundColor = params.backgroundColor;
-#if defined(VEXCORE_HAVE_WRITER)
   std::string error;
   if (!vexcore::file::writeViewerFile(state_->model, path, params.getPassword(), &error))
     return fail(VX_IO_ERROR, call, error);
   return VX_SUCCESS;
-#else
-  return fail(VX_FAILURE, call, "this build has no viewer-file writer");
-#endif
 }
 
 OUTCOME VXScene::setDisplayFileName(const char* name) {
