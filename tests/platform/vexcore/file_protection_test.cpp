@@ -1,0 +1,156 @@
+// Hostile and damaged input: a protected file shows nothing of the scene or its password; a
+// wrong or missing password, a file cut at any length and altered bytes give a clear error and
+// never a crash.
+#include <gtest/gtest.h>
+
+#include "file/ViewerFile.h"
+#include "file_scene_fixture.h"
+#include "vex_test_support.h"
+
+namespace {
+
+using namespace filetest;
+using vexcore::file::decodeViewerFile;
+using vexcore::file::encodeViewerFile;
+
+const char kPassword[] = "Corr3ct horse!";
+
+std::string encoded(const std::string& password) {
+  std::string bytes, error;
+  EXPECT_TRUE(encodeViewerFile(fullScene(), password, &bytes, &error)) << error;
+  return bytes;
+}
+
+bool contains(const std::string& haystack, const void* needle, std::size_t size) {
+  return std::string_view(haystack).find(std::string_view(static_cast<const char*>(needle), size)) !=
+         std::string_view::npos;
+}
+
+TEST(ViewerFileProtection, ProtectedFileShowsNoTextGeometryOrPassword) {
+  const std::string plain = encoded(""), sealed = encoded(kPassword);
+  const model::Scene scene = fullScene();
+  std::vector<std::string> texts = {kPassword, "glTF", "VEXTRA_scene", "asset", "BRACKET_ASM",
+                                    "PLATE", scene.header.title, scene.configurations[0].name,
+                                    scene.stamps[0].imagePath, "STEEL", "Sheet 1", "FRONT",
+                                    "wood", "\x89PNG"};
+  for (const auto& text : texts) {
+    EXPECT_FALSE(contains(sealed, text.data(), text.size())) << text;
+  }
+  // The raw bytes of the geometry: present in the plain file, absent from the protected one.
+  const auto& positions = scene.bodies[0].faces[0].positions;
+  const auto& edge = scene.bodies[2].edges[5].controlPoints;
+  for (const auto* block : {&positions, &edge}) {
+    const std::size_t size = block->size() * sizeof(float);
+    EXPECT_TRUE(contains(plain, block->data(), size) || block == &edge);
+    EXPECT_FALSE(contains(sealed, block->data(), size));
+  }
+  EXPECT_TRUE(contains(plain, positions.data(), positions.size() * sizeof(float)));
+}
+
+TEST(ViewerFileProtection, ProtectedFileReadsBackWithItsPassword) {
+  model::Scene back;
+  std::string error;
+  ASSERT_TRUE(decodeViewerFile(encoded(kPassword), kPassword, &back, &error)) << error;
+  EXPECT_EQ(dumpText(back), dumpText(fullScene()));
+}
+
+TEST(ViewerFileProtection, EachWriteSealsWithFreshSaltAndNonce) {
+  EXPECT_NE(encoded(kPassword), encoded(kPassword));
+}
+
+struct PasswordCase {
+  const char* name;
+  const char* password;
+  const char* message;
+};
+
+std::ostream& operator<<(std::ostream& out, const PasswordCase& c) { return out << c.name; }
+
+class ProtectedFileRefused : public testing::TestWithParam<PasswordCase> {};
+
+TEST_P(ProtectedFileRefused, WithAClearError) {
+  static const std::string sealed = encoded(kPassword);
+  model::Scene back;
+  back.displayFileName = "untouched";
+  std::string error;
+  EXPECT_FALSE(decodeViewerFile(sealed, GetParam().password, &back, &error));
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+  EXPECT_EQ(back.displayFileName, "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ViewerFile, ProtectedFileRefused,
+    testing::Values(PasswordCase{"NoPassword", "", "protected by a password"},
+                    PasswordCase{"WrongPassword", "Corr3ct horse?", "wrong password"},
+                    PasswordCase{"PasswordPrefix", "Corr3ct", "wrong password"}),
+    [](const testing::TestParamInfo<PasswordCase>& info) { return info.param.name; });
+
+class CutFile : public testing::TestWithParam<const char*> {};
+
+// Every prefix of a whole file, from empty to one byte short, is refused with a sentence.
+TEST_P(CutFile, EveryPrefixIsRefusedCleanly) {
+  const std::string password = GetParam();
+  const std::string whole = encoded(password);
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    model::Scene back;
+    std::string error;
+    ASSERT_FALSE(decodeViewerFile(whole.substr(0, length), password, &back, &error)) << length;
+    ASSERT_FALSE(error.empty()) << length;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewerFile, CutFile, testing::Values("", kPassword),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).empty() ? "Plain" : "Protected";
+                         });
+
+TEST(ViewerFileProtection, TruncatedFileOnDiskNamesTheFileAndTheFault) {
+  const auto path = vextest::makeDir("truncated") / "cut.vASM";
+  const std::string whole = encoded("");
+  vextest::writeFile(path, whole.substr(0, whole.size() / 2));
+  model::Scene back;
+  std::string error;
+  EXPECT_FALSE(vexcore::file::readViewerFile(path.string(), "", &back, &error));
+  EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+  EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+}
+
+TEST(ViewerFileProtection, AlteredProtectedByteIsRefused) {
+  const std::string sealed = encoded(kPassword);
+  // One byte in the header, one in the sealed content, one in the tag.
+  for (std::size_t at : {std::size_t(30), sealed.size() / 2, sealed.size() - 1}) {
+    std::string altered = sealed;
+    altered[at] = char(altered[at] ^ 0x20);
+    model::Scene back;
+    std::string error;
+    EXPECT_FALSE(decodeViewerFile(altered, kPassword, &back, &error)) << at;
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+  }
+}
+
+// Altered bytes anywhere in a plain file: read or refused, never a crash (run under the
+// sanitizers in the ASan build).
+TEST(ViewerFileProtection, AlteredPlainBytesNeverCrashTheReader) {
+  const std::string plain = encoded("");
+  const unsigned char values[] = {0x00, 0xFF, '9', '"', '-', '['};
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 1000; ++round) {
+    seed = seed * 1664525u + 1013904223u;
+    std::string altered = plain;
+    altered[seed % altered.size()] = char(values[(seed >> 16) % sizeof values]);
+    model::Scene back;
+    std::string error;
+    if (!decodeViewerFile(altered, "", &back, &error)) {
+      ASSERT_FALSE(error.empty()) << "byte " << seed % altered.size();
+    }
+  }
+}
+
+TEST(ViewerFileProtection, ForeignBytesAreNotAViewerFile) {
+  model::Scene back;
+  std::string error;
+  EXPECT_FALSE(decodeViewerFile("PK\x03\x04 a zip archive, not a viewer file", "", &back, &error));
+  EXPECT_NE(error.find("not a viewer file"), std::string::npos) << error;
+}
+
+}  // namespace
