@@ -23,8 +23,8 @@ ProError ProSurfaceIsDatumPlane(ProMdl model, ProSurface surface, ProBoolean* is
 ProError ProSurfaceSameSrfsFind(ProSolid solid, ProSurface surface, ProSurface** surfaces,
                                 int* count);
 
-/* Point, first and second derivatives and unit normal (out of the material) at (u, v); any
- * output may be null. */
+/* Point, first derivatives (d/du, d/dv), second derivatives (d2/du2, d2/dv2, d2/dudv) and unit
+ * normal (out of the material) at (u, v); any output may be null. */
 ProError ProSurfaceXyzdataEval(ProSurface surface, ProUvParam uv, Pro3dPnt xyz,
                                ProVector der1[2], ProVector der2[3], ProVector normal);
 

@@ -86,8 +86,11 @@ SurfacePoint evaluateSurface(const SurfaceItem& s, double u, double v) {
   SurfacePoint out;
   BRepAdaptor_Surface a(s.face, false);
   gp_Pnt p;
-  gp_Vec du, dv;
-  a.D1(u, v, p, du, dv);
+  gp_Vec du, dv, duu, dvv, duv;
+  a.D2(u, v, p, du, dv, duu, dvv, duv);
+  out.duu = vec(duu.XYZ());
+  out.dvv = vec(dvv.XYZ());
+  out.duv = vec(duv.XYZ());
   out.point = vec(p.XYZ());
   out.du = vec(du.XYZ());
   out.dv = vec(dv.XYZ());

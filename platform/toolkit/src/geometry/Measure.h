@@ -17,6 +17,7 @@ bool outlineBox(const PartGeometry& part, Vec3* lo, Vec3* hi);
 
 struct SurfacePoint {
   Vec3 point{}, du{}, dv{}, normal{};  // the normal points out of the material
+  Vec3 duu{}, dvv{}, duv{};
 };
 SurfacePoint evaluateSurface(const SurfaceItem& s, double u, double v);
 

@@ -31,30 +31,19 @@
 #include <gp_Pln.hxx>
 
 #include "Colors.h"
+#include "FileShapes.h"
+#include "JsonValues.h"
 #include "ShapeFiles.h"
 #include "Topology.h"
 
 namespace vexhost {
 namespace {
 
-using nlohmann::json;
-using Ptr = json::json_pointer;
-
-struct Fault {
-  std::string place;
-  std::string fault;
-};
-
-[[noreturn]] void fail(const Ptr& at, std::string fault) { throw Fault{at.to_string(), std::move(fault)}; }
-
 std::string show(const Vec3& v) {
   std::ostringstream s;
   s << "[" << v[0] << ", " << v[1] << ", " << v[2] << "]";
   return s.str();
 }
-
-gp_Pnt pnt(const Vec3& v) { return gp_Pnt(v[0], v[1], v[2]); }
-gp_Dir dir(const Vec3& v) { return gp_Dir(v[0], v[1], v[2]); }
 
 const std::set<std::string> kFeatureTypes = {"protrusion", "cut",        "hole",       "import",
                                              "quilt",      "datum_plane", "datum_axis", "csys",
@@ -68,79 +57,12 @@ class Reader {
   void read(const json& root);
 
  private:
-  // ---- values ----
-  const json& member(const json& obj, const Ptr& at, const char* key) {
-    if (!obj.is_object()) fail(at, "an object is needed here");
-    auto it = obj.find(key);
-    if (it == obj.end()) fail(at, std::string("the member \"") + key + "\" is missing");
-    return *it;
-  }
-  double number(const json& v, const Ptr& at) {
-    if (!v.is_number()) fail(at, "a number is needed here");
-    double d = v.get<double>();
-    if (!std::isfinite(d)) fail(at, "a number is needed here");
-    return d;
-  }
-  double number(const json& obj, const Ptr& at, const char* key, std::optional<double> def = {}) {
-    if (def && (!obj.is_object() || !obj.contains(key))) return *def;
-    return number(member(obj, at, key), at / key);
-  }
-  double positive(const json& obj, const Ptr& at, const char* key) {
-    double d = number(obj, at, key);
-    if (d < 0) fail(at / key, "a negative size");
-    if (d == 0) fail(at / key, "a size of zero");
-    return d;
-  }
-  Vec3 vec3(const json& v, const Ptr& at) {
-    if (!v.is_array() || v.size() != 3) fail(at, "three numbers are needed here");
-    return {number(v[0], at / 0), number(v[1], at / 1), number(v[2], at / 2)};
-  }
-  Vec3 vec3(const json& obj, const Ptr& at, const char* key, std::optional<Vec3> def = {}) {
-    if (def && (!obj.is_object() || !obj.contains(key))) return *def;
-    return vec3(member(obj, at, key), at / key);
-  }
-  Vec3 direction(const json& obj, const Ptr& at, const char* key, std::optional<Vec3> def = {}) {
-    Vec3 v = vec3(obj, at, key, def);
-    double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (n < 1e-12) fail(at / key, "a direction of length zero");
-    return {v[0] / n, v[1] / n, v[2] / n};
-  }
-  std::string text(const json& obj, const Ptr& at, const char* key, std::optional<std::string> def = {}) {
-    if (def && (!obj.is_object() || !obj.contains(key))) return *def;
-    const json& v = member(obj, at, key);
-    if (!v.is_string()) fail(at / key, "a text is needed here");
-    return v.get<std::string>();
-  }
-  bool flag(const json& obj, const Ptr& at, const char* key, bool def) {
-    if (!obj.contains(key)) return def;
-    if (!obj[key].is_boolean()) fail(at / key, "true or false is needed here");
-    return obj[key].get<bool>();
-  }
-  int integer(const json& obj, const Ptr& at, const char* key, std::optional<int> def = {}) {
-    if (def && !obj.contains(key)) return *def;
-    const json& v = member(obj, at, key);
-    if (!v.is_number_integer()) fail(at / key, "a whole number is needed here");
-    return v.get<int>();
-  }
-  // A misspelt member would otherwise be passed over without a word.
-  void allowOnly(const json& obj, const Ptr& at, const std::vector<const char*>& keys) {
-    if (!obj.is_object()) fail(at, "an object is needed here");
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-      if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
-        fail(at / it.key(), "an unknown member \"" + it.key() + "\"");
-  }
-  void checkUnitRange(double v, const Ptr& at) {
-    if (v < 0 || v > 1) fail(at, "a value outside 0..1");
-  }
-
   // ---- parts of the file ----
   void readUnits(const json& root);
   Appearance readAppearance(const json& v, const Ptr& at);
   void readFeature(const json& f, const Ptr& at, int index);
-  TopoDS_Shape readPrimitive(const json& v, const Ptr& at);
   TopoDS_Shape readHole(const json& v, const Ptr& at);
   TopoDS_Shape readFile(const json& f, const Ptr& at);
-  CurveGeom readCurve(const json& v, const Ptr& at);
   std::unique_ptr<CurveItem> curveItem(const json& v, const Ptr& at, Feature* feature, bool component);
   void readLayers(const json& root);
   void readSurfaceAppearances(const json& root);
@@ -238,77 +160,6 @@ Appearance Reader::readAppearance(const json& v, const Ptr& at) {
   return a;
 }
 
-TopoDS_Shape Reader::readPrimitive(const json& v, const Ptr& at) {
-  if (!v.is_object() || v.size() != 1) fail(at, "one primitive (box, cylinder, cone, sphere, torus, extrude) is needed here");
-  const std::string kind = v.begin().key();
-  const json& p = v.begin().value();
-  Ptr in = at / kind;
-  static const std::map<std::string, std::vector<const char*>> kKeys = {
-      {"box", {"corner", "size"}},
-      {"cylinder", {"base", "axis", "radius", "height"}},
-      {"cone", {"base", "axis", "radius1", "radius2", "height"}},
-      {"sphere", {"centre", "radius"}},
-      {"torus", {"centre", "axis", "major", "minor"}},
-      {"extrude", {"origin", "normal", "x_direction", "profile", "depth"}}};
-  auto keys = kKeys.find(kind);
-  if (keys == kKeys.end()) fail(at, "an unknown primitive \"" + kind + "\"");
-  allowOnly(p, in, keys->second);
-  if (kind == "box") {
-    Vec3 c = vec3(p, in, "corner", Vec3{0, 0, 0});
-    Vec3 s = vec3(p, in, "size");
-    for (int i = 0; i < 3; ++i) {
-      if (s[i] < 0) fail(in / "size" / i, "a negative size");
-      if (s[i] == 0) fail(in / "size" / i, "a size of zero");
-    }
-    return BRepPrimAPI_MakeBox(pnt(c), s[0], s[1], s[2]).Shape();
-  }
-  if (kind == "cylinder") {
-    gp_Ax2 ax(pnt(vec3(p, in, "base")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
-    return BRepPrimAPI_MakeCylinder(ax, positive(p, in, "radius"), positive(p, in, "height")).Shape();
-  }
-  if (kind == "cone") {
-    gp_Ax2 ax(pnt(vec3(p, in, "base")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
-    double r1 = number(p, in, "radius1"), r2 = number(p, in, "radius2");
-    if (r1 < 0) fail(in / "radius1", "a negative size");
-    if (r2 < 0) fail(in / "radius2", "a negative size");
-    if (r1 == r2) fail(in / "radius2", "a cone with equal radii (use a cylinder)");
-    return BRepPrimAPI_MakeCone(ax, r1, r2, positive(p, in, "height")).Shape();
-  }
-  if (kind == "sphere") {
-    return BRepPrimAPI_MakeSphere(pnt(vec3(p, in, "centre")), positive(p, in, "radius")).Shape();
-  }
-  if (kind == "torus") {
-    gp_Ax2 ax(pnt(vec3(p, in, "centre")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
-    double major = positive(p, in, "major"), minor = positive(p, in, "minor");
-    if (minor >= major) fail(in / "minor", "a minor radius not below the major radius");
-    return BRepPrimAPI_MakeTorus(ax, major, minor).Shape();
-  }
-  if (kind == "extrude") {
-    Vec3 o = vec3(p, in, "origin", Vec3{0, 0, 0});
-    Vec3 n = direction(p, in, "normal", Vec3{0, 0, 1});
-    Vec3 x = direction(p, in, "x_direction", Vec3{1, 0, 0});
-    gp_Ax3 frame(pnt(o), dir(n), dir(x));
-    if (std::fabs(gp_Dir(dir(n)).Dot(dir(x))) > 1e-9) fail(in / "x_direction", "not at right angles to the normal");
-    const json& pts = member(p, in, "profile");
-    if (!pts.is_array() || pts.size() < 3) fail(in / "profile", "a profile of at least three points is needed");
-    BRepBuilderAPI_MakePolygon poly;
-    for (size_t i = 0; i < pts.size(); ++i) {
-      const json& q = pts[i];
-      Ptr qa = in / "profile" / i;
-      if (!q.is_array() || q.size() != 2) fail(qa, "two numbers are needed here");
-      gp_Pnt pt = gp_Pnt(number(q[0], qa / 0), number(q[1], qa / 1), 0).Transformed(
-          [&] { gp_Trsf t; t.SetTransformation(frame); return t.Inverted(); }());
-      poly.Add(pt);
-    }
-    poly.Close();
-    if (!poly.IsDone()) fail(in / "profile", "a profile that is no polygon");
-    BRepBuilderAPI_MakeFace face(poly.Wire(), true);
-    if (!face.IsDone()) fail(in / "profile", "a profile that bounds no face");
-    double depth = positive(p, in, "depth");
-    return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(dir(n)) * depth).Shape();
-  }
-  fail(at, "an unknown primitive \"" + kind + "\"");
-}
 
 TopoDS_Shape Reader::readHole(const json& v, const Ptr& at) {
   allowOnly(v, at, {"point", "direction", "diameter", "depth"});
@@ -339,105 +190,6 @@ TopoDS_Shape Reader::readFile(const json& f, const Ptr& at) {
   return scaledShape(sf.shape, factor);
 }
 
-CurveGeom Reader::readCurve(const json& v, const Ptr& at) {
-  if (!v.is_object()) fail(at, "a curve is needed here");
-  static const char* kinds[] = {"point", "line", "arc", "circle", "ellipse", "spline", "polygon"};
-  const char* kind = nullptr;
-  for (const char* k : kinds)
-    if (v.contains(k)) kind = k;
-  if (!kind) fail(at, "a curve (point, line, arc, circle, ellipse, spline, polygon) is needed here");
-  const json& c = v[kind];
-  Ptr in = at / kind;
-  CurveGeom g;
-  std::string k = kind;
-  static const std::map<std::string, std::vector<const char*>> kKeys = {
-      {"point", {"at"}},
-      {"line", {"from", "to"}},
-      {"arc", {"centre", "normal", "x_direction", "radius", "start_angle", "end_angle"}},
-      {"circle", {"centre", "normal", "x_direction", "radius"}},
-      {"ellipse", {"centre", "normal", "x_direction", "radius1", "radius2", "start_angle", "end_angle"}},
-      {"spline", {"degree", "poles", "knots", "weights"}},
-      {"polygon", {"points"}}};
-  allowOnly(c, in, kKeys.at(k));
-  auto frame = [&] {
-    g.centre = vec3(c, in, "centre");
-    g.normal = direction(c, in, "normal", Vec3{0, 0, 1});
-    g.xdir = direction(c, in, "x_direction", Vec3{1, 0, 0});
-    gp_Dir n = dir(g.normal), x = dir(g.xdir);
-    if (std::fabs(n.Dot(x)) > 1e-9) fail(in / "x_direction", "not at right angles to the normal");
-    gp_Dir y = n.Crossed(x);
-    g.ydir = {y.X(), y.Y(), y.Z()};
-  };
-  auto angles = [&] {
-    g.start = number(c, in, "start_angle", 0.0) * M_PI / 180;
-    g.end = number(c, in, "end_angle", 360.0) * M_PI / 180;
-    if (g.end <= g.start) fail(in / "end_angle", "an end angle not above the start angle");
-  };
-  if (k == "point") {
-    g.entity = kCurvePoint;
-    g.points = {vec3(c, in, "at")};
-  } else if (k == "line") {
-    g.entity = kCurveLine;
-    g.points = {vec3(c, in, "from"), vec3(c, in, "to")};
-    if (g.points[0] == g.points[1]) fail(in / "to", "a line of length zero");
-  } else if (k == "arc" || k == "circle") {
-    g.entity = kCurveArc;
-    frame();
-    g.radius = positive(c, in, "radius");
-    if (k == "arc") {
-      angles();
-    } else {
-      g.start = 0;
-      g.end = 2 * M_PI;
-    }
-  } else if (k == "ellipse") {
-    g.entity = kCurveEllipse;
-    frame();
-    g.radius = positive(c, in, "radius1");
-    g.radius2 = positive(c, in, "radius2");
-    if (g.radius2 > g.radius) fail(in / "radius2", "a second radius above the first");
-    angles();
-  } else if (k == "polygon") {
-    g.entity = kCurvePolygon;
-    const json& pts = member(c, in, "points");
-    if (!pts.is_array() || pts.size() < 2) fail(in / "points", "at least two points are needed");
-    for (size_t i = 0; i < pts.size(); ++i) g.points.push_back(vec3(pts[i], in / "points" / i));
-  } else {  // spline
-    g.entity = kCurveSpline;
-    g.degree = integer(c, in, "degree", 3);
-    if (g.degree < 1) fail(in / "degree", "a degree below 1");
-    const json& pts = member(c, in, "poles");
-    if (!pts.is_array() || int(pts.size()) < g.degree + 1) fail(in / "poles", "too few poles for the degree");
-    for (size_t i = 0; i < pts.size(); ++i) g.points.push_back(vec3(pts[i], in / "poles" / i));
-    int n = int(g.points.size());
-    if (c.contains("knots")) {
-      const json& ks = c["knots"];
-      if (!ks.is_array() || int(ks.size()) != n + g.degree + 1)
-        fail(in / "knots", "the knot count is not the pole count plus the degree plus one");
-      for (size_t i = 0; i < ks.size(); ++i) {
-        g.knots.push_back(number(ks[i], in / "knots" / i));
-        if (i > 0 && g.knots[i] < g.knots[i - 1]) fail(in / "knots" / i, "knots that decrease");
-      }
-    } else {  // clamped and uniform
-      int inner = n - g.degree - 1;
-      for (int i = 0; i <= g.degree; ++i) g.knots.push_back(0);
-      for (int i = 1; i <= inner; ++i) g.knots.push_back(double(i) / (inner + 1));
-      for (int i = 0; i <= g.degree; ++i) g.knots.push_back(1);
-    }
-    if (c.contains("weights")) {
-      const json& ws = c["weights"];
-      if (!ws.is_array() || int(ws.size()) != n) fail(in / "weights", "one weight per pole is needed");
-      for (size_t i = 0; i < ws.size(); ++i) {
-        double w = number(ws[i], in / "weights" / i);
-        if (w <= 0) fail(in / "weights" / i, "a weight that is not positive");
-        g.weights.push_back(w);
-      }
-    }
-    g.start = g.knots.front();
-    g.end = g.knots.back();
-  }
-  return g;
-}
 
 int Reader::itemId(const json& f, const Ptr& at, const char* key) {
   if (!f.is_object() || !f.contains(key)) return nextId_++;
@@ -789,7 +541,7 @@ std::unique_ptr<PartGeometry> loadPartText(const std::string& text, const std::s
   defaultView(*part);
   try {
     Reader(path, *part).read(root);
-  } catch (const Fault& f) {
+  } catch (const FileFault& f) {
     error->place = f.place;
     error->fault = f.fault;
     return nullptr;
@@ -848,6 +600,11 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
       error->fault = std::string("the geometry kernel failed: ") + f.GetMessageString();
       return nullptr;
     }
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error->fault = "the file does not exist";
+    return nullptr;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -180,7 +180,11 @@ ProError ProSurfaceXyzdataEval(ProSurface surface, ProUvParam uv, Pro3dPnt xyz, 
     std::memcpy(der1[0], p.du.data(), sizeof(ProVector));
     std::memcpy(der1[1], p.dv.data(), sizeof(ProVector));
   }
-  if (der2) std::memset(der2, 0, 3 * sizeof(ProVector));
+  if (der2) {
+    std::memcpy(der2[0], p.duu.data(), sizeof(ProVector));
+    std::memcpy(der2[1], p.dvv.data(), sizeof(ProVector));
+    std::memcpy(der2[2], p.duv.data(), sizeof(ProVector));
+  }
   if (normal) std::memcpy(normal, p.normal.data(), sizeof(ProVector));
   return PRO_TK_NO_ERROR;
 }
