@@ -1,0 +1,91 @@
+// The plug-in's door into the host: user_initialize decides between the interactive start (the
+// Vextra menu and its commands) and the headless publish, which ends the host; user_terminate.
+#include "HostEntry.h"
+
+#include <vexcore/Logger.h>
+#include <ProRibbon.h>
+#include <ProToolkitDll.h>
+#include <afxwin.h>
+#include <windows.h>
+
+#include <cstring>
+
+#include "Commands.h"
+#include "HeadlessPublish.h"
+#include "HostMessages.h"
+#include "Menus.h"
+#include "ProEApp.h"
+
+namespace {
+
+void logEntry(const char* name) { Logger::getLogger(nullptr)->info(name); }
+
+// The text after `prefix` when `lower` (the lower-case copy of `text`) starts with it.
+bool takeAfterPrefix(const CString& lower, const char* text, const char* prefix,
+                     ProEString* value) {
+  int length = static_cast<int>(std::strlen(prefix));
+  if (lower.Left(length) != prefix) return false;
+  ProEString rest(text + length);
+  rest.Remove('"');
+  *value = rest;
+  return true;
+}
+
+// Fills the record as the command line's defaults have it and publishes; the result of
+// SAVE_VEXTRA, or -1 when it did not return.
+void publishHeadless(const HostArguments& arguments, int argc, char** argv, int* result) {
+  PublishOptions options;
+  options.version = 300;
+  options.reserved1 = 1;
+  options.reserved2 = 1;
+  options.quality = 0.0;
+  options.password = nullptr;
+  parseBatchArguments(argc, argv, &options);
+  *result = SAVE_VEXTRA(arguments.inputPath, arguments.outputPath, &options);
+}
+
+}  // namespace
+
+HostArguments scanHostArguments(int argc, char** argv) {
+  HostArguments arguments;
+  for (int i = 0; argv && i < argc && argv[i]; ++i) {
+    CString lower(argv[i]);
+    lower.MakeLower();
+    if (lower == "+batchvdrw") {
+      arguments.headless = true;
+    } else if (takeAfterPrefix(lower, argv[i], "+input=", &arguments.inputPath)) {
+    } else {
+      takeAfterPrefix(lower, argv[i], "+output=", &arguments.outputPath);
+    }
+  }
+  return arguments;
+}
+
+extern "C" int user_initialize(int argc, char** argv, const char* version, const char* build,
+                               wchar_t* errbuf) {
+  int result = -1;
+  HostArguments arguments;
+  try {
+    logEntry("user_initialize");
+    ProRibbonDefinitionfileLoad(L"VextraMenu.rbn");
+    arguments = scanHostArguments(argc, argv);
+    AfxWinInit(GetModuleHandleA("vexcad.dll"), nullptr, GetCommandLineA(), 0);
+    ProEApp::getInstance().setVersion(version, build);
+    if (arguments.headless) {
+      publishHeadless(arguments, argc, argv, &result);
+    } else {
+      addVextraMenu();
+      result = 0;
+    }
+  } catch (...) {
+    if (!arguments.headless) {
+      showMessage("IDS_PM_FILE_EXPORT_EXCEPTION", "");
+      return -1;
+    }
+  }
+  // A headless start ends the host whatever happened.
+  if (arguments.headless) endHostSession();
+  return result;
+}
+
+extern "C" void user_terminate() { logEntry("user_terminate"); }

@@ -1,0 +1,64 @@
+// Commands and dialogs that the menu registers but that are not built yet: each logs that it is
+// not available and does nothing. Each moves to its own file when it is built.
+#include <vexcore/Logger.h>
+
+#include <string>
+
+#include "Commands.h"
+#include "HeadlessPublish.h"
+#include "ProEExportSettings.h"
+
+namespace {
+
+int notBuilt(const char* name) {
+  Logger::getLogger(nullptr)->info((std::string(name) + ": not built yet").c_str());
+  return 0;
+}
+
+}  // namespace
+
+int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) { return notBuilt("Publish_vModel"); }
+
+int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) { return notBuilt("Save_vModel"); }
+
+int Batch_Publish(uiCmdCmdId, uiCmdValue*, void*) { return notBuilt("Batch_Publish"); }
+
+int Drawing_conversion(uiCmdCmdId, uiCmdValue*, void*) { return notBuilt("Drawing_conversion"); }
+
+int runExportOptionsDialog() {
+  // The dialog shows the settings, so they come into being here as they will then.
+  ProEExportSettings::getInstance();
+  notBuilt("ProEUIExportOptionsDlg");
+  return 2;
+}
+
+void runAboutDialog() { notBuilt("ProEUIAboutDlg"); }
+
+extern "C" int SAVE_VEXTRA(const char*, const char*, PublishOptions*) {
+  notBuilt("SAVE_VEXTRA");
+  return 1;
+}
+
+bool parseBatchArguments(int, char**, PublishOptions* options) {
+  // The command line's defaults; option arguments come with the headless publish.
+  options->measure = 0;
+  options->saveType = 0;
+  options->exportSTL = 0;
+  options->exportShaded = 0;
+  options->exportHidden = 0;
+  options->useDefaultQuality = 1;
+  options->exportConfigs = 0;
+  options->stamp = 0;
+  options->exportDatums = 0;
+  options->datumsWithNode = 0;
+  options->exportMass = 0;
+  options->exportBOM = 0;
+  options->bomTopLevelOnly = 1;
+  options->exportAsPart = 0;
+  options->doNotResize = 1;
+  options->maintainAspectRatio = 1;
+  options->stampAlignment = 0;
+  options->stampFile = nullptr;
+  notBuilt("parseBatchArguments");
+  return true;
+}

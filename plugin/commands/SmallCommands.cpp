@@ -1,0 +1,80 @@
+// The small commands of the Vextra menu: Help (the help file beside the plug-in, else the scene
+// library's help), Viewer Help, About, Check for Update (texts in the user's language) and
+// Options (a message when the options were changed).
+#include <vexcore/Logger.h>
+#include <vexcore/VXEngine.h>
+#include <vexcore/VXHelp.h>
+
+#include "Commands.h"
+#include "HostMessages.h"
+#include "Paths.h"
+#include "ProEApp.h"
+#include "ProEResources.h"
+
+namespace {
+
+void logEntry(const char* name) { Logger::getLogger(nullptr)->info(name); }
+
+constexpr int kTextSize = 256;
+
+}  // namespace
+
+int Help_vModels(uiCmdCmdId, uiCmdValue*, void*) {
+  // A host callback must not let an exception through: it would end the host.
+  try {
+    logEntry("Help_vModels");
+    ProEString folder = ProEApp::getAddinLocation();
+    if (!fileExists(ProEString(folder + "\\vexcad.dll"))) return 0;
+    ProEString helpFile = folder + "\\Lang\\VextraHelp.chm";
+    if (!VXHelp::displayFile(helpFile)) {
+      VXEngine engine;
+      engine.displayHelp();
+    }
+  } catch (...) {
+  }
+  return 0;
+}
+
+int Help_VXviewer(uiCmdCmdId, uiCmdValue*, void*) {
+  try {
+    logEntry("Help_VXviewer");
+    VXEngine engine;
+    engine.displayHelp();
+  } catch (...) {
+  }
+  return 0;
+}
+
+int About_vModels(uiCmdCmdId, uiCmdValue*, void*) {
+  try {
+    logEntry("About_vModels");
+    runAboutDialog();
+  } catch (...) {
+  }
+  return 0;
+}
+
+int Check_Update(uiCmdCmdId, uiCmdValue*, void*) {
+  try {
+    logEntry("Check_Update");
+    char upToDate[kTextSize] = {};
+    char caption[kTextSize] = {};
+    char failure[kTextSize] = {};
+    ProEResources& resources = ProEResources::getResource();
+    resources.getString(21, upToDate, kTextSize);
+    resources.getString(22, caption, kTextSize);
+    resources.getString(23, failure, kTextSize);
+    VXEngine engine;
+    engine.checkForUpdates("proe_vexpub", "10.3.0.102", caption, upToDate, failure);
+  } catch (...) {
+  }
+  return 0;
+}
+
+int Export_Options(uiCmdCmdId, uiCmdValue*, void*) {
+  try {
+    if (runExportOptionsDialog() == 1) showMessage("IDS_PM_OPTION_CHANGED", "");
+  } catch (...) {
+  }
+  return 0;
+}

@@ -1,0 +1,150 @@
+// The plug-in in the staged host: the Vextra menu after "Utilities" (after "Help" without it),
+// its buttons and help cascade, commands offered by the access filters, and a headless start
+// that ends the host without a menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "vex_test_support.h"
+
+namespace {
+
+using e2e::HostFolder;
+using e2e::HostRun;
+using e2e::linesStartingWith;
+
+const std::vector<std::string> kVextraMenu = {
+    "menu pm_menu [IDS_PM_VEXTRA]",
+    "  button IDS_PM_VEXTRA_PUBLISH [IDS_PM_VEXTRA_PUBLISH] help [IDS_PM_VEXTRA_PUBLISH_HELP] "
+    "-> IDS_PM_VEXTRA_PUBLISH (icon vxpublish)",
+    "  button IDS_PM_VEXTRA_SAVE [IDS_PM_VEXTRA_SAVE] help [IDS_PM_VEXTRA_SAVE_HELP] "
+    "-> IDS_PM_VEXTRA_SAVE (icon vxsave)",
+    "  button IDS_PM_VEXTRA_OPTIONS [IDS_PM_VEXTRA_OPTIONS] help [IDS_PM_VEXTRA_OPTIONS_HELP] "
+    "-> IDS_PM_VEXTRA_OPTIONS (icon vxoptions)",
+    "  button IDS_PM_VEXTRA_BATCH [IDS_PM_VEXTRA_BATCH] help [IDS_PM_VEXTRA_BATCH_HELP] "
+    "-> IDS_PM_VEXTRA_BATCH (icon vxbatchpublish)",
+    "  button IDS_PM_VEXTRA_3DTO2D [IDS_PM_VEXTRA_3DTO2D] help [IDS_PM_VEXTRA_3DTO2D_HELP] "
+    "-> IDS_PM_VEXTRA_3DTO2D (icon vx_publishDrw)",
+    "  menu pm_SubMenu [IDS_PM_VEXTRA_HELP_SUB_MENU]",
+    "    button IDS_PM_VEXTRA_HELP [IDS_PM_VEXTRA_HELP] help [IDS_PM_VEXTRA_HELP_HELP] "
+    "-> IDS_PM_VEXTRA_HELP (icon vxhelp)",
+    "    button IDS_PM_VEXTRA_VIEWER_HELP [IDS_PM_VEXTRA_VIEWER_HELP] help "
+    "[IDS_PM_VEXTRA_VIEWER_HELP_HELP] -> IDS_PM_VEXTRA_VIEWER_HELP (icon vxhelp)",
+    "    button IDS_PM_VEXTRA_ABOUT [IDS_PM_VEXTRA_ABOUT] help [IDS_PM_VEXTRA_ABOUT_HELP] "
+    "-> IDS_PM_VEXTRA_ABOUT (icon vxabout_large)",
+    "    button IDS_PM_VEXTRA_CHECKUPDATE [IDS_PM_VEXTRA_CHECKUPDATE] help "
+    "[IDS_PM_VEXTRA_CHECKUPDATE_HELP] -> IDS_PM_VEXTRA_CHECKUPDATE (icon vxchkupdate)",
+};
+
+// The menu-bar lines a run printed, with the texts the host found for the keys taken out
+// (checked apart: every key of the Vextra menu must have a text).
+std::vector<std::string> menuBar(const HostRun& run) {
+  static const std::regex resolved(" \"[^\"]*\"\\]");
+  std::vector<std::string> lines;
+  for (const std::string& line : linesStartingWith(run.out, "menubar ")) {
+    lines.push_back(std::regex_replace(line, resolved, "]"));
+  }
+  return lines;
+}
+
+// The Vextra menu's lines, when it follows the host menu `neighbour` directly.
+std::vector<std::string> vextraMenuAfter(const std::vector<std::string>& bar,
+                                         const std::string& neighbour) {
+  std::string menuLine = "menu " + neighbour + " [" + neighbour + "]";
+  auto at = std::find(bar.begin(), bar.end(), menuLine);
+  if (at == bar.end()) return {};
+  ++at;
+  while (at != bar.end() && at->rfind("  ", 0) == 0) ++at;  // the neighbour's own items
+  std::vector<std::string> block;
+  for (size_t i = 0; at != bar.end() && i < kVextraMenu.size(); ++i, ++at) block.push_back(*at);
+  return block;
+}
+
+TEST(EntryMenu, VextraMenuFollowsUtilities) {
+  HostFolder folder("menu");
+  HostRun run = folder.run({"--summary"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(vextraMenuAfter(menuBar(run), "Utilities"), kVextraMenu) << run.out;
+  EXPECT_NE(run.out.find("ribbon VextraMenu.rbn"), std::string::npos);
+  // Titles, labels and help keys all have a text in the message file.
+  EXPECT_EQ(run.out.find("\"?\"]"), std::string::npos) << run.out;
+}
+
+TEST(EntryMenu, WithoutUtilitiesTheMenuFollowsHelp) {
+  HostFolder folder("menu-no-utilities");
+  HostRun run = folder.run({"--remove-menu", "Utilities", "--summary"});
+  if (run.exitCode == 64 && run.err.find("unknown option") != std::string::npos) {
+    GTEST_SKIP() << "this cadhost cannot remove a host menu yet (--remove-menu)";
+  }
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(vextraMenuAfter(menuBar(run), "Help"), kVextraMenu) << run.out;
+}
+
+struct CommandCase {
+  const char* command;
+  int exitCode;  // 0 ran, 69 not available now
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.command; }
+
+class EntryCommandsWithoutModel : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(EntryCommandsWithoutModel, RunOnlyWhereTheAccessFilterAllows) {
+  HostFolder folder(std::string("command-") + GetParam().command);
+  HostRun run = folder.run({"--command", GetParam().command});
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoModel, EntryCommandsWithoutModel,
+    testing::Values(CommandCase{"IDS_PM_VEXTRA_PUBLISH", 69}, CommandCase{"IDS_PM_VEXTRA_SAVE", 69},
+                    CommandCase{"IDS_PM_VEXTRA_3DTO2D", 69},
+                    CommandCase{"IDS_PM_VEXTRA_OPTIONS", 0},
+                    CommandCase{"IDS_PM_VEXTRA_BATCH", 0}, CommandCase{"IDS_PM_VEXTRA_HELP", 0},
+                    CommandCase{"IDS_PM_VEXTRA_VIEWER_HELP", 0},
+                    CommandCase{"IDS_PM_VEXTRA_ABOUT", 0},
+                    CommandCase{"IDS_PM_VEXTRA_CHECKUPDATE", 0}),
+    [](const testing::TestParamInfo<CommandCase>& info) {
+      return std::string(info.param.command).substr(std::string("IDS_PM_VEXTRA_").size());
+    });
+
+TEST(EntryMenu, HeadlessStartEndsTheHostWithoutAMenu) {
+  HostFolder folder("headless");
+  HostRun run = folder.run({"+BatchVDRW", "+input=missing.prt", "+output=out", "--summary",
+                            "--command", "IDS_PM_VEXTRA_OPTIONS"});
+  // The publish fails (result 1) and the host ends before any command runs.
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.out.find("end requested: yes"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("pm_menu"), std::string::npos) << run.out;
+  EXPECT_NE(run.log.find("user_terminate"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class EntryCommandsWithPart : public testing::TestWithParam<const char*> {};
+
+// An open part puts the host in part mode, where every command of the menu may run.
+TEST_P(EntryCommandsWithPart, RunInPartMode) {
+  HostFolder folder(std::string("part-") + GetParam());
+  std::string part = (vextest::stageDir() / "examples" / "plate.prt").string();
+  ASSERT_TRUE(std::filesystem::exists(part)) << "the example part is not staged";
+  HostRun run = folder.run({"--open", part, "--command", GetParam()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Part, EntryCommandsWithPart,
+                         testing::Values("IDS_PM_VEXTRA_PUBLISH", "IDS_PM_VEXTRA_SAVE",
+                                         "IDS_PM_VEXTRA_3DTO2D", "IDS_PM_VEXTRA_OPTIONS"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(14);
+                         });
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Running the staged host program: each run in a folder of its own with its own registry file,
+// spawned from an argument vector, its output kept for the test to read.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct HostRun {
+  int exitCode = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+  std::string log;  // the Logger file (VEXTRA_LOG)
+};
+
+// A test's folder: a fresh working folder with its own registry file.
+class HostFolder {
+ public:
+  explicit HostFolder(const std::string& name);
+
+  const std::filesystem::path& dir() const { return dir_; }
+  std::filesystem::path registryFile() const { return dir_ / "registry.json"; }
+
+  // Runs `cadhost` of the stage with the arguments in this folder. `env` sets (a value) or
+  // removes (an empty value) variables on top of this process's environment.
+  HostRun run(const std::vector<std::string>& args,
+              const std::map<std::string, std::string>& env = {}) const;
+
+  // A copy of the stage's plug-in, its text folder and the named language libraries, with a
+  // registration file for it (for --registration).
+  std::filesystem::path pluginCopy(const std::vector<std::string>& languageLibraries) const;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// The lines of `text` that start with `prefix`, with the prefix removed.
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix);
+
+}  // namespace e2e

@@ -1,0 +1,235 @@
+// The Vextra menu as the host sees it after an interactive start: its place on the menu bar,
+// the buttons in order with their help keys, icons and priorities, the help cascade, and the
+// access filters in every host mode.
+#include <gtest/gtest.h>
+
+#include <ProToolkitDll.h>
+#include <host/Session.h>
+#include <vex_control.h>
+#include <vexcore/Logger.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "vex_test_support.h"
+
+namespace {
+
+using vexhost::MenuItem;
+using vexhost::Session;
+
+std::vector<std::string> names(const std::vector<MenuItem>& items) {
+  std::vector<std::string> out;
+  for (const MenuItem& item : items) out.push_back(item.name);
+  return out;
+}
+
+int startInteractive() {
+  char host[] = "cadhost";
+  char* argv[] = {host, nullptr};
+  return user_initialize(1, argv, "28", "M040", nullptr);
+}
+
+class VextraMenu : public testing::Test {
+ protected:
+  void SetUp() override {
+    Session::instance().reset();
+    vexctl::clearInjections();
+    Session::instance().setPlugin((vextest::stageDir() / "vexcad.dll").string(),
+                                  (vextest::stageDir() / "text").string());
+  }
+  void TearDown() override {
+    vexctl::clearInjections();
+    Session::instance().reset();
+  }
+  static const MenuItem* find(const std::string& name) {
+    return Session::instance().commands().findItem(name);
+  }
+};
+
+TEST_F(VextraMenu, StandsAfterUtilitiesWithFiveButtonsAndTheHelpCascade) {
+  ASSERT_EQ(startInteractive(), 0);
+  std::vector<std::string> bar = names(Session::instance().commands().menuBar());
+  auto utilities = std::find(bar.begin(), bar.end(), "Utilities");
+  ASSERT_NE(utilities, bar.end());
+  ASSERT_NE(utilities + 1, bar.end());
+  EXPECT_EQ(*(utilities + 1), "pm_menu");
+
+  const MenuItem* menu = find("pm_menu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->labelKey, "IDS_PM_VEXTRA");
+  EXPECT_EQ(names(menu->items),
+            (std::vector<std::string>{"IDS_PM_VEXTRA_PUBLISH", "IDS_PM_VEXTRA_SAVE",
+                                      "IDS_PM_VEXTRA_OPTIONS", "IDS_PM_VEXTRA_BATCH",
+                                      "IDS_PM_VEXTRA_3DTO2D", "pm_SubMenu"}));
+  const MenuItem* help = find("pm_SubMenu");
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->labelKey, "IDS_PM_VEXTRA_HELP_SUB_MENU");
+  EXPECT_EQ(names(help->items),
+            (std::vector<std::string>{"IDS_PM_VEXTRA_HELP", "IDS_PM_VEXTRA_VIEWER_HELP",
+                                      "IDS_PM_VEXTRA_ABOUT", "IDS_PM_VEXTRA_CHECKUPDATE"}));
+}
+
+struct ButtonCase {
+  const char* label;
+  const char* icon;
+  int priority;
+};
+
+TEST_F(VextraMenu, ButtonsCarryHelpKeysIconsAndPriorities) {
+  ASSERT_EQ(startInteractive(), 0);
+  const ButtonCase buttons[] = {
+      {"IDS_PM_VEXTRA_PUBLISH", "vxpublish", 2},     {"IDS_PM_VEXTRA_SAVE", "vxsave", 2},
+      {"IDS_PM_VEXTRA_OPTIONS", "vxoptions", 2},     {"IDS_PM_VEXTRA_BATCH", "vxbatchpublish", 2},
+      {"IDS_PM_VEXTRA_3DTO2D", "vx_publishDrw", 2},  {"IDS_PM_VEXTRA_HELP", "vxhelp", 0},
+      {"IDS_PM_VEXTRA_VIEWER_HELP", "vxhelp", 0},    {"IDS_PM_VEXTRA_ABOUT", "vxabout_large", 0},
+      {"IDS_PM_VEXTRA_CHECKUPDATE", "vxchkupdate", 0}};
+  for (const ButtonCase& b : buttons) {
+    const MenuItem* item = find(b.label);
+    ASSERT_NE(item, nullptr) << b.label;
+    EXPECT_EQ(item->labelKey, b.label);
+    EXPECT_EQ(item->helpKey, std::string(b.label) + "_HELP");
+    EXPECT_EQ(item->messageFile, "pm_messages.txt");
+    ASSERT_NE(item->command, nullptr) << b.label;
+    EXPECT_EQ(item->command->name, b.label);
+    EXPECT_EQ(item->command->icon, b.icon);
+    EXPECT_EQ(item->command->priority, b.priority);
+    EXPECT_FALSE(item->command->allowNonActiveWindow);
+    EXPECT_FALSE(item->command->allowAccessoryWindow);
+  }
+  EXPECT_EQ(Session::instance().commands().ribbonFiles,
+            (std::vector<std::string>{"VextraMenu.rbn"}));
+}
+
+TEST_F(VextraMenu, WithoutUtilitiesStandsAfterHelp) {
+  Session::instance().commands().removeMenu("Utilities");
+  ASSERT_EQ(startInteractive(), 0);
+  std::vector<std::string> bar = names(Session::instance().commands().menuBar());
+  auto help = std::find(bar.begin(), bar.end(), "Help");
+  ASSERT_NE(help, bar.end());
+  ASSERT_NE(help + 1, bar.end());
+  EXPECT_EQ(*(help + 1), "pm_menu");
+  EXPECT_NE(find("IDS_PM_VEXTRA_CHECKUPDATE"), nullptr);
+}
+
+TEST_F(VextraMenu, IconsComeOnlyFromTheButtonsOwnMenuTable) {
+  // Before the start: "pm_menu" is missing, so the button is refused, the command stays.
+  EXPECT_FALSE(add_button(Access_ALL, Help_VXviewer, "IDS_PM_VEXTRA_ABOUT"));
+  const uiCmdCmdItem* about = Session::instance().commands().findCommand("IDS_PM_VEXTRA_ABOUT");
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->icon, "");  // a row of the help cascade, not of "pm_menu"
+
+  Session::instance().reset();
+  ASSERT_EQ(startInteractive(), 0);
+  EXPECT_TRUE(add_button(Access_ALL, Help_VXviewer, "IDS_PM_EXTRA"));
+  EXPECT_EQ(Session::instance().commands().findCommand("IDS_PM_EXTRA")->icon, "");
+  // The host refuses a second command of the same name.
+  EXPECT_FALSE(add_sub_button(Access_ALL, Help_VXviewer, "IDS_PM_VEXTRA_HELP"));
+}
+
+TEST_F(VextraMenu, FailureOfTheStartShowsTheExceptionMessage) {
+  vexctl::injectThrow("ProMenubarMenuAdd", 1, vexctl::ThrowKind::StdException, "menu bar gone");
+  EXPECT_EQ(startInteractive(), -1);
+  const auto& log = Session::instance().messages().log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().key, "IDS_PM_FILE_EXPORT_EXCEPTION");
+}
+
+TEST_F(VextraMenu, HeadlessStartEndsTheHostWithoutMenu) {
+  char host[] = "cadhost";
+  char batch[] = "+BATCHVDRW";
+  char input[] = "+input=Z:\\nowhere\\box.prt";
+  char output[] = "+output=Z:\\nowhere\\box";
+  char* argv[] = {host, batch, input, output};
+  // The headless publish itself is not built yet: it reports failure.
+  EXPECT_EQ(user_initialize(4, argv, "28", "M040", nullptr), 1);
+  EXPECT_TRUE(Session::instance().endRequested());
+  EXPECT_EQ(find("pm_menu"), nullptr);
+}
+
+TEST_F(VextraMenu, HeadlessStartEndsTheHostEvenWhenThePublishThrows) {
+  vexctl::injectThrow("AfxWinInit", 1, vexctl::ThrowKind::CString, "no module");
+  char host[] = "cadhost";
+  char batch[] = "+batchvdrw";
+  char* argv[] = {host, batch};
+  EXPECT_EQ(user_initialize(2, argv, "28", "M040", nullptr), -1);
+  EXPECT_TRUE(Session::instance().endRequested());
+}
+
+// ---- Access filters in each host mode
+
+struct AccessCase {
+  const char* name;
+  bool model;
+  int mode;
+  int publishSave;  // Access_PRT_ASM_DRW
+  int toDrawing;    // Access_PRT_ASM
+};
+
+void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
+
+class AccessByMode : public VextraMenu, public testing::WithParamInterface<AccessCase> {};
+
+TEST_P(AccessByMode, CommandsAreOfferedAsTheModeAllows) {
+  const AccessCase& c = GetParam();
+  ASSERT_EQ(startInteractive(), 0);
+  Session& session = Session::instance();
+  if (c.model) {
+    auto model = std::make_unique<vexhost::Model>(PRO_MDL_PART, L"box");
+    vexhost::Model* raw = model.get();
+    session.addModel(std::move(model));
+    session.setCurrentWindow(session.createWindow(L"box", raw));
+  }
+  session.setModeOverride(c.mode);
+  auto state = [&](const char* command) {
+    return session.commands().accessState(session.commands().findCommand(command));
+  };
+  EXPECT_EQ(state("IDS_PM_VEXTRA_PUBLISH"), c.publishSave);
+  EXPECT_EQ(state("IDS_PM_VEXTRA_SAVE"), c.publishSave);
+  EXPECT_EQ(state("IDS_PM_VEXTRA_3DTO2D"), c.toDrawing);
+  for (const char* always : {"IDS_PM_VEXTRA_OPTIONS", "IDS_PM_VEXTRA_BATCH",
+                             "IDS_PM_VEXTRA_HELP", "IDS_PM_VEXTRA_VIEWER_HELP",
+                             "IDS_PM_VEXTRA_ABOUT", "IDS_PM_VEXTRA_CHECKUPDATE"}) {
+    EXPECT_EQ(state(always), ACCESS_AVAILABLE) << always;
+  }
+}
+
+constexpr int kOn = ACCESS_AVAILABLE;
+constexpr int kOff = ACCESS_UNAVAILABLE;
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, AccessByMode,
+    testing::Values(AccessCase{"NoModel", false, 2, kOff, kOff},
+                    AccessCase{"Sketch", true, 1, kOn, kOn},
+                    AccessCase{"Part", true, 2, kOn, kOn},
+                    AccessCase{"Manufacture", true, 3, kOn, kOn},
+                    AccessCase{"Layout", true, 4, kOff, kOff},
+                    AccessCase{"Assembly", true, 5, kOn, kOn},
+                    AccessCase{"Drawing", true, 6, kOn, kOff},
+                    AccessCase{"Format", true, 7, kOff, kOff},
+                    AccessCase{"Report", true, 8, kOn, kOn},
+                    AccessCase{"Diagram", true, 16, kOn, kOn},
+                    AccessCase{"Mold", true, 19, kOn, kOn},
+                    AccessCase{"Harness", true, 20, kOn, kOn},
+                    AccessCase{"CeSolid", true, 21, kOn, kOn},
+                    AccessCase{"Other", true, 22, kOff, kOff}),
+    [](const testing::TestParamInfo<AccessCase>& info) { return std::string(info.param.name); });
+
+TEST_F(VextraMenu, FailingCurrentModelCallMakesPublishingUnavailable) {
+  ASSERT_EQ(startInteractive(), 0);
+  Session& session = Session::instance();
+  auto model = std::make_unique<vexhost::Model>(PRO_MDL_PART, L"box");
+  vexhost::Model* raw = model.get();
+  session.addModel(std::move(model));
+  session.setCurrentWindow(session.createWindow(L"box", raw));
+  vexctl::injectFailure("ProMdlCurrentGet", 0, PRO_TK_GENERAL_ERROR);
+  EXPECT_EQ(Access_PRT_ASM_DRW(0), ACCESS_UNAVAILABLE);
+  EXPECT_EQ(Access_PRT_ASM(0), ACCESS_UNAVAILABLE);
+  EXPECT_EQ(Access_ALL(0), ACCESS_AVAILABLE);
+}
+
+}  // namespace

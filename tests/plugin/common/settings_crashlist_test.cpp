@@ -1,0 +1,83 @@
+// The crash list: names written one per line and read back in order, the reading rules (the
+// last character of every piece is the line end), and a rewrite that never loses the old list.
+#include <gtest/gtest.h>
+
+#include <vex_control.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProEExportSettings.h"
+#include "vex_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CrashList : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    dir_ = vextest::makeDir("crashlist");
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    vexctl::clearInjections();
+    fs::current_path(previous_);
+  }
+  std::string fileText() const { return vextest::readFile(dir_ / "vextraCrashFile.log"); }
+  void setFileText(const std::string& text) const {
+    vextest::writeFile(dir_ / "vextraCrashFile.log", text);
+  }
+  static std::vector<std::string> texts(const std::vector<ProEString>& names) {
+    return std::vector<std::string>(names.begin(), names.end());
+  }
+
+  ProEExportSettings settings_;
+  fs::path previous_;
+  fs::path dir_;
+};
+
+TEST_F(CrashList, MissingFileReadsAsEmpty) { EXPECT_TRUE(settings_.readCrashFile().empty()); }
+
+TEST_F(CrashList, WrittenNamesReadBackInOrder) {
+  std::vector<ProEString> names = {"box.PRT", "Gear 2.ASM", "sheet%s%n.DRW", "ünïcode.PRT"};
+  settings_.writeCrashFile(names);
+  EXPECT_EQ(fileText(), "box.PRT\nGear 2.ASM\nsheet%s%n.DRW\nünïcode.PRT\n");
+  EXPECT_EQ(texts(settings_.readCrashFile()), texts(names));
+
+  names.pop_back();
+  settings_.updateCrashFile(names);
+  EXPECT_EQ(fileText(), "box.PRT\nGear 2.ASM\nsheet%s%n.DRW\n");
+  settings_.updateCrashFile({});
+  EXPECT_EQ(fileText(), "");
+  EXPECT_TRUE(settings_.readCrashFile().empty());
+}
+
+TEST_F(CrashList, EmptyLinesAreSkippedAndAnUnendedLastLineLosesItsLastCharacter) {
+  setFileText("a.PRT\n\nb.ASM\nc.DRW");
+  EXPECT_EQ(texts(settings_.readCrashFile()),
+            (std::vector<std::string>{"a.PRT", "b.ASM", "c.DR"}));
+}
+
+TEST_F(CrashList, FailedRewriteKeepsTheOldList) {
+  settings_.writeCrashFile({"kept.PRT"});
+  // The new list cannot be moved into place: the old one must still be there, and no
+  // temporary file is left behind.
+  vexctl::injectFailure("MoveFileExA", 0, 0);
+  settings_.writeCrashFile({"new.PRT", "other.PRT"});
+  EXPECT_EQ(fileText(), "kept.PRT\n");
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(CrashList, NoCurrentModelGivesNoName) {
+  EXPECT_TRUE(settings_.getCurrentModelName().IsEmpty());
+}
+
+}  // namespace
