@@ -8,6 +8,7 @@
 #include <ProLayer.h>
 #include <ProMdl.h>
 #include <ProModelitem.h>
+#include <ProSimprep.h>
 #include <ProSolid.h>
 #include <prodb.h>
 
@@ -344,6 +345,16 @@ TEST_F(PartGeometryTest, HiddenLayerListsItsItemsAndCompositeComponents) {
                               nullptr, nullptr),
             PRO_TK_BAD_CONTEXT);
   EXPECT_EQ(ProCurveInit(solid_, 5, &line), PRO_TK_E_NOT_FOUND);  // a feature id, no curve
+}
+
+TEST_F(PartGeometryTest, ActiveRepresentationOfAPartIsTheMaster) {
+  ProSimprep rep;
+  ASSERT_EQ(ProSimprepActiveGet(solid_, &rep), PRO_TK_NO_ERROR);
+  ProSimprepType type = -1;
+  ASSERT_EQ(ProSimprepTypeGet(&rep, &type), PRO_TK_NO_ERROR);
+  EXPECT_EQ(type, PRO_SIMPREP_MASTER_REP);
+  ASSERT_EQ(ProMdlErase(model_), PRO_TK_NO_ERROR);
+  EXPECT_EQ(ProSimprepTypeGet(&rep, &type), PRO_TK_BAD_INPUTS);
 }
 
 // ---- curve data -------------------------------------------------------------------------------
