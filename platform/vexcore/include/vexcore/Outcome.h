@@ -1,5 +1,7 @@
 // The result type of scene-library calls: 1 is success, anything else a failure (callers that
-// need the object compare with 1). The failure values say why, for logs and tests.
+// need the object compare with 1). The failure values say why, for logs and tests. Every call can
+// be made to fail by failure injection (vex_control.h) under its name, e.g. "VXBody::createFace";
+// a refused call logs the reason (logger "vexcore") and sets its out pointer to null.
 #pragma once
 
 typedef int OUTCOME;
