@@ -1,5 +1,6 @@
 // Part models in the host's session: loading by path, version and name, erasing, units,
 // material, mass properties, appearances, version stamps, and the shipped examples.
+#include <ProAsmcomppath.h>
 #include <ProColor.h>
 #include <ProMaterial.h>
 #include <ProMdl.h>
@@ -236,6 +237,21 @@ TEST_F(PartModelTest, ViewMatrixAndColourMap) {
   EXPECT_GE(c.red, 0);
   EXPECT_LE(c.blue, 1);
   EXPECT_EQ(ProColormapGet(PRO_COLOR_MAX, &c), PRO_TK_BAD_INPUTS);
+}
+
+TEST_F(PartModelTest, EmptyComponentPathOfAPartIsTheIdentity) {
+  ProSolid part = static_cast<ProSolid>(load(write("plate.prt", kPlate)));
+  ProAsmcomppath path;
+  ProIdTable ids = {-1};
+  ASSERT_EQ(ProAsmcomppathInit(part, ids, 0, &path), PRO_TK_NO_ERROR);
+  ProMatrix m;
+  ASSERT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_TRUE, m), PRO_TK_NO_ERROR);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(m[r][c], r == c ? 1 : 0);
+  EXPECT_EQ(ProAsmcomppathInit(part, ids, PRO_MAX_ASSEM_LEVEL + 1, &path), PRO_TK_BAD_INPUTS);
+  ids[0] = 7;
+  ASSERT_EQ(ProAsmcomppathInit(part, ids, 1, &path), PRO_TK_NO_ERROR);
+  EXPECT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_TRUE, m), PRO_TK_E_NOT_FOUND);
 }
 
 TEST_F(PartModelTest, SummaryNamesUnitsFeaturesAndMeasures) {
