@@ -9,7 +9,9 @@
 #include <string>
 
 #include "Paths.h"
+#include "host/Session.h"
 #include "string_printing.h"
+#include "vex_control.h"
 #include "vex_test_support.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +99,20 @@ TEST(Paths, FolderPathIsTheTextBeforeTheLastBackslash) {
   EXPECT_EQ(getFolderPath(""), "");
 }
 
+// ---- Host working directory -----------------------------------------------------------------
+
+TEST(Paths, CurrentDirIsTheHostsWorkingDirectoryOrEmpty) {
+  auto& session = vexhost::Session::instance();
+  session.reset();
+  fs::path dir = vextest::makeDir("work \xc3\xa9");
+  ASSERT_TRUE(session.changeWorkingDirectory(winPath(dir).GetString()));
+  EXPECT_EQ(getCurrentDir(), winPath(dir) + "\\");
+
+  vexctl::injectFailure("ProDirectoryCurrentGet", 0, PRO_TK_GENERAL_ERROR);
+  EXPECT_EQ(getCurrentDir(), "");
+  vexctl::clearInjections();
+}
+
 // ---- Files ----------------------------------------------------------------------------------
 
 TEST(Paths, FileExistsForFilesAndFolders) {
@@ -164,6 +180,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, TempFile,
                          testing::Values(TempFileRow{"dxf", ".tmp.dxf"},
                                          TempFileRow{".bmp", ".tmp.bmp"},
                                          TempFileRow{"", ".tmp"}));
+
+TEST(Paths, MissingTempFolderGivesNoNameAndIsNotWritable) {
+  vextest::ScopedEnv tmp("TMPDIR", (vextest::processDir() / "no-such-folder").c_str());
+  ProEString folder;
+  EXPECT_EQ(getTempFile("dxf", folder), "");
+  EXPECT_EQ(folder.Right(15), "no-such-folder\\");
+  EXPECT_FALSE(isFolderWritable(folder));
+}
 
 TEST(Paths, TempFileWithAnEmptyExtensionIsTheBareWindowsName) {
   ProEString folder;
