@@ -24,8 +24,7 @@ int showMessageBox(UINT resourceId, UINT type, const std::vector<ProEString>& te
   ProEString pattern;
   pattern.LoadString(resourceId);
   // As many texts as the pattern asks for, but never more than were given.
-  const size_t count =
-      std::min(static_cast<size_t>(getFormatArgCount(pattern)), texts.size());
+  const size_t count = std::min(static_cast<size_t>(getFormatArgCount(pattern)), texts.size());
 
   ProEString message;
   for (int i = 0; i < pattern.GetLength(); ++i) {

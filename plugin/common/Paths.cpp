@@ -7,7 +7,9 @@
 
 namespace {
 
-bool isAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+bool isAsciiLetter(char ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+}
 
 // Creates `path` only if nothing is there yet, closes it and deletes it again. An existing file
 // is never opened, truncated or deleted.
@@ -101,7 +103,9 @@ bool isFileNameOnly(const ProEString& text) {
   return text.Find('\\') < 0 && text.Find(':') < 0;
 }
 
-int checkDriveLetter(const ProEString& text) { return isAsciiLetter(text.GetAt(0)) ? 0 : -1; }
+int checkDriveLetter(const ProEString& text) {
+  return isAsciiLetter(text.GetAt(0)) ? 0 : -1;
+}
 
 std::vector<ProEString> getNetworkShares(const ProEString& server) {
   ProEString name("\\\\");
@@ -114,8 +118,8 @@ std::vector<ProEString> getNetworkShares(const ProEString& server) {
     LPBYTE buffer = nullptr;
     DWORD read = 0;
     DWORD total = 0;
-    status = NetShareEnum(wideName.data(), 1, &buffer, MAX_PREFERRED_LENGTH, &read, &total,
-                          &resume);
+    status =
+        NetShareEnum(wideName.data(), 1, &buffer, MAX_PREFERRED_LENGTH, &read, &total, &resume);
     if ((status == NERR_Success || status == ERROR_MORE_DATA) && buffer != nullptr) {
       const auto* info = reinterpret_cast<const SHARE_INFO_1*>(buffer);
       for (DWORD i = 0; i < read; ++i) shares.emplace_back(info[i].shi1_netname);

@@ -37,10 +37,10 @@ class CString {
   CString() noexcept = default;
   CString(const CString& other) = default;
   CString(CString&& other) noexcept = default;
-  CString(const char* text);                   // null is the empty text
-  CString(const char* text, int length);       // the first `length` characters
+  CString(const char* text);              // null is the empty text
+  CString(const char* text, int length);  // the first `length` characters
   CString(const unsigned char* text);
-  CString(const wchar_t* text);                // through the ANSI code page; null is empty
+  CString(const wchar_t* text);  // through the ANSI code page; null is empty
   CString(const wchar_t* text, int length);
   explicit CString(char ch, int repeat = 1);
   ~CString() = default;

@@ -29,19 +29,33 @@ CWinApp::~CWinApp() {
   std::free(const_cast<char*>(m_pszAppName));
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+  return TRUE;
+}
 
-int CWinApp::ExitInstance() { return 0; }
+int CWinApp::ExitInstance() {
+  return 0;
+}
 
-CWinApp* AfxGetApp() { return vexmfc::gApp; }
+CWinApp* AfxGetApp() {
+  return vexmfc::gApp;
+}
 
-LPCSTR AfxGetAppName() { return vexmfc::gApp ? vexmfc::gApp->m_pszAppName : nullptr; }
+LPCSTR AfxGetAppName() {
+  return vexmfc::gApp ? vexmfc::gApp->m_pszAppName : nullptr;
+}
 
-HINSTANCE AfxGetInstanceHandle() { return vexmfc::gInstance; }
+HINSTANCE AfxGetInstanceHandle() {
+  return vexmfc::gInstance;
+}
 
-HINSTANCE AfxGetResourceHandle() { return vexmfc::gResource; }
+HINSTANCE AfxGetResourceHandle() {
+  return vexmfc::gResource;
+}
 
-void AfxSetResourceHandle(HINSTANCE module) { vexmfc::gResource = module; }
+void AfxSetResourceHandle(HINSTANCE module) {
+  vexmfc::gResource = module;
+}
 
 BOOL AfxWinInit(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow) {
   int status = 0;

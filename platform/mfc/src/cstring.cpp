@@ -9,10 +9,16 @@ namespace {
 
 constexpr const char* kWhiteSpace = " \t\n\v\f\r";
 
-char lowerAscii(char ch) { return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch; }
-char upperAscii(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch; }
+char lowerAscii(char ch) {
+  return (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
+}
+char upperAscii(char ch) {
+  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+}
 
-int sign(int value) { return (value > 0) - (value < 0); }
+int sign(int value) {
+  return (value > 0) - (value < 0);
+}
 
 bool isTarget(char ch, const char* targets) {
   return ch != '\0' && std::strchr(targets, ch) != nullptr;
@@ -30,7 +36,9 @@ CString::CString(const char* text, int length) {
 
 CString::CString(const unsigned char* text) : CString(reinterpret_cast<const char*>(text)) {}
 
-CString::CString(const wchar_t* text) { assignWide(text, -1); }
+CString::CString(const wchar_t* text) {
+  assignWide(text, -1);
+}
 
 CString::CString(const wchar_t* text, int length) {
   if (length > 0) assignWide(text, length);
@@ -74,7 +82,9 @@ void CString::assignWide(const wchar_t* text, int length) {
   text_ = std::move(narrow);
 }
 
-void CString::SetString(const char* text) { *this = text; }
+void CString::SetString(const char* text) {
+  *this = text;
+}
 
 void CString::SetString(const char* text, int length) {
   if (!text || length <= 0) {
@@ -98,7 +108,9 @@ void CString::SetAt(int index, char ch) {
 
 // ---- Comparison ---------------------------------------------------------------------------
 
-int CString::Compare(const char* text) const { return sign(std::strcmp(text_.c_str(), text ? text : "")); }
+int CString::Compare(const char* text) const {
+  return sign(std::strcmp(text_.c_str(), text ? text : ""));
+}
 
 int CString::CompareNoCase(const char* text) const {
   const char* a = text_.c_str();
@@ -150,7 +162,9 @@ CString CString::Right(int count) const {
   return CString(text_.c_str() + (GetLength() - count), count);
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength() - std::max(first, 0)); }
+CString CString::Mid(int first) const {
+  return Mid(first, GetLength() - std::max(first, 0));
+}
 
 CString CString::Mid(int first, int count) const {
   first = std::max(first, 0);
@@ -174,7 +188,9 @@ CString& CString::operator+=(const char* text) {
   return *this;
 }
 
-CString& CString::operator+=(const wchar_t* text) { return *this += CString(text); }
+CString& CString::operator+=(const wchar_t* text) {
+  return *this += CString(text);
+}
 
 CString& CString::operator+=(char ch) {
   text_ += ch;
@@ -189,7 +205,9 @@ void CString::Append(const char* text, int length) {
   if (text && length > 0) text_.append(std::string(text, static_cast<size_t>(length)));
 }
 
-void CString::AppendChar(char ch) { text_ += ch; }
+void CString::AppendChar(char ch) {
+  text_ += ch;
+}
 
 // ---- Editing ------------------------------------------------------------------------------
 
@@ -266,11 +284,21 @@ CString& CString::MakeReverse() {
   return *this;
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
-CString& CString::Trim(char target) { return TrimRight(target).TrimLeft(target); }
-CString& CString::Trim(const char* targets) { return TrimRight(targets).TrimLeft(targets); }
-CString& CString::TrimLeft() { return TrimLeft(kWhiteSpace); }
-CString& CString::TrimRight() { return TrimRight(kWhiteSpace); }
+CString& CString::Trim() {
+  return TrimRight().TrimLeft();
+}
+CString& CString::Trim(char target) {
+  return TrimRight(target).TrimLeft(target);
+}
+CString& CString::Trim(const char* targets) {
+  return TrimRight(targets).TrimLeft(targets);
+}
+CString& CString::TrimLeft() {
+  return TrimLeft(kWhiteSpace);
+}
+CString& CString::TrimRight() {
+  return TrimRight(kWhiteSpace);
+}
 
 CString& CString::TrimLeft(char target) {
   const char targets[2] = {target, '\0'};
@@ -300,7 +328,9 @@ CString& CString::TrimRight(const char* targets) {
 
 // ---- Buffer access ------------------------------------------------------------------------
 
-char* CString::GetBuffer() { return text_.data(); }
+char* CString::GetBuffer() {
+  return text_.data();
+}
 
 char* CString::GetBuffer(int minLength) {
   if (minLength > GetLength()) text_.resize(static_cast<size_t>(minLength), '\0');
@@ -318,7 +348,9 @@ void CString::ReleaseBuffer(int newLength) {
   text_.resize(length);
 }
 
-void CString::ReleaseBufferSetLength(int newLength) { ReleaseBuffer(std::max(newLength, 0)); }
+void CString::ReleaseBufferSetLength(int newLength) {
+  ReleaseBuffer(std::max(newLength, 0));
+}
 
 // ---- Operators ----------------------------------------------------------------------------
 
@@ -352,21 +384,57 @@ CString operator+(char left, const CString& right) {
   return result;
 }
 
-bool operator==(const CString& l, const CString& r) { return l.Compare(r) == 0; }
-bool operator==(const CString& l, const char* r) { return l.Compare(r) == 0; }
-bool operator==(const char* l, const CString& r) { return r.Compare(l) == 0; }
-bool operator!=(const CString& l, const CString& r) { return l.Compare(r) != 0; }
-bool operator!=(const CString& l, const char* r) { return l.Compare(r) != 0; }
-bool operator!=(const char* l, const CString& r) { return r.Compare(l) != 0; }
-bool operator<(const CString& l, const CString& r) { return l.Compare(r) < 0; }
-bool operator<(const CString& l, const char* r) { return l.Compare(r) < 0; }
-bool operator<(const char* l, const CString& r) { return r.Compare(l) > 0; }
-bool operator>(const CString& l, const CString& r) { return l.Compare(r) > 0; }
-bool operator>(const CString& l, const char* r) { return l.Compare(r) > 0; }
-bool operator>(const char* l, const CString& r) { return r.Compare(l) < 0; }
-bool operator<=(const CString& l, const CString& r) { return l.Compare(r) <= 0; }
-bool operator<=(const CString& l, const char* r) { return l.Compare(r) <= 0; }
-bool operator<=(const char* l, const CString& r) { return r.Compare(l) >= 0; }
-bool operator>=(const CString& l, const CString& r) { return l.Compare(r) >= 0; }
-bool operator>=(const CString& l, const char* r) { return l.Compare(r) >= 0; }
-bool operator>=(const char* l, const CString& r) { return r.Compare(l) <= 0; }
+bool operator==(const CString& l, const CString& r) {
+  return l.Compare(r) == 0;
+}
+bool operator==(const CString& l, const char* r) {
+  return l.Compare(r) == 0;
+}
+bool operator==(const char* l, const CString& r) {
+  return r.Compare(l) == 0;
+}
+bool operator!=(const CString& l, const CString& r) {
+  return l.Compare(r) != 0;
+}
+bool operator!=(const CString& l, const char* r) {
+  return l.Compare(r) != 0;
+}
+bool operator!=(const char* l, const CString& r) {
+  return r.Compare(l) != 0;
+}
+bool operator<(const CString& l, const CString& r) {
+  return l.Compare(r) < 0;
+}
+bool operator<(const CString& l, const char* r) {
+  return l.Compare(r) < 0;
+}
+bool operator<(const char* l, const CString& r) {
+  return r.Compare(l) > 0;
+}
+bool operator>(const CString& l, const CString& r) {
+  return l.Compare(r) > 0;
+}
+bool operator>(const CString& l, const char* r) {
+  return l.Compare(r) > 0;
+}
+bool operator>(const char* l, const CString& r) {
+  return r.Compare(l) < 0;
+}
+bool operator<=(const CString& l, const CString& r) {
+  return l.Compare(r) <= 0;
+}
+bool operator<=(const CString& l, const char* r) {
+  return l.Compare(r) <= 0;
+}
+bool operator<=(const char* l, const CString& r) {
+  return r.Compare(l) >= 0;
+}
+bool operator>=(const CString& l, const CString& r) {
+  return l.Compare(r) >= 0;
+}
+bool operator>=(const CString& l, const char* r) {
+  return l.Compare(r) >= 0;
+}
+bool operator>=(const char* l, const CString& r) {
+  return r.Compare(l) <= 0;
+}

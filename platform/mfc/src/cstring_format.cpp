@@ -11,9 +11,13 @@ void CString::formatAll(bool append, const char* format, ...) {
   va_end(args);
 }
 
-void CString::FormatV(const char* format, va_list args) { formatList(false, format, args); }
+void CString::FormatV(const char* format, va_list args) {
+  formatList(false, format, args);
+}
 
-void CString::AppendFormatV(const char* format, va_list args) { formatList(true, format, args); }
+void CString::AppendFormatV(const char* format, va_list args) {
+  formatList(true, format, args);
+}
 
 void CString::formatList(bool append, const char* format, va_list args) {
   if (!format) {
@@ -39,7 +43,9 @@ void CString::formatList(bool append, const char* format, va_list args) {
   }
 }
 
-BOOL CString::LoadString(UINT id) { return LoadString(AfxGetResourceHandle(), id); }
+BOOL CString::LoadString(UINT id) {
+  return LoadString(AfxGetResourceHandle(), id);
+}
 
 BOOL CString::LoadString(HINSTANCE module, UINT id) {
   // LoadStringA truncates to the buffer, never inside a character: grow the buffer until the

@@ -6,7 +6,9 @@
 
 namespace {
 
-HINSTANCE fakeModule(int n) { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x1000 * n)); }
+HINSTANCE fakeModule(int n) {
+  return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x1000 * n));
+}
 
 class AppTest : public testing::Test {
  protected:

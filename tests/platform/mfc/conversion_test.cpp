@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string str(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
+std::string str(const CString& s) {
+  return std::string(s.GetString(), s.GetLength());
+}
 
 // ---- Wide text --------------------------------------------------------------------------------
 

@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string str(const CString& s) { return std::string(s.GetString(), s.GetLength()); }
+std::string str(const CString& s) {
+  return std::string(s.GetString(), s.GetLength());
+}
 
 // A test name for a table row: its index and the letters and digits of its description.
 std::string rowName(size_t index, const char* what) {
@@ -44,7 +46,9 @@ struct PartCase {
   const char* expected;
 };
 
-void PrintTo(const PartCase& row, std::ostream* os) { *os << row.what; }
+void PrintTo(const PartCase& row, std::ostream* os) {
+  *os << row.what;
+}
 
 class Parts : public testing::TestWithParam<PartCase> {};
 
@@ -56,23 +60,23 @@ TEST_P(Parts, ClampLikeTheClassLibrary) {
 
 INSTANTIATE_TEST_SUITE_P(
     CString, Parts,
-    testing::Values(
-        PartCase{"Left(2)", [](const CString& s) { return s.Left(2); }, "ab"},
-        PartCase{"Left(0)", [](const CString& s) { return s.Left(0); }, ""},
-        PartCase{"Left(-3)", [](const CString& s) { return s.Left(-3); }, ""},
-        PartCase{"Left(99)", [](const CString& s) { return s.Left(99); }, "abcdef"},
-        PartCase{"Right(2)", [](const CString& s) { return s.Right(2); }, "ef"},
-        PartCase{"Right(-1)", [](const CString& s) { return s.Right(-1); }, ""},
-        PartCase{"Right(99)", [](const CString& s) { return s.Right(99); }, "abcdef"},
-        PartCase{"Mid(2)", [](const CString& s) { return s.Mid(2); }, "cdef"},
-        PartCase{"Mid(2,3)", [](const CString& s) { return s.Mid(2, 3); }, "cde"},
-        PartCase{"Mid(-2,3)", [](const CString& s) { return s.Mid(-2, 3); }, "abc"},
-        PartCase{"Mid(4,99)", [](const CString& s) { return s.Mid(4, 99); }, "ef"},
-        PartCase{"Mid(6)", [](const CString& s) { return s.Mid(6); }, ""},
-        PartCase{"Mid(50)", [](const CString& s) { return s.Mid(50); }, ""},
-        PartCase{"Mid(50,2)", [](const CString& s) { return s.Mid(50, 2); }, ""},
-        PartCase{"Mid(1,-1)", [](const CString& s) { return s.Mid(1, -1); }, ""},
-        PartCase{"Mid(2,INT_MAX)", [](const CString& s) { return s.Mid(2, 0x7fffffff); }, "cdef"}),
+    testing::Values(PartCase{"Left(2)", [](const CString& s) { return s.Left(2); }, "ab"},
+                    PartCase{"Left(0)", [](const CString& s) { return s.Left(0); }, ""},
+                    PartCase{"Left(-3)", [](const CString& s) { return s.Left(-3); }, ""},
+                    PartCase{"Left(99)", [](const CString& s) { return s.Left(99); }, "abcdef"},
+                    PartCase{"Right(2)", [](const CString& s) { return s.Right(2); }, "ef"},
+                    PartCase{"Right(-1)", [](const CString& s) { return s.Right(-1); }, ""},
+                    PartCase{"Right(99)", [](const CString& s) { return s.Right(99); }, "abcdef"},
+                    PartCase{"Mid(2)", [](const CString& s) { return s.Mid(2); }, "cdef"},
+                    PartCase{"Mid(2,3)", [](const CString& s) { return s.Mid(2, 3); }, "cde"},
+                    PartCase{"Mid(-2,3)", [](const CString& s) { return s.Mid(-2, 3); }, "abc"},
+                    PartCase{"Mid(4,99)", [](const CString& s) { return s.Mid(4, 99); }, "ef"},
+                    PartCase{"Mid(6)", [](const CString& s) { return s.Mid(6); }, ""},
+                    PartCase{"Mid(50)", [](const CString& s) { return s.Mid(50); }, ""},
+                    PartCase{"Mid(50,2)", [](const CString& s) { return s.Mid(50, 2); }, ""},
+                    PartCase{"Mid(1,-1)", [](const CString& s) { return s.Mid(1, -1); }, ""},
+                    PartCase{"Mid(2,INT_MAX)",
+                             [](const CString& s) { return s.Mid(2, 0x7fffffff); }, "cdef"}),
     nameOf<PartCase>);
 
 // ---- Searching --------------------------------------------------------------------------
@@ -83,7 +87,9 @@ struct FindCase {
   const char* what;
 };
 
-void PrintTo(const FindCase& row, std::ostream* os) { *os << row.what; }
+void PrintTo(const FindCase& row, std::ostream* os) {
+  *os << row.what;
+}
 
 class Searching : public testing::TestWithParam<FindCase> {};
 
@@ -129,7 +135,9 @@ void printStart(const char* start, std::ostream* os) {
   *os << '"';
 }
 
-void PrintTo(const EditCase& row, std::ostream* os) { printStart(row.start, os); }
+void PrintTo(const EditCase& row, std::ostream* os) {
+  printStart(row.start, os);
+}
 
 class Editing : public testing::TestWithParam<EditCase> {};
 
@@ -169,7 +177,9 @@ struct TrimCase {
   const char* expected;
 };
 
-void PrintTo(const TrimCase& row, std::ostream* os) { printStart(row.start, os); }
+void PrintTo(const TrimCase& row, std::ostream* os) {
+  printStart(row.start, os);
+}
 
 class Trimming : public testing::TestWithParam<TrimCase> {};
 

@@ -1,13 +1,13 @@
 // Messages: the host's message area (a key with its argument, or a clear), the format
 // argument count, and the resource message box that reads only the texts it was given.
-#include <gtest/gtest.h>
+#include "HostMessages.h"
 
 #include <afx.h>
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
-#include "HostMessages.h"
 #include "host/Session.h"
 #include "string_printing.h"
 #include "vex_control.h"

@@ -1,9 +1,10 @@
 // writeLogFile: formatted text appended to "vextraProeLog.txt" in the current directory.
+#include "LogFile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "LogFile.h"
 #include "vex_test_support.h"
 
 namespace {

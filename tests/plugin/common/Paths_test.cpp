@@ -1,5 +1,7 @@
 // Paths and files: the path predicates on Windows-form texts, existence and creation probes,
 // temporary names in the user's temporary folder and in a given folder.
+#include "Paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,7 +10,6 @@
 #include <ostream>
 #include <string>
 
-#include "Paths.h"
 #include "host/Session.h"
 #include "string_printing.h"
 #include "vex_control.h"
@@ -45,43 +46,52 @@ TEST_P(PathPredicates, AnswerAsDescribed) {
   EXPECT_EQ(row.check(row.path), row.expected) << row.function << "(\"" << row.path << "\")";
 }
 
-bool unc(const ProEString& p) { return isUNCPath(p, false); }
-bool uncPrefix(const ProEString& p) { return isUNCPath(p, true); }
-bool drive(const ProEString& p) { return isDrivePath(p, false); }
-bool driveColon(const ProEString& p) { return isDrivePath(p, true); }
-bool driveLetter(const ProEString& p) { return checkDriveLetter(p) == 0; }
+bool unc(const ProEString& p) {
+  return isUNCPath(p, false);
+}
+bool uncPrefix(const ProEString& p) {
+  return isUNCPath(p, true);
+}
+bool drive(const ProEString& p) {
+  return isDrivePath(p, false);
+}
+bool driveColon(const ProEString& p) {
+  return isDrivePath(p, true);
+}
+bool driveLetter(const ProEString& p) {
+  return checkDriveLetter(p) == 0;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathPredicates,
-    testing::Values(
-        PredicateRow{"isFullPath", isFullPath, "C:\\models\\a.prt", true},
-        PredicateRow{"isFullPath", isFullPath, "z:\\", true},
-        PredicateRow{"isFullPath", isFullPath, "C:a.prt", false},
-        PredicateRow{"isFullPath", isFullPath, "C:/models/a.prt", false},
-        PredicateRow{"isFullPath", isFullPath, "1:\\a", false},
-        PredicateRow{"isFullPath", isFullPath, "\\\\server\\share\\a.prt", true},
-        PredicateRow{"isFullPath", isFullPath, "\\\\server\\share", false},
-        PredicateRow{"isFullPath", isFullPath, "models\\a.prt", false},
-        PredicateRow{"isUNCPath", unc, "\\\\server\\share\\", true},
-        PredicateRow{"isUNCPath", unc, "\\\\server\\share", false},
-        PredicateRow{"isUNCPath", unc, "\\\\\\share\\", false},
-        PredicateRow{"isUNCPath", unc, "\\\\server\\\\", false},
-        PredicateRow{"isUNCPath", unc, "\\\\", false},
-        PredicateRow{"isUNCPath+prefix", uncPrefix, "\\\\", true},
-        PredicateRow{"isUNCPath+prefix", uncPrefix, "\\a", false},
-        PredicateRow{"isDrivePath", drive, "C:\\x", true},
-        PredicateRow{"isDrivePath", drive, "C:x", false},
-        PredicateRow{"isDrivePath", drive, "\\C:\\", false},
-        PredicateRow{"isDrivePath+colon", driveColon, "C:x", true},
-        PredicateRow{"isDrivePath+colon", driveColon, "C:", true},
-        PredicateRow{"isDrivePath+colon", driveColon, "CC:", false},
-        PredicateRow{"isFileNameOnly", isFileNameOnly, "a.prt", true},
-        PredicateRow{"isFileNameOnly", isFileNameOnly, "sub/a.prt", true},
-        PredicateRow{"isFileNameOnly", isFileNameOnly, "sub\\a.prt", false},
-        PredicateRow{"isFileNameOnly", isFileNameOnly, "C:a.prt", false},
-        PredicateRow{"checkDriveLetter", driveLetter, "x", true},
-        PredicateRow{"checkDriveLetter", driveLetter, "", false},
-        PredicateRow{"checkDriveLetter", driveLetter, "\\\\s", false}),
+    testing::Values(PredicateRow{"isFullPath", isFullPath, "C:\\models\\a.prt", true},
+                    PredicateRow{"isFullPath", isFullPath, "z:\\", true},
+                    PredicateRow{"isFullPath", isFullPath, "C:a.prt", false},
+                    PredicateRow{"isFullPath", isFullPath, "C:/models/a.prt", false},
+                    PredicateRow{"isFullPath", isFullPath, "1:\\a", false},
+                    PredicateRow{"isFullPath", isFullPath, "\\\\server\\share\\a.prt", true},
+                    PredicateRow{"isFullPath", isFullPath, "\\\\server\\share", false},
+                    PredicateRow{"isFullPath", isFullPath, "models\\a.prt", false},
+                    PredicateRow{"isUNCPath", unc, "\\\\server\\share\\", true},
+                    PredicateRow{"isUNCPath", unc, "\\\\server\\share", false},
+                    PredicateRow{"isUNCPath", unc, "\\\\\\share\\", false},
+                    PredicateRow{"isUNCPath", unc, "\\\\server\\\\", false},
+                    PredicateRow{"isUNCPath", unc, "\\\\", false},
+                    PredicateRow{"isUNCPath+prefix", uncPrefix, "\\\\", true},
+                    PredicateRow{"isUNCPath+prefix", uncPrefix, "\\a", false},
+                    PredicateRow{"isDrivePath", drive, "C:\\x", true},
+                    PredicateRow{"isDrivePath", drive, "C:x", false},
+                    PredicateRow{"isDrivePath", drive, "\\C:\\", false},
+                    PredicateRow{"isDrivePath+colon", driveColon, "C:x", true},
+                    PredicateRow{"isDrivePath+colon", driveColon, "C:", true},
+                    PredicateRow{"isDrivePath+colon", driveColon, "CC:", false},
+                    PredicateRow{"isFileNameOnly", isFileNameOnly, "a.prt", true},
+                    PredicateRow{"isFileNameOnly", isFileNameOnly, "sub/a.prt", true},
+                    PredicateRow{"isFileNameOnly", isFileNameOnly, "sub\\a.prt", false},
+                    PredicateRow{"isFileNameOnly", isFileNameOnly, "C:a.prt", false},
+                    PredicateRow{"checkDriveLetter", driveLetter, "x", true},
+                    PredicateRow{"checkDriveLetter", driveLetter, "", false},
+                    PredicateRow{"checkDriveLetter", driveLetter, "\\\\s", false}),
     [](const testing::TestParamInfo<PredicateRow>& info) {
       std::string name = "r" + std::to_string(info.index) + "_";
       for (const char* p = info.param.function; *p; ++p) {
@@ -159,7 +169,9 @@ struct TempFileRow {
   const char* expectedEnd;
 };
 
-void PrintTo(const TempFileRow& row, std::ostream* os) { *os << '"' << row.extension << '"'; }
+void PrintTo(const TempFileRow& row, std::ostream* os) {
+  *os << '"' << row.extension << '"';
+}
 
 class TempFile : public testing::TestWithParam<TempFileRow> {};
 
@@ -178,8 +190,7 @@ TEST_P(TempFile, IsANameInTheTempFolderWithTheExtension) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, TempFile,
                          testing::Values(TempFileRow{"dxf", ".tmp.dxf"},
-                                         TempFileRow{".bmp", ".tmp.bmp"},
-                                         TempFileRow{"", ".tmp"}));
+                                         TempFileRow{".bmp", ".tmp.bmp"}, TempFileRow{"", ".tmp"}));
 
 TEST(Paths, MissingTempFolderGivesNoNameAndIsNotWritable) {
   vextest::ScopedEnv tmp("TMPDIR", (vextest::processDir() / "no-such-folder").c_str());

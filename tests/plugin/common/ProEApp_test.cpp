@@ -1,12 +1,13 @@
 // ProEApp: the version number, the current model (host's first, then the remembered one, else
 // untouched), the mode, the plug-in's folder, and the entry logging.
+#include "ProEApp.h"
+
 #include <gtest/gtest.h>
 #include <vexcore/Logger.h>
 
 #include <memory>
 #include <string>
 
-#include "ProEApp.h"
 #include "host/Session.h"
 #include "string_printing.h"
 #include "vex_control.h"

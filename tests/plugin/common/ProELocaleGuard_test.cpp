@@ -1,14 +1,16 @@
 // ProELocaleGuard: "C" numeric locale for its lifetime, the previous locale restored exactly.
+#include "ProELocaleGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
 
-#include "ProELocaleGuard.h"
-
 namespace {
 
-std::string numericLocale() { return std::setlocale(LC_NUMERIC, nullptr); }
+std::string numericLocale() {
+  return std::setlocale(LC_NUMERIC, nullptr);
+}
 
 TEST(ProELocaleGuard, LeavesTheCLocaleAlone) {
   ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);

@@ -1,12 +1,13 @@
 // ProEString: the narrow master text, the wide copy rebuilt on demand (stale until then), the
 // printf-style and plain constructors, and conversions that ignore LANG and the C locale.
+#include "ProEString.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
 
 #include "ProELocaleGuard.h"
-#include "ProEString.h"
 #include "string_printing.h"
 #include "vex_test_support.h"
 

@@ -5,7 +5,9 @@
 
 #include "ProEString.h"
 
-inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << text.GetString() << '"'; }
+inline void PrintTo(const CString& text, std::ostream* os) {
+  *os << '"' << text.GetString() << '"';
+}
 inline void PrintTo(const ProEString& text, std::ostream* os) {
   *os << '"' << text.GetString() << '"';
 }
