@@ -1,8 +1,9 @@
-/* The host's surface appearance records: colours, highlight, diffuse, shininess, transparency
- * and texture fields, on a part (or an assembly component) and on single surfaces. */
+/* The host's surface appearance records (colours, highlight, diffuse, shininess, transparency
+ * and texture fields, on a part or an assembly component and on single surfaces) and the
+ * tessellation of one surface with texture coordinates. */
 #pragma once
 
-#include "ProToolkit.h"
+#include "ProGeomitem.h"
 
 PRO_BEGIN_C_DECLS
 
@@ -42,5 +43,21 @@ enum { PRODB_SURFACE = 2, PRODB_SOLID = 69 };
  * an appearance of its own, 2 (props untouched) when it has none and takes the default, and 0
  * for a model, type or id the host does not know. */
 int prodb_get_surface_props(ProMdl model, int type, int id, int unused, ProSurfaceProps* props);
+
+/* How a texture lies on a surface, as the caller of prodb_surface_tessellation hands it. */
+typedef struct {
+  int placementKind;
+  double placement[12]; /* not read when placementKind is 4 */
+} ProSurfaceTextureRecord;
+
+/* One surface's tessellation, the same triangulation as its record in ProPartTessellate at the
+ * same chord height and angle, with texture coordinates: the surface's own (u, v) scaled to
+ * 0..1 over its uv range, one pair per vertex. The texture record may be null. Every output
+ * array is a toolkit array the caller frees with ProArrayFree. Answers 0, or -1 for a model or
+ * surface id the host does not know (outputs untouched). */
+int prodb_surface_tessellation(ProMdl model, int surface_id, double chord_ht, double angle_cntrl,
+                               const ProSurfaceTextureRecord* texture, int* n_vertices,
+                               Pro3dPnt** vertices, ProVector** normals, float (**uv)[2],
+                               int* n_facets, int (**facets)[3]);
 
 PRO_END_C_DECLS
