@@ -2,10 +2,10 @@
 // Vextra menu and its commands) and the headless publish, which ends the host; user_terminate.
 #include "HostEntry.h"
 
-#include <vexcore/Logger.h>
 #include <ProRibbon.h>
 #include <ProToolkitDll.h>
 #include <afxwin.h>
+#include <vexcore/Logger.h>
 #include <windows.h>
 
 #include <cstring>
@@ -18,7 +18,9 @@
 
 namespace {
 
-void logEntry(const char* name) { Logger::getLogger(nullptr)->info(name); }
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
 
 // The text after `prefix` when `lower` (the lower-case copy of `text`) starts with it.
 bool takeAfterPrefix(const CString& lower, const char* text, const char* prefix,
@@ -53,8 +55,7 @@ HostArguments scanHostArguments(int argc, char** argv) {
     lower.MakeLower();
     if (lower == "+batchvdrw") {
       arguments.headless = true;
-    } else if (takeAfterPrefix(lower, argv[i], "+input=", &arguments.inputPath)) {
-    } else {
+    } else if (!takeAfterPrefix(lower, argv[i], "+input=", &arguments.inputPath)) {
       takeAfterPrefix(lower, argv[i], "+output=", &arguments.outputPath);
     }
   }
@@ -67,8 +68,9 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
   HostArguments arguments;
   try {
     logEntry("user_initialize");
-    ProRibbonDefinitionfileLoad(L"VextraMenu.rbn");
+    // Known before anything can fail, so that a headless start always ends the host.
     arguments = scanHostArguments(argc, argv);
+    ProRibbonDefinitionfileLoad(L"VextraMenu.rbn");
     AfxWinInit(GetModuleHandleA("vexcad.dll"), nullptr, GetCommandLineA(), 0);
     ProEApp::getInstance().setVersion(version, build);
     if (arguments.headless) {
@@ -88,4 +90,6 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
   return result;
 }
 
-extern "C" void user_terminate() { logEntry("user_terminate"); }
+extern "C" void user_terminate() {
+  logEntry("user_terminate");
+}

@@ -3,9 +3,9 @@
 // current model and host mode.
 #include "Menus.h"
 
-#include <vexcore/Logger.h>
 #include <ProMdl.h>
 #include <ProMenuBar.h>
+#include <vexcore/Logger.h>
 
 #include <algorithm>
 #include <iterator>
@@ -46,45 +46,45 @@ template <size_t N>
 bool addToMenu(const char* menu, int priority, const MenuRow (&rows)[N], uiCmdAccessFn access,
                uiCmdCmdActFn command, const char* labelKey) {
   uiCmdCmdId id = nullptr;
-  ProError added = ProCmdActionAdd(labelKey, command, priority, access, PRO_B_FALSE,
-                                   PRO_B_FALSE, &id);
+  ProError added =
+      ProCmdActionAdd(labelKey, command, priority, access, PRO_B_FALSE, PRO_B_FALSE, &id);
   std::string helpKey = std::string(labelKey) + "_HELP";
-  ProError placed = ProMenubarmenuPushbuttonAdd(menu, labelKey, labelKey, helpKey.c_str(),
-                                                nullptr, PRO_B_TRUE, id, kMessageFile);
+  ProError placed = ProMenubarmenuPushbuttonAdd(menu, labelKey, labelKey, helpKey.c_str(), nullptr,
+                                                PRO_B_TRUE, id, kMessageFile);
   // Icons go by label, and only rows of the button's own menu count.
-  auto row = std::find_if(std::begin(rows), std::end(rows), [&](const MenuRow& r) {
-    return std::string(r.labelKey) == labelKey;
-  });
+  auto row = std::find_if(std::begin(rows), std::end(rows),
+                          [&](const MenuRow& r) { return std::string(r.labelKey) == labelKey; });
   if (row != std::end(rows)) ProCmdIconSet(id, row->icon);
   return added == PRO_TK_NO_ERROR && placed == PRO_TK_NO_ERROR;
 }
 
-// The host modes in which publishing is offered.
+// The host modes in which publishing is offered; drawing mode (6) only where drawings count.
 bool isPublishMode(int mode, bool withDrawing) {
-  switch (mode) {
-    case 1: case 2: case 3: case 5: case 8: case 16: case 19: case 20: case 21:
-      return true;
-    case 6:
-      return withDrawing;
-    default:
-      return false;
-  }
+  static const int kModes[] = {1, 2, 3, 5, 8, 16, 19, 20, 21};
+  if (mode == 6) return withDrawing;
+  return std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes);
 }
 
 uiCmdAccessState accessForModes(bool withDrawing) {
   ProMdl model = nullptr;
   if (ProMdlCurrentGet(&model) != PRO_TK_NO_ERROR || !model) return ACCESS_UNAVAILABLE;
   return isPublishMode(ProEApp::getInstance().getCurrentMode(), withDrawing) ? ACCESS_AVAILABLE
-                                                                            : ACCESS_UNAVAILABLE;
+                                                                             : ACCESS_UNAVAILABLE;
 }
 
 }  // namespace
 
-uiCmdAccessState Access_ALL(uiCmdAccessMode) { return ACCESS_AVAILABLE; }
+uiCmdAccessState Access_ALL(uiCmdAccessMode) {
+  return ACCESS_AVAILABLE;
+}
 
-uiCmdAccessState Access_PRT_ASM_DRW(uiCmdAccessMode) { return accessForModes(true); }
+uiCmdAccessState Access_PRT_ASM_DRW(uiCmdAccessMode) {
+  return accessForModes(true);
+}
 
-uiCmdAccessState Access_PRT_ASM(uiCmdAccessMode) { return accessForModes(false); }
+uiCmdAccessState Access_PRT_ASM(uiCmdAccessMode) {
+  return accessForModes(false);
+}
 
 bool add_button(uiCmdAccessFn access, uiCmdCmdActFn command, const char* labelKey) {
   Logger::getLogger(nullptr)->info("add_button");

@@ -17,13 +17,21 @@ int notBuilt(const char* name) {
 
 }  // namespace
 
-int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) { return notBuilt("Publish_vModel"); }
+int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
+  return notBuilt("Publish_vModel");
+}
 
-int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) { return notBuilt("Save_vModel"); }
+int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
+  return notBuilt("Save_vModel");
+}
 
-int Batch_Publish(uiCmdCmdId, uiCmdValue*, void*) { return notBuilt("Batch_Publish"); }
+int Batch_Publish(uiCmdCmdId, uiCmdValue*, void*) {
+  return notBuilt("Batch_Publish");
+}
 
-int Drawing_conversion(uiCmdCmdId, uiCmdValue*, void*) { return notBuilt("Drawing_conversion"); }
+int Drawing_conversion(uiCmdCmdId, uiCmdValue*, void*) {
+  return notBuilt("Drawing_conversion");
+}
 
 int runExportOptionsDialog() {
   // The dialog shows the settings, so they come into being here as they will then.
@@ -32,7 +40,9 @@ int runExportOptionsDialog() {
   return 2;
 }
 
-void runAboutDialog() { notBuilt("ProEUIAboutDlg"); }
+void runAboutDialog() {
+  notBuilt("ProEUIAboutDlg");
+}
 
 extern "C" int SAVE_VEXTRA(const char*, const char*, PublishOptions*) {
   notBuilt("SAVE_VEXTRA");

@@ -3,9 +3,9 @@
 #pragma once
 
 struct PublishOptions {
-  int version = 0;            // 300 from every writer
+  int version = 0;  // 300 from every writer
   int measure = 0;
-  int saveType = 0;           // 0 viewer file, 1 ".zip" package, 2 self-viewing ".exe"
+  int saveType = 0;  // 0 viewer file, 1 ".zip" package, 2 self-viewing ".exe"
   int reserved1 = 0;
   int exportSTL = 0;
   int reserved2 = 0;

@@ -13,7 +13,9 @@
 
 namespace {
 
-void logEntry(const char* name) { Logger::getLogger(nullptr)->info(name); }
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
 
 constexpr int kTextSize = 256;
 

@@ -1,6 +1,7 @@
 // The crash list: "vextraCrashFile.log" in the process's current directory, one model file name
 // per line. A publish appends its model's name at the start and removes it at a normal end, so
 // a name left behind marks a publish that never ended. The file is replaced atomically.
+#include <ProMdl.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -8,8 +9,6 @@
 
 #include "ProEApp.h"
 #include "ProEExportSettings.h"
-
-#include <ProMdl.h>
 
 namespace {
 

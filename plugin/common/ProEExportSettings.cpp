@@ -18,7 +18,9 @@ constexpr int kAssembly = 1;
 constexpr int kPart = 2;
 constexpr DWORD kPathBufferSize = 1024;
 
-void logEntry(const char* name) { Logger::getLogger(nullptr)->info(name); }
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
 
 }  // namespace
 
@@ -34,7 +36,9 @@ struct ProEExportSettings::NumberValue {
 
 const std::vector<ProEExportSettings::NumberValue>& ProEExportSettings::numberValues() {
   using S = ProEExportSettings;
-  auto flag = [](const char* name, bool S::*field) { return NumberValue{name, field, 0, 0, false}; };
+  auto flag = [](const char* name, bool S::*field) {
+    return NumberValue{name, field, 0, 0, false};
+  };
   auto number = [](const char* name, int S::*field, int min, int max) {
     return NumberValue{name, field, min, max, true};
   };
@@ -139,7 +143,9 @@ void ProEExportSettings::setExportMassProperty(bool value, int kind) {
 
 // ---- Working lists
 
-void ProEExportSettings::pushVisibility(bool visible) { visibility_.push_back(visible); }
+void ProEExportSettings::pushVisibility(bool visible) {
+  visibility_.push_back(visible);
+}
 
 bool ProEExportSettings::popVisibility() {
   if (visibility_.empty()) {
@@ -151,7 +157,9 @@ bool ProEExportSettings::popVisibility() {
   return top;
 }
 
-void ProEExportSettings::addHarnessOwner(int id) { harnessOwners_.push_back(id); }
+void ProEExportSettings::addHarnessOwner(int id) {
+  harnessOwners_.push_back(id);
+}
 
 void ProEExportSettings::setHarnessOwners(const std::list<int>& owners) {
   harnessOwners_ = owners;
@@ -161,7 +169,9 @@ bool ProEExportSettings::isHarnessOwner(int id) const {
   return std::find(harnessOwners_.begin(), harnessOwners_.end(), id) != harnessOwners_.end();
 }
 
-void ProEExportSettings::addHarnessAssembly(int id) { harnessAssemblies_.push_back(id); }
+void ProEExportSettings::addHarnessAssembly(int id) {
+  harnessAssemblies_.push_back(id);
+}
 
 bool ProEExportSettings::isHarnessAssembly(int id) const {
   return std::find(harnessAssemblies_.begin(), harnessAssemblies_.end(), id) !=
@@ -215,13 +225,13 @@ void ProEExportSettings::load() {
     DWORD number = 0;
     DWORD size = sizeof(number);
     DWORD type = 0;
-    LONG status = RegQueryValueExA(key, value.name, nullptr, &type,
-                                   reinterpret_cast<BYTE*>(&number), &size);
+    LONG status =
+        RegQueryValueExA(key, value.name, nullptr, &type, reinterpret_cast<BYTE*>(&number), &size);
     // Shorter data would leave part of the number unset: keep the field then.
     if (status != ERROR_SUCCESS || size != sizeof(number)) continue;
     int read = static_cast<int>(number);
     if (auto flag = std::get_if<bool ProEExportSettings::*>(&value.field)) {
-      this->**flag = read != 0;
+      this->** flag = read != 0;
     } else {
       int ProEExportSettings::*field = std::get<int ProEExportSettings::*>(value.field);
       // The registry is user-editable: a value out of range would reach the tessellation,
@@ -295,4 +305,6 @@ bool ProEExportSettings::saveLastSavePath() {
   return writePathValue("last_save_path", path);
 }
 
-bool ProEExportSettings::saveLastBmpPath() { return writePathValue("last_bmp_path", lastBmpPath_); }
+bool ProEExportSettings::saveLastBmpPath() {
+  return writePathValue("last_bmp_path", lastBmpPath_);
+}

@@ -88,7 +88,7 @@ class ProEExportSettings {
   void setFamilyTableOption(int value, int kind);
   bool isExportDatums(int kind) const;  // any other kind: the assembly value
   void setExportDatums(bool value, int kind);
-  bool isExportMassProperty(int kind) const;  // any other kind: the assembly value
+  bool isExportMassProperty(int kind) const;         // any other kind: the assembly value
   void setExportMassProperty(bool value, int kind);  // any other kind: nothing changes
 
   // ---- Working lists of the running translation

@@ -3,17 +3,19 @@
 // the library freed again at once.
 #include "ProEResources.h"
 
+#include <strings.h>
 #include <vexcore/Logger.h>
 
 #include <cstdlib>
-#include <strings.h>
 
 #include "ProEApp.h"
 #include "ProEString.h"
 
 namespace {
 
-void logEntry(const char* name) { Logger::getLogger(nullptr)->info(name); }
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
 
 const char* libraryForLanguage(const char* lang) {
   if (lang) {
@@ -32,7 +34,9 @@ ProEResources& ProEResources::getResource() {
   return resources;
 }
 
-ProEResources::~ProEResources() { freeLibrary(); }
+ProEResources::~ProEResources() {
+  freeLibrary();
+}
 
 void ProEResources::freeLibrary() {
   if (library_) FreeLibrary(library_);

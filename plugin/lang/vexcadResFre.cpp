@@ -3,7 +3,8 @@
 #include <vex_string_table.h>
 
 extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] = {
-    {1, "Un modèle est ouvert dans cette session. Faut-il l'effacer avant la publication par lots ?"},
+    {1,
+     "Un modèle est ouvert dans cette session. Faut-il l'effacer avant la publication par lots ?"},
     {2, "Le fichier %s existe déjà. Voulez-vous le remplacer ?"},
     {3, "Instances de la table de famille"},
     {4, "Choisissez les instances de la table de famille à publier."},

@@ -3,7 +3,9 @@
 #include <vex_string_table.h>
 
 extern "C" VEX_STRING_TABLE_EXPORT const VexStringTableEntry vex_string_table[] = {
-    {1, "In dieser Sitzung ist ein Modell geöffnet. Soll es vor der Stapelveröffentlichung gelöscht werden?"},
+    {1,
+     "In dieser Sitzung ist ein Modell geöffnet. Soll es vor der Stapelveröffentlichung gelöscht "
+     "werden?"},
     {2, "Die Datei %s existiert bereits. Möchten Sie sie ersetzen?"},
     {3, "Familientabellen-Instanzen"},
     {4, "Wählen Sie die zu veröffentlichenden Instanzen der Familientabelle."},

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -91,7 +91,9 @@ struct CommandCase {
   int exitCode;  // 0 ran, 69 not available now
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.command; }
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.command;
+}
 
 class EntryCommandsWithoutModel : public testing::TestWithParam<CommandCase> {};
 
@@ -105,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     NoModel, EntryCommandsWithoutModel,
     testing::Values(CommandCase{"IDS_PM_VEXTRA_PUBLISH", 69}, CommandCase{"IDS_PM_VEXTRA_SAVE", 69},
                     CommandCase{"IDS_PM_VEXTRA_3DTO2D", 69},
-                    CommandCase{"IDS_PM_VEXTRA_OPTIONS", 0},
-                    CommandCase{"IDS_PM_VEXTRA_BATCH", 0}, CommandCase{"IDS_PM_VEXTRA_HELP", 0},
+                    CommandCase{"IDS_PM_VEXTRA_OPTIONS", 0}, CommandCase{"IDS_PM_VEXTRA_BATCH", 0},
+                    CommandCase{"IDS_PM_VEXTRA_HELP", 0},
                     CommandCase{"IDS_PM_VEXTRA_VIEWER_HELP", 0},
                     CommandCase{"IDS_PM_VEXTRA_ABOUT", 0},
                     CommandCase{"IDS_PM_VEXTRA_CHECKUPDATE", 0}),

@@ -17,13 +17,31 @@ using e2e::HostRun;
 
 constexpr const char* kKey = "Software\\Vextra\\PROEOptions";
 
-const char* const kNumbers[] = {
-    "measure", "save_as_type", "export_stl", "export_shaded", "export_hidden", "export_configs",
-    "quality", "config_dialog_option", "sheet_dialog_option", "isStamp", "last_alignment",
-    "export_mass_property", "export_part_mass_property", "export_datums", "export_part_datums",
-    "export_with_node", "datum_transparency", "family_table_option", "part_family_table_option",
-    "part_config_dialog_option", "export_bom_table", "bom_table_option",
-    "allow_correct_measurement", "maintain_aspect_ratio", "do_not_resize"};
+const char* const kNumbers[] = {"measure",
+                                "save_as_type",
+                                "export_stl",
+                                "export_shaded",
+                                "export_hidden",
+                                "export_configs",
+                                "quality",
+                                "config_dialog_option",
+                                "sheet_dialog_option",
+                                "isStamp",
+                                "last_alignment",
+                                "export_mass_property",
+                                "export_part_mass_property",
+                                "export_datums",
+                                "export_part_datums",
+                                "export_with_node",
+                                "datum_transparency",
+                                "family_table_option",
+                                "part_family_table_option",
+                                "part_config_dialog_option",
+                                "export_bom_table",
+                                "bom_table_option",
+                                "allow_correct_measurement",
+                                "maintain_aspect_ratio",
+                                "do_not_resize"};
 
 // Registry access to a host folder's registry file from this process.
 class Registry {
@@ -37,8 +55,8 @@ class Registry {
       return -1000;
     }
     DWORD value = 0, size = sizeof(value), type = 0;
-    LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                   &size);
+    LONG status =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(value)) return -1000;
     return static_cast<LONG>(value);
@@ -50,8 +68,8 @@ class Registry {
     }
     char buffer[2048] = {};
     DWORD size = sizeof(buffer) - 1, type = 0;
-    LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
-                                   &size);
+    LONG status =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(key);
     return status == ERROR_SUCCESS && type == REG_SZ ? std::string(buffer) : "(missing)";
   }

@@ -18,7 +18,9 @@ struct ArgumentCase {
   const char* output;
 };
 
-void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ArgumentCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HostArgumentScan : public testing::TestWithParam<ArgumentCase> {};
 
@@ -39,17 +41,20 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"SwitchInAnyCase", {"cadhost", "+BatchVDRW"}, true, "", ""},
         ArgumentCase{"SwitchWithMoreIsNotTheSwitch", {"cadhost", "+batchvdrwX"}, false, "", ""},
         ArgumentCase{"QuotedInputKeepsItsCase",
-                     {"cadhost", "+batchvdrw", "+INPUT=\"C:\\A b\\Box.PRT\""}, true,
-                     "C:\\A b\\Box.PRT", ""},
-        ArgumentCase{"OutputPath", {"cadhost", "+Output=C:\\out\\Box"}, false, "",
-                     "C:\\out\\Box"},
-        ArgumentCase{"PrefixAloneGivesEmptyPath", {"cadhost", "+input=", "+output="}, false, "",
+                     {"cadhost", "+batchvdrw", "+INPUT=\"C:\\A b\\Box.PRT\""},
+                     true,
+                     "C:\\A b\\Box.PRT",
                      ""},
+        ArgumentCase{"OutputPath", {"cadhost", "+Output=C:\\out\\Box"}, false, "", "C:\\out\\Box"},
+        ArgumentCase{
+            "PrefixAloneGivesEmptyPath", {"cadhost", "+input=", "+output="}, false, "", ""},
         ArgumentCase{"LaterOccurrenceWins",
-                     {"cadhost", "+input=a.prt", "+output=x", "+input=b.prt"}, false, "b.prt",
+                     {"cadhost", "+input=a.prt", "+output=x", "+input=b.prt"},
+                     false,
+                     "b.prt",
                      "x"},
-        ArgumentCase{"ShortArgumentsReadNothing", {"cadhost", "+", "+in", "", "+output"}, false,
-                     "", ""},
+        ArgumentCase{
+            "ShortArgumentsReadNothing", {"cadhost", "+", "+in", "", "+output"}, false, "", ""},
         ArgumentCase{"NullEndsTheScan", {"cadhost", nullptr, "+batchvdrw"}, false, "", ""}),
     [](const testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
 

@@ -1,9 +1,8 @@
 // The Vextra menu as the host sees it after an interactive start: its place on the menu bar,
 // the buttons in order with their help keys, icons and priorities, the help cascade, and the
 // access filters in every host mode.
-#include <gtest/gtest.h>
-
 #include <ProToolkitDll.h>
+#include <gtest/gtest.h>
 #include <host/Session.h>
 #include <vex_control.h>
 #include <vexcore/Logger.h>
@@ -83,10 +82,10 @@ struct ButtonCase {
 TEST_F(VextraMenu, ButtonsCarryHelpKeysIconsAndPriorities) {
   ASSERT_EQ(startInteractive(), 0);
   const ButtonCase buttons[] = {
-      {"IDS_PM_VEXTRA_PUBLISH", "vxpublish", 2},     {"IDS_PM_VEXTRA_SAVE", "vxsave", 2},
-      {"IDS_PM_VEXTRA_OPTIONS", "vxoptions", 2},     {"IDS_PM_VEXTRA_BATCH", "vxbatchpublish", 2},
-      {"IDS_PM_VEXTRA_3DTO2D", "vx_publishDrw", 2},  {"IDS_PM_VEXTRA_HELP", "vxhelp", 0},
-      {"IDS_PM_VEXTRA_VIEWER_HELP", "vxhelp", 0},    {"IDS_PM_VEXTRA_ABOUT", "vxabout_large", 0},
+      {"IDS_PM_VEXTRA_PUBLISH", "vxpublish", 2},      {"IDS_PM_VEXTRA_SAVE", "vxsave", 2},
+      {"IDS_PM_VEXTRA_OPTIONS", "vxoptions", 2},      {"IDS_PM_VEXTRA_BATCH", "vxbatchpublish", 2},
+      {"IDS_PM_VEXTRA_3DTO2D", "vx_publishDrw", 2},   {"IDS_PM_VEXTRA_HELP", "vxhelp", 0},
+      {"IDS_PM_VEXTRA_VIEWER_HELP", "vxhelp", 0},     {"IDS_PM_VEXTRA_ABOUT", "vxabout_large", 0},
       {"IDS_PM_VEXTRA_CHECKUPDATE", "vxchkupdate", 0}};
   for (const ButtonCase& b : buttons) {
     const MenuItem* item = find(b.label);
@@ -170,7 +169,9 @@ struct AccessCase {
   int toDrawing;    // Access_PRT_ASM
 };
 
-void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AccessCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AccessByMode : public VextraMenu, public testing::WithParamInterface<AccessCase> {};
 
@@ -191,9 +192,9 @@ TEST_P(AccessByMode, CommandsAreOfferedAsTheModeAllows) {
   EXPECT_EQ(state("IDS_PM_VEXTRA_PUBLISH"), c.publishSave);
   EXPECT_EQ(state("IDS_PM_VEXTRA_SAVE"), c.publishSave);
   EXPECT_EQ(state("IDS_PM_VEXTRA_3DTO2D"), c.toDrawing);
-  for (const char* always : {"IDS_PM_VEXTRA_OPTIONS", "IDS_PM_VEXTRA_BATCH",
-                             "IDS_PM_VEXTRA_HELP", "IDS_PM_VEXTRA_VIEWER_HELP",
-                             "IDS_PM_VEXTRA_ABOUT", "IDS_PM_VEXTRA_CHECKUPDATE"}) {
+  for (const char* always :
+       {"IDS_PM_VEXTRA_OPTIONS", "IDS_PM_VEXTRA_BATCH", "IDS_PM_VEXTRA_HELP",
+        "IDS_PM_VEXTRA_VIEWER_HELP", "IDS_PM_VEXTRA_ABOUT", "IDS_PM_VEXTRA_CHECKUPDATE"}) {
     EXPECT_EQ(state(always), ACCESS_AVAILABLE) << always;
   }
 }
@@ -203,20 +204,14 @@ constexpr int kOff = ACCESS_UNAVAILABLE;
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, AccessByMode,
-    testing::Values(AccessCase{"NoModel", false, 2, kOff, kOff},
-                    AccessCase{"Sketch", true, 1, kOn, kOn},
-                    AccessCase{"Part", true, 2, kOn, kOn},
-                    AccessCase{"Manufacture", true, 3, kOn, kOn},
-                    AccessCase{"Layout", true, 4, kOff, kOff},
-                    AccessCase{"Assembly", true, 5, kOn, kOn},
-                    AccessCase{"Drawing", true, 6, kOn, kOff},
-                    AccessCase{"Format", true, 7, kOff, kOff},
-                    AccessCase{"Report", true, 8, kOn, kOn},
-                    AccessCase{"Diagram", true, 16, kOn, kOn},
-                    AccessCase{"Mold", true, 19, kOn, kOn},
-                    AccessCase{"Harness", true, 20, kOn, kOn},
-                    AccessCase{"CeSolid", true, 21, kOn, kOn},
-                    AccessCase{"Other", true, 22, kOff, kOff}),
+    testing::Values(
+        AccessCase{"NoModel", false, 2, kOff, kOff}, AccessCase{"Sketch", true, 1, kOn, kOn},
+        AccessCase{"Part", true, 2, kOn, kOn}, AccessCase{"Manufacture", true, 3, kOn, kOn},
+        AccessCase{"Layout", true, 4, kOff, kOff}, AccessCase{"Assembly", true, 5, kOn, kOn},
+        AccessCase{"Drawing", true, 6, kOn, kOff}, AccessCase{"Format", true, 7, kOff, kOff},
+        AccessCase{"Report", true, 8, kOn, kOn}, AccessCase{"Diagram", true, 16, kOn, kOn},
+        AccessCase{"Mold", true, 19, kOn, kOn}, AccessCase{"Harness", true, 20, kOn, kOn},
+        AccessCase{"CeSolid", true, 21, kOn, kOn}, AccessCase{"Other", true, 22, kOff, kOff}),
     [](const testing::TestParamInfo<AccessCase>& info) { return std::string(info.param.name); });
 
 TEST_F(VextraMenu, FailingCurrentModelCallMakesPublishingUnavailable) {

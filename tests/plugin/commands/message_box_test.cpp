@@ -1,9 +1,8 @@
 // The message dialogs of the text folder under the UI script: the yes/no box answers Yes, No,
 // or closed (the window's close control, or a script that runs out), and the one-button boxes.
-#include <gtest/gtest.h>
-
 #include <ProUIDialog.h>
 #include <ProUIPushbutton.h>
+#include <gtest/gtest.h>
 #include <host/Session.h>
 #include <ui/DialogHost.h>
 #include <vex_control.h>
@@ -19,10 +18,18 @@ namespace {
 using vexctl::UiEvent;
 using vexctl::UiEventKind;
 
-void exitWith(char* dialog, int status) { ProUIDialogExit(dialog, status); }
-void onYes(char* dialog, char*, ProAppData) { exitWith(dialog, 1); }
-void onNo(char* dialog, char*, ProAppData) { exitWith(dialog, 2); }
-void onClose(char* dialog, char*, ProAppData) { exitWith(dialog, 2); }
+void exitWith(char* dialog, int status) {
+  ProUIDialogExit(dialog, status);
+}
+void onYes(char* dialog, char*, ProAppData) {
+  exitWith(dialog, 1);
+}
+void onNo(char* dialog, char*, ProAppData) {
+  exitWith(dialog, 2);
+}
+void onClose(char* dialog, char*, ProAppData) {
+  exitWith(dialog, 2);
+}
 
 // Shows a yes/no box as the plug-in's message box does; its exit status.
 int askYesNo(const char* name) {
@@ -43,7 +50,9 @@ struct AnswerCase {
   int status;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MessageDialogs : public testing::Test {
  protected:
@@ -68,14 +77,15 @@ TEST_P(YesNoBox, AnswersAsTheUserActed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, YesNoBox,
-    testing::Values(
-        AnswerCase{"Yes", {{UiEventKind::Press, "btnYes", ""}}, 1},
-        AnswerCase{"No", {{UiEventKind::Press, "btnNo", ""}}, 2},
-        AnswerCase{"WindowClosed", {{UiEventKind::Close, "", ""}}, 2},
-        AnswerCase{"ScriptRunsOut", {}, 2}),
+    testing::Values(AnswerCase{"Yes", {{UiEventKind::Press, "btnYes", ""}}, 1},
+                    AnswerCase{"No", {{UiEventKind::Press, "btnNo", ""}}, 2},
+                    AnswerCase{"WindowClosed", {{UiEventKind::Close, "", ""}}, 2},
+                    AnswerCase{"ScriptRunsOut", {}, 2}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
-void onOk(char* dialog, char*, ProAppData) { exitWith(dialog, 1); }
+void onOk(char* dialog, char*, ProAppData) {
+  exitWith(dialog, 1);
+}
 
 TEST_F(MessageDialogs, OneButtonBoxesCloseWithOk) {
   for (const char* box : {"pm_dlg_ok_no_passwd_match", "pm_dlg_ok_illegalchar_passwd",
@@ -83,8 +93,7 @@ TEST_F(MessageDialogs, OneButtonBoxesCloseWithOk) {
     vexctl::uiScriptAdd(box, {{UiEventKind::Press, "btnMesgOk", ""}});
     ASSERT_EQ(ProUIDialogCreate(box, box), PRO_TK_NO_ERROR)
         << vexhost::Session::instance().ui().lastError();
-    ASSERT_EQ(ProUIPushbuttonActivateActionSet(box, "btnMesgOk", onOk, nullptr),
-              PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProUIPushbuttonActivateActionSet(box, "btnMesgOk", onOk, nullptr), PRO_TK_NO_ERROR);
     ASSERT_EQ(ProUIDialogCloseActionSet(box, onClose, nullptr), PRO_TK_NO_ERROR);
     int status = 0;
     EXPECT_EQ(ProUIDialogActivate(box, &status), PRO_TK_NO_ERROR);

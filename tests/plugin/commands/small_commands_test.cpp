@@ -2,7 +2,6 @@
 // check (English when that library is missing, empty without any), Help falls back to the scene
 // library's help, and Options reports nothing when its dialog is not confirmed.
 #include <gtest/gtest.h>
-
 #include <host/Session.h>
 #include <vex_control.h>
 #include <vexcore/Logger.h>

@@ -1,7 +1,6 @@
 // The plug-in's text folder as the host reads it: a message for every key the plug-in shows
 // (with a placeholder where the caller passes a text), the ribbon, and an icon for every button.
 #include <gtest/gtest.h>
-
 #include <host/MessageArea.h>
 
 #include <filesystem>
@@ -14,14 +13,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path textFolder() { return vextest::stageDir() / "text"; }
+fs::path textFolder() {
+  return vextest::stageDir() / "text";
+}
 
 struct MessageCase {
   const char* key;
   bool takesText;  // callers pass a text worth showing (a name, a path, "Vextra")
 };
 
-void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.key; }
+void PrintTo(const MessageCase& c, std::ostream* os) {
+  *os << c.key;
+}
 
 class MessageFile : public testing::TestWithParam<MessageCase> {};
 
@@ -41,9 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"IDS_PM_VEXTRA_PUBLISH", false},
         MessageCase{"IDS_PM_VEXTRA_PUBLISH_HELP", false}, MessageCase{"IDS_PM_VEXTRA_SAVE", false},
         MessageCase{"IDS_PM_VEXTRA_SAVE_HELP", false}, MessageCase{"IDS_PM_VEXTRA_OPTIONS", false},
-        MessageCase{"IDS_PM_VEXTRA_OPTIONS_HELP", false},
-        MessageCase{"IDS_PM_VEXTRA_BATCH", false}, MessageCase{"IDS_PM_VEXTRA_BATCH_HELP", false},
-        MessageCase{"IDS_PM_VEXTRA_3DTO2D", false},
+        MessageCase{"IDS_PM_VEXTRA_OPTIONS_HELP", false}, MessageCase{"IDS_PM_VEXTRA_BATCH", false},
+        MessageCase{"IDS_PM_VEXTRA_BATCH_HELP", false}, MessageCase{"IDS_PM_VEXTRA_3DTO2D", false},
         MessageCase{"IDS_PM_VEXTRA_3DTO2D_HELP", false}, MessageCase{"IDS_PM_VEXTRA_HELP", false},
         MessageCase{"IDS_PM_VEXTRA_HELP_HELP", false},
         MessageCase{"IDS_PM_VEXTRA_VIEWER_HELP", false},

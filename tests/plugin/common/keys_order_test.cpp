@@ -11,9 +11,13 @@
 
 namespace {
 
-void* address(std::uintptr_t value) { return reinterpret_cast<void*>(value); }
+void* address(std::uintptr_t value) {
+  return reinterpret_cast<void*>(value);
+}
 
-ProEObjectKey handleKey(std::uintptr_t handle) { return ProEObjectKey(address(handle)); }
+ProEObjectKey handleKey(std::uintptr_t handle) {
+  return ProEObjectKey(address(handle));
+}
 
 ProEObjectKey itemKey(int type, int id, std::uintptr_t owner, std::uintptr_t handle = 0x10) {
   ProModelitem item{type, id, address(owner)};
@@ -33,7 +37,9 @@ struct OrderCase {
   bool rightLess;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KeyOrder : public testing::TestWithParam<OrderCase> {};
 

@@ -1,15 +1,14 @@
 // Language texts: LANG picks the library (any case), a missing library falls back to English,
 // none at all gives empty texts; every library holds every text the plug-in asks for.
 #include <gtest/gtest.h>
-#include <windows.h>
-
 #include <host/Session.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <ostream>
+#include <regex>
 #include <string>
 
 #include "ProEResources.h"
@@ -58,7 +57,9 @@ struct LangCase {
   const char* updateCaption;  // text 22
 };
 
-void PrintTo(const LangCase& c, std::ostream* os) { *os << (c.lang ? c.lang : "(unset)"); }
+void PrintTo(const LangCase& c, std::ostream* os) {
+  *os << (c.lang ? c.lang : "(unset)");
+}
 
 class LanguageChoice : public LanguageTexts, public testing::WithParamInterface<LangCase> {};
 
@@ -72,17 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LangCase{"german", "Vextra-Aktualisierung"},
                     LangCase{"GERMAN", "Vextra-Aktualisierung"},
                     LangCase{"French", "Mise à jour de Vextra"},
-                    LangCase{"japanese", "Vextra の更新"},
-                    LangCase{"Italian", "Vextra Update"},
-                    LangCase{"de_DE.UTF-8", "Vextra Update"},
-                    LangCase{nullptr, "Vextra Update"}),
-    [](const testing::TestParamInfo<LangCase>& info) {
-      return std::to_string(info.index);
-    });
+                    LangCase{"japanese", "Vextra の更新"}, LangCase{"Italian", "Vextra Update"},
+                    LangCase{"de_DE.UTF-8", "Vextra Update"}, LangCase{nullptr, "Vextra Update"}),
+    [](const testing::TestParamInfo<LangCase>& info) { return std::to_string(info.index); });
 
 TEST_F(LanguageTexts, EveryLibraryHoldsEveryTextAndOneFileNamePlaceholder) {
-  for (const char* library : {"vexcadResEng.dll", "vexcadResFre.dll", "vexcadResGer.dll",
-                              "vexcadResJap.dll"}) {
+  for (const char* library :
+       {"vexcadResEng.dll", "vexcadResFre.dll", "vexcadResGer.dll", "vexcadResJap.dll"}) {
     std::string path = "Z:" + (vextest::stageDir() / "lang" / library).string();
     HMODULE module = LoadLibraryA(path.c_str());
     ASSERT_NE(module, nullptr) << library;

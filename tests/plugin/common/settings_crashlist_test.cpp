@@ -1,10 +1,11 @@
 // The crash list: names written one per line and read back in order, the reading rules (the
 // last character of every piece is the line end), and a rewrite that never loses the old list.
 #include <gtest/gtest.h>
-
+#include <host/Session.h>
 #include <vex_control.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ class CrashList : public testing::Test {
   fs::path dir_;
 };
 
-TEST_F(CrashList, MissingFileReadsAsEmpty) { EXPECT_TRUE(settings_.readCrashFile().empty()); }
+TEST_F(CrashList, MissingFileReadsAsEmpty) {
+  EXPECT_TRUE(settings_.readCrashFile().empty());
+}
 
 TEST_F(CrashList, WrittenNamesReadBackInOrder) {
   std::vector<ProEString> names = {"box.PRT", "Gear 2.ASM", "sheet%s%n.DRW", "ünïcode.PRT"};
@@ -57,8 +60,7 @@ TEST_F(CrashList, WrittenNamesReadBackInOrder) {
 
 TEST_F(CrashList, EmptyLinesAreSkippedAndAnUnendedLastLineLosesItsLastCharacter) {
   setFileText("a.PRT\n\nb.ASM\nc.DRW");
-  EXPECT_EQ(texts(settings_.readCrashFile()),
-            (std::vector<std::string>{"a.PRT", "b.ASM", "c.DR"}));
+  EXPECT_EQ(texts(settings_.readCrashFile()), (std::vector<std::string>{"a.PRT", "b.ASM", "c.DR"}));
 }
 
 TEST_F(CrashList, FailedRewriteKeepsTheOldList) {
@@ -77,7 +79,19 @@ TEST_F(CrashList, FailedRewriteKeepsTheOldList) {
 }
 
 TEST_F(CrashList, NoCurrentModelGivesNoName) {
+  vexhost::Session::instance().reset();
   EXPECT_TRUE(settings_.getCurrentModelName().IsEmpty());
+}
+
+TEST_F(CrashList, CurrentModelIsNamedByNameAndType) {
+  vexhost::Session& session = vexhost::Session::instance();
+  session.reset();
+  auto model = std::make_unique<vexhost::Model>(PRO_MDL_PART, L"Zahnrad_ü");
+  vexhost::Model* raw = model.get();
+  session.addModel(std::move(model));
+  session.setCurrentWindow(session.createWindow(raw->name, raw));
+  EXPECT_STREQ(settings_.getCurrentModelName(), "Zahnrad_ü.PRT");
+  session.reset();
 }
 
 }  // namespace

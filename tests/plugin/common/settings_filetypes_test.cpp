@@ -23,7 +23,9 @@ struct TagCase {
   const char* tag;
 };
 
-void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TagCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FileTypeTag : public testing::TestWithParam<TagCase> {
  protected:
@@ -37,16 +39,17 @@ TEST_P(FileTypeTag, FollowsTheModelType) {
   EXPECT_STREQ(getFileExtension(&document, c.withPoint), c.tag);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, FileTypeTag,
-    testing::Values(TagCase{"Part", 2, false, false, "vPRT"},
-                    TagCase{"PartWithPoint", 2, true, true, ".vPRT"},
-                    TagCase{"Assembly", 1, false, true, ".vASM"},
-                    TagCase{"AssemblyAsPart", 1, true, true, ".vPRT"},
-                    TagCase{"AssemblyAsPartNoPoint", 1, true, false, "vPRT"},
-                    TagCase{"Drawing", 4, false, false, "vDRW"},
-                    TagCase{"OtherType", 33, false, false, ""},
-                    TagCase{"OtherTypeWithPoint", 33, false, true, "."}),
-    [](const testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Types, FileTypeTag,
+                         testing::Values(TagCase{"Part", 2, false, false, "vPRT"},
+                                         TagCase{"PartWithPoint", 2, true, true, ".vPRT"},
+                                         TagCase{"Assembly", 1, false, true, ".vASM"},
+                                         TagCase{"AssemblyAsPart", 1, true, true, ".vPRT"},
+                                         TagCase{"AssemblyAsPartNoPoint", 1, true, false, "vPRT"},
+                                         TagCase{"Drawing", 4, false, false, "vDRW"},
+                                         TagCase{"OtherType", 33, false, false, ""},
+                                         TagCase{"OtherTypeWithPoint", 33, false, true, "."}),
+                         [](const testing::TestParamInfo<TagCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -17,13 +17,31 @@ namespace {
 
 constexpr const char* kKey = "Software\\Vextra\\PROEOptions";
 
-const std::vector<std::string> kNumberNames = {
-    "measure", "save_as_type", "export_stl", "export_shaded", "export_hidden", "export_configs",
-    "quality", "config_dialog_option", "sheet_dialog_option", "isStamp", "last_alignment",
-    "export_mass_property", "export_part_mass_property", "export_datums", "export_part_datums",
-    "export_with_node", "datum_transparency", "family_table_option", "part_family_table_option",
-    "part_config_dialog_option", "export_bom_table", "bom_table_option",
-    "allow_correct_measurement", "maintain_aspect_ratio", "do_not_resize"};
+const std::vector<std::string> kNumberNames = {"measure",
+                                               "save_as_type",
+                                               "export_stl",
+                                               "export_shaded",
+                                               "export_hidden",
+                                               "export_configs",
+                                               "quality",
+                                               "config_dialog_option",
+                                               "sheet_dialog_option",
+                                               "isStamp",
+                                               "last_alignment",
+                                               "export_mass_property",
+                                               "export_part_mass_property",
+                                               "export_datums",
+                                               "export_part_datums",
+                                               "export_with_node",
+                                               "datum_transparency",
+                                               "family_table_option",
+                                               "part_family_table_option",
+                                               "part_config_dialog_option",
+                                               "export_bom_table",
+                                               "bom_table_option",
+                                               "allow_correct_measurement",
+                                               "maintain_aspect_ratio",
+                                               "do_not_resize"};
 
 class SettingsRegistry : public testing::Test {
  protected:
@@ -54,8 +72,8 @@ class SettingsRegistry : public testing::Test {
   static long storedNumber(const char* name) {
     HKEY key = openKey();
     DWORD value = 0, size = sizeof(value), type = 0;
-    LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                   &size);
+    LONG status =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_DWORD || size != 4) return -1000;
     return static_cast<LONG>(value);
@@ -64,8 +82,8 @@ class SettingsRegistry : public testing::Test {
     HKEY key = openKey();
     char buffer[4096] = {};
     DWORD size = sizeof(buffer) - 1, type = 0;
-    LONG status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
-                                   &size);
+    LONG status =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(key);
     return status == ERROR_SUCCESS ? std::string(buffer) : std::string("(missing)");
   }
@@ -172,7 +190,9 @@ struct ClampCase {
   int expected;
 };
 
-void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name << " " << c.stored; }
+void PrintTo(const ClampCase& c, std::ostream* os) {
+  *os << c.name << " " << c.stored;
+}
 
 class SettingsClamp : public SettingsRegistry, public testing::WithParamInterface<ClampCase> {};
 
@@ -183,15 +203,33 @@ TEST_P(SettingsClamp, OutOfRangeValueIsClampedWhenRead) {
   EXPECT_EQ(c.read(settings), c.expected);
 }
 
-int quality(const ProEExportSettings& s) { return s.getQuality(); }
-int transparency(const ProEExportSettings& s) { return s.getDatumTransparency(); }
-int saveAsType(const ProEExportSettings& s) { return s.getSaveAsType(); }
-int assemblyConfig(const ProEExportSettings& s) { return s.getConfigDialogOption(1); }
-int partConfig(const ProEExportSettings& s) { return s.getConfigDialogOption(2); }
-int sheet(const ProEExportSettings& s) { return s.getSheetDialogOption(); }
-int assemblyFamily(const ProEExportSettings& s) { return s.getFamilyTableOption(1); }
-int partFamily(const ProEExportSettings& s) { return s.getFamilyTableOption(2); }
-int bom(const ProEExportSettings& s) { return s.getBOMTableOption(); }
+int quality(const ProEExportSettings& s) {
+  return s.getQuality();
+}
+int transparency(const ProEExportSettings& s) {
+  return s.getDatumTransparency();
+}
+int saveAsType(const ProEExportSettings& s) {
+  return s.getSaveAsType();
+}
+int assemblyConfig(const ProEExportSettings& s) {
+  return s.getConfigDialogOption(1);
+}
+int partConfig(const ProEExportSettings& s) {
+  return s.getConfigDialogOption(2);
+}
+int sheet(const ProEExportSettings& s) {
+  return s.getSheetDialogOption();
+}
+int assemblyFamily(const ProEExportSettings& s) {
+  return s.getFamilyTableOption(1);
+}
+int partFamily(const ProEExportSettings& s) {
+  return s.getFamilyTableOption(2);
+}
+int bom(const ProEExportSettings& s) {
+  return s.getBOMTableOption();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsClamp,
