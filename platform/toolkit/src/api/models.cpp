@@ -95,7 +95,10 @@ __attribute__((weak)) ProError ProMdlLoad(const wchar_t* full_path, ProMdlType t
   if (!full_path || !model) return PRO_TK_BAD_INPUTS;
   std::string posix;
   DWORD error = 0;
-  if (!vexwin::toPosixPath(vexhost::narrow(full_path), &posix, &error)) return PRO_TK_E_NOT_FOUND;
+  std::string path = vexhost::narrow(full_path);
+  // A name without a drive is taken in the working directory.
+  if (path.size() < 2 || path[1] != ':') path = Session::instance().workingDirectory() + path;
+  if (!vexwin::toPosixPath(path, &posix, &error)) return PRO_TK_E_NOT_FOUND;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(posix, ec)) return PRO_TK_E_NOT_FOUND;
   if (type != PRO_MDL_UNUSED &&
