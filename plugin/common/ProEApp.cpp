@@ -9,6 +9,7 @@
 
 #include <climits>
 
+#include "ProEDocument.h"
 
 ProEApp& ProEApp::getInstance() {
   static ProEApp instance;
@@ -40,6 +41,14 @@ void ProEApp::getCurrent(ProMdl& model) {
   } else if (current_ != nullptr) {
     model = current_;
   }
+}
+
+ProEDocument* ProEApp::getCurrent() {
+  Logger::getLogger(nullptr)->info("ProEApp::getCurrent");
+  ProMdl hostModel = nullptr;
+  if (ProMdlCurrentGet(&hostModel) == PRO_TK_NO_ERROR && hostModel != nullptr) current_ = hostModel;
+  if (current_ == nullptr) return nullptr;
+  return ProEObject::getObject<ProEDocument>(ProEObjectKey(current_));
 }
 
 int ProEApp::getCurrentMode() {

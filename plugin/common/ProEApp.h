@@ -7,6 +7,8 @@
 
 #include "ProEString.h"
 
+class ProEDocument;
+
 class ProEApp {
  public:
   static ProEApp& getInstance();
@@ -26,9 +28,10 @@ class ProEApp {
   // there is one; otherwise leaves `model` as it was. Does not change the remembered model.
   void getCurrent(ProMdl& model);
 
-  // The form that returns the document wrapper of the current model (and remembers the host's
-  // current model) comes with the document wrappers:
-  //   ProEDocument* getCurrent();
+  // The document wrapper of the host's current model, which becomes the remembered model; of
+  // the remembered model when the host has none; null when there is neither (or the model is
+  // of no kind the plug-in wraps).
+  ProEDocument* getCurrent();
 
   // Makes `model` the remembered one (headless and batch publishing load their model so).
   void setCurrent(ProMdl model) { current_ = model; }

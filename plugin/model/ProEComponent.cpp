@@ -1,0 +1,128 @@
+// ProEComponent: creation by model type, the placement chain, appearance lookup, outline and
+// mass properties in SI units.
+#include "ProEComponent.h"
+
+#include <vexcore/Logger.h>
+
+#include "ProEAssembly.h"
+#include "ProEPart.h"
+
+namespace {
+
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
+
+int readModelType(const ProEObjectKey& key) {
+  ProMdlType type = PRO_MDL_UNUSED;
+  if (ProMdlTypeGet(reinterpret_cast<ProMdl>(key.getHandle()), &type) != PRO_TK_NO_ERROR)
+    return PRO_MDL_UNUSED;
+  return type;
+}
+
+void scaleAll(double* values, int count, double factor) {
+  for (int i = 0; i < count; ++i) values[i] *= factor;
+}
+
+}  // namespace
+
+template <>
+ProEComponent* ProEObject::getObject<ProEComponent>(const ProEObjectKey& key) {
+  bool registered = false;
+  ProEComponent* found = ProEObjectRegistry::getInstance().find<ProEComponent>(key, &registered);
+  if (found || registered) return found;
+  return ProEComponent::create(key);
+}
+
+ProEComponent* ProEComponent::create(const ProEObjectKey& key) {
+  switch (readModelType(key)) {
+    case PRO_MDL_PART:
+      return ProEObject::getObject<ProEPart>(key);
+    case PRO_MDL_ASSEMBLY:
+      return ProEObject::getObject<ProEAssembly>(key);
+    default:
+      return nullptr;
+  }
+}
+
+ProEComponent* ProEComponent::createByType(const ProEObjectKey& key) {
+  switch (readModelType(key)) {
+    case PRO_MDL_PART:
+      return new ProEPart(key);
+    case PRO_MDL_ASSEMBLY:
+      return new ProEAssembly(key);
+    default:
+      return nullptr;
+  }
+}
+
+void ProEComponent::addTransform(const std::pair<Transform3d, Transform3d>& transforms) {
+  logEntry("ProEComponent::addTransform");
+  placement_ = placement_.mult(transforms.first);
+  explodedPlacement_ = explodedPlacement_.mult(transforms.second);
+}
+
+Transform3d ProEComponent::getTransform(bool exploded) const {
+  const Transform3d& own = exploded ? explodedPlacement_ : placement_;
+  return parent_ ? own.mult(parent_->getTransform(exploded)) : own;
+}
+
+ProEAssembly* ProEComponent::getRoot() {
+  logEntry("ProEComponent::getRoot");
+  ProEComponent* top = this;
+  while (top->parent_) top = top->parent_;
+  return dynamic_cast<ProEAssembly*>(top);
+}
+
+int ProEComponent::getProps(ProESurfaceProps& props) {
+  logEntry("ProEComponent::getProps");
+  ProMdl owner = reinterpret_cast<ProMdl>(key_.getItemOwner());
+  if (prodb_get_surface_props(owner, PRODB_SOLID, key_.getItemId(), 0, &props) == 1) return 1;
+  auto* parent = dynamic_cast<ProEAssembly*>(parent_);
+  if (!parent) return 0;
+  switch (parent->getProps(props)) {
+    case 1:
+      return 2;
+    case 2:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+std::array<double, 6> ProEComponent::getBoundary() {
+  logEntry("ProEComponent::getBoundary");
+  Pro3dPnt outline[2] = {};
+  ProSolidOutlineGet(static_cast<ProSolid>(getModel()), outline);
+  return {outline[0][0], outline[0][1], outline[0][2], outline[1][0], outline[1][1], outline[1][2]};
+}
+
+bool ProEComponent::getMassProps(ProMassProperty& props) {
+  logEntry("ProEComponent::getMassProps");
+  double metres = getLengthUnit().factor / kInchesPerMetre;
+  double kilograms = getMassUnit().factor / kPoundsPerKilogram;
+  props = ProMassProperty{};
+  if (ProSolidMassPropertyGet(static_cast<ProSolid>(getModel()), nullptr, &props) !=
+      PRO_TK_NO_ERROR) {
+    props = ProMassProperty{};
+    return false;
+  }
+  double cube = metres * metres * metres;
+  props.volume *= cube;
+  props.surface_area *= metres * metres;
+  // An unknown length unit scales lengths to 0; the density then has no size either.
+  props.density = cube > 0.0 ? props.density * kilograms / cube : 0.0;
+  props.mass *= kilograms;
+  scaleAll(props.center_of_gravity, 3, metres);
+  double inertia = kilograms * metres * metres;
+  scaleAll(&props.coor_sys_inertia[0][0], 9, inertia);
+  scaleAll(&props.coor_sys_inertia_tensor[0][0], 9, inertia);
+  scaleAll(&props.cg_inertia_tensor[0][0], 9, inertia);
+  scaleAll(props.principal_moments, 3, inertia);
+  return true;
+}
+
+void ProEComponent::getComponentPath(std::vector<int>& ids) const {
+  if (parent_) parent_->getComponentPath(ids);
+  if (key_.getItemId() != -1) ids.push_back(key_.getItemId());
+}

@@ -1,0 +1,74 @@
+// ProECurve: cached curve data, colour, entity type and line pattern of a host curve.
+#include "ProECurve.h"
+
+#include <ProColor.h>
+
+#include "CurveRecords.h"
+
+namespace {
+
+int linePatternOf(ProLinestyle style) {
+  switch (style) {
+    case 1:
+      return 1;
+    case 2:
+      return 4;
+    case 3:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+// Copies the curve record of a data item; false (record zeroed) when the item carries none.
+bool copyCurveRecord(const ProGeomitemdata* item, ProCurvedata& data) {
+  data = ProCurvedata{};
+  if (!item || item->obj_type != PRO_CURVE || !item->p_curve_data) return false;
+  data = *item->p_curve_data;
+  return true;
+}
+
+}  // namespace
+
+ProECurve::~ProECurve() {
+  if (data_) ProGeomitemdataFree(&data_);
+}
+
+bool ProECurve::getData(ProCurvedata& data) {
+  if (!data_) ProCurveDataGet(getCurve(), &data_);
+  return copyCurveRecord(data_, data);
+}
+
+std::uint32_t ProECurve::getColor() {
+  return getColor(getCurve());
+}
+
+int ProECurve::getType() {
+  return getType(getCurve());
+}
+
+int ProECurve::getLinePattern() {
+  ProLinestyle style = PRO_LINESTYLE_SOLID;
+  ProCurveLinestyleGet(getCurve(), &style);
+  return linePatternOf(style);
+}
+
+int ProECurve::getType(ProCurve curve) {
+  ProEnttype type = -1;
+  if (ProCurveTypeGet(curve, &type) != PRO_TK_NO_ERROR) return -1;
+  return type;
+}
+
+std::uint32_t ProECurve::getColor(ProCurve curve) {
+  ProColortype color = PRO_COLOR_CURVE;  // the host's curve colour when it names none
+  ProCurveColorGet(curve, &color);
+  return getColorRGB(color);
+}
+
+bool ProECurve::getData(ProCurve curve, ProCurvedata& data) {
+  ProGeomitemdata* item = nullptr;
+  bool copied = ProCurveDataGet(curve, &item) == PRO_TK_NO_ERROR && copyCurveRecord(item, data);
+  if (!copied) data = ProCurvedata{};
+  if (item) ProGeomitemdataFree(&item);
+  return copied;
+}

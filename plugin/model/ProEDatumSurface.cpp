@@ -1,0 +1,14 @@
+// ProEDatumSurface: cached datum-plane surface data.
+#include "ProEDatumSurface.h"
+
+ProEDatumSurface::~ProEDatumSurface() {
+  if (data_) ProGeomitemdataFree(&data_);
+}
+
+int ProEDatumSurface::getData(ProSurfacedata& data) {
+  if (!data_) ProSurfaceDataGet(getSurface(), &data_);
+  data = ProSurfacedata{};
+  if (!data_ || data_->obj_type != PRO_SURFACE || !data_->p_surface_data) return -1;
+  data = *data_->p_surface_data;
+  return 0;
+}

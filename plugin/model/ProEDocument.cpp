@@ -1,0 +1,124 @@
+// ProEDocument: creation by model type and the model queries (type, id, name, full path,
+// background colour, view, units).
+#include "ProEDocument.h"
+
+#include <ProColor.h>
+#include <ProUnits.h>
+#include <ProView.h>
+#include <vexcore/Logger.h>
+
+#include "HostMatrix.h"
+#include "Paths.h"
+#include "ProEComponent.h"
+#include "ProEDrawing.h"
+#include "ProEExportSettings.h"
+
+namespace {
+
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
+
+// The host's model type, -1 when the host gives none.
+int readModelType(ProMdl model) {
+  ProMdlType type = PRO_MDL_UNUSED;
+  if (ProMdlTypeGet(model, &type) != PRO_TK_NO_ERROR) return PRO_MDL_UNUSED;
+  return type;
+}
+
+std::uint32_t channel(double value) {
+  return static_cast<std::uint32_t>(value * 255.0);
+}
+
+}  // namespace
+
+template <>
+ProEDocument* ProEObject::getObject<ProEDocument>(const ProEObjectKey& key) {
+  bool registered = false;
+  ProEDocument* found = ProEObjectRegistry::getInstance().find<ProEDocument>(key, &registered);
+  if (found || registered) return found;
+  return ProEDocument::create(key);
+}
+
+ProEDocument* ProEDocument::create(const ProEObjectKey& key) {
+  int type = readModelType(reinterpret_cast<ProMdl>(key.getHandle()));
+  if (type == PRO_MDL_DRAWING || type == PRO_MDL_CE_DRAWING)
+    return ProEObject::getObject<ProEDrawing>(key);
+  return ProEObject::getObject<ProEComponent>(key);
+}
+
+int ProEDocument::getType() {
+  logEntry("ProEDocument::getType");
+  return readModelType(getModel());
+}
+
+int ProEDocument::getId() {
+  logEntry("ProEDocument::getId");
+  int id = 0;
+  if (ProMdlIdGet(getModel(), &id) != PRO_TK_NO_ERROR) return 0;
+  return id;
+}
+
+ProEString ProEDocument::getName() {
+  logEntry("ProEDocument::getName");
+  ProName name = {};
+  if (ProMdlNameGet(getModel(), name) != PRO_TK_NO_ERROR) return ProEString();
+  name[PRO_NAME_SIZE - 1] = L'\0';
+  return ProEString(name);
+}
+
+ProEString ProEDocument::getFullPathName(bool withVersion, bool withType) {
+  logEntry("ProEDocument::getFullPathName");
+  ProMdldata data = {};
+  ProMdlDataGet(getModel(), &data);
+  data.name[PRO_NAME_SIZE - 1] = L'\0';
+  data.type[PRO_TYPE_SIZE - 1] = L'\0';
+  ProEString path = getCurrentDir();
+  path += ProEString(data.name);
+  if (withType) {
+    path += ".";
+    path += ProEString(data.type);
+    if (withVersion && data.version > 0) path += ProEString(".%d", data.version);
+  }
+  return path;
+}
+
+std::uint32_t ProEDocument::getBackGroundColor() {
+  logEntry("ProEDocument::getBackGroundColor");
+  ProColormap map{};
+  ProColormapGet(PRO_COLOR_BACKGROUND, &map);
+  return channel(map.red) | channel(map.green) << 8 | channel(map.blue) << 16;
+}
+
+void ProEDocument::getViewMatrix(ProMatrix& matrix) {
+  logEntry("ProEDocument::getViewMatrix");
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) matrix[r][c] = r == c ? 1.0 : 0.0;  // stays when the host fails
+  ProViewMatrixGet(getModel(), nullptr, matrix);
+  normalizeMatrix(matrix);
+}
+
+Transform3d ProEDocument::getViewTransform() {
+  logEntry("ProEDocument::getViewTransform");
+  ProMatrix matrix = {};
+  for (int i = 0; i < 4; ++i) matrix[i][i] = 1.0;
+  ProViewMatrixGet(getModel(), nullptr, matrix);
+  return toTransform3d(matrix);
+}
+
+ProEUnit ProEDocument::getUnit(int kind) {
+  logEntry("ProEDocument::getUnit");
+  if (kind != 0 && kind != 1) return {};
+  if (readModelType(getModel()) == PRO_MDL_DRAWING) return {};
+  ProUnitsystem system = {};
+  if (ProMdlPrincipalunitsystemGet(getModel(), &system) != PRO_TK_NO_ERROR) return {};
+  ProUnititem unit = {};
+  ProUnitType type = kind == 0 ? PRO_UNITTYPE_LENGTH : PRO_UNITTYPE_MASS;
+  if (ProUnitsystemUnitGet(&system, type, &unit) != PRO_TK_NO_ERROR) return {};
+  unit.name[PRO_NAME_SIZE - 1] = L'\0';
+  ProEString name(unit.name);
+  if (kind == 1) return readMassUnit(name.GetString());
+  ProEUnit length = readLengthUnit(name.GetString());
+  if (length.id != -1) ProEExportSettings::getInstance()->setUnitType(length.id);
+  return length;
+}

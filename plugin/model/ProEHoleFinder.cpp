@@ -1,0 +1,186 @@
+// ProEHoleFinder: half-cylinder pairs, their shared seams, and the hole records, with
+// findHoleProps and the hand-over of records to configurations and views.
+#include "ProEHoleFinder.h"
+
+#include <ProArray.h>
+#include <ProEdge.h>
+#include <ProQuilt.h>
+#include <vexcore/Logger.h>
+#include <vexcore/VXConfiguration.h>
+#include <vexcore/VXView.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// A point of the surface; false (and no point) when the host cannot evaluate it.
+bool evaluate(ProSurface surface, double u, double v, Point3d& point) {
+  ProUvParam uv = {u, v};
+  Pro3dPnt xyz = {0, 0, 0};
+  if (ProSurfaceXyzdataEval(surface, uv, xyz, nullptr, nullptr, nullptr) != PRO_TK_NO_ERROR)
+    return false;
+  point = Point3d(xyz[0], xyz[1], xyz[2]);
+  return true;
+}
+
+}  // namespace
+
+bool findHoleProps(std::vector<ProEHoleProps>& holes, ProSolid solid) {
+  Logger::getLogger(nullptr)->info("findHoleProps");
+  ProEHoleFinder finder(solid);
+  holes = finder.find();
+  return true;
+}
+
+bool addHoleProps(double factor, const Transform3d& placement, VXConfiguration* configuration,
+                  const ProEHoleProps& hole) {
+  Logger::getLogger(nullptr)->info("addHoleProps");
+  if (!configuration) return true;
+  configuration->addHoleProps(placement.apply_to_position(factor * hole.end1),
+                              placement.apply_to_position(factor * hole.end2),
+                              static_cast<float>(hole.diameter * factor));
+  return true;
+}
+
+bool addViewHoleProps(double factor, const Transform3d& placement, VXView* view,
+                      const ProEHoleProps& hole) {
+  Logger::getLogger(nullptr)->info("addViewHoleProps");
+  if (!view) return true;
+  view->addHoleProps(placement.apply_to_position(factor * hole.end1),
+                     placement.apply_to_position(factor * hole.end2), hole.diameter * factor);
+  return true;
+}
+
+std::vector<ProEHoleProps> ProEHoleFinder::find() {
+  ProSolidSurfaceVisit(solid_, &ProEHoleFinder::visitSurface, &ProEHoleFinder::acceptAll, this);
+  ProError status =
+      ProSolidQuiltVisit(solid_, &ProEHoleFinder::visitQuilt, &ProEHoleFinder::acceptAll, this);
+  if (status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND) return {};
+  return computeHoles();
+}
+
+ProError ProEHoleFinder::visitQuilt(ProQuilt quilt, ProError, ProAppData data) {
+  ProQuiltSurfaceVisit(quilt, &ProEHoleFinder::visitSurface, nullptr, data);
+  return PRO_TK_NO_ERROR;
+}
+
+ProError ProEHoleFinder::visitSurface(ProSurface surface, ProError, ProAppData data) {
+  auto* finder = static_cast<ProEHoleFinder*>(data);
+  ProSrftype type = PRO_SRF_NONE;
+  if (ProSurfaceTypeGet(surface, &type) != PRO_TK_NO_ERROR || type != PRO_SRF_CYL)
+    return PRO_TK_NO_ERROR;
+  ProArray array = nullptr;
+  if (ProArrayAlloc(0, sizeof(ProSurface), 1, &array) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
+  auto* halves = static_cast<ProSurface*>(array);
+  int count = 0;
+  if (ProSurfaceSameSrfsFind(finder->solid_, surface, &halves, &count) == PRO_TK_NO_ERROR &&
+      count == 2) {
+    Pair pair(halves[0], halves[1]);
+    if (!finder->sharesSurface(pair)) finder->pairs_.insert(pair);
+  }
+  array = halves;
+  ProArrayFree(&array);
+  return PRO_TK_NO_ERROR;
+}
+
+bool ProEHoleFinder::sharesSurface(const Pair& pair) const {
+  return std::any_of(pairs_.begin(), pairs_.end(), [&](const Pair& stored) {
+    return stored.first == pair.first || stored.first == pair.second ||
+           stored.second == pair.first || stored.second == pair.second;
+  });
+}
+
+std::vector<ProEHoleProps> ProEHoleFinder::computeHoles() const {
+  std::vector<ProEHoleProps> holes;
+  for (const Pair& pair : pairs_) {
+    std::vector<std::pair<double, double>> ranges;
+    if (!matchContours(pair.first, pair.second, ranges)) continue;
+    for (const auto& [lo, hi] : ranges) {
+      Point3d p1, p2, p3, p4;
+      // A record from points the host could not give would be made up.
+      if (!evaluate(pair.first, 0, lo, p1) || !evaluate(pair.first, kPi, lo, p2) ||
+          !evaluate(pair.first, 0, hi, p3) || !evaluate(pair.first, kPi, hi, p4))
+        continue;
+      ProEHoleProps hole;
+      hole.diameter = 2 * ((p2 - p1) * 0.5).norm();
+      hole.end1 = (p1 + p2) * 0.5;
+      hole.end2 = (p3 + p4) * 0.5;
+      holes.push_back(hole);
+    }
+  }
+  return holes;
+}
+
+ProError ProEHoleFinder::collectContour(ProContour contour, ProError, ProAppData data) {
+  static_cast<std::vector<ProContour>*>(data)->push_back(contour);
+  return PRO_TK_NO_ERROR;
+}
+
+ProError ProEHoleFinder::collectEdge(ProEdge edge, ProError, ProAppData data) {
+  static_cast<std::vector<ProEdge>*>(data)->push_back(edge);
+  return PRO_TK_NO_ERROR;
+}
+
+ProError ProEHoleFinder::isLineEdge(ProEdge edge, ProAppData) {
+  ProEnttype type = PRO_ENT_NONE;
+  if (ProEdgeTypeGet(edge, &type) != PRO_TK_NO_ERROR) return PRO_TK_CONTINUE;
+  return type == PRO_ENT_LINE ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
+}
+
+ProError ProEHoleFinder::acceptAll(ProSurface, ProAppData) {
+  return PRO_TK_NO_ERROR;
+}
+ProError ProEHoleFinder::acceptAll(ProQuilt, ProAppData) {
+  return PRO_TK_NO_ERROR;
+}
+ProError ProEHoleFinder::acceptAll(ProContour, ProAppData) {
+  return PRO_TK_NO_ERROR;
+}
+
+bool ProEHoleFinder::matchContours(ProSurface a, ProSurface b,
+                                   std::vector<std::pair<double, double>>& ranges) const {
+  std::vector<ProContour> contoursA, contoursB;
+  ProSurfaceContourVisit(a, &ProEHoleFinder::collectContour, &ProEHoleFinder::acceptAll,
+                         &contoursA);
+  ProSurfaceContourVisit(b, &ProEHoleFinder::collectContour, &ProEHoleFinder::acceptAll,
+                         &contoursB);
+  if (contoursA.size() != contoursB.size()) return false;
+  for (ProContour ca : contoursA) {
+    for (ProContour cb : contoursB) {
+      ProUvParam boxA[2] = {}, boxB[2] = {};
+      if (ProContourBoundbox2dCompute(ca, a, boxA) != PRO_TK_NO_ERROR) continue;
+      if (ProContourBoundbox2dCompute(cb, b, boxB) != PRO_TK_NO_ERROR) continue;
+      if (matchEdges(ca, cb, a, b)) ranges.push_back({boxA[0][1], boxA[1][1]});
+    }
+  }
+  return true;
+}
+
+bool ProEHoleFinder::matchEdges(ProContour ca, ProContour cb, ProSurface a, ProSurface b) const {
+  std::vector<ProEdge> edgesA, edgesB;
+  if (ProContourEdgeVisit(a, ca, &ProEHoleFinder::collectEdge, &ProEHoleFinder::isLineEdge,
+                          &edgesA) != PRO_TK_NO_ERROR ||
+      ProContourEdgeVisit(b, cb, &ProEHoleFinder::collectEdge, &ProEHoleFinder::isLineEdge,
+                          &edgesB) != PRO_TK_NO_ERROR)
+    return false;
+  if (edgesA.size() < 2 || edgesB.size() < 2) return false;
+  int count = 0;
+  for (ProEdge edge : edgesA) {
+    Pro3dPnt* points = nullptr;
+    double* params = nullptr;
+    ProSurface neighbours[2] = {nullptr, nullptr};
+    int n = 0;
+    bool ok = ProEdgeTessellationGet(edge, &points, neighbours, &params, &n) == PRO_TK_NO_ERROR;
+    ProArray array = points;
+    ProArrayFree(&array);
+    array = params;
+    ProArrayFree(&array);
+    if (!ok) continue;
+    bool between =
+        (neighbours[0] == a && neighbours[1] == b) || (neighbours[0] == b && neighbours[1] == a);
+    if (between && std::find(edgesB.begin(), edgesB.end(), edge) != edgesB.end()) ++count;
+  }
+  return count > 1 && count % 2 == 0;
+}

@@ -1,0 +1,135 @@
+// Item wrappers on host parts: curve data fetched once and freed with the wrapper, entity types
+// and line patterns, datum-plane data, surface appearances through the owning part, and host
+// data that is missing never read.
+#include <ProCurve.h>
+#include <ProFeature.h>
+#include <ProModelitem.h>
+#include <ProSolid.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CurveRecords.h"
+#include "ProECurve.h"
+#include "ProEDatumSurface.h"
+#include "ProEDocument.h"
+#include "ProEEdge.h"
+#include "ProESurface.h"
+#include "model_test_support.h"
+#include "vex_control.h"
+
+namespace {
+
+using modeltest::example;
+using modeltest::fixture;
+
+class ItemTest : public modeltest::ModelTest {
+ protected:
+  ProCurve curve(ProMdl model, int id) {
+    ProCurve c = nullptr;
+    EXPECT_EQ(ProCurveInit(static_cast<ProSolid>(model), id, &c), PRO_TK_NO_ERROR) << id;
+    return c;
+  }
+};
+
+TEST_F(ItemTest, CurveDataIsFetchedOnceAndFreedWithTheWrapper) {
+  ProMdl model = load(example("datums.prt"));
+  ProECurve* arc = ProEObject::getObject<ProECurve>(ProEObjectKey(curve(model, 121)));
+  ASSERT_NE(arc, nullptr);
+  ProCurvedata data;
+  ASSERT_TRUE(arc->getData(data));
+  EXPECT_EQ(getCurveEntityType(data), PRO_ENT_ARC);
+  EXPECT_DOUBLE_EQ(data.arc.radius, 25.0);
+  ASSERT_TRUE(arc->getData(data));
+  EXPECT_EQ(vexctl::callCount("ProCurveDataGet"), 1);
+  int freedBefore = vexctl::callCount("ProGeomitemdataFree");
+  ProEObjectRegistry::getInstance().deleteAll();
+  EXPECT_EQ(vexctl::callCount("ProGeomitemdataFree"), freedBefore + 1);
+}
+
+TEST_F(ItemTest, CurveTypeAndLinePatternFollowTheHost) {
+  ProMdl model = load(example("datums.prt"));
+  ProECurve* line = ProEObject::getObject<ProECurve>(ProEObjectKey(curve(model, 120)));
+  ProECurve* arc = ProEObject::getObject<ProECurve>(ProEObjectKey(curve(model, 121)));
+  ProECurve* slot = ProEObject::getObject<ProECurve>(ProEObjectKey(curve(model, 123)));
+  EXPECT_EQ(line->getType(), PRO_ENT_LINE);
+  EXPECT_EQ(slot->getType(), PRO_ENT_CMP_CRV);
+  EXPECT_EQ(arc->getLinePattern(), 4);   // centreline
+  EXPECT_EQ(line->getLinePattern(), 0);  // dashed has no pattern of its own
+  EXPECT_EQ(ProECurve::getType(curve(model, 121)), PRO_ENT_ARC);
+  ProCurvedata data;
+  EXPECT_TRUE(ProECurve::getData(curve(model, 120), data));
+  EXPECT_EQ(getCurveEntityType(data), PRO_ENT_LINE);
+}
+
+TEST_F(ItemTest, MissingHostDataIsNeverRead) {
+  ProMdl model = load(example("datums.prt"));
+  ProCurve handle = curve(model, 121);
+  vexctl::injectFailure("ProCurveDataGet", 0, PRO_TK_GENERAL_ERROR);
+  ProCurvedata data;
+  data.type = 99;
+  EXPECT_FALSE(ProEObject::getObject<ProECurve>(ProEObjectKey(handle))->getData(data));
+  EXPECT_EQ(data.type, 0);
+  EXPECT_FALSE(ProECurve::getData(handle, data));
+
+  // Handles the host knows as no surface or edge give no data.
+  int unknown[3] = {};
+  ProSurfacedata surface;
+  EXPECT_EQ(ProEObject::getObject<ProEDatumSurface>(ProEObjectKey(&unknown[0]))->getData(surface),
+            -1);
+  EXPECT_FALSE(ProEObject::getObject<ProEEdge>(ProEObjectKey(&unknown[1]))->getData(data));
+
+  // A surface without its model's wrapper asks the host nothing.
+  ProESurfaceProps props;
+  EXPECT_FALSE(ProEObject::getObject<ProESurface>(ProEObjectKey(&unknown[2]))->getProps(props));
+  EXPECT_EQ(vexctl::callCount("prodb_get_surface_props"), 0);
+}
+
+ProError collectSurface(ProGeomitem* item, ProError, ProAppData data) {
+  ProSurface surface = nullptr;
+  if (ProGeomitemToSurface(item, &surface) == PRO_TK_NO_ERROR)
+    static_cast<std::vector<ProSurface>*>(data)->push_back(surface);
+  return PRO_TK_NO_ERROR;
+}
+
+ProError collectSolidSurface(ProSurface surface, ProError, ProAppData data) {
+  static_cast<std::vector<ProSurface>*>(data)->push_back(surface);
+  return PRO_TK_NO_ERROR;
+}
+
+TEST_F(ItemTest, DatumPlaneGivesItsPlane) {
+  ProMdl model = load(fixture("plate1.prt"));
+  ProFeature top{};
+  ASSERT_EQ(ProModelitemInit(model, 1, PRO_FEATURE, &top), PRO_TK_NO_ERROR);
+  std::vector<ProSurface> surfaces;
+  ProFeatureGeomitemVisit(&top, PRO_SURFACE, collectSurface, nullptr, &surfaces);
+  ASSERT_EQ(surfaces.size(), 1u);
+  ProSurfacedata data;
+  auto* datum = ProEObject::getObject<ProEDatumSurface>(ProEObjectKey(surfaces[0]));
+  ASSERT_EQ(datum->getData(data), 0);
+  EXPECT_EQ(data.type, PRO_SRF_PLANE);
+  EXPECT_NEAR(data.srf_shape.e3[2] * data.srf_shape.e3[2], 1.0, 1e-12);
+  EXPECT_NEAR(data.srf_shape.origin[2], 0.0, 1e-12);
+}
+
+TEST_F(ItemTest, SurfaceAppearanceComesThroughTheOwningPart) {
+  ProMdl model = load(example("bracket.prt"));
+  ProEDocument* part = ProEObject::getObject<ProEDocument>(ProEObjectKey(model));
+  std::vector<ProSurface> surfaces;
+  ProSolidSurfaceVisit(static_cast<ProSolid>(model), collectSolidSurface, nullptr, &surfaces);
+  ASSERT_FALSE(surfaces.empty());
+  int own = 0;
+  for (ProSurface s : surfaces) {
+    ProESurface* surface = ProEObject::getObject<ProESurface>(ProEObjectKey(s));
+    surface->setPart(part);
+    ProESurfaceProps props{};
+    if (!surface->getProps(props)) continue;
+    ++own;
+    EXPECT_GT(surface->getId(), 0);
+  }
+  // The base's top face is painted "warning", the upright "painted" and the gusset "glass".
+  EXPECT_GT(own, 0);
+  EXPECT_LT(own, static_cast<int>(surfaces.size())) << "faces without their own appearance";
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// Shared set-up of the model tests: a fresh host session and registry per test, and loading
+// part models into the simulated host through its toolkit calls.
+#pragma once
+
+#include <ProMdl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace modeltest {
+
+std::filesystem::path fixture(const std::string& name);  // beside the tests
+std::filesystem::path example(const std::string& name);  // examples/
+
+class ModelTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // ProMdlLoad of a POSIX path (as a Windows path on drive Z:); fails the test when the host
+  // does not load it.
+  ProMdl load(const std::filesystem::path& path);
+  // A model of that type without geometry, taken into the session.
+  ProMdl addBareModel(ProMdlType type, const wchar_t* name);
+};
+
+}  // namespace modeltest
