@@ -3,6 +3,8 @@
 // never a crash.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "file/ViewerFile.h"
 #include "file_scene_fixture.h"
 #include "vex_test_support.h"
@@ -38,13 +40,12 @@ TEST(ViewerFileProtection, ProtectedFileShowsNoTextGeometryOrPassword) {
   }
   // The raw bytes of the geometry: present in the plain file, absent from the protected one.
   const auto& positions = scene.bodies[0].faces[0].positions;
-  const auto& edge = scene.bodies[2].edges[5].controlPoints;
-  for (const auto* block : {&positions, &edge}) {
+  const auto& uv = scene.bodies[0].faces[0].uv;
+  for (const auto* block : {&positions, &uv}) {
     const std::size_t size = block->size() * sizeof(float);
-    EXPECT_TRUE(contains(plain, block->data(), size) || block == &edge);
+    EXPECT_TRUE(contains(plain, block->data(), size));
     EXPECT_FALSE(contains(sealed, block->data(), size));
   }
-  EXPECT_TRUE(contains(plain, positions.data(), positions.size() * sizeof(float)));
 }
 
 TEST(ViewerFileProtection, ProtectedFileReadsBackWithItsPassword) {
@@ -144,6 +145,21 @@ TEST(ViewerFileProtection, AlteredPlainBytesNeverCrashTheReader) {
       ASSERT_FALSE(error.empty()) << "byte " << seed % altered.size();
     }
   }
+}
+
+TEST(ViewerFileProtection, NonFiniteGeometryInAFileIsRefused) {
+  std::string plain = encoded("");
+  const model::Scene scene = fullScene();
+  const auto& positions = scene.bodies[0].faces[0].positions;
+  const std::size_t at = std::string_view(plain).find(std::string_view(
+      reinterpret_cast<const char*>(positions.data()), positions.size() * sizeof(float)));
+  ASSERT_NE(at, std::string::npos);
+  const float nan = std::nanf("");
+  std::memcpy(&plain[at + 4 * sizeof(float)], &nan, sizeof nan);
+  model::Scene back;
+  std::string error;
+  EXPECT_FALSE(decodeViewerFile(plain, "", &back, &error));
+  EXPECT_NE(error.find("not finite"), std::string::npos) << error;
 }
 
 TEST(ViewerFileProtection, ForeignBytesAreNotAViewerFile) {

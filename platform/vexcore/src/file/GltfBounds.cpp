@@ -2,6 +2,7 @@
 // is never trusted: every offset, stride and count is checked with overflow-safe arithmetic.
 #include "file/TinyGltf.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -169,6 +170,9 @@ std::vector<float> readFloatAccessor(const tinygltf::Model& gltf, int accessor, 
   std::vector<float> out(count * std::size_t(width));
   for (std::size_t i = 0; i < count; ++i) {
     std::memcpy(&out[i * std::size_t(width)], bytes + i * stride, sizeof(float) * std::size_t(width));
+  }
+  for (float v : out) {
+    if (!std::isfinite(v)) bad(where, "holds a number that is not finite");
   }
   return out;
 }
