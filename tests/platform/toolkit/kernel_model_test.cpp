@@ -174,6 +174,29 @@ TEST(KernelPart, StepSampleLoadsAsOneSolidPart) {
   EXPECT_EQ(part->name, "face_recognition_sample_part");
 }
 
+TEST(KernelPart, EveryTruncatedFileFailsWithAnErrorAndNothingLoaded) {
+  auto dir = vextest::makeDir("truncated");
+  const std::string text = kPlate;
+  for (size_t n = 0; n < text.size(); n += 7) {
+    vextest::writeFile(dir / "cut.prt", text.substr(0, n));
+    LoadError error;
+    auto part = loadPartFile((dir / "cut.prt").string(), &error);
+    EXPECT_FALSE(part) << n;
+    EXPECT_FALSE(error.fault.empty()) << n;
+  }
+}
+
+TEST(KernelPart, KernelFailuresAreFaultsOfTheFile) {
+  auto dir = vextest::makeDir("kernel");
+  for (const char* size : {"1e300", "1e-300"}) {
+    vextest::writeFile(dir / "huge.prt", std::string(R"({"features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [)") +
+                                             size + R"(, 1, 1]}}}, {"id": 2, "type": "hole", "hole": {"point": [0.5, 0.5, 1], "diameter": 0.2, "depth": "through"}}]})");
+    LoadError error;
+    EXPECT_FALSE(loadPartFile((dir / "huge.prt").string(), &error)) << size;
+    EXPECT_NE(error.fault, "the geometry kernel failed: ") << size;
+  }
+}
+
 struct BrokenCase {
   const char* name;
   std::string text;

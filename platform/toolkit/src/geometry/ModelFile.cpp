@@ -515,6 +515,12 @@ void splitFileName(const std::string& path, std::string* name, std::string* type
   *name = dot == std::string::npos ? file : file.substr(0, dot);
 }
 
+std::string kernelFault(const Standard_Failure& f) {
+  std::string what = f.GetMessageString() ? f.GetMessageString() : "";
+  if (what.empty()) what = f.DynamicType()->Name();
+  return "the geometry kernel failed: " + what;
+}
+
 }  // namespace
 
 std::string LoadError::text() const {
@@ -546,7 +552,7 @@ std::unique_ptr<PartGeometry> loadPartText(const std::string& text, const std::s
     error->fault = f.fault;
     return nullptr;
   } catch (const Standard_Failure& f) {
-    error->fault = std::string("the geometry kernel failed: ") + f.GetMessageString();
+    error->fault = kernelFault(f);
     return nullptr;
   }
   return part;
@@ -597,7 +603,7 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
       indexGeometry(*part, solid, quilts, &next);
       return part;
     } catch (const Standard_Failure& f) {
-      error->fault = std::string("the geometry kernel failed: ") + f.GetMessageString();
+      error->fault = kernelFault(f);
       return nullptr;
     }
   }
