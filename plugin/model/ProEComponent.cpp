@@ -2,8 +2,12 @@
 // mass properties in SI units.
 #include "ProEComponent.h"
 
+#include <ProAsmcomppath.h>
 #include <vexcore/Logger.h>
 
+#include <cstdio>
+
+#include "HostMatrix.h"
 #include "ProEAssembly.h"
 #include "ProEPart.h"
 
@@ -125,4 +129,29 @@ bool ProEComponent::getMassProps(ProMassProperty& props) {
 void ProEComponent::getComponentPath(std::vector<int>& ids) const {
   if (parent_) parent_->getComponentPath(ids);
   if (key_.getItemId() != -1) ids.push_back(key_.getItemId());
+}
+
+Transform3d ProEComponent::getAsmTransform() {
+  logEntry("ProEComponent::getAsmTransform");
+  ProEAssembly* root = parent_ ? parent_->getRoot() : dynamic_cast<ProEAssembly*>(this);
+  if (!root) return Transform3d();
+  std::vector<int> ids;
+  if (parent_) parent_->getComponentPath(ids);
+  if (key_.getItemId() != -1) ids.push_back(key_.getItemId());
+  if (ids.size() >= PRO_MAX_ASSEM_LEVEL) {  // no room for the end mark
+    char text[96];
+    std::snprintf(text, sizeof text, "ProEComponent::getAsmTransform: a path of %zu levels",
+                  ids.size());
+    Logger::getLogger(nullptr)->warn(text);
+    return Transform3d();
+  }
+  ProIdTable table;
+  for (size_t i = 0; i < PRO_MAX_ASSEM_LEVEL; ++i) table[i] = i < ids.size() ? ids[i] : -1;
+  ProAsmcomppath path{};
+  ProMatrix matrix = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  if (ProAsmcomppathInit(static_cast<ProSolid>(root->getModel()), table,
+                         static_cast<int>(ids.size()), &path) != PRO_TK_NO_ERROR ||
+      ProAsmcomppathTrfGet(&path, PRO_B_TRUE, matrix) != PRO_TK_NO_ERROR)
+    return Transform3d();
+  return toTransform3d(matrix);
 }

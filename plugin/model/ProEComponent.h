@@ -46,6 +46,10 @@ class ProEComponent : public ProEDocument {
   bool getMassProps(ProMassProperty& props);
   // Appends the component ids from the root down to this component.
   void getComponentPath(std::vector<int>& ids) const;
+  // The component's placement in its root assembly, as the host gives it. The identity for a
+  // component without a root assembly, a path deeper than the host's table, or a path the host
+  // does not know.
+  Transform3d getAsmTransform();
 
  private:
   Transform3d placement_;

@@ -201,8 +201,15 @@ TEST_F(DocumentTest, PlacementsComposeOwnFirstThenTheParents) {
   pin->getComponentPath(path);
   EXPECT_EQ(path, (std::vector<int>{7, 9}));
   EXPECT_EQ(pin->getRoot(), dynamic_cast<ProEAssembly*>(root));
-  EXPECT_EQ(ProEObject::getObject<ProEComponent>(ProEObjectKey(part))->getRoot(), nullptr)
-      << "a part at the top has no root assembly";
+  ProEComponent* loose = ProEObject::getObject<ProEComponent>(ProEObjectKey(part));
+  EXPECT_EQ(loose->getRoot(), nullptr) << "a part at the top has no root assembly";
+
+  // The host is asked for the path from the root: its ids, then the end mark.
+  EXPECT_TRUE(root->getAsmTransform().isIdentity());
+  EXPECT_TRUE(loose->getAsmTransform().isIdentity());
+  EXPECT_EQ(vexctl::callCount("ProAsmcomppathInit"), 1) << "no root, no host call";
+  EXPECT_TRUE(pin->getAsmTransform().isIdentity()) << "a path the host does not know";
+  EXPECT_EQ(vexctl::callCount("ProAsmcomppathTrfGet"), 2);
 }
 
 TEST_F(DocumentTest, ComponentAppearanceAndOutline) {
