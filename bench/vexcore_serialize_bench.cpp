@@ -1,5 +1,6 @@
 // Serialising scenes of 10^5, 10^6 and 10^7 triangles into a viewer file on disk: time, bytes
-// written per second, and the process's peak resident memory (getrusage) after each size.
+// written per second, the resident memory with the scene built, and the process's peak resident
+// memory (getrusage) after each size.
 // The geometry is a tiled surface cut into faces of 20,000 triangles, as a host tessellation
 // would deliver it, over bodies of 50 faces.
 #include <benchmark/benchmark.h>
@@ -81,8 +82,19 @@ double peakResidentMiB() {
   return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
+// The resident memory now (the scene alone, before writing), from /proc.
+double residentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void serialiseScene(benchmark::State& state) {
   const model::Scene scene = sceneOf(state.range(0));
+  state.counters["scene_RSS_MiB"] = residentMiB();
   const auto dir = std::filesystem::temp_directory_path() /
                    ("vexcore-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);

@@ -65,7 +65,7 @@ int openTemporary(const std::string& path, std::string* tempPath) {
   return -1;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
+bool writeAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     if (injectedFailure("vexcore.write")) return false;
@@ -88,6 +88,11 @@ bool writeAll(int fd, const std::string& bytes) {
 }  // namespace
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+  return writeFileAtomically(path, std::vector<std::string_view>{bytes}, error);
+}
+
+bool writeFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
+                         std::string* error) {
   if (sodium_init() < 0) {
     *error = "cannot start the random number generator";
     return false;
@@ -120,7 +125,9 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
     *error = describe(what, path, err);
     return false;
   };
-  if (!writeAll(fd, bytes)) return fail("cannot write", errno, true);
+  for (std::string_view piece : pieces) {
+    if (!writeAll(fd, piece)) return fail("cannot write", errno, true);
+  }
   if (injectedFailure("vexcore.fsync") || ::fsync(fd) != 0) {
     return fail("cannot flush", errno, true);
   }

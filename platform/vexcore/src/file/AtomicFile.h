@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vexcore::file {
 
@@ -12,6 +14,10 @@ namespace vexcore::file {
 // Failure injection (vex_control.h): "vexcore.open", "vexcore.write", "vexcore.fsync",
 // "vexcore.close", "vexcore.rename"; the injected status is taken as the errno (0 gives ENOSPC).
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
+
+// The same for a file made of pieces written one after the other.
+bool writeFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
+                         std::string* error);
 
 // Reads the whole POSIX file `path` into `bytes`. Returns false with a sentence in `error`.
 bool readWholeFile(const std::string& path, std::string* bytes, std::string* error);

@@ -34,7 +34,13 @@ class BufferBuilder {
   // An untyped block such as an encoded image. Returns the buffer view.
   int addBlob(const std::string& bytes);
 
+  // Reserves room for `bytes` of blocks, so that a large buffer is not copied as it grows
+  // (reserved pages that stay unused are never touched).
+  void reserve(std::size_t bytes) { bin_.reserve(bytes); }
+
   const std::string& bin() const { return bin_; }
+  // Hands the buffer over (after emit); the builder is then empty.
+  std::string takeBin() { return std::move(bin_); }
 
   // Adds the three arrays to `root` (left out when empty, as the validator asks).
   void emit(nlohmann::ordered_json* root) const;

@@ -24,25 +24,35 @@ std::size_t padded(std::size_t size) { return (size + 3) & ~std::size_t(3); }
 
 }  // namespace
 
-std::string packGlb(const std::string& json, const std::string& bin) {
+std::size_t glbLength(std::size_t jsonSize, std::size_t binSize) {
+  return 12 + 8 + padded(jsonSize) + (binSize == 0 ? 0 : 8 + padded(binSize));
+}
+
+std::string glbHead(const std::string& json, std::size_t binSize) {
   const std::size_t jsonSize = padded(json.size());
-  const std::size_t binSize = padded(bin.size());
-  const std::size_t total = 12 + 8 + jsonSize + (bin.empty() ? 0 : 8 + binSize);
   std::string out;
-  out.reserve(total);
+  out.reserve(12 + 8 + jsonSize + 8);
   out.append(kGlbMagic, 4);
   putU32(&out, 2);
-  putU32(&out, static_cast<std::uint32_t>(total));
+  putU32(&out, static_cast<std::uint32_t>(glbLength(json.size(), binSize)));
   putU32(&out, static_cast<std::uint32_t>(jsonSize));
   putU32(&out, kJsonChunk);
   out += json;
   out.append(jsonSize - json.size(), ' ');
-  if (!bin.empty()) {
-    putU32(&out, static_cast<std::uint32_t>(binSize));
+  if (binSize != 0) {
+    putU32(&out, static_cast<std::uint32_t>(padded(binSize)));
     putU32(&out, kBinChunk);
-    out += bin;
-    out.append(binSize - bin.size(), '\0');
   }
+  return out;
+}
+
+std::string glbTail(std::size_t binSize) { return std::string(padded(binSize) - binSize, '\0'); }
+
+std::string packGlb(const std::string& json, const std::string& bin) {
+  std::string out = glbHead(json, bin.size());
+  out.reserve(glbLength(json.size(), bin.size()));
+  out += bin;
+  out += glbTail(bin.size());
   return out;
 }
 

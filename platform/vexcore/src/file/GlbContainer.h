@@ -2,6 +2,7 @@
 // binary chunk (padded with zeros), every chunk 4-byte aligned.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace vexcore::file {
@@ -10,6 +11,14 @@ inline constexpr char kGlbMagic[4] = {'g', 'l', 'T', 'F'};
 
 // Packs the JSON text and the binary buffer into a GLB. An empty `bin` gives no binary chunk.
 std::string packGlb(const std::string& json, const std::string& bin);
+
+// The same GLB in pieces, head + bin + tail, so that a large binary chunk is written out
+// without a second copy: the header, the JSON chunk and the binary chunk's header; the padding.
+std::string glbHead(const std::string& json, std::size_t binSize);
+std::string glbTail(std::size_t binSize);
+
+// The length of the GLB of `jsonSize` and `binSize` bytes (at most 4 GiB can be written).
+std::size_t glbLength(std::size_t jsonSize, std::size_t binSize);
 
 // Checks the header and chunk layout of a GLB and returns its two chunks. Fails with a clear
 // sentence for a truncated or malformed container (before any JSON is parsed).

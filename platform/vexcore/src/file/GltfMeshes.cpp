@@ -260,6 +260,14 @@ void writeImagesAndTextures(WriteContext* ctx) {
 
 void writeMeshes(WriteContext* ctx) {
   const model::Scene& scene = ctx->scene;
+  std::size_t estimate = 0;  // the face data without sharing, with room for padding
+  for (const model::Body& body : scene.bodies) {
+    for (const model::Face& face : body.faces) {
+      estimate += (face.positions.size() + face.normals.size() + face.uv.size() +
+                   face.indices.size()) * 4 + 16;
+    }
+  }
+  ctx->buffer.reserve(estimate);
   ctx->meshOf.assign(scene.bodies.size(), -1);
   ctx->bodyFaces.assign(scene.bodies.size(), Json::array());
   ctx->bodyEdges.assign(scene.bodies.size(), Json::array());

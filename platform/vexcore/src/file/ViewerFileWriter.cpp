@@ -12,7 +12,8 @@
 namespace vexcore::file {
 namespace {
 
-std::string buildGlb(const model::Scene& scene) {
+// The JSON chunk and the binary chunk of the scene's GLB.
+void buildGlb(const model::Scene& scene, std::string* json, std::string* bin) {
   checkSceneStructure(scene);
   WriteContext ctx(scene);
   writeImagesAndTextures(&ctx);
@@ -42,25 +43,19 @@ std::string buildGlb(const model::Scene& scene) {
   }
   ctx.buffer.emit(&root);
   // Texts that are not valid UTF-8 are written with U+FFFD rather than failing the write.
-  const std::string json = root.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return packGlb(json, ctx.buffer.bin());
+  *json = root.dump(-1, ' ', false, Json::error_handler_t::replace);
+  *bin = ctx.buffer.takeBin();
 }
 
-}  // namespace
-
-bool encodeViewerFile(const model::Scene& scene, const std::string& password, std::string* bytes,
-                      std::string* error) {
+bool buildChecked(const model::Scene& scene, std::string* json, std::string* bin,
+                  std::string* error) {
   try {
-    std::string glb = buildGlb(scene);
-    if (glb.size() > 0xFFFFFFFFull) {
+    buildGlb(scene, json, bin);
+    if (glbLength(json->size(), bin->size()) > 0xFFFFFFFFull) {
       *error = "the scene is too large for a viewer file (over 4 GiB)";
       return false;
     }
-    if (password.empty()) {
-      *bytes = std::move(glb);
-      return true;
-    }
-    return sealBytes(glb, password, bytes, error);
+    return true;
   } catch (const WriteRefusal& refusal) {
     *error = std::string("the scene cannot be written: ") + refusal.what();
   } catch (const std::bad_alloc&) {
@@ -71,6 +66,20 @@ bool encodeViewerFile(const model::Scene& scene, const std::string& password, st
   return false;
 }
 
+}  // namespace
+
+bool encodeViewerFile(const model::Scene& scene, const std::string& password, std::string* bytes,
+                      std::string* error) {
+  std::string json, bin;
+  if (!buildChecked(scene, &json, &bin, error)) return false;
+  std::string glb = packGlb(json, bin);
+  if (password.empty()) {
+    *bytes = std::move(glb);
+    return true;
+  }
+  return sealBytes(glb, password, bytes, error);
+}
+
 bool writeViewerFile(const model::Scene& scene, const std::string& path,
                      const std::string& password, std::string* error) {
   std::string posix;
@@ -78,9 +87,18 @@ bool writeViewerFile(const model::Scene& scene, const std::string& path,
     *error = "cannot write \"" + path + "\": the path names no place";
     return false;
   }
-  std::string bytes;
-  if (!encodeViewerFile(scene, password, &bytes, error)) return false;
-  return writeFileAtomically(posix, bytes, error);
+  if (!password.empty()) {
+    std::string bytes;
+    if (!encodeViewerFile(scene, password, &bytes, error)) return false;
+    return writeFileAtomically(posix, bytes, error);
+  }
+  // A plain file goes out in pieces, so the binary chunk is never copied.
+  std::string json, bin;
+  if (!buildChecked(scene, &json, &bin, error)) return false;
+  const std::string head = glbHead(json, bin.size()), tail = glbTail(bin.size());
+  json.clear();
+  json.shrink_to_fit();
+  return writeFileAtomically(posix, {head, bin, tail}, error);
 }
 
 }  // namespace vexcore::file
