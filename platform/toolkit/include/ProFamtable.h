@@ -1,7 +1,7 @@
-/* Family tables of solids. Part models carry none yet. */
+/* Family tables of solids: a part's table lists instances that change some of its features. */
 #pragma once
 
-#include "ProToolkit.h"
+#include "ProFaminstance.h"
 
 PRO_BEGIN_C_DECLS
 
@@ -13,7 +13,14 @@ typedef struct pro_famtable {
 
 /* The family table of a part or assembly in session (PRO_TK_BAD_INPUTS otherwise). */
 ProError ProFamtableInit(ProMdl model, ProFamtable* table);
-/* PRO_TK_NO_ERROR when the table has instances; PRO_TK_E_NOT_FOUND when the model has none. */
+/* PRO_TK_NO_ERROR when the table has instances; PRO_TK_E_NOT_FOUND when it has none. */
 ProError ProFamtableCheck(ProFamtable* table);
+
+typedef ProError (*ProFamtableInstanceAction)(ProFaminstance* instance, ProError status, ProAppData data);
+typedef ProError (*ProFamtableInstanceFilter)(ProFaminstance* instance, ProAppData data);
+/* Visits the table's instances in the order the table lists them (the visit rule of
+ * ProSolid.h). */
+ProError ProFamtableInstanceVisit(ProFamtable* table, ProFamtableInstanceAction action,
+                                  ProFamtableInstanceFilter filter, ProAppData data);
 
 PRO_END_C_DECLS

@@ -255,6 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"MisspeltMember",
                    R"({"features": [{"id": 1, "type": "protrusion", "apperance": "red", "add": {"box": {"size": [1, 1, 1]}}}]})",
                    "/features/0/apperance", "an unknown member \"apperance\""},
+        BrokenCase{"InstanceChangesMissingFeature",
+                   (std::string(R"({"features": [)") + kBox +
+                    R"(], "family_table": {"instances": [{"name": "A", "features": {"9": {"status": "suppressed"}}}]}})"),
+                   "/family_table/instances/0/features/9", "names no feature"},
+        BrokenCase{"RepresentationExcludesMissingFeature",
+                   (std::string(R"({"features": [)") + kBox + R"(], "simplified_reps": [{"name": "R", "exclude": [1, 9]}]})"),
+                   "/simplified_reps/0/exclude/1", "the exclusion names no feature"},
         BrokenCase{"UnknownFeatureType", R"({"features": [{"id": 1, "type": "weld"}]})",
                    "/features/0/type", "an unknown feature type \"weld\""},
         BrokenCase{"SurfaceAppearanceOffThePart",

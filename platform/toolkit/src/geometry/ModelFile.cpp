@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <strings.h>
 
 #include <nlohmann/json.hpp>
 
@@ -51,8 +52,8 @@ const std::set<std::string> kFeatureTypes = {"protrusion", "cut",        "hole",
 
 class Reader {
  public:
-  Reader(const std::string& path, PartGeometry& part)
-      : folder_(std::filesystem::path(path).parent_path()), part_(part) {}
+  Reader(const std::string& path, PartGeometry& part, const std::set<int>& exclude)
+      : folder_(std::filesystem::path(path).parent_path()), part_(part), exclude_(exclude) {}
 
   void read(const json& root);
 
@@ -68,8 +69,12 @@ class Reader {
   void readSurfaceAppearances(const json& root);
   int itemId(const json& f, const Ptr& at, const char* key);
 
+  void readFamilyTable(const json& root);
+  void readSimpReps(const json& root);
+
   std::filesystem::path folder_;
   PartGeometry& part_;
+  std::set<int> exclude_;  // features of the active simplified representation's exclusions
   std::map<std::string, Appearance> named_;
   OwnedBody solid_;
   std::vector<QuiltPiece> quilts_;
@@ -248,7 +253,8 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
   fe->group = text(f, at, "group", std::string());
   if (f.contains("appearance")) fe->appearance = readAppearance(f["appearance"], at / "appearance");
   part_.features.push_back(std::move(feature));
-  if (fe->status == kFeatureSuppressed) return;  // a suppressed feature has no geometry
+  // A suppressed feature has no geometry, nor has one that the active representation excludes.
+  if (fe->status == kFeatureSuppressed || exclude_.count(fe->id)) return;
 
   std::string fault;
   const std::string& t = fe->type;
@@ -412,7 +418,7 @@ void Reader::read(const json& root) {
   std::string type = text(root, Ptr(), "type", std::string("part"));
   if (type != "part") fail(Ptr("/type"), "a model of type \"" + type + "\" where a part is needed");
   allowOnly(root, Ptr(), {"type", "units", "material", "appearances", "appearance", "view", "features",
-                          "surface_appearances", "layers"});
+                          "surface_appearances", "layers", "family_table", "simplified_reps"});
   readUnits(root);
   if (root.contains("material")) {
     Ptr at = Ptr("/material");
@@ -476,6 +482,72 @@ void Reader::read(const json& root) {
   }
   readSurfaceAppearances(root);
   readLayers(root);
+  readFamilyTable(root);
+  readSimpReps(root);
+}
+
+void Reader::readFamilyTable(const json& root) {
+  if (!root.contains("family_table")) return;
+  Ptr at = Ptr("/family_table");
+  allowOnly(root["family_table"], at, {"instances"});
+  const json& list = member(root["family_table"], at, "instances");
+  if (!list.is_array()) fail(at / "instances", "a list of instances is needed here");
+  std::set<std::string> names;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Ptr ia = at / "instances" / i;
+    allowOnly(list[i], ia, {"name", "features"});
+    FamilyInstance fi;
+    fi.name = text(list[i], ia, "name");
+    if (fi.name.empty()) fail(ia / "name", "an empty instance name");
+    std::string upper = fi.name;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    if (!names.insert(upper).second) fail(ia / "name", "the instance \"" + fi.name + "\" is named twice");
+    json changes = json::object();
+    if (list[i].contains("features")) {
+      changes = list[i]["features"];
+      if (!changes.is_object()) fail(ia / "features", "an object of feature changes is needed here");
+      for (auto it = changes.begin(); it != changes.end(); ++it) {
+        char* end = nullptr;
+        long id = std::strtol(it.key().c_str(), &end, 10);
+        if (it.key().empty() || *end || !part_.feature(int(id)))
+          fail(ia / "features" / it.key(), "the instance changes \"" + it.key() + "\", which names no feature");
+        if (!it.value().is_object()) fail(ia / "features" / it.key(), "an object of changes is needed here");
+        if (it.value().contains("id") || it.value().contains("type"))
+          fail(ia / "features" / it.key(), "an instance cannot change a feature's id or type");
+      }
+    }
+    fi.features = std::make_shared<const json>(std::move(changes));
+    part_.instances.push_back(std::move(fi));
+  }
+}
+
+void Reader::readSimpReps(const json& root) {
+  if (!root.contains("simplified_reps")) return;
+  Ptr at = Ptr("/simplified_reps");
+  const json& list = root["simplified_reps"];
+  if (!list.is_array()) fail(at, "a list of representations is needed here");
+  std::set<std::string> names;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Ptr ia = at / i;
+    allowOnly(list[i], ia, {"name", "exclude"});
+    SimpRep rep;
+    rep.id = int(i) + 1;
+    rep.name = text(list[i], ia, "name");
+    std::string upper = rep.name;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    if (rep.name.empty() || upper == "MASTER REP") fail(ia / "name", "a representation needs a name of its own");
+    if (!names.insert(upper).second) fail(ia / "name", "the representation \"" + rep.name + "\" is named twice");
+    if (list[i].contains("exclude")) {
+      const json& ex = list[i]["exclude"];
+      if (!ex.is_array()) fail(ia / "exclude", "a list of feature ids is needed here");
+      for (size_t k = 0; k < ex.size(); ++k) {
+        if (!ex[k].is_number_integer() || !part_.feature(ex[k].get<int>()))
+          fail(ia / "exclude" / k, "the exclusion names no feature");
+        rep.exclude.push_back(ex[k].get<int>());
+      }
+    }
+    part_.simpreps.push_back(std::move(rep));
+  }
 }
 
 std::string lineColumn(const std::string& text, size_t byte) {
@@ -515,6 +587,34 @@ void splitFileName(const std::string& path, std::string* name, std::string* type
   *name = dot == std::string::npos ? file : file.substr(0, dot);
 }
 
+std::string kernelFault(const Standard_Failure& f);
+
+// Builds the part a model file describes; `name` replaces the file's name when not empty.
+std::unique_ptr<PartGeometry> buildPart(std::shared_ptr<const json> root, const std::string& path,
+                                        const std::set<int>& exclude, const std::string& name, int activeRep,
+                                        LoadError* error) {
+  auto part = std::make_unique<PartGeometry>();
+  std::string type;
+  int version;
+  splitFileName(path, &part->name, &type, &version);
+  if (!name.empty()) part->name = name;
+  defaultView(*part);
+  part->source = root;
+  part->sourcePath = path;
+  part->activeRep = activeRep;
+  try {
+    Reader(path, *part, exclude).read(*root);
+  } catch (const FileFault& f) {
+    error->place = f.place;
+    error->fault = f.fault;
+    return nullptr;
+  } catch (const Standard_Failure& f) {
+    error->fault = kernelFault(f);
+    return nullptr;
+  }
+  return part;
+}
+
 std::string kernelFault(const Standard_Failure& f) {
   std::string what = f.GetMessageString() ? f.GetMessageString() : "";
   if (what.empty()) what = f.DynamicType()->Name();
@@ -540,22 +640,46 @@ std::unique_ptr<PartGeometry> loadPartText(const std::string& text, const std::s
     error->fault = "bad JSON";
     return nullptr;
   }
-  auto part = std::make_unique<PartGeometry>();
-  std::string type;
-  int version;
-  splitFileName(path, &part->name, &type, &version);
-  defaultView(*part);
-  try {
-    Reader(path, *part).read(root);
-  } catch (const FileFault& f) {
-    error->place = f.place;
-    error->fault = f.fault;
-    return nullptr;
-  } catch (const Standard_Failure& f) {
-    error->fault = kernelFault(f);
+  return buildPart(std::make_shared<const json>(std::move(root)), path, {}, "", -1, error);
+}
+
+std::unique_ptr<PartGeometry> buildFamilyInstance(const PartGeometry& generic, const std::string& name,
+                                                  LoadError* error) {
+  *error = LoadError{generic.sourcePath, "", ""};
+  const FamilyInstance* instance = nullptr;
+  for (const auto& fi : generic.instances)
+    if (strcasecmp(fi.name.c_str(), name.c_str()) == 0) instance = &fi;
+  if (!instance || !generic.source) {
+    error->fault = "the part has no instance \"" + name + "\"";
     return nullptr;
   }
-  return part;
+  json root = *generic.source;
+  root.erase("family_table");
+  for (auto& f : root["features"])
+    if (f.is_object() && f.contains("id") && f["id"].is_number_integer()) {
+      std::string key = std::to_string(f["id"].get<int>());
+      if (instance->features->contains(key)) f.merge_patch((*instance->features)[key]);
+    }
+  return buildPart(std::make_shared<const json>(std::move(root)), generic.sourcePath, {}, instance->name, -1,
+                   error);
+}
+
+std::unique_ptr<PartGeometry> buildRepresentation(const PartGeometry& part, int repId, LoadError* error) {
+  *error = LoadError{part.sourcePath, "", ""};
+  std::set<int> exclude;
+  if (repId != -1) {
+    auto rep = std::find_if(part.simpreps.begin(), part.simpreps.end(), [&](const SimpRep& r) { return r.id == repId; });
+    if (rep == part.simpreps.end()) {
+      error->fault = "the part has no representation " + std::to_string(repId);
+      return nullptr;
+    }
+    exclude.insert(rep->exclude.begin(), rep->exclude.end());
+  }
+  if (!part.source) {
+    error->fault = "the part was not read from a model file";
+    return nullptr;
+  }
+  return buildPart(part.source, part.sourcePath, exclude, part.name, repId, error);
 }
 
 std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* error) {

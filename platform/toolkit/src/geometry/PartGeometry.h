@@ -17,6 +17,8 @@
 #include <TopoDS_Wire.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "Appearance.h"
 #include "Units.h"
 
@@ -169,6 +171,20 @@ struct MassProps {
   double principalAxes[3][3]{};      // one axis per row
 };
 
+// An instance of a part's family table: the part with some features changed (each entry is
+// merged into the feature of that id).
+struct FamilyInstance {
+  std::string name;
+  std::shared_ptr<const nlohmann::json> features;  // {"13": {"status": "suppressed"}, ...}
+};
+
+// A simplified representation: the part without some features. Ids count from 1.
+struct SimpRep {
+  int id = 0;
+  std::string name;
+  std::vector<int> exclude;
+};
+
 class PartGeometry {
  public:
   PartGeometry() = default;
@@ -205,6 +221,13 @@ class PartGeometry {
   EdgeItem* edgeOf(const TopoDS_Edge& edge) const;
 
   Item* addItem(std::unique_ptr<Item> item);  // registers it under its id (and its shape)
+
+  // What the part was read from, so that its variants can be built again.
+  std::shared_ptr<const nlohmann::json> source;
+  std::string sourcePath;
+  std::vector<FamilyInstance> instances;
+  std::vector<SimpRep> simpreps;
+  int activeRep = -1;  // -1: the master representation
 
   // Mesh state: the parameters the shape was last meshed with (0 when never).
   double meshChord = 0, meshAngle = 0;

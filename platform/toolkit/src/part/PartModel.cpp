@@ -76,6 +76,12 @@ const bool kRegistered = [] {
 
 PartModel::PartModel(std::unique_ptr<PartGeometry> part)
     : Model(PRO_MDL_PART, widen(part->name)), geometry(std::move(part)) {
+  registerHandles();
+}
+
+PartModel::~PartModel() { unregisterHandles(); }
+
+void PartModel::registerHandles() {
   for (const auto& i : geometry->items()) {
     handles()[i.get()] = {this, i.get(), int(i->type)};
     if (i->type == ItemType::Surface)
@@ -84,9 +90,16 @@ PartModel::PartModel(std::unique_ptr<PartGeometry> part)
   }
 }
 
-PartModel::~PartModel() {
+void PartModel::unregisterHandles() {
   for (auto it = handles().begin(); it != handles().end();)
     it = it->second.owner == this ? handles().erase(it) : std::next(it);
+}
+
+void PartModel::replaceGeometry(std::unique_ptr<PartGeometry> next) {
+  unregisterHandles();
+  retired_.push_back(std::move(geometry));
+  geometry = std::move(next);
+  registerHandles();
 }
 
 PartModel* partOf(ProMdl model) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PartGeometry.h"
 #include "host/Model.h"
@@ -17,8 +18,17 @@ struct PartModel : Model {
   explicit PartModel(std::unique_ptr<PartGeometry> part);
   ~PartModel() override;
 
+  // Puts new geometry (another representation) in place: the old items' handles are refused
+  // from then on, while their memory stays until the model goes.
+  void replaceGeometry(std::unique_ptr<PartGeometry> next);
+
   std::unique_ptr<PartGeometry> geometry;
   std::string stamp;  // version stamp: changes whenever the file's bytes do
+
+ private:
+  void registerHandles();
+  void unregisterHandles();
+  std::vector<std::unique_ptr<PartGeometry>> retired_;
 };
 
 // The part of a model handle; null when the handle is no part in session.

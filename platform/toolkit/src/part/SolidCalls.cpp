@@ -252,6 +252,14 @@ ProError ProModelitemNameGet(ProModelitem* item, ProName name) {
     const Layer* l = layerOf(item);
     if (!l) return PRO_TK_BAD_INPUTS;
     text = l->name;
+  } else if (item->type == PRO_SIMP_REP) {
+    if (item->id == -1) {
+      text = "Master Rep";
+    } else {
+      const auto& reps = p->geometry->simpreps;
+      if (item->id < 1 || item->id > int(reps.size())) return PRO_TK_BAD_INPUTS;
+      text = reps[item->id - 1].name;
+    }
   } else {
     Item* i = p->geometry->item(item->id);
     if (!i || proTypeOf(i->type) != item->type) return PRO_TK_BAD_INPUTS;
@@ -417,25 +425,6 @@ ProError ProMaterialCurrentGet(ProSolid part, ProMaterial* material) {
   *material = ProMaterial{};
   copyToBuffer(widen(p->geometry->material->name), material->matl_name, PRO_NAME_SIZE);
   material->part = part;
-  return PRO_TK_NO_ERROR;
-}
-
-// ---- simplified representations ---------------------------------------------------------
-
-// Weak: models that define further representations bring their own.
-__attribute__((weak)) ProError ProSimprepActiveGet(ProSolid solid, ProSimprep* rep) {
-  VEX_HOST_CALL();
-  Model* m = Session::instance().model(static_cast<ProMdl>(solid));
-  if (!m || !rep || (m->type != PRO_MDL_PART && m->type != PRO_MDL_ASSEMBLY)) return PRO_TK_BAD_INPUTS;
-  *rep = ProSimprep{solid, -1};
-  return PRO_TK_NO_ERROR;
-}
-
-__attribute__((weak)) ProError ProSimprepTypeGet(ProSimprep* rep, ProSimprepType* type) {
-  VEX_HOST_CALL();
-  if (!rep || !type || !Session::instance().model(static_cast<ProMdl>(rep->owner)) || rep->id != -1)
-    return PRO_TK_BAD_INPUTS;
-  *type = PRO_SIMPREP_MASTER_REP;
   return PRO_TK_NO_ERROR;
 }
 

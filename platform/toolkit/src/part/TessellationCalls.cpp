@@ -1,7 +1,6 @@
-// Toolkit calls that tessellate parts (whole parts and single surfaces), the texture search
-// and the family tables of part models, and the log of tessellation requests.
+// Toolkit calls that tessellate parts (whole parts and single surfaces), the texture search,
+// and the log of tessellation requests.
 #include <ProArray.h>
-#include <ProFamtable.h>
 #include <ProTessellation.h>
 #include <ProTexture.h>
 #include <prodb.h>
@@ -199,21 +198,6 @@ ProError ProTexturePathGet(const wchar_t* name, const wchar_t*, const wchar_t*, 
     copyToBuffer(widen(found), full_path, PRO_PATH_SIZE);
     return PRO_TK_NO_ERROR;
   }
-  return PRO_TK_E_NOT_FOUND;
-}
-
-// Weak: the models that carry family tables bring their own.
-__attribute__((weak)) ProError ProFamtableInit(ProMdl model, ProFamtable* table) {
-  VEX_HOST_CALL();
-  Model* m = Session::instance().model(model);
-  if (!m || !table || (m->type != PRO_MDL_PART && m->type != PRO_MDL_ASSEMBLY)) return PRO_TK_BAD_INPUTS;
-  *table = ProFamtable{m->type == PRO_MDL_PART ? PRO_PART : PRO_ASSEMBLY, m->id, model};
-  return PRO_TK_NO_ERROR;
-}
-
-__attribute__((weak)) ProError ProFamtableCheck(ProFamtable* table) {
-  VEX_HOST_CALL();
-  if (!table || !Session::instance().model(table->owner)) return PRO_TK_BAD_INPUTS;
   return PRO_TK_E_NOT_FOUND;
 }
 
