@@ -2,6 +2,8 @@
 // material, mass properties, appearances, version stamps, and the shipped examples.
 #include <ProAsmcomppath.h>
 #include <ProColor.h>
+#include <ProFamtable.h>
+#include <ProSimprep.h>
 #include <ProMaterial.h>
 #include <ProMdl.h>
 #include <ProSolid.h>
@@ -273,6 +275,39 @@ TEST_P(ExampleModel, LoadsWithGeometryAndMass) {
   ASSERT_EQ(ProSolidMassPropertyGet(static_cast<ProSolid>(m), nullptr, &mp), PRO_TK_NO_ERROR);
   EXPECT_GT(mp.volume, 0);
   EXPECT_GT(mp.mass, 0);
+  // Every family instance and every representation builds.
+  ProFamtable table;
+  ASSERT_EQ(ProFamtableInit(m, &table), PRO_TK_NO_ERROR);
+  std::vector<ProFaminstance> instances;
+  ProFamtableInstanceVisit(
+      &table,
+      [](ProFaminstance* fi, ProError, ProAppData d) -> ProError {
+        static_cast<std::vector<ProFaminstance>*>(d)->push_back(*fi);
+        return PRO_TK_NO_ERROR;
+      },
+      nullptr, &instances);
+  for (auto& fi : instances) {
+    ProMdl instance = nullptr;
+    ASSERT_EQ(ProFaminstanceRetrieve(&fi, &instance), PRO_TK_NO_ERROR) << vexhost::narrow(fi.name);
+    ProMassProperty ip;
+    ASSERT_EQ(ProSolidMassPropertyGet(static_cast<ProSolid>(instance), nullptr, &ip), PRO_TK_NO_ERROR);
+    EXPECT_GT(ip.volume, 0);
+    EXPECT_NE(ip.volume, mp.volume) << vexhost::narrow(fi.name);
+  }
+  std::vector<ProSimprep> reps;
+  ProSolidSimprepVisit(
+      static_cast<ProSolid>(m), nullptr,
+      [](ProSimprep* r, ProError, ProAppData d) -> ProError {
+        static_cast<std::vector<ProSimprep>*>(d)->push_back(*r);
+        return PRO_TK_NO_ERROR;
+      },
+      &reps);
+  for (auto& r : reps) {
+    ASSERT_EQ(ProSimprepActivate(static_cast<ProSolid>(m), &r), PRO_TK_NO_ERROR);
+    ProMassProperty rp;
+    ASSERT_EQ(ProSolidMassPropertyGet(static_cast<ProSolid>(m), nullptr, &rp), PRO_TK_NO_ERROR);
+    EXPECT_GT(rp.volume, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleModel,
