@@ -14,6 +14,9 @@ typedef struct pro_faminstance {
  * back the same model. PRO_TK_E_NOT_FOUND when the generic has no such instance,
  * PRO_TK_GENERAL_ERROR when the instance cannot be built (the reason goes to the error output). */
 ProError ProFaminstanceRetrieve(ProFaminstance* instance, ProMdl* model);
+/* The instance's model when it is in session; PRO_TK_E_NOT_FOUND when it is not (or the
+ * generic has no such instance). */
+ProError ProFaminstanceMdlGet(ProFaminstance* instance, ProMdl* model);
 /* Erases the retrieved instance from session; PRO_TK_E_NOT_FOUND when it is not in session. */
 ProError ProFaminstanceErase(ProFaminstance* instance);
 

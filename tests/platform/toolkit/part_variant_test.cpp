@@ -75,7 +75,11 @@ TEST_F(PartVariantTest, FamilyInstancesAreModelsOfTheirOwn) {
   EXPECT_EQ(instances[0].parent, model_);
 
   ProMdl small = nullptr;
+  EXPECT_EQ(ProFaminstanceMdlGet(&instances[0], &small), PRO_TK_E_NOT_FOUND);  // not retrieved yet
   ASSERT_EQ(ProFaminstanceRetrieve(&instances[0], &small), PRO_TK_NO_ERROR);
+  ProMdl inSession = nullptr;
+  ASSERT_EQ(ProFaminstanceMdlGet(&instances[0], &inSession), PRO_TK_NO_ERROR);
+  EXPECT_EQ(inSession, small);
   EXPECT_NE(small, model_);
   ProName name;
   ASSERT_EQ(ProMdlNameGet(small, name), PRO_TK_NO_ERROR);

@@ -136,6 +136,18 @@ ProError ProFaminstanceRetrieve(ProFaminstance* instance, ProMdl* model) {
   return PRO_TK_NO_ERROR;
 }
 
+ProError ProFaminstanceMdlGet(ProFaminstance* instance, ProMdl* model) {
+  VEX_HOST_CALL();
+  if (!instance || !model) return PRO_TK_BAD_INPUTS;
+  PartModel* generic = nullptr;
+  const FamilyInstance* i = instanceOf(instance, &generic);
+  if (!i) return partOf(instance->parent) ? PRO_TK_E_NOT_FOUND : PRO_TK_BAD_INPUTS;
+  Model* m = instanceInSession(*i);
+  if (!m) return PRO_TK_E_NOT_FOUND;
+  *model = m->handle();
+  return PRO_TK_NO_ERROR;
+}
+
 ProError ProFaminstanceErase(ProFaminstance* instance) {
   VEX_HOST_CALL();
   if (!instance) return PRO_TK_BAD_INPUTS;
