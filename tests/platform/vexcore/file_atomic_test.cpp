@@ -135,6 +135,14 @@ TEST(ViewerFileReplace, SuccessfulWriteReplacesTheOldFileAndLeavesNothingElse) {
   EXPECT_TRUE(info.st_mode & S_IWUSR);
 }
 
+TEST(ViewerFileReplace, NameAtTheFileSystemLimitIsWritten) {
+  const auto dir = vextest::makeDir("long name");
+  const auto target = dir / (std::string(250, 'n') + ".vPRT");
+  std::string error;
+  ASSERT_TRUE(vexcore::file::writeViewerFile(fullScene(), target.string(), "", &error)) << error;
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{target.filename().string()});
+}
+
 TEST(ViewerFileReplace, MissingFileIsNamedWhenRead) {
   const auto path = vextest::makeDir("missing") / "none.vPRT";
   model::Scene back;

@@ -162,6 +162,31 @@ TEST(ViewerFileProtection, NonFiniteGeometryInAFileIsRefused) {
   EXPECT_NE(error.find("not finite"), std::string::npos) << error;
 }
 
+// A GLB of the JSON text alone (no binary chunk).
+std::string glbOfJson(std::string json) {
+  json.append((4 - json.size() % 4) % 4, ' ');
+  auto u32 = [](std::size_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[std::size_t(i)] = char((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  return "glTF" + u32(2) + u32(20 + json.size()) + u32(json.size()) + "JSON" + json;
+}
+
+TEST(ViewerFileProtection, DeeplyNestedJsonIsRefusedWithoutExhaustingTheStack) {
+  const std::size_t depth = 1000000;
+  std::string nest;
+  for (std::size_t i = 0; i < depth; ++i) nest += "{\"a\":";
+  nest += "1";
+  nest.append(depth, '}');
+  const std::string glb = glbOfJson(R"({"asset":{"version":"2.0"},"nodes":[{"extras":)" + nest +
+                                    "}]}");
+  model::Scene back;
+  std::string error;
+  EXPECT_FALSE(decodeViewerFile(glb, "", &back, &error));
+  EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+}
+
 TEST(ViewerFileProtection, ForeignBytesAreNotAViewerFile) {
   model::Scene back;
   std::string error;

@@ -42,7 +42,10 @@ std::string baseOf(const std::string& path) {
 
 // Creates a new temporary file beside the target (mode 0666 less the umask, like any new file).
 int openTemporary(const std::string& path, std::string* tempPath) {
-  const std::string stem = folderOf(path) + "/." + baseOf(path) + ".";
+  // A name near the file system's limit leaves no room for the suffix: use a short one.
+  const std::string base = baseOf(path);
+  const std::string stem =
+      folderOf(path) + "/." + (base.size() > 200 ? std::string("vexcore") : base) + ".";
   for (int attempt = 0; attempt < 16; ++attempt) {
     if (injectedFailure("vexcore.open")) return -1;
     unsigned char random[6];

@@ -74,6 +74,19 @@ Range accessorRange(std::uint64_t viewLength, std::uint64_t accessorOffset, std:
 
 void checkGltfBounds(const Json& root, std::size_t binSize) {
   if (!root.is_object()) bad("glTF", "the JSON chunk is not an object");
+  // tinygltf copies extensions and extras recursively; a deep nest would exhaust its stack.
+  constexpr std::size_t kMaxDepth = 64;
+  std::vector<std::pair<const Json*, std::size_t>> pending{{&root, 1}};
+  while (!pending.empty()) {
+    auto [value, depth] = pending.back();
+    pending.pop_back();
+    if (depth > kMaxDepth) bad("glTF", "the JSON is nested too deeply");
+    if (value->is_structured()) {
+      for (const Json& item : *value) {
+        if (item.is_structured()) pending.emplace_back(&item, depth + 1);
+      }
+    }
+  }
   const Json& buffers = arrayMember(root, "buffers");
   std::vector<std::uint64_t> bufferLength;
   for (std::size_t i = 0; i < buffers.size(); ++i) {
