@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "file/ViewerFile.h"
 #include "file_scene_fixture.h"
@@ -80,8 +81,13 @@ std::ostream& operator<<(std::ostream& out, const PlaceCase& c) { return out << 
 class UnwritablePlace : public testing::TestWithParam<PlaceCase> {};
 
 TEST_P(UnwritablePlace, IsReportedAndChangesNothing) {
+  if (std::string(GetParam().name) == "ReadOnlyFolder" && geteuid() == 0) {
+    GTEST_SKIP() << "root writes into read-only folders; UnwritableFolderPlayedByInjection "
+                    "covers this case for root";
+  }
   const auto dir = vextest::makeDir("unwritable");
   const auto path = GetParam().make(dir);
+  const auto folder = path.parent_path();
   const auto before = namesIn(dir);
   std::string error;
   EXPECT_FALSE(vexcore::file::writeViewerFile(fullScene(), path.string(), "", &error));
@@ -89,7 +95,22 @@ TEST_P(UnwritablePlace, IsReportedAndChangesNothing) {
   EXPECT_EQ(namesIn(dir), before);
   if (std::filesystem::is_regular_file(path)) {
     EXPECT_EQ(vextest::readFile(path), kOld);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{path.filename().string()});
   }
+  chmod(folder.c_str(), 0755);  // so the process folder can be removed
+}
+
+TEST(ViewerFileReplace, UnwritableFolderPlayedByInjection) {
+  const auto dir = vextest::makeDir("denied");
+  const auto target = dir / "a.vPRT";
+  vextest::writeFile(target, kOld);
+  vexctl::injectFailure("vexcore.open", 0, 13 /* EACCES */);
+  std::string error;
+  EXPECT_FALSE(vexcore::file::writeViewerFile(fullScene(), target.string(), "", &error));
+  vexctl::clearInjections();
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  EXPECT_EQ(vextest::readFile(target), kOld);
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"a.vPRT"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
                     return dir / "a.vPRT";
                   },
                   "read-only"},
+        PlaceCase{"ReadOnlyFolder",
+                  [](const std::filesystem::path& dir) {
+                    std::filesystem::create_directory(dir / "locked");
+                    vextest::writeFile(dir / "locked" / "a.vPRT", kOld);
+                    chmod((dir / "locked").c_str(), 0555);
+                    return dir / "locked" / "a.vPRT";
+                  },
+                  "Permission denied"},
         PlaceCase{"PathNamingNoPlace",
                   [](const std::filesystem::path&) { return std::filesystem::path("Q:\\a.vPRT"); },
                   "names no place"}),
