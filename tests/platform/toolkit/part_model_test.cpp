@@ -129,6 +129,9 @@ TEST_F(PartModelTest, RetrieveFindsTheModelByNameInTheWorkingDirectory) {
   ASSERT_EQ(ProMdlDataGet(m, &data), PRO_TK_NO_ERROR);
   EXPECT_EQ(data.version, 4);
   EXPECT_EQ(ProMdlRetrieve(L"missing", PRO_MDL_PART, &m), PRO_TK_E_NOT_FOUND);
+  ProMdl byName = nullptr;
+  ASSERT_EQ(ProMdlLoad(L"shaft.prt", PRO_MDL_UNUSED, PRO_B_FALSE, &byName), PRO_TK_NO_ERROR);  // drive-less
+  EXPECT_EQ(byName, m);
 }
 
 TEST_F(PartModelTest, UnitsMaterialAndMassPropertiesInModelUnits) {

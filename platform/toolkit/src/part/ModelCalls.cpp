@@ -109,9 +109,12 @@ extern "C" {
 ProError ProMdlLoad(const wchar_t* full_path, ProMdlType type, ProBoolean, ProMdl* model) {
   VEX_HOST_CALL();
   if (!full_path || !model) return PRO_TK_BAD_INPUTS;
+  std::string path = narrow(full_path);
+  // A name without a drive is taken in the working directory.
+  if (path.size() < 2 || path[1] != ':') path = Session::instance().workingDirectory() + path;
   std::string posix;
   DWORD error = 0;
-  if (!vexwin::toPosixPath(narrow(full_path), &posix, &error)) return PRO_TK_E_NOT_FOUND;
+  if (!vexwin::toPosixPath(path, &posix, &error)) return PRO_TK_E_NOT_FOUND;
   if (!fileExists(posix)) return PRO_TK_E_NOT_FOUND;
   return load(posix, type, model);
 }
