@@ -136,16 +136,7 @@ TEST(ViewerFileFromApi, SceneOfEveryKindPassesTheValidatorAndVexdumpShowsIt) {
   ASSERT_EQ(scene->serialize(file.c_str(), params), VX_SUCCESS);
   VXScene::destroyScene(scene);
 
-  const char* tools = std::getenv("VEXTRA_TOOLS");
-  ASSERT_NE(tools, nullptr) << "VEXTRA_TOOLS names the folder of the glTF validator";
-  const auto script = vextest::sourceDir() / "platform/vexcore/tools/validate-gltf.mjs";
-  const int code = runProgram({"node", script.string(), file.string()}, dir / "report.json",
-                              dir / "report.err");
-  ASSERT_NE(code, 2) << vextest::readFile(dir / "report.err");
-  const std::string report = vextest::readFile(dir / "report.json");
-  const Json json = Json::parse(report);
-  EXPECT_EQ(json["issues"]["numErrors"], 0) << report;
-  EXPECT_EQ(json["issues"]["numWarnings"], 0) << report;
+  expectValidGltf(file);
 
   ASSERT_EQ(runProgram({(vextest::stageDir() / "vexdump").string(), file.string()},
                        dir / "dump.json", dir / "dump.err"),

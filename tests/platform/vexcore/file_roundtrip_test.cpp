@@ -1,5 +1,5 @@
 // Write-and-read-back of the viewer file: every object kind with all its fields comes back as
-// written; identical geometry is stored once; index width follows the vertex count; numbers that
+// written, in a file the Khronos validator accepts; identical geometry is stored once; index width follows the vertex count; numbers that
 // are not finite and inconsistent geometry are refused; the same scene gives the same bytes.
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@ void expectRoundTrip(const model::Scene& scene) {
   model::Scene back;
   ASSERT_TRUE(vexcore::file::readViewerFile(path.string(), "", &back, &error)) << error;
   EXPECT_EQ(dumpText(back), dumpText(scene));
+  expectValidGltf(path);
 }
 
 struct KindCase {

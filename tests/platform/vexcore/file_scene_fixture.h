@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -15,6 +16,7 @@
 
 #include "file/SceneDump.h"
 #include "model/SceneModel.h"
+#include "vex_test_support.h"
 
 extern char** environ;
 
@@ -314,6 +316,24 @@ inline int runProgram(const std::vector<std::string>& args, const std::filesyste
     if (errno != EINTR) return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the Khronos glTF validator on `file` and expects no error and no warning.
+inline void expectValidGltf(const std::filesystem::path& file) {
+  const char* tools = std::getenv("VEXTRA_TOOLS");
+  ASSERT_NE(tools, nullptr) << "VEXTRA_TOOLS names the folder of the glTF validator";
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(tools) / "node_modules/gltf-validator"))
+      << "the glTF validator is missing under " << tools << " (scripts/setup installs it)";
+  const auto script = vextest::sourceDir() / "platform/vexcore/tools/validate-gltf.mjs";
+  const auto out = file.string() + ".report.json", err = file.string() + ".report.err";
+  const int code = runProgram({"node", script.string(), file.string()}, out, err);
+  ASSERT_NE(code, -1) << "node could not be started";
+  ASSERT_NE(code, 2) << vextest::readFile(err);
+  const std::string report = vextest::readFile(out);
+  const auto json = nlohmann::ordered_json::parse(report);
+  EXPECT_EQ(json["issues"]["numErrors"], 0) << report;
+  EXPECT_EQ(json["issues"]["numWarnings"], 0) << report;
+  EXPECT_EQ(code, 0) << report;
 }
 
 }  // namespace filetest

@@ -62,21 +62,7 @@ TEST(ViewerFileValidity, TinygltfLoadsEveryObjectKindStrictly) {
 }
 
 TEST(ViewerFileValidity, KhronosValidatorFindsNoErrorOrWarning) {
-  const auto path = writeFull("validator");
-  const char* tools = std::getenv("VEXTRA_TOOLS");
-  ASSERT_NE(tools, nullptr) << "VEXTRA_TOOLS names the folder of the glTF validator";
-  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(tools) / "node_modules/gltf-validator"))
-      << "the glTF validator is missing under " << tools << " (scripts/setup installs it)";
-  const auto script = vextest::sourceDir() / "platform/vexcore/tools/validate-gltf.mjs";
-  const auto out = path.parent_path() / "report.json", err = path.parent_path() / "report.err";
-  const int code = runProgram({"node", script.string(), path.string()}, out, err);
-  const std::string report = vextest::readFile(out);
-  ASSERT_NE(code, -1) << "node could not be started";
-  ASSERT_NE(code, 2) << vextest::readFile(err);
-  const Json json = Json::parse(report);
-  EXPECT_EQ(json["issues"]["numErrors"], 0) << report;
-  EXPECT_EQ(json["issues"]["numWarnings"], 0) << report;
-  EXPECT_EQ(code, 0) << report;
+  expectValidGltf(writeFull("validator"));
 }
 
 std::filesystem::path vexdump() { return vextest::stageDir() / "vexdump"; }
