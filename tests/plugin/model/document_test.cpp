@@ -165,6 +165,7 @@ TEST_F(DocumentTest, FullPathNameAddsTypeAndThenVersion) {
   EXPECT_EQ(plate->getFullPathName(false, true).GetString(), folder + "plate1.PRT");
   EXPECT_EQ(plate->getFullPathName(true, true).GetString(), folder + "plate1.PRT.3");
   EXPECT_EQ(shaft->getFullPathName(true, true).GetString(), folder + "shaft1.PRT");
+  EXPECT_EQ(plate->getBackGroundColor(), 0xE5D8CCu);  // (0.8, 0.85, 0.9), whatever the model
   EXPECT_EQ(plate->getName(), "plate1");
   EXPECT_EQ(plate->getType(), PRO_MDL_PART);
   EXPECT_GT(plate->getId(), 0);

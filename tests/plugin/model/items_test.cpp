@@ -133,3 +133,24 @@ TEST_F(ItemTest, SurfaceAppearanceComesThroughTheOwningPart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColorTest, HostColourIsPackedRedLowByteTruncated) {
+  EXPECT_EQ(getColorRGB(14), 32767u);     // (1.0, 0.5, 0.0)
+  EXPECT_EQ(getColorRGB(0), 0x00FFFFu);   // (1.0, 1.0, 0.0)
+  EXPECT_EQ(getColorRGB(16), 0x198CB2u);  // (0.7, 0.55, 0.1): 178.5, 140.25, 25.5
+  EXPECT_EQ(getColorRGB(99), 0u) << "a code the host does not have";
+}
+
+class CurveColorTest : public modeltest::ModelTest {};
+
+TEST_F(CurveColorTest, CurveTakesItsColourFromTheMap) {
+  ProMdl model = load(modeltest::example("datums.prt"));
+  ProCurve spline = nullptr;
+  ASSERT_EQ(ProCurveInit(static_cast<ProSolid>(model), 122, &spline), PRO_TK_NO_ERROR);
+  EXPECT_EQ(ProEObject::getObject<ProECurve>(ProEObjectKey(spline))->getColor(), 0x198CB2u);
+  EXPECT_EQ(ProECurve::getColor(spline), 0x198CB2u);
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <vexcore/Logger.h>
 
+#include <cstdlib>
+
 #include "ProEArray.h"
 #include "ProECurve.h"
 #include "ProEObject.h"
@@ -116,6 +118,19 @@ TEST_F(RegistryTest, StaticThatDiedIsNoLongerReset) {
   }
   EXPECT_EQ(ProEStaticBase::getStatics().size(), before);
   registry().deleteAll();  // would touch the dead value otherwise (caught by the sanitizer)
+}
+
+// At unload a function-local value dies before the registry, whose destructor resets the
+// statics once more.
+TEST(RegistryUnloadTest, RegistryOutlivesTheStaticsAtExit) {
+  EXPECT_EXIT(
+      {
+        static ProEStatic<int> late(1);
+        late.value() = 4;
+        new Probe(ProEObjectKey(&late));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 int gFreed = 0;
