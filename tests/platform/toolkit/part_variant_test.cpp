@@ -4,7 +4,9 @@
 #include <ProMdl.h>
 #include <ProModelitem.h>
 #include <ProSimprep.h>
+#include <ProFeature.h>
 #include <ProSolid.h>
+#include <ProSurface.h>
 
 #include <cmath>
 
@@ -160,6 +162,43 @@ TEST_F(PartVariantTest, RepresentationLeavesItsFeaturesOutUntilTheMasterReturns)
   ASSERT_EQ(ProPartSimprepRetrieve(L"plate", PRO_SIMPREP_MASTER_REP, nullptr, &part), PRO_TK_NO_ERROR);
   EXPECT_EQ(surfaceCount(), 8);
   EXPECT_EQ(ProPartSimprepRetrieve(L"plate", PRO_SIMPREP_USER_DEFINED, L"NO_SUCH", &part), PRO_TK_E_NOT_FOUND);
+}
+
+TEST_F(PartVariantTest, RepresentationSwitchInsideAVisitSkipsTheFormerItems) {
+  struct State {
+    ProSolid solid;
+    int visited = 0;
+  } state{solid_};
+  ProError result = ProSolidSurfaceVisit(
+      solid_,
+      [](ProSurface s, ProError, ProAppData d) -> ProError {
+        auto* st = static_cast<State*>(d);
+        ++st->visited;
+        int id;
+        EXPECT_EQ(ProSurfaceIdGet(s, &id), PRO_TK_NO_ERROR);  // never a former surface
+        ProSimprep rep;
+        if (st->visited == 1 && ProSimprepInit(L"NO_HOLE", 0, st->solid, &rep) == PRO_TK_NO_ERROR)
+          EXPECT_EQ(ProSimprepActivate(st->solid, &rep), PRO_TK_NO_ERROR);
+        return PRO_TK_NO_ERROR;
+      },
+      nullptr, &state);
+  EXPECT_EQ(result, PRO_TK_NO_ERROR);
+  EXPECT_EQ(state.visited, 1);
+  // Features are visited by id, so a switch inside a feature visit goes on with the new items.
+  int features = 0;
+  EXPECT_EQ(ProSolidFeatVisit(
+                solid_,
+                [](ProFeature* f, ProError, ProAppData d) -> ProError {
+                  ++*static_cast<int*>(d);
+                  ProSimprep master;
+                  ProSimprepInit(nullptr, -1, static_cast<ProSolid>(f->owner), &master);
+                  ProSimprepActivate(static_cast<ProSolid>(f->owner), &master);
+                  ProFeatStatus status;
+                  return ProFeatureStatusGet(f, &status);
+                },
+                nullptr, &features),
+            PRO_TK_NO_ERROR);
+  EXPECT_EQ(features, 3);
 }
 
 }  // namespace
