@@ -10,9 +10,9 @@ PRO_BEGIN_C_DECLS
 typedef int ProIdTable[PRO_MAX_ASSEM_LEVEL];
 
 typedef struct pro_comp_path {
-  ProSolid owner;            /* the root */
-  ProIdTable comp_id_table;  /* component ids, root side first; -1 after the last */
-  int table_num;             /* ids used */
+  ProSolid owner;           /* the root */
+  ProIdTable comp_id_table; /* component ids, root side first; -1 after the last */
+  int table_num;            /* ids used */
 } ProAsmcomppath;
 
 /* PRO_TK_BAD_INPUTS for a root that is not a model in session or a table_num outside

@@ -16,7 +16,8 @@ ProError ProFamtableInit(ProMdl model, ProFamtable* table);
 /* PRO_TK_NO_ERROR when the table has instances; PRO_TK_E_NOT_FOUND when it has none. */
 ProError ProFamtableCheck(ProFamtable* table);
 
-typedef ProError (*ProFamtableInstanceAction)(ProFaminstance* instance, ProError status, ProAppData data);
+typedef ProError (*ProFamtableInstanceAction)(ProFaminstance* instance, ProError status,
+                                              ProAppData data);
 typedef ProError (*ProFamtableInstanceFilter)(ProFaminstance* instance, ProAppData data);
 /* Visits the table's instances in the order the table lists them (the visit rule of
  * ProSolid.h). */

@@ -37,8 +37,15 @@ enum {
 
 /* Curve data by entity type; `type` is always the first member. Pointer members point into
  * memory the record owns; it goes with ProGeomitemdataFree or ProCurveDataFree. */
-typedef struct { int type; Pro3dPnt position; } ProPointdata;
-typedef struct { int type; Pro3dPnt end1; Pro3dPnt end2; } ProLinedata;
+typedef struct {
+  int type;
+  Pro3dPnt position;
+} ProPointdata;
+typedef struct {
+  int type;
+  Pro3dPnt end1;
+  Pro3dPnt end2;
+} ProLinedata;
 /* P(t) = origin + radius (cos t vector1 + sin t vector2), t from start_angle to end_angle. */
 typedef struct {
   int type;
@@ -49,8 +56,8 @@ typedef struct {
 } ProArcdata;
 typedef struct {
   int type;
-  double* par_arr;   /* num_points parameters */
-  Pro3dPnt* pnt_arr; /* num_points points */
+  double* par_arr;    /* num_points parameters */
+  Pro3dPnt* pnt_arr;  /* num_points points */
   ProVector* tan_arr; /* num_points tangents */
   int num_points;
 } ProSplinedata;
@@ -70,8 +77,15 @@ typedef struct {
   ProVector plane_normal;
   double x_radius, y_radius, start_ang, end_ang;
 } ProEllipsedata;
-typedef struct { int type; Pro3dPnt* pnt_arr; int num_points; } ProPolygondata;
-typedef struct { int type; int num_components; } ProCompositeCurvedata;
+typedef struct {
+  int type;
+  Pro3dPnt* pnt_arr;
+  int num_points;
+} ProPolygondata;
+typedef struct {
+  int type;
+  int num_components;
+} ProCompositeCurvedata;
 
 typedef union {
   int type;
@@ -115,13 +129,18 @@ typedef struct {
   ProSrftype type;
   ProUvParam uv_min, uv_max;
   Pro3dPnt xyz_min, xyz_max; /* outline box */
-  ProSurfaceOrient orient;   /* OUT: the surface's own normal (du x dv) points out of the material */
+  ProSurfaceOrient orient; /* OUT: the surface's own normal (du x dv) points out of the material */
   ProSurfaceshapedata srf_shape;
   int id;
 } ProSurfacedata;
 
-typedef struct { Pro3dPnt end1, end2; } ProAxisdata;
-typedef struct { Pro3dPnt origin; ProVector x_vector, y_vector, z_vector; } ProCsysdata;
+typedef struct {
+  Pro3dPnt end1, end2;
+} ProAxisdata;
+typedef struct {
+  Pro3dPnt origin;
+  ProVector x_vector, y_vector, z_vector;
+} ProCsysdata;
 
 /* Data of a geometry item: obj_type is PRO_CURVE (curves and edges), PRO_SURFACE, PRO_AXIS or
  * PRO_CSYS, and the matching pointer is set. */

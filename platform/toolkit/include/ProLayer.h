@@ -30,7 +30,8 @@ typedef ProError (*ProLayerAction)(ProLayer* layer, ProAppData data);
 typedef ProError (*ProLayerFilter)(ProLayer* layer, ProAppData data);
 /* Visits the model's layers in the order the model lists them; the action's status rules are
  * those of every visit. */
-ProError ProMdlLayerVisit(ProMdl model, ProLayerAction action, ProLayerFilter filter, ProAppData data);
+ProError ProMdlLayerVisit(ProMdl model, ProLayerAction action, ProLayerFilter filter,
+                          ProAppData data);
 ProError ProLayerDisplaystatusGet(ProLayer* layer, ProLayerDisplay* status);
 /* *items: a toolkit array of the layer's items (the caller frees it with ProArrayFree);
  * *count its size (may be null). */

@@ -35,12 +35,13 @@ typedef ProError (*ProSimprepAction)(ProSimprep* rep, ProError status, ProAppDat
 typedef ProError (*ProSimprepFilter)(ProSimprep* rep, ProAppData data);
 /* Visits the representations a solid defines (not the master) in order; the visit rule of
  * ProSolid.h. Note the order of the arguments: the filter comes first. */
-ProError ProSolidSimprepVisit(ProSolid solid, ProSimprepFilter filter, ProSimprepAction action, ProAppData data);
+ProError ProSolidSimprepVisit(ProSolid solid, ProSimprepFilter filter, ProSimprepAction action,
+                              ProAppData data);
 
 /* A part in a representation: `part_name` names a part in session (without extension) or a
  * part file (Windows path) to load; type PRO_SIMPREP_MASTER_REP activates the master, another
  * type the representation named `rep_name`. */
-ProError ProPartSimprepRetrieve(const wchar_t* part_name, ProSimprepType type, const wchar_t* rep_name,
-                                ProPart* part);
+ProError ProPartSimprepRetrieve(const wchar_t* part_name, ProSimprepType type,
+                                const wchar_t* rep_name, ProPart* part);
 
 PRO_END_C_DECLS

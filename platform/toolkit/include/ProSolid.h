@@ -38,7 +38,8 @@ typedef struct {
 
 /* With a null or empty coordinate-system name the model's own frame; otherwise the frame of
  * the coordinate system feature of that name (PRO_TK_E_NOT_FOUND when there is none). */
-ProError ProSolidMassPropertyGet(ProSolid solid, const wchar_t* csys_name, ProMassProperty* mass_prop);
+ProError ProSolidMassPropertyGet(ProSolid solid, const wchar_t* csys_name,
+                                 ProMassProperty* mass_prop);
 /* The outline box of the solid and its quilts in model units: outline[0] the minimum corner,
  * outline[1] the maximum. */
 ProError ProSolidOutlineGet(ProSolid solid, Pro3dPnt outline[2]);

@@ -25,14 +25,15 @@ ProError ProSurfaceSameSrfsFind(ProSolid solid, ProSurface surface, ProSurface**
 
 /* Point, first derivatives (d/du, d/dv), second derivatives (d2/du2, d2/dv2, d2/dudv) and unit
  * normal (out of the material) at (u, v); any output may be null. */
-ProError ProSurfaceXyzdataEval(ProSurface surface, ProUvParam uv, Pro3dPnt xyz,
-                               ProVector der1[2], ProVector der2[3], ProVector normal);
+ProError ProSurfaceXyzdataEval(ProSurface surface, ProUvParam uv, Pro3dPnt xyz, ProVector der1[2],
+                               ProVector der2[3], ProVector normal);
 
 /* Contours: the closed loops of edges that bound a surface. */
 typedef int ProContourTraversal;
 enum { PRO_CONTOUR_TRAV_NONE = 0, PRO_CONTOUR_TRAV_INTERNAL = 1, PRO_CONTOUR_TRAV_EXTERNAL = 2 };
 
-typedef ProError (*ProSurfaceContourVisitAction)(ProContour contour, ProError status, ProAppData data);
+typedef ProError (*ProSurfaceContourVisitAction)(ProContour contour, ProError status,
+                                                 ProAppData data);
 typedef ProError (*ProSurfaceContourFilterAction)(ProContour contour, ProAppData data);
 ProError ProSurfaceContourVisit(ProSurface surface, ProSurfaceContourVisitAction action,
                                 ProSurfaceContourFilterAction filter, ProAppData data);
@@ -40,8 +41,9 @@ ProError ProSurfaceContourVisit(ProSurface surface, ProSurfaceContourVisitAction
 typedef ProError (*ProContourEdgeVisitAction)(ProEdge edge, ProError status, ProAppData data);
 typedef ProError (*ProContourEdgeFilterAction)(ProEdge edge, ProAppData data);
 /* The contour's edges in loop order. */
-ProError ProContourEdgeVisit(ProSurface surface, ProContour contour, ProContourEdgeVisitAction action,
-                             ProContourEdgeFilterAction filter, ProAppData data);
+ProError ProContourEdgeVisit(ProSurface surface, ProContour contour,
+                             ProContourEdgeVisitAction action, ProContourEdgeFilterAction filter,
+                             ProAppData data);
 ProError ProContourTraversalGet(ProContour contour, ProContourTraversal* traversal);
 /* The uv box of the contour on its surface: box[0] the minimum (u, v), box[1] the maximum. */
 ProError ProContourBoundbox2dCompute(ProContour contour, ProSurface surface, ProUvParam box[2]);

@@ -25,10 +25,10 @@ typedef struct pro_surface_props {
   double reserved4;        /* 0.5 */
   int texturePlacementKind;
   double texturePlacement[12];
-  int textureType;         /* 2: an image texture */
+  int textureType; /* 2: an image texture */
   float textureOffsetU;
   float textureOffsetV;
-  float textureAngle;      /* degrees */
+  float textureAngle; /* degrees */
   float textureScaleU;
   float textureScaleV;
   int textureFlipU;

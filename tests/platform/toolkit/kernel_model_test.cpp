@@ -2,14 +2,13 @@
 // STEP parts, and the faults a broken model file reports.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <set>
-
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Writer.hxx>
+#include <cmath>
+#include <filesystem>
+#include <set>
 
 #include "Measure.h"
 #include "ModelFile.h"
@@ -93,7 +92,8 @@ TEST(KernelPart, CylinderIsTwoHalvesSharingTwoStraightSeams) {
   // The hole's axis runs from z 0 to z 20 through (50, 30).
   double u0, v0, u1, v1;
   contourUvBox(*cylinders[0]->contours[0], &u0, &v0, &u1, &v1);
-  SurfacePoint p0 = evaluateSurface(*cylinders[0], 0, v0), p1 = evaluateSurface(*cylinders[0], M_PI, v0);
+  SurfacePoint p0 = evaluateSurface(*cylinders[0], 0, v0),
+               p1 = evaluateSurface(*cylinders[0], M_PI, v0);
   EXPECT_NEAR((p0.point[0] + p1.point[0]) / 2, 50, 1e-9);
   EXPECT_NEAR((p0.point[1] + p1.point[1]) / 2, 30, 1e-9);
   EXPECT_NEAR(std::abs(v1 - v0), 20, 1e-9);
@@ -146,7 +146,8 @@ TEST(KernelPart, StepFileReportsItsOwnLengthUnit) {
   STEPControl_Writer writer;  // defines the translator's parameters
   Interface_Static::SetCVal("write.step.unit", "INCH");
   // The file says inch and holds the numbers as they are: a 1 x 2 x 3 inch block.
-  ASSERT_EQ(writer.Transfer(BRepPrimAPI_MakeBox(1, 2, 3).Shape(), STEPControl_AsIs), IFSelect_RetDone);
+  ASSERT_EQ(writer.Transfer(BRepPrimAPI_MakeBox(1, 2, 3).Shape(), STEPControl_AsIs),
+            IFSelect_RetDone);
   ASSERT_EQ(writer.Write((dir / "block.stp").c_str()), IFSelect_RetDone);
   Interface_Static::SetCVal("write.step.unit", "MM");
   LoadError error;
@@ -155,7 +156,8 @@ TEST(KernelPart, StepFileReportsItsOwnLengthUnit) {
   EXPECT_EQ(part->lengthUnit.name, "in");
   EXPECT_NEAR(massProperties(*part).volume, 6, 1e-6);
   // Imported into a millimetre part, the same file is converted.
-  vextest::writeFile(dir / "holder.prt", R"({"features": [{"id": 1, "type": "import", "file": "block.stp"}]})");
+  vextest::writeFile(dir / "holder.prt",
+                     R"({"features": [{"id": 1, "type": "import", "file": "block.stp"}]})");
   auto holder = loadPartFile((dir / "holder.prt").string(), &error);
   ASSERT_TRUE(holder) << error.text();
   EXPECT_NEAR(massProperties(*holder).volume, 6 * std::pow(25.4, 3), 1e-3);
@@ -163,7 +165,8 @@ TEST(KernelPart, StepFileReportsItsOwnLengthUnit) {
 
 TEST(KernelPart, StepSampleLoadsAsOneSolidPart) {
   std::filesystem::path step = "/work/shared/data/step/face_recognition_sample_part.stp";
-  if (!std::filesystem::exists(step)) GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
+  if (!std::filesystem::exists(step))
+    GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
   LoadError error;
   auto part = loadPartFile(step.string(), &error);
   ASSERT_TRUE(part) << error.text();
@@ -189,8 +192,11 @@ TEST(KernelPart, EveryTruncatedFileFailsWithAnErrorAndNothingLoaded) {
 TEST(KernelPart, KernelFailuresAreFaultsOfTheFile) {
   auto dir = vextest::makeDir("kernel");
   for (const char* size : {"1e300", "1e-300"}) {
-    vextest::writeFile(dir / "huge.prt", std::string(R"({"features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [)") +
-                                             size + R"(, 1, 1]}}}, {"id": 2, "type": "hole", "hole": {"point": [0.5, 0.5, 1], "diameter": 0.2, "depth": "through"}}]})");
+    vextest::writeFile(
+        dir / "huge.prt",
+        std::string(R"({"features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [)") +
+            size +
+            R"(, 1, 1]}}}, {"id": 2, "type": "hole", "hole": {"point": [0.5, 0.5, 1], "diameter": 0.2, "depth": "through"}}]})");
     LoadError error;
     EXPECT_FALSE(loadPartFile((dir / "huge.prt").string(), &error)) << size;
     EXPECT_NE(error.fault, "the geometry kernel failed: ") << size;
@@ -204,7 +210,9 @@ struct BrokenCase {
   const char* fault;  // a part of the fault's text
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BrokenModelFile : public ::testing::TestWithParam<BrokenCase> {};
 
@@ -226,16 +234,17 @@ const char* kBox = R"({"id": 1, "type": "protrusion", "add": {"box": {"size": [1
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenModelFile,
     ::testing::Values(
-        BrokenCase{"BadJson", "{\n  \"features\": [\n    {\"id\": 1,, }\n  ]\n}", "line 3, column 14", "bad JSON"},
+        BrokenCase{"BadJson", "{\n  \"features\": [\n    {\"id\": 1,, }\n  ]\n}",
+                   "line 3, column 14", "bad JSON"},
         BrokenCase{"MissingStepFile",
                    R"({"features": [{"id": 1, "type": "import", "file": "nowhere.stp"}]})",
                    "/features/0/file", "does not exist"},
-        BrokenCase{"NegativeSize",
-                   R"({"features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [10, -2, 3]}}}]})",
-                   "/features/0/add/box/size/1", "a negative size"},
-        BrokenCase{"UnknownLengthUnit",
-                   R"({"units": {"length": "furlong"}, "features": []})", "/units/length",
-                   "an unknown length unit \"furlong\""},
+        BrokenCase{
+            "NegativeSize",
+            R"({"features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [10, -2, 3]}}}]})",
+            "/features/0/add/box/size/1", "a negative size"},
+        BrokenCase{"UnknownLengthUnit", R"({"units": {"length": "furlong"}, "features": []})",
+                   "/units/length", "an unknown length unit \"furlong\""},
         BrokenCase{"UnknownMassUnit",
                    R"({"units": {"length": "mm", "mass": "stone"}, "features": []})", "/units/mass",
                    "an unknown mass unit \"stone\""},
@@ -243,31 +252,38 @@ INSTANTIATE_TEST_SUITE_P(
                    (std::string(R"({"features": [)") + kBox +
                     R"(], "layers": [{"name": "L", "status": "hidden", "items": [1, 99]}]})"),
                    "/layers/0/items/1", "the layer item 99 names no feature or item"},
-        BrokenCase{"FeatureNamesMissingAppearance",
-                   R"({"features": [{"id": 1, "type": "protrusion", "appearance": "red", "add": {"box": {"size": [1, 1, 1]}}}]})",
-                   "/features/0/appearance", "no appearance is named \"red\""},
-        BrokenCase{"DuplicateId",
-                   R"({"features": [{"id": 1, "type": "datum_plane"}, {"id": 1, "type": "datum_plane"}]})",
-                   "/features/1/id", "the id 1 is used twice"},
-        BrokenCase{"CutWithoutSolid",
-                   R"({"features": [{"id": 1, "type": "cut", "cut": {"sphere": {"centre": [0, 0, 0], "radius": 1}}}]})",
-                   "/features/0", "a cut with no solid before it"},
-        BrokenCase{"MisspeltMember",
-                   R"({"features": [{"id": 1, "type": "protrusion", "apperance": "red", "add": {"box": {"size": [1, 1, 1]}}}]})",
-                   "/features/0/apperance", "an unknown member \"apperance\""},
-        BrokenCase{"InstanceChangesMissingFeature",
-                   (std::string(R"({"features": [)") + kBox +
-                    R"(], "family_table": {"instances": [{"name": "A", "features": {"9": {"status": "suppressed"}}}]}})"),
-                   "/family_table/instances/0/features/9", "names no feature"},
+        BrokenCase{
+            "FeatureNamesMissingAppearance",
+            R"({"features": [{"id": 1, "type": "protrusion", "appearance": "red", "add": {"box": {"size": [1, 1, 1]}}}]})",
+            "/features/0/appearance", "no appearance is named \"red\""},
+        BrokenCase{
+            "DuplicateId",
+            R"({"features": [{"id": 1, "type": "datum_plane"}, {"id": 1, "type": "datum_plane"}]})",
+            "/features/1/id", "the id 1 is used twice"},
+        BrokenCase{
+            "CutWithoutSolid",
+            R"({"features": [{"id": 1, "type": "cut", "cut": {"sphere": {"centre": [0, 0, 0], "radius": 1}}}]})",
+            "/features/0", "a cut with no solid before it"},
+        BrokenCase{
+            "MisspeltMember",
+            R"({"features": [{"id": 1, "type": "protrusion", "apperance": "red", "add": {"box": {"size": [1, 1, 1]}}}]})",
+            "/features/0/apperance", "an unknown member \"apperance\""},
+        BrokenCase{
+            "InstanceChangesMissingFeature",
+            (std::string(R"({"features": [)") + kBox +
+             R"(], "family_table": {"instances": [{"name": "A", "features": {"9": {"status": "suppressed"}}}]}})"),
+            "/family_table/instances/0/features/9", "names no feature"},
         BrokenCase{"RepresentationExcludesMissingFeature",
-                   (std::string(R"({"features": [)") + kBox + R"(], "simplified_reps": [{"name": "R", "exclude": [1, 9]}]})"),
+                   (std::string(R"({"features": [)") + kBox +
+                    R"(], "simplified_reps": [{"name": "R", "exclude": [1, 9]}]})"),
                    "/simplified_reps/0/exclude/1", "the exclusion names no feature"},
         BrokenCase{"UnknownFeatureType", R"({"features": [{"id": 1, "type": "weld"}]})",
                    "/features/0/type", "an unknown feature type \"weld\""},
-        BrokenCase{"SurfaceAppearanceOffThePart",
-                   (std::string(R"({"features": [)") + kBox +
-                    R"(], "surface_appearances": [{"at": [5, 5, 5], "appearance": {"color": [1, 0, 0]}}]})"),
-                   "/surface_appearances/0/at", "no surface passes through"}),
+        BrokenCase{
+            "SurfaceAppearanceOffThePart",
+            (std::string(R"({"features": [)") + kBox +
+             R"(], "surface_appearances": [{"at": [5, 5, 5], "appearance": {"color": [1, 0, 0]}}]})"),
+            "/surface_appearances/0/at", "no surface passes through"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

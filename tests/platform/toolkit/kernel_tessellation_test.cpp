@@ -29,11 +29,15 @@ std::unique_ptr<PartGeometry> load() {
   return part;
 }
 
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec3 sub(const Vec3& a, const Vec3& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 Vec3 cross(const Vec3& a, const Vec3& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double dot(const Vec3& a, const Vec3& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 TEST(KernelTessellation, TrianglesRunClockwiseSeenFromOutside) {
   auto part = load();
@@ -45,7 +49,8 @@ TEST(KernelTessellation, TrianglesRunClockwiseSeenFromOutside) {
   for (const auto& m : meshes) {
     ASSERT_FALSE(m.triangles.empty());
     for (const auto& t : m.triangles) {
-      Vec3 n = cross(sub(m.vertices[t[1]], m.vertices[t[0]]), sub(m.vertices[t[2]], m.vertices[t[0]]));
+      Vec3 n =
+          cross(sub(m.vertices[t[1]], m.vertices[t[0]]), sub(m.vertices[t[2]], m.vertices[t[0]]));
       if (std::sqrt(dot(n, n)) < 1e-9) continue;
       Vec3 out = m.normals[t[0]];
       // Counter-clockwise about the inward direction is clockwise seen from outside.
@@ -58,7 +63,8 @@ TEST(KernelTessellation, TrianglesRunClockwiseSeenFromOutside) {
   for (const auto& m : meshes) {
     if (m.surface->feature->id != 2) continue;
     for (size_t i = 0; i < m.vertices.size(); ++i) {
-      double toAxis = (50 - m.vertices[i][0]) * m.normals[i][0] + (30 - m.vertices[i][1]) * m.normals[i][1];
+      double toAxis =
+          (50 - m.vertices[i][0]) * m.normals[i][0] + (30 - m.vertices[i][1]) * m.normals[i][1];
       EXPECT_NEAR(toAxis, 8, 1e-6);  // unit normal, radius 8: the full distance to the axis
     }
   }

@@ -11,13 +11,12 @@
 #include <ProSimprep.h>
 #include <ProSolid.h>
 #include <prodb.h>
+#include <vexwin/paths.h>
 
 #include <cmath>
 #include <map>
 #include <set>
 #include <vector>
-
-#include <vexwin/paths.h>
 
 #include "host/Text.h"
 #include "host_fixture.h"
@@ -71,8 +70,8 @@ class PartGeometryTest : public HostTest {
 
 struct VisitCase {
   const char* name;
-  ProError filterAnswer;   // for every surface
-  ProError actionAnswer;   // for the surface visited third; 0 before it
+  ProError filterAnswer;  // for every surface
+  ProError actionAnswer;  // for the surface visited third; 0 before it
   ProError result;
   int visited;
 };
@@ -93,10 +92,12 @@ TEST_P(VisitRule, ActionStatusGoesOnOrStopsAndFilterSkips) {
         s->statuses.push_back(status);
         return ++s->visited >= 3 ? s->c->actionAnswer : PRO_TK_NO_ERROR;
       },
-      [](ProSurface, ProAppData d) -> ProError { return static_cast<State*>(d)->c->filterAnswer; }, &state);
+      [](ProSurface, ProAppData d) -> ProError { return static_cast<State*>(d)->c->filterAnswer; },
+      &state);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(state.visited, c.visited);
-  for (ProError s : state.statuses) EXPECT_EQ(s, c.filterAnswer);  // the filter's answer reaches the action
+  for (ProError s : state.statuses)
+    EXPECT_EQ(s, c.filterAnswer);  // the filter's answer reaches the action
 }
 
 // The plate with a hole has 8 surfaces: six planes and two half cylinders.
@@ -104,14 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
     Visits, VisitRule,
     ::testing::Values(VisitCase{"GoesOnAfterNoError", 0, PRO_TK_NO_ERROR, PRO_TK_NO_ERROR, 8},
                       VisitCase{"GoesOnAfterContinue", 0, PRO_TK_CONTINUE, PRO_TK_NO_ERROR, 8},
-                      VisitCase{"StopsAndReturnsOtherStatus", 0, PRO_TK_GENERAL_ERROR, PRO_TK_GENERAL_ERROR, 3},
+                      VisitCase{"StopsAndReturnsOtherStatus", 0, PRO_TK_GENERAL_ERROR,
+                                PRO_TK_GENERAL_ERROR, 3},
                       VisitCase{"StopsOnPositiveStatus", 0, 5, 5, 3},
                       VisitCase{"FilterSkipsAllGivesNotFound", PRO_TK_CONTINUE, PRO_TK_NO_ERROR,
                                 PRO_TK_E_NOT_FOUND, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PartGeometryTest, QuiltVisitOfAPartWithoutQuiltsFindsNothing) {
-  EXPECT_EQ(ProSolidQuiltVisit(solid_, [](ProQuilt, ProError, ProAppData) -> ProError { return PRO_TK_NO_ERROR; }, nullptr, nullptr),
+  EXPECT_EQ(ProSolidQuiltVisit(
+                solid_, [](ProQuilt, ProError, ProAppData) -> ProError { return PRO_TK_NO_ERROR; },
+                nullptr, nullptr),
             PRO_TK_E_NOT_FOUND);
 }
 
@@ -131,7 +135,8 @@ TEST_F(PartGeometryTest, HoleIsTwoHalvesWithTwoSharedStraightSeams) {
   ProSurface* sameSurfaces = static_cast<ProSurface*>(same);
   ASSERT_EQ(ProSurfaceSameSrfsFind(solid_, cylinders[0], &sameSurfaces, &count), PRO_TK_NO_ERROR);
   ASSERT_EQ(count, 2);
-  EXPECT_EQ(std::set<ProSurface>(sameSurfaces, sameSurfaces + 2), std::set<ProSurface>(cylinders.begin(), cylinders.end()));
+  EXPECT_EQ(std::set<ProSurface>(sameSurfaces, sameSurfaces + 2),
+            std::set<ProSurface>(cylinders.begin(), cylinders.end()));
   ProArray back = sameSurfaces;
   ProArrayFree(&back);
 
@@ -156,8 +161,9 @@ TEST_F(PartGeometryTest, HoleIsTwoHalvesWithTwoSharedStraightSeams) {
                   },
                   [](ProEdge e, ProAppData) -> ProError {
                     ProEnttype t;
-                    return ProEdgeTypeGet(e, &t) == PRO_TK_NO_ERROR && t == PRO_ENT_LINE ? PRO_TK_NO_ERROR
-                                                                                       : PRO_TK_CONTINUE;
+                    return ProEdgeTypeGet(e, &t) == PRO_TK_NO_ERROR && t == PRO_ENT_LINE
+                               ? PRO_TK_NO_ERROR
+                               : PRO_TK_CONTINUE;
                   },
                   &out),
               PRO_TK_NO_ERROR);
@@ -190,7 +196,8 @@ TEST_F(PartGeometryTest, HoleIsTwoHalvesWithTwoSharedStraightSeams) {
   ASSERT_EQ(ProContourBoundbox2dCompute(ca[0], a, box), PRO_TK_NO_ERROR);
   Pro3dPnt p[4];
   double uv[4][2] = {{0, box[0][1]}, {M_PI, box[0][1]}, {0, box[1][1]}, {M_PI, box[1][1]}};
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(ProSurfaceXyzdataEval(a, uv[i], p[i], nullptr, nullptr, nullptr), PRO_TK_NO_ERROR);
+  for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(ProSurfaceXyzdataEval(a, uv[i], p[i], nullptr, nullptr, nullptr), PRO_TK_NO_ERROR);
   EXPECT_NEAR(std::hypot(p[1][0] - p[0][0], p[1][1] - p[0][1]), 16, 1e-9);
   std::set<double> ends;
   for (int k : {0, 2}) {
@@ -226,7 +233,10 @@ TEST_F(PartGeometryTest, FeaturesComeInNumberOrderWithStatusVisibilityAndItems) 
                   if (ProModelitemNameGet(f, name) == PRO_TK_NO_ERROR) s.name = name;
                   // Nested visit: all the feature's items.
                   ProFeatureGeomitemVisit(
-                      f, PRO_TYPE_UNUSED, [](ProGeomitem*, ProError, ProAppData n) -> ProError { return ++*static_cast<int*>(n), 0; },
+                      f, PRO_TYPE_UNUSED,
+                      [](ProGeomitem*, ProError, ProAppData n) -> ProError {
+                        return ++*static_cast<int*>(n), 0;
+                      },
                       nullptr, &s.items);
                   static_cast<std::vector<Seen>*>(d)->push_back(s);
                   return PRO_TK_NO_ERROR;
@@ -247,9 +257,9 @@ TEST_F(PartGeometryTest, FeaturesComeInNumberOrderWithStatusVisibilityAndItems) 
   EXPECT_EQ(byId[5].type, PRO_FEAT_PROTRUSION);
   EXPECT_EQ(byId[3].type, PRO_FEAT_DATUM);
   EXPECT_EQ(byId[6].name, L"HOLE");
-  EXPECT_EQ(byId[3].items, 1);   // the datum plane
-  EXPECT_EQ(byId[9].items, 1);   // the composite curve, not its components
-  EXPECT_GT(byId[6].items, 2);   // two half cylinders and their edges
+  EXPECT_EQ(byId[3].items, 1);  // the datum plane
+  EXPECT_EQ(byId[9].items, 1);  // the composite curve, not its components
+  EXPECT_GT(byId[6].items, 2);  // two half cylinders and their edges
 }
 
 TEST_F(PartGeometryTest, DatumPlaneIsASurfaceOfItsFeatureWithPlaneData) {
@@ -301,7 +311,8 @@ TEST_F(PartGeometryTest, HiddenLayerListsItsItemsAndCompositeComponents) {
                   ProLayerItem* items = nullptr;
                   int n = 0;
                   EXPECT_EQ(ProLayerItemsGet(l, &items, &n), PRO_TK_NO_ERROR);
-                  static_cast<Layers*>(d)->seen.push_back({status, std::vector<ProLayerItem>(items, items + n)});
+                  static_cast<Layers*>(d)->seen.push_back(
+                      {status, std::vector<ProLayerItem>(items, items + n)});
                   ProArray a = items;
                   ProArrayFree(&a);
                   return PRO_TK_NO_ERROR;
@@ -341,9 +352,12 @@ TEST_F(PartGeometryTest, HiddenLayerListsItsItemsAndCompositeComponents) {
   EXPECT_EQ(inactive, PRO_B_TRUE);
   ProCurve line;
   ASSERT_EQ(ProCurveInit(solid_, 108, &line), PRO_TK_NO_ERROR);
-  EXPECT_EQ(ProCurveCompVisit(line, [](ProCurve, ProCurve, int, ProBoolean, ProError, ProAppData) -> ProError { return 0; },
-                              nullptr, nullptr),
-            PRO_TK_BAD_CONTEXT);
+  EXPECT_EQ(
+      ProCurveCompVisit(
+          line,
+          [](ProCurve, ProCurve, int, ProBoolean, ProError, ProAppData) -> ProError { return 0; },
+          nullptr, nullptr),
+      PRO_TK_BAD_CONTEXT);
   EXPECT_EQ(ProCurveInit(solid_, 5, &line), PRO_TK_E_NOT_FOUND);  // a feature id, no curve
 }
 
@@ -393,7 +407,8 @@ TEST_F(PartGeometryTest, CurveDataAndItsNurbsFormMeetAtTheEnds) {
   ASSERT_NE(b.weights, nullptr);  // a circle is rational
   auto at = [&](double t) {
     std::array<double, 3> p;
-    for (int i = 0; i < 3; ++i) p[i] = a.origin[i] + a.radius * (std::cos(t) * a.vector1[i] + std::sin(t) * a.vector2[i]);
+    for (int i = 0; i < 3; ++i)
+      p[i] = a.origin[i] + a.radius * (std::cos(t) * a.vector1[i] + std::sin(t) * a.vector2[i]);
     return p;
   };
   for (int i = 0; i < 3; ++i) {
@@ -425,8 +440,12 @@ TEST_F(PartGeometryTest, InjectedFailureAnswersTheNamedCall) {
   EXPECT_EQ(ProSurfaceIdGet(s, &id), PRO_TK_NO_ERROR);
   vexctl::injectFailure("ProSolidFeatVisit", 0, PRO_TK_E_NOT_FOUND);
   int calls = 0;
-  EXPECT_EQ(ProSolidFeatVisit(solid_, [](ProFeature*, ProError, ProAppData d) -> ProError { return ++*static_cast<int*>(d), 0; },
-                              nullptr, &calls),
+  EXPECT_EQ(ProSolidFeatVisit(
+                solid_,
+                [](ProFeature*, ProError, ProAppData d) -> ProError {
+                  return ++*static_cast<int*>(d), 0;
+                },
+                nullptr, &calls),
             PRO_TK_E_NOT_FOUND);
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(vexctl::callCount("ProSurfaceIdGet"), 3);
@@ -448,8 +467,10 @@ TEST_F(PartGeometryTest, HandlesOfAnErasedModelAreRefused) {
   int id;
   EXPECT_EQ(ProSurfaceIdGet(s, &id), PRO_TK_BAD_INPUTS);
   EXPECT_EQ(ProCurveIdGet(c, &id), PRO_TK_BAD_INPUTS);
-  EXPECT_EQ(ProSolidSurfaceVisit(solid_, [](ProSurface, ProError, ProAppData) -> ProError { return 0; }, nullptr, nullptr),
-            PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(
+      ProSolidSurfaceVisit(
+          solid_, [](ProSurface, ProError, ProAppData) -> ProError { return 0; }, nullptr, nullptr),
+      PRO_TK_BAD_INPUTS);
   EXPECT_EQ(data->p_curve_data->line.end1[2], 30);  // handed-out data outlives the model
   EXPECT_EQ(ProGeomitemdataFree(&data), PRO_TK_NO_ERROR);
 }

@@ -3,20 +3,19 @@
 #include <ProAsmcomppath.h>
 #include <ProColor.h>
 #include <ProFamtable.h>
-#include <ProSimprep.h>
 #include <ProMaterial.h>
 #include <ProMdl.h>
+#include <ProSimprep.h>
 #include <ProSolid.h>
 #include <ProUnits.h>
 #include <ProVerstamp.h>
 #include <ProView.h>
 #include <prodb.h>
+#include <vexwin/paths.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-
-#include <vexwin/paths.h>
 
 #include "host/Text.h"
 #include "host_fixture.h"
@@ -48,7 +47,9 @@ class PartModelTest : public HostTest {
     vextest::writeFile(dir_ / name, text);
     return dir_ / name;
   }
-  static std::wstring windowsPath(const fs::path& p) { return vexhost::widen(vexwin::toWindowsPath(p.string())); }
+  static std::wstring windowsPath(const fs::path& p) {
+    return vexhost::widen(vexwin::toWindowsPath(p.string()));
+  }
   ProMdl load(const fs::path& p, ProMdlType type = PRO_MDL_UNUSED) {
     ProMdl m = nullptr;
     EXPECT_EQ(ProMdlLoad(windowsPath(p).c_str(), type, PRO_B_FALSE, &m), PRO_TK_NO_ERROR) << p;
@@ -89,7 +90,8 @@ TEST_F(PartModelTest, TypeIsToldFromTheFileAndAWrongTypeLoadsNothing) {
   EXPECT_EQ(ProMdlLoad(windowsPath(dir_ / "none.prt").c_str(), PRO_MDL_UNUSED, PRO_B_FALSE, &m),
             PRO_TK_E_NOT_FOUND);
   EXPECT_TRUE(session().models().empty());
-  if (!fs::exists(step)) GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
+  if (!fs::exists(step))
+    GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
   fs::copy_file(step, dir_ / "sample.stp");
   EXPECT_EQ(ProMdlLoad(windowsPath(dir_ / "sample.stp").c_str(), PRO_MDL_ASSEMBLY, PRO_B_FALSE, &m),
             PRO_TK_INVALID_TYPE);
@@ -108,7 +110,8 @@ TEST_F(PartModelTest, TypeIsToldFromTheFileAndAWrongTypeLoadsNothing) {
 TEST_F(PartModelTest, BrokenFileLeavesTheSessionAsItWas) {
   write("good.prt", kPlate);
   ProMdl good = load(dir_ / "good.prt");
-  write("bad.prt", R"({"features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [1, -1, 1]}}}]})");
+  write("bad.prt",
+        R"({"features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [1, -1, 1]}}}]})");
   ProMdl m = nullptr;
   EXPECT_EQ(ProMdlLoad(windowsPath(dir_ / "bad.prt").c_str(), PRO_MDL_UNUSED, PRO_B_FALSE, &m),
             PRO_TK_INVALID_FILE);
@@ -130,7 +133,8 @@ TEST_F(PartModelTest, RetrieveFindsTheModelByNameInTheWorkingDirectory) {
   EXPECT_EQ(data.version, 4);
   EXPECT_EQ(ProMdlRetrieve(L"missing", PRO_MDL_PART, &m), PRO_TK_E_NOT_FOUND);
   ProMdl byName = nullptr;
-  ASSERT_EQ(ProMdlLoad(L"shaft.prt", PRO_MDL_UNUSED, PRO_B_FALSE, &byName), PRO_TK_NO_ERROR);  // drive-less
+  ASSERT_EQ(ProMdlLoad(L"shaft.prt", PRO_MDL_UNUSED, PRO_B_FALSE, &byName),
+            PRO_TK_NO_ERROR);  // drive-less
   EXPECT_EQ(byName, m);
 }
 
@@ -154,13 +158,15 @@ TEST_F(PartModelTest, UnitsMaterialAndMassPropertiesInModelUnits) {
   EXPECT_NEAR(mp.center_of_gravity[2], 10, 1e-6);
   // About the centre the box's Izz is m (a² + b²) / 12 less the hole's m r² / 2.
   const double boxMass = 120000 * 7.85e-6, holeMass = M_PI * 64 * 20 * 7.85e-6;
-  EXPECT_NEAR(mp.cg_inertia_tensor[2][2], boxMass * (1e4 + 3600) / 12 - holeMass * 32, 1e-6 * boxMass * 1e3);
+  EXPECT_NEAR(mp.cg_inertia_tensor[2][2], boxMass * (1e4 + 3600) / 12 - holeMass * 32,
+              1e-6 * boxMass * 1e3);
   // In the frame of the coordinate system at the centre, the centre of gravity is at 0.
   ProMassProperty local;
   ASSERT_EQ(ProSolidMassPropertyGet(static_cast<ProSolid>(m), L"centre", &local), PRO_TK_NO_ERROR);
   for (double c : local.center_of_gravity) EXPECT_NEAR(c, 0, 1e-6);
   EXPECT_NEAR(local.coor_sys_inertia_tensor[2][2], mp.cg_inertia_tensor[2][2], 1e-6);
-  EXPECT_EQ(ProSolidMassPropertyGet(static_cast<ProSolid>(m), L"NOWHERE", &local), PRO_TK_E_NOT_FOUND);
+  EXPECT_EQ(ProSolidMassPropertyGet(static_cast<ProSolid>(m), L"NOWHERE", &local),
+            PRO_TK_E_NOT_FOUND);
 
   Pro3dPnt outline[2];
   ASSERT_EQ(ProSolidOutlineGet(static_cast<ProSolid>(m), outline), PRO_TK_NO_ERROR);
@@ -175,7 +181,7 @@ TEST_F(PartModelTest, AppearancesOfThePartAndOfSingleSurfaces) {
   ProSurfaceProps props;
   ASSERT_EQ(prodb_get_surface_props(m, PRODB_SOLID, id, 0, &props), 1);
   EXPECT_DOUBLE_EQ(props.colorRgb[1], 0.4);
-  EXPECT_DOUBLE_EQ(props.diffuse, 0.9);  // not given: the host's value
+  EXPECT_DOUBLE_EQ(props.diffuse, 0.9);   // not given: the host's value
   ASSERT_NE(props.textureName, nullptr);  // set, but empty
   EXPECT_STREQ(props.textureName, "");
   EXPECT_EQ(prodb_get_surface_props(m, PRODB_SOLID, id + 1, 0, &props), 0);
@@ -293,7 +299,8 @@ TEST_P(ExampleModel, LoadsWithGeometryAndMass) {
     ProMdl instance = nullptr;
     ASSERT_EQ(ProFaminstanceRetrieve(&fi, &instance), PRO_TK_NO_ERROR) << vexhost::narrow(fi.name);
     ProMassProperty ip;
-    ASSERT_EQ(ProSolidMassPropertyGet(static_cast<ProSolid>(instance), nullptr, &ip), PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProSolidMassPropertyGet(static_cast<ProSolid>(instance), nullptr, &ip),
+              PRO_TK_NO_ERROR);
     EXPECT_GT(ip.volume, 0);
     EXPECT_NE(ip.volume, mp.volume) << vexhost::narrow(fi.name);
   }

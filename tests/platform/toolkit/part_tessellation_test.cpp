@@ -10,12 +10,11 @@
 #include <ProTessellation.h>
 #include <ProTexture.h>
 #include <prodb.h>
+#include <vexwin/paths.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
-
-#include <vexwin/paths.h>
 
 #include "host/Text.h"
 #include "host_fixture.h"
@@ -33,7 +32,9 @@ const char* kPart = R"({"units": {"length": "in", "mass": "lbm"},
   ]})";
 
 using Vec = std::array<double, 3>;
-Vec sub(const double* a, const double* b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec sub(const double* a, const double* b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 Vec cross(const Vec& a, const Vec& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
@@ -70,11 +71,13 @@ TEST_F(PartTessellationTest, PartTessellationIsClockwiseFromOutsideAndWritable) 
     EXPECT_EQ(size(d.vertices), d.n_vertices);
     for (int k = 0; k < d.n_facets; ++k) {
       const int* f = d.facets[k];
-      Vec n = cross(sub(d.vertices[f[1]], d.vertices[f[0]]), sub(d.vertices[f[2]], d.vertices[f[0]]));
+      Vec n =
+          cross(sub(d.vertices[f[1]], d.vertices[f[0]]), sub(d.vertices[f[2]], d.vertices[f[0]]));
       double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
       if (len < 1e-12) continue;
       const double* out = d.normals[f[0]];
-      EXPECT_LT((n[0] * out[0] + n[1] * out[1] + n[2] * out[2]) / len, 0);  // right-handed normal points in
+      EXPECT_LT((n[0] * out[0] + n[1] * out[1] + n[2] * out[2]) / len,
+                0);  // right-handed normal points in
       ++checked;
     }
     for (int v = 0; v < d.n_vertices; ++v)  // in inches: inside the 4 x 3 x 1 block
@@ -113,7 +116,9 @@ TEST_F(PartTessellationTest, SurfaceTessellationIsThePartsTriangulationWithTextu
     ProVector* normals = nullptr;
     float(*uv)[2] = nullptr;
     int(*facets)[3] = nullptr;
-    ASSERT_EQ(prodb_surface_tessellation(model_, id, 0.02, 0.4, &record, &nv, &vertices, &normals, &uv, &nf, &facets), 0);
+    ASSERT_EQ(prodb_surface_tessellation(model_, id, 0.02, 0.4, &record, &nv, &vertices, &normals,
+                                         &uv, &nf, &facets),
+              0);
     ASSERT_EQ(nv, t[i].n_vertices);
     ASSERT_EQ(nf, t[i].n_facets);
     EXPECT_EQ(std::memcmp(vertices, t[i].vertices, nv * sizeof(Pro3dPnt)), 0);
@@ -123,13 +128,15 @@ TEST_F(PartTessellationTest, SurfaceTessellationIsThePartsTriangulationWithTextu
       EXPECT_GE(uv[v][0], -1e-6f);
       EXPECT_LE(uv[v][1], 1 + 1e-6f);
     }
-    for (void* a : {static_cast<void*>(vertices), static_cast<void*>(normals), static_cast<void*>(uv),
-                    static_cast<void*>(facets)})
+    for (void* a : {static_cast<void*>(vertices), static_cast<void*>(normals),
+                    static_cast<void*>(uv), static_cast<void*>(facets)})
       ProArrayFree(&a);
   }
   ProPartTessellationFree(&t);
   int nv = 0;
-  EXPECT_EQ(prodb_surface_tessellation(model_, 1, 0, 0, nullptr, &nv, nullptr, nullptr, nullptr, nullptr, nullptr), -1)
+  EXPECT_EQ(prodb_surface_tessellation(model_, 1, 0, 0, nullptr, &nv, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr),
+            -1)
       << "a feature id is no surface id";
   EXPECT_EQ(nv, 0);
 }
@@ -155,7 +162,8 @@ TEST_F(PartTessellationTest, TexturePathSearchesWorkingDirectoryThenTexturePath)
   vextest::writeFile(work / "wood.png", "png");
   vextest::writeFile(textures / "stone.png", "png");
   ASSERT_TRUE(session().changeWorkingDirectory(vexwin::toWindowsPath(work.string())));
-  session().setOption(L"texture_path", vexhost::widen("Z:\\nowhere;" + vexwin::toWindowsPath(textures.string())));
+  session().setOption(L"texture_path",
+                      vexhost::widen("Z:\\nowhere;" + vexwin::toWindowsPath(textures.string())));
   ProPath full;
   ASSERT_EQ(ProTexturePathGet(L"wood.png", nullptr, nullptr, full), PRO_TK_NO_ERROR);
   EXPECT_EQ(vexhost::narrow(full), vexwin::toWindowsPath((work / "wood.png").string()));

@@ -1,16 +1,15 @@
 // Variants of part models: family table instances as models of their own, and simplified
 // representations that rebuild the part without some features.
 #include <ProFamtable.h>
+#include <ProFeature.h>
 #include <ProMdl.h>
 #include <ProModelitem.h>
 #include <ProSimprep.h>
-#include <ProFeature.h>
 #include <ProSolid.h>
 #include <ProSurface.h>
+#include <vexwin/paths.h>
 
 #include <cmath>
-
-#include <vexwin/paths.h>
 
 #include "host/Text.h"
 #include "host_fixture.h"
@@ -52,7 +51,9 @@ class PartVariantTest : public HostTest {
   int surfaceCount() {
     int n = 0;
     ProSolidSurfaceVisit(
-        solid_, [](ProSurface, ProError, ProAppData d) -> ProError { return ++*static_cast<int*>(d), 0; }, nullptr, &n);
+        solid_,
+        [](ProSurface, ProError, ProAppData d) -> ProError { return ++*static_cast<int*>(d), 0; },
+        nullptr, &n);
     return n;
   }
   ProMdl model_ = nullptr;
@@ -135,7 +136,11 @@ TEST_F(PartVariantTest, RepresentationLeavesItsFeaturesOutUntilTheMasterReturns)
 
   ProSurface before = nullptr;
   ProSolidSurfaceVisit(
-      solid_, [](ProSurface s, ProError, ProAppData d) -> ProError { *static_cast<ProSurface*>(d) = s; return 1; },
+      solid_,
+      [](ProSurface s, ProError, ProAppData d) -> ProError {
+        *static_cast<ProSurface*>(d) = s;
+        return 1;
+      },
       nullptr, &before);
   ProSimprep noHole;
   ASSERT_EQ(ProSimprepInit(L"no_hole", 0, solid_, &noHole), PRO_TK_NO_ERROR);
@@ -156,12 +161,15 @@ TEST_F(PartVariantTest, RepresentationLeavesItsFeaturesOutUntilTheMasterReturns)
   EXPECT_EQ(ProSimprepInit(L"NO_SUCH", 0, solid_, &master), PRO_TK_E_NOT_FOUND);
 
   ProPart part = nullptr;
-  ASSERT_EQ(ProPartSimprepRetrieve(L"PLATE", PRO_SIMPREP_USER_DEFINED, L"No_Hole", &part), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProPartSimprepRetrieve(L"PLATE", PRO_SIMPREP_USER_DEFINED, L"No_Hole", &part),
+            PRO_TK_NO_ERROR);
   EXPECT_EQ(static_cast<ProMdl>(part), model_);
   EXPECT_EQ(surfaceCount(), 6);
-  ASSERT_EQ(ProPartSimprepRetrieve(L"plate", PRO_SIMPREP_MASTER_REP, nullptr, &part), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProPartSimprepRetrieve(L"plate", PRO_SIMPREP_MASTER_REP, nullptr, &part),
+            PRO_TK_NO_ERROR);
   EXPECT_EQ(surfaceCount(), 8);
-  EXPECT_EQ(ProPartSimprepRetrieve(L"plate", PRO_SIMPREP_USER_DEFINED, L"NO_SUCH", &part), PRO_TK_E_NOT_FOUND);
+  EXPECT_EQ(ProPartSimprepRetrieve(L"plate", PRO_SIMPREP_USER_DEFINED, L"NO_SUCH", &part),
+            PRO_TK_E_NOT_FOUND);
 }
 
 TEST_F(PartVariantTest, RepresentationSwitchInsideAVisitSkipsTheFormerItems) {

@@ -1,9 +1,6 @@
 // Primitives and curves of model files.
 #include "FileShapes.h"
 
-#include <cmath>
-#include <map>
-
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -12,13 +9,16 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <cmath>
 #include <gp_Ax3.hxx>
 #include <gp_Trsf.hxx>
+#include <map>
 
 namespace vexhost {
 
 TopoDS_Shape readPrimitive(const json& v, const Ptr& at) {
-  if (!v.is_object() || v.size() != 1) fail(at, "one primitive (box, cylinder, cone, sphere, torus, extrude) is needed here");
+  if (!v.is_object() || v.size() != 1)
+    fail(at, "one primitive (box, cylinder, cone, sphere, torus, extrude) is needed here");
   const std::string kind = v.begin().key();
   const json& p = v.begin().value();
   Ptr in = at / kind;
@@ -43,7 +43,8 @@ TopoDS_Shape readPrimitive(const json& v, const Ptr& at) {
   }
   if (kind == "cylinder") {
     gp_Ax2 ax(pnt(vec3(p, in, "base")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
-    return BRepPrimAPI_MakeCylinder(ax, positive(p, in, "radius"), positive(p, in, "height")).Shape();
+    return BRepPrimAPI_MakeCylinder(ax, positive(p, in, "radius"), positive(p, in, "height"))
+        .Shape();
   }
   if (kind == "cone") {
     gp_Ax2 ax(pnt(vec3(p, in, "base")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
@@ -67,16 +68,21 @@ TopoDS_Shape readPrimitive(const json& v, const Ptr& at) {
     Vec3 n = direction(p, in, "normal", Vec3{0, 0, 1});
     Vec3 x = direction(p, in, "x_direction", Vec3{1, 0, 0});
     gp_Ax3 frame(pnt(o), dir(n), dir(x));
-    if (std::fabs(gp_Dir(dir(n)).Dot(dir(x))) > 1e-9) fail(in / "x_direction", "not at right angles to the normal");
+    if (std::fabs(gp_Dir(dir(n)).Dot(dir(x))) > 1e-9)
+      fail(in / "x_direction", "not at right angles to the normal");
     const json& pts = member(p, in, "profile");
-    if (!pts.is_array() || pts.size() < 3) fail(in / "profile", "a profile of at least three points is needed");
+    if (!pts.is_array() || pts.size() < 3)
+      fail(in / "profile", "a profile of at least three points is needed");
     BRepBuilderAPI_MakePolygon poly;
     for (size_t i = 0; i < pts.size(); ++i) {
       const json& q = pts[i];
       Ptr qa = in / "profile" / i;
       if (!q.is_array() || q.size() != 2) fail(qa, "two numbers are needed here");
-      gp_Pnt pt = gp_Pnt(number(q[0], qa / 0), number(q[1], qa / 1), 0).Transformed(
-          [&] { gp_Trsf t; t.SetTransformation(frame); return t.Inverted(); }());
+      gp_Pnt pt = gp_Pnt(number(q[0], qa / 0), number(q[1], qa / 1), 0).Transformed([&] {
+        gp_Trsf t;
+        t.SetTransformation(frame);
+        return t.Inverted();
+      }());
       poly.Add(pt);
     }
     poly.Close();
@@ -95,7 +101,8 @@ CurveGeom readCurve(const json& v, const Ptr& at) {
   const char* kind = nullptr;
   for (const char* k : kinds)
     if (v.contains(k)) kind = k;
-  if (!kind) fail(at, "a curve (point, line, arc, circle, ellipse, spline, polygon) is needed here");
+  if (!kind)
+    fail(at, "a curve (point, line, arc, circle, ellipse, spline, polygon) is needed here");
   const json& c = v[kind];
   Ptr in = at / kind;
   CurveGeom g;
@@ -105,7 +112,8 @@ CurveGeom readCurve(const json& v, const Ptr& at) {
       {"line", {"from", "to"}},
       {"arc", {"centre", "normal", "x_direction", "radius", "start_angle", "end_angle"}},
       {"circle", {"centre", "normal", "x_direction", "radius"}},
-      {"ellipse", {"centre", "normal", "x_direction", "radius1", "radius2", "start_angle", "end_angle"}},
+      {"ellipse",
+       {"centre", "normal", "x_direction", "radius1", "radius2", "start_angle", "end_angle"}},
       {"spline", {"degree", "poles", "knots", "weights"}},
       {"polygon", {"points"}}};
   allowOnly(c, in, kKeys.at(k));
@@ -157,7 +165,8 @@ CurveGeom readCurve(const json& v, const Ptr& at) {
     g.degree = integer(c, in, "degree", 3);
     if (g.degree < 1 || g.degree > 25) fail(in / "degree", "a degree outside 1..25");
     const json& pts = member(c, in, "poles");
-    if (!pts.is_array() || int(pts.size()) < g.degree + 1) fail(in / "poles", "too few poles for the degree");
+    if (!pts.is_array() || int(pts.size()) < g.degree + 1)
+      fail(in / "poles", "too few poles for the degree");
     for (size_t i = 0; i < pts.size(); ++i) g.points.push_back(vec3(pts[i], in / "poles" / i));
     int n = int(g.points.size());
     if (c.contains("knots")) {
@@ -176,7 +185,8 @@ CurveGeom readCurve(const json& v, const Ptr& at) {
     }
     if (c.contains("weights")) {
       const json& ws = c["weights"];
-      if (!ws.is_array() || int(ws.size()) != n) fail(in / "weights", "one weight per pole is needed");
+      if (!ws.is_array() || int(ws.size()) != n)
+        fail(in / "weights", "one weight per pole is needed");
       for (size_t i = 0; i < ws.size(); ++i) {
         double w = number(ws[i], in / "weights" / i);
         if (w <= 0) fail(in / "weights" / i, "a weight that is not positive");

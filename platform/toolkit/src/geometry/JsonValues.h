@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "PartGeometry.h"
 
@@ -38,7 +37,8 @@ inline double number(const json& v, const Ptr& at) {
   if (!std::isfinite(d)) fail(at, "a number is needed here");
   return d;
 }
-inline double number(const json& obj, const Ptr& at, const char* key, std::optional<double> def = {}) {
+inline double number(const json& obj, const Ptr& at, const char* key,
+                     std::optional<double> def = {}) {
   if (def && (!obj.is_object() || !obj.contains(key))) return *def;
   return number(member(obj, at, key), at / key);
 }
@@ -56,13 +56,15 @@ inline Vec3 vec3(const json& obj, const Ptr& at, const char* key, std::optional<
   if (def && (!obj.is_object() || !obj.contains(key))) return *def;
   return vec3(member(obj, at, key), at / key);
 }
-inline Vec3 direction(const json& obj, const Ptr& at, const char* key, std::optional<Vec3> def = {}) {
+inline Vec3 direction(const json& obj, const Ptr& at, const char* key,
+                      std::optional<Vec3> def = {}) {
   Vec3 v = vec3(obj, at, key, def);
   double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
   if (n < 1e-12) fail(at / key, "a direction of length zero");
   return {v[0] / n, v[1] / n, v[2] / n};
 }
-inline std::string text(const json& obj, const Ptr& at, const char* key, std::optional<std::string> def = {}) {
+inline std::string text(const json& obj, const Ptr& at, const char* key,
+                        std::optional<std::string> def = {}) {
   if (def && (!obj.is_object() || !obj.contains(key))) return *def;
   const json& v = member(obj, at, key);
   if (!v.is_string()) fail(at / key, "a text is needed here");

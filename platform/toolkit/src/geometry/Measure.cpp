@@ -1,34 +1,35 @@
 // Mass properties, outline, evaluation and edge polylines of the kernel's parts.
 #include "Measure.h"
 
-#include <cmath>
-
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <BndLib_Add2dCurve.hxx>
 #include <Bnd_Box.hxx>
+#include <Bnd_Box2d.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
+#include <Geom2d_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
-#include <BRepTools_WireExplorer.hxx>
-#include <BRep_Tool.hxx>
-#include <Geom2d_Curve.hxx>
-#include <Bnd_Box2d.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <algorithm>
-#include <BndLib_Add2dCurve.hxx>
+#include <cmath>
 
 namespace vexhost {
 namespace {
 
-Vec3 vec(const gp_XYZ& p) { return {p.X(), p.Y(), p.Z()}; }
+Vec3 vec(const gp_XYZ& p) {
+  return {p.X(), p.Y(), p.Z()};
+}
 
 }  // namespace
 
@@ -61,7 +62,8 @@ MassProps massProperties(const PartGeometry& part) {
   double i1, i2, i3;
   pp.Moments(i1, i2, i3);
   m.principalMoments = {i1 * density, i2 * density, i3 * density};
-  const gp_Vec* axes[3] = {&pp.FirstAxisOfInertia(), &pp.SecondAxisOfInertia(), &pp.ThirdAxisOfInertia()};
+  const gp_Vec* axes[3] = {&pp.FirstAxisOfInertia(), &pp.SecondAxisOfInertia(),
+                           &pp.ThirdAxisOfInertia()};
   for (int i = 0; i < 3; ++i) {
     m.principalAxes[i][0] = axes[i]->X();
     m.principalAxes[i][1] = axes[i]->Y();
@@ -146,7 +148,8 @@ bool evaluateCurve(const CurveGeom& g, double t, CurvePoint* out) {
       double x = t * (g.points.size() - 1);
       size_t i = std::min(size_t(x), g.points.size() - 2);
       out->point = lerp(g.points[i], g.points[i + 1], x - i);
-      for (int k = 0; k < 3; ++k) out->d1[k] = (g.points[i + 1][k] - g.points[i][k]) * (g.points.size() - 1);
+      for (int k = 0; k < 3; ++k)
+        out->d1[k] = (g.points[i + 1][k] - g.points[i][k]) * (g.points.size() - 1);
       return true;
     }
     case kCurveArc:
@@ -156,17 +159,25 @@ bool evaluateCurve(const CurveGeom& g, double t, CurvePoint* out) {
       if (!curveToSpline(g, &s)) return false;
       int n = int(s.points.size());
       TColgp_Array1OfPnt poles(1, n);
-      for (int i = 0; i < n; ++i) poles(i + 1) = gp_Pnt(s.points[i][0], s.points[i][1], s.points[i][2]);
+      for (int i = 0; i < n; ++i)
+        poles(i + 1) = gp_Pnt(s.points[i][0], s.points[i][1], s.points[i][2]);
       // Knots with multiplicities from the flat sequence.
       std::vector<double> k;
       std::vector<int> mult;
       for (double v : s.knots) {
-        if (!k.empty() && std::fabs(v - k.back()) < 1e-12) ++mult.back();
-        else { k.push_back(v); mult.push_back(1); }
+        if (!k.empty() && std::fabs(v - k.back()) < 1e-12)
+          ++mult.back();
+        else {
+          k.push_back(v);
+          mult.push_back(1);
+        }
       }
       TColStd_Array1OfReal knots(1, int(k.size()));
       TColStd_Array1OfInteger mults(1, int(k.size()));
-      for (size_t i = 0; i < k.size(); ++i) { knots(int(i) + 1) = k[i]; mults(int(i) + 1) = mult[i]; }
+      for (size_t i = 0; i < k.size(); ++i) {
+        knots(int(i) + 1) = k[i];
+        mults(int(i) + 1) = mult[i];
+      }
       Handle(Geom_BSplineCurve) bs;
       if (s.weights.empty()) {
         bs = new Geom_BSplineCurve(poles, knots, mults, s.degree);

@@ -27,7 +27,7 @@ void contourUvBox(const Contour& c, double* umin, double* vmin, double* umax, do
 struct CurvePoint {
   Vec3 point{}, d1{}, d2{};
 };
-CurvePoint evaluateEdge(const EdgeItem& e, double t);  // t from 0 to 1 along the edge
+CurvePoint evaluateEdge(const EdgeItem& e, double t);               // t from 0 to 1 along the edge
 bool evaluateCurve(const CurveGeom& g, double t, CurvePoint* out);  // t from 0 to 1
 
 // A polyline of an edge at the host's default fineness, with the parameter of each point.

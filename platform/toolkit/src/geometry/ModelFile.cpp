@@ -2,22 +2,12 @@
 // geometry, datums, curves, layers and appearances, with errors located by JSON pointer.
 #include "ModelFile.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
 #include <strings.h>
 
-#include <nlohmann/json.hpp>
-
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -29,7 +19,16 @@
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gp_Pln.hxx>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 
 #include "Colors.h"
 #include "FileShapes.h"
@@ -46,9 +45,8 @@ std::string show(const Vec3& v) {
   return s.str();
 }
 
-const std::set<std::string> kFeatureTypes = {"protrusion", "cut",        "hole",       "import",
-                                             "quilt",      "datum_plane", "datum_axis", "csys",
-                                             "curve"};
+const std::set<std::string> kFeatureTypes = {"protrusion",  "cut",        "hole", "import", "quilt",
+                                             "datum_plane", "datum_axis", "csys", "curve"};
 
 class Reader {
  public:
@@ -64,7 +62,8 @@ class Reader {
   void readFeature(const json& f, const Ptr& at, int index);
   TopoDS_Shape readHole(const json& v, const Ptr& at);
   TopoDS_Shape readFile(const json& f, const Ptr& at);
-  std::unique_ptr<CurveItem> curveItem(const json& v, const Ptr& at, Feature* feature, bool component);
+  std::unique_ptr<CurveItem> curveItem(const json& v, const Ptr& at, Feature* feature,
+                                       bool component);
   void readLayers(const json& root);
   void readSurfaceAppearances(const json& root);
   int itemId(const json& f, const Ptr& at, const char* key);
@@ -110,8 +109,9 @@ Appearance Reader::readAppearance(const json& v, const Ptr& at) {
     return it->second;
   }
   if (!v.is_object()) fail(at, "an appearance (an object or a name) is needed here");
-  allowOnly(v, at, {"ambient", "diffuse", "highlight", "shininess", "transparency", "reflection", "color",
-                    "highlight_color", "texture"});
+  allowOnly(v, at,
+            {"ambient", "diffuse", "highlight", "shininess", "transparency", "reflection", "color",
+             "highlight_color", "texture"});
   Appearance a;
   auto factor = [&](const char* key, double& field) {
     if (v.contains(key)) {
@@ -136,7 +136,8 @@ Appearance Reader::readAppearance(const json& v, const Ptr& at) {
   if (v.contains("texture")) {
     Ptr t = at / "texture";
     const json& tx = v["texture"];
-    allowOnly(tx, t, {"name", "type", "placement_kind", "placement", "offset", "scale", "angle", "flip"});
+    allowOnly(tx, t,
+              {"name", "type", "placement_kind", "placement", "offset", "scale", "angle", "flip"});
     a.textureName = text(tx, t, "name");
     a.textureType = integer(tx, t, "type", 2);
     a.texturePlacementKind = integer(tx, t, "placement_kind", 0);
@@ -164,7 +165,6 @@ Appearance Reader::readAppearance(const json& v, const Ptr& at) {
   }
   return a;
 }
-
 
 TopoDS_Shape Reader::readHole(const json& v, const Ptr& at) {
   allowOnly(v, at, {"point", "direction", "diameter", "depth"});
@@ -195,7 +195,6 @@ TopoDS_Shape Reader::readFile(const json& f, const Ptr& at) {
   return scaledShape(sf.shape, factor);
 }
 
-
 int Reader::itemId(const json& f, const Ptr& at, const char* key) {
   if (!f.is_object() || !f.contains(key)) return nextId_++;
   int id = integer(f, at, key);
@@ -203,11 +202,14 @@ int Reader::itemId(const json& f, const Ptr& at, const char* key) {
   return id;
 }
 
-std::unique_ptr<CurveItem> Reader::curveItem(const json& v, const Ptr& at, Feature* feature, bool component) {
-  allowOnly(v, at, {"point", "line", "arc", "circle", "ellipse", "spline", "polygon", "id", "color",
-                    "line_style", "inactive"});
+std::unique_ptr<CurveItem> Reader::curveItem(const json& v, const Ptr& at, Feature* feature,
+                                             bool component) {
+  allowOnly(v, at,
+            {"point", "line", "arc", "circle", "ellipse", "spline", "polygon", "id", "color",
+             "line_style", "inactive"});
   int kinds = 0;
-  for (const char* k : {"point", "line", "arc", "circle", "ellipse", "spline", "polygon"}) kinds += v.contains(k);
+  for (const char* k : {"point", "line", "arc", "circle", "ellipse", "spline", "polygon"})
+    kinds += v.contains(k);
   if (kinds > 1) fail(at, "more than one curve in one item");
   auto c = std::make_unique<CurveItem>();
   c->geom = readCurve(v, at);
@@ -234,20 +236,27 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
   if (!f.is_object()) fail(at, "a feature (an object) is needed here");
   auto feature = std::make_unique<Feature>();
   Feature* fe = feature.get();
-  allowOnly(f, at, {"id", "type", "number", "name", "status", "visible", "hidden", "group", "appearance",
-                   "item_id", "add", "cut", "hole", "file", "plane", "surfaces", "origin", "normal",
-                   "x_direction", "y_direction", "size", "from", "to", "curve", "composite", "inactive"});
+  allowOnly(f, at,
+            {"id",    "type",       "number",  "name",      "status",      "visible",     "hidden",
+             "group", "appearance", "item_id", "add",       "cut",         "hole",        "file",
+             "plane", "surfaces",   "origin",  "normal",    "x_direction", "y_direction", "size",
+             "from",  "to",         "curve",   "composite", "inactive"});
   fe->id = integer(f, at, "id");
   if (fe->id <= 0) fail(at / "id", "an id that is not positive");
   fe->type = text(f, at, "type");
-  if (!kFeatureTypes.count(fe->type)) fail(at / "type", "an unknown feature type \"" + fe->type + "\"");
+  if (!kFeatureTypes.count(fe->type))
+    fail(at / "type", "an unknown feature type \"" + fe->type + "\"");
   fe->number = integer(f, at, "number", index + 1);
   fe->name = text(f, at, "name", fe->type + "_" + std::to_string(fe->id));
   std::string status = text(f, at, "status", std::string("active"));
-  if (status == "active") fe->status = kFeatureActive;
-  else if (status == "suppressed") fe->status = kFeatureSuppressed;
-  else if (status == "failed") fe->status = kFeatureFailed;
-  else fail(at / "status", "an unknown feature status \"" + status + "\"");
+  if (status == "active")
+    fe->status = kFeatureActive;
+  else if (status == "suppressed")
+    fe->status = kFeatureSuppressed;
+  else if (status == "failed")
+    fe->status = kFeatureFailed;
+  else
+    fail(at / "status", "an unknown feature status \"" + status + "\"");
   fe->visible = flag(f, at, "visible", true);
   fe->hidden = flag(f, at, "hidden", false);
   fe->group = text(f, at, "group", std::string());
@@ -292,7 +301,8 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
     Vec3 o = vec3(f, at, "origin", Vec3{0, 0, 0});
     Vec3 n = direction(f, at, "normal", Vec3{0, 0, 1});
     Vec3 x = direction(f, at, "x_direction", std::abs(n[0]) > 0.9 ? Vec3{0, 1, 0} : Vec3{1, 0, 0});
-    if (std::fabs(dir(n).Dot(dir(x))) > 1e-9) fail(at / "x_direction", "not at right angles to the normal");
+    if (std::fabs(dir(n).Dot(dir(x))) > 1e-9)
+      fail(at / "x_direction", "not at right angles to the normal");
     double w = 100, h = 100;
     if (f.contains("size")) {
       const json& sz = f["size"];
@@ -302,7 +312,9 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
       if (w < 0 || h < 0) fail(at / "size" / (w < 0 ? 0 : 1), "a negative size");
       if (w == 0 || h == 0) fail(at / "size" / (w == 0 ? 0 : 1), "a size of zero");
     }
-    s->face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(pnt(o), dir(n), dir(x))), -w / 2, w / 2, -h / 2, h / 2).Face();
+    s->face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Ax3(pnt(o), dir(n), dir(x))), -w / 2, w / 2, -h / 2,
+                                      h / 2)
+                  .Face();
     s->datumPlane = true;
     s->id = itemId(f, at, "item_id");
     s->feature = fe;
@@ -321,7 +333,8 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
     c->x = direction(f, at, "x_direction", Vec3{1, 0, 0});
     Vec3 y = direction(f, at, "y_direction", Vec3{0, 1, 0});
     gp_Dir xd = dir(c->x), yd = dir(y);
-    if (std::fabs(xd.Dot(yd)) > 1e-9) fail(at / "y_direction", "not at right angles to the x direction");
+    if (std::fabs(xd.Dot(yd)) > 1e-9)
+      fail(at / "y_direction", "not at right angles to the x direction");
     gp_Dir zd = xd.Crossed(yd);
     c->y = y;
     c->z = {zd.X(), zd.Y(), zd.Z()};
@@ -380,7 +393,8 @@ void Reader::readLayers(const json& root) {
         if (!items[k].is_number_integer()) fail(la / "items" / k, "a whole number is needed here");
         int id = items[k].get<int>();
         if (!part_.feature(id) && !part_.item(id))
-          fail(la / "items" / k, "the layer item " + std::to_string(id) + " names no feature or item");
+          fail(la / "items" / k,
+               "the layer item " + std::to_string(id) + " names no feature or item");
         layer.ids.push_back(id);
       }
     }
@@ -417,8 +431,9 @@ void Reader::read(const json& root) {
   if (!root.is_object()) fail(Ptr(), "a part model (an object) is needed");
   std::string type = text(root, Ptr(), "type", std::string("part"));
   if (type != "part") fail(Ptr("/type"), "a model of type \"" + type + "\" where a part is needed");
-  allowOnly(root, Ptr(), {"type", "units", "material", "appearances", "appearance", "view", "features",
-                          "surface_appearances", "layers", "family_table", "simplified_reps"});
+  allowOnly(root, Ptr(),
+            {"type", "units", "material", "appearances", "appearance", "view", "features",
+             "surface_appearances", "layers", "family_table", "simplified_reps"});
   readUnits(root);
   if (root.contains("material")) {
     Ptr at = Ptr("/material");
@@ -435,12 +450,14 @@ void Reader::read(const json& root) {
     for (auto it = ap.begin(); it != ap.end(); ++it)
       named_[it.key()] = readAppearance(it.value(), Ptr("/appearances") / it.key());
   }
-  if (root.contains("appearance")) part_.appearance = readAppearance(root["appearance"], Ptr("/appearance"));
+  if (root.contains("appearance"))
+    part_.appearance = readAppearance(root["appearance"], Ptr("/appearance"));
   if (root.contains("view")) {
     const json& m = root["view"];
     if (!m.is_array() || m.size() != 4) fail(Ptr("/view"), "a 4 x 4 matrix is needed here");
     for (int r = 0; r < 4; ++r) {
-      if (!m[r].is_array() || m[r].size() != 4) fail(Ptr("/view") / r, "four numbers are needed here");
+      if (!m[r].is_array() || m[r].size() != 4)
+        fail(Ptr("/view") / r, "four numbers are needed here");
       for (int c = 0; c < 4; ++c) part_.viewMatrix[r][c] = number(m[r][c], Ptr("/view") / r / c);
     }
   }
@@ -501,17 +518,21 @@ void Reader::readFamilyTable(const json& root) {
     if (fi.name.empty()) fail(ia / "name", "an empty instance name");
     std::string upper = fi.name;
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-    if (!names.insert(upper).second) fail(ia / "name", "the instance \"" + fi.name + "\" is named twice");
+    if (!names.insert(upper).second)
+      fail(ia / "name", "the instance \"" + fi.name + "\" is named twice");
     json changes = json::object();
     if (list[i].contains("features")) {
       changes = list[i]["features"];
-      if (!changes.is_object()) fail(ia / "features", "an object of feature changes is needed here");
+      if (!changes.is_object())
+        fail(ia / "features", "an object of feature changes is needed here");
       for (auto it = changes.begin(); it != changes.end(); ++it) {
         char* end = nullptr;
         long id = std::strtol(it.key().c_str(), &end, 10);
         if (it.key().empty() || *end || !part_.feature(int(id)))
-          fail(ia / "features" / it.key(), "the instance changes \"" + it.key() + "\", which names no feature");
-        if (!it.value().is_object()) fail(ia / "features" / it.key(), "an object of changes is needed here");
+          fail(ia / "features" / it.key(),
+               "the instance changes \"" + it.key() + "\", which names no feature");
+        if (!it.value().is_object())
+          fail(ia / "features" / it.key(), "an object of changes is needed here");
         if (it.value().contains("id") || it.value().contains("type"))
           fail(ia / "features" / it.key(), "an instance cannot change a feature's id or type");
       }
@@ -535,8 +556,10 @@ void Reader::readSimpReps(const json& root) {
     rep.name = text(list[i], ia, "name");
     std::string upper = rep.name;
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-    if (rep.name.empty() || upper == "MASTER REP") fail(ia / "name", "a representation needs a name of its own");
-    if (!names.insert(upper).second) fail(ia / "name", "the representation \"" + rep.name + "\" is named twice");
+    if (rep.name.empty() || upper == "MASTER REP")
+      fail(ia / "name", "a representation needs a name of its own");
+    if (!names.insert(upper).second)
+      fail(ia / "name", "the representation \"" + rep.name + "\" is named twice");
     if (list[i].contains("exclude")) {
       const json& ex = list[i]["exclude"];
       if (!ex.is_array()) fail(ia / "exclude", "a list of feature ids is needed here");
@@ -578,7 +601,8 @@ void splitFileName(const std::string& path, std::string* name, std::string* type
   *version = 0;
   size_t dot = file.rfind('.');
   if (dot != std::string::npos && dot + 1 < file.size() && file.size() - dot <= 10 &&
-      std::all_of(file.begin() + dot + 1, file.end(), [](unsigned char c) { return std::isdigit(c); })) {
+      std::all_of(file.begin() + dot + 1, file.end(),
+                  [](unsigned char c) { return std::isdigit(c); })) {
     *version = std::atoi(file.c_str() + dot + 1);
     file.resize(dot);
   }
@@ -591,8 +615,8 @@ std::string kernelFault(const Standard_Failure& f);
 
 // Builds the part a model file describes; `name` replaces the file's name when not empty.
 std::unique_ptr<PartGeometry> buildPart(std::shared_ptr<const json> root, const std::string& path,
-                                        const std::set<int>& exclude, const std::string& name, int activeRep,
-                                        LoadError* error) {
+                                        const std::set<int>& exclude, const std::string& name,
+                                        int activeRep, LoadError* error) {
   auto part = std::make_unique<PartGeometry>();
   std::string type;
   int version;
@@ -643,8 +667,8 @@ std::unique_ptr<PartGeometry> loadPartText(const std::string& text, const std::s
   return buildPart(std::make_shared<const json>(std::move(root)), path, {}, "", -1, error);
 }
 
-std::unique_ptr<PartGeometry> buildFamilyInstance(const PartGeometry& generic, const std::string& name,
-                                                  LoadError* error) {
+std::unique_ptr<PartGeometry> buildFamilyInstance(const PartGeometry& generic,
+                                                  const std::string& name, LoadError* error) {
   *error = LoadError{generic.sourcePath, "", ""};
   const FamilyInstance* instance = nullptr;
   for (const auto& fi : generic.instances)
@@ -660,15 +684,17 @@ std::unique_ptr<PartGeometry> buildFamilyInstance(const PartGeometry& generic, c
       std::string key = std::to_string(f["id"].get<int>());
       if (instance->features->contains(key)) f.merge_patch((*instance->features)[key]);
     }
-  return buildPart(std::make_shared<const json>(std::move(root)), generic.sourcePath, {}, instance->name, -1,
-                   error);
+  return buildPart(std::make_shared<const json>(std::move(root)), generic.sourcePath, {},
+                   instance->name, -1, error);
 }
 
-std::unique_ptr<PartGeometry> buildRepresentation(const PartGeometry& part, int repId, LoadError* error) {
+std::unique_ptr<PartGeometry> buildRepresentation(const PartGeometry& part, int repId,
+                                                  LoadError* error) {
   *error = LoadError{part.sourcePath, "", ""};
   std::set<int> exclude;
   if (repId != -1) {
-    auto rep = std::find_if(part.simpreps.begin(), part.simpreps.end(), [&](const SimpRep& r) { return r.id == repId; });
+    auto rep = std::find_if(part.simpreps.begin(), part.simpreps.end(),
+                            [&](const SimpRep& r) { return r.id == repId; });
     if (rep == part.simpreps.end()) {
       error->fault = "the part has no representation " + std::to_string(repId);
       return nullptr;
@@ -717,7 +743,8 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
       TopExp_Explorer ex(sf.shape, TopAbs_SOLID);
       if (ex.More()) {
         solid.shape = ex.Current();
-        for (TopExp_Explorer f(solid.shape, TopAbs_FACE); f.More(); f.Next()) solid.owner.Bind(f.Current(), 1);
+        for (TopExp_Explorer f(solid.shape, TopAbs_FACE); f.More(); f.Next())
+          solid.owner.Bind(f.Current(), 1);
       }
       for (TopExp_Explorer sh(sf.shape, TopAbs_SHELL, TopAbs_SOLID); sh.More(); sh.Next())
         quilts.push_back({sh.Current(), 1, 0});

@@ -19,12 +19,13 @@ struct LoadError {
 
 // Builds the family table instance `name` of a part read from a model file: the generic's
 // file with the instance's feature changes, named after the instance, without a family table.
-std::unique_ptr<PartGeometry> buildFamilyInstance(const PartGeometry& generic, const std::string& name,
-                                                  LoadError* error);
+std::unique_ptr<PartGeometry> buildFamilyInstance(const PartGeometry& generic,
+                                                  const std::string& name, LoadError* error);
 
 // Builds the part again with the simplified representation `repId` active (-1: the master):
 // the representation's excluded features make no geometry.
-std::unique_ptr<PartGeometry> buildRepresentation(const PartGeometry& part, int repId, LoadError* error);
+std::unique_ptr<PartGeometry> buildRepresentation(const PartGeometry& part, int repId,
+                                                  LoadError* error);
 
 // Loads a part model file or a STEP/BREP file; null with `error` filled on failure.
 std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* error);

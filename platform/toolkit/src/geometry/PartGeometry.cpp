@@ -1,8 +1,6 @@
 // Item lookup of the kernel's part, and the exact data of its edges and surfaces.
 #include "PartGeometry.h"
 
-#include <cmath>
-
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
@@ -17,18 +15,27 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <cmath>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
 
 namespace vexhost {
 namespace {
 
-Vec3 vec(const gp_XYZ& p) { return {p.X(), p.Y(), p.Z()}; }
-Vec3 vec(const gp_Pnt& p) { return vec(p.XYZ()); }
-Vec3 vec(const gp_Dir& d) { return vec(d.XYZ()); }
-gp_Pnt pnt(const Vec3& v) { return gp_Pnt(v[0], v[1], v[2]); }
+Vec3 vec(const gp_XYZ& p) {
+  return {p.X(), p.Y(), p.Z()};
+}
+Vec3 vec(const gp_Pnt& p) {
+  return vec(p.XYZ());
+}
+Vec3 vec(const gp_Dir& d) {
+  return vec(d.XYZ());
+}
+gp_Pnt pnt(const Vec3& v) {
+  return gp_Pnt(v[0], v[1], v[2]);
+}
 
-void splineData(const Handle(Geom_BSplineCurve)& bs, CurveGeom* out) {
+void splineData(const Handle(Geom_BSplineCurve) & bs, CurveGeom* out) {
   out->entity = kCurveSpline;
   out->degree = bs->Degree();
   out->points.clear();

@@ -4,20 +4,18 @@
 // pointer to one is its host handle.
 #pragma once
 
-#include <array>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
+#include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
-#include <TopTools_DataMapOfShapeInteger.hxx>
-
+#include <array>
+#include <map>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Appearance.h"
 #include "Units.h"
@@ -65,9 +63,9 @@ struct SurfaceGeom {
   int kind = 0;
   Vec3 e1{}, e2{}, e3{}, origin{};  // local frame: e3 is the axis (the normal of a plane)
   double radius = 0, radius2 = 0, halfAngle = 0;
-  Vec3 lo{}, hi{};                  // outline box in model coordinates
+  Vec3 lo{}, hi{};  // outline box in model coordinates
   double umin = 0, umax = 0, vmin = 0, vmax = 0;
-  bool reversed = false;            // the material side is against the surface's own normal
+  bool reversed = false;  // the material side is against the surface's own normal
 };
 
 struct Feature;
@@ -93,8 +91,8 @@ struct Contour {
 
 struct SurfaceItem : Item {
   TopoDS_Face face;
-  int sameGroup = 0;                 // surfaces split from one closed face share a group
-  int quiltId = 0;                   // the quilt it belongs to (0: the solid)
+  int sameGroup = 0;  // surfaces split from one closed face share a group
+  int quiltId = 0;    // the quilt it belongs to (0: the solid)
   bool datumPlane = false;
   std::optional<Appearance> appearance;  // its own, from the surface or its feature
   std::vector<std::unique_ptr<Contour>> contours;
@@ -147,7 +145,13 @@ struct Feature {
 };
 
 // Layer display statuses; 3 and 5 hide the layer's items.
-enum LayerStatus { kLayerNormal = 1, kLayerDisplayed = 2, kLayerBlank = 3, kLayerIsolated = 4, kLayerHidden = 5 };
+enum LayerStatus {
+  kLayerNormal = 1,
+  kLayerDisplayed = 2,
+  kLayerBlank = 3,
+  kLayerIsolated = 4,
+  kLayerHidden = 5
+};
 
 struct Layer {
   std::string name;
@@ -164,11 +168,11 @@ struct Material {
 struct MassProps {
   double volume = 0, area = 0, density = 0, mass = 0;
   Vec3 centre{};
-  double csysInertia[3][3]{};        // products of inertia as integrals (positive)
-  double csysTensor[3][3]{};         // the inertia tensor (negated products)
+  double csysInertia[3][3]{};  // products of inertia as integrals (positive)
+  double csysTensor[3][3]{};   // the inertia tensor (negated products)
   double centreTensor[3][3]{};
   Vec3 principalMoments{};
-  double principalAxes[3][3]{};      // one axis per row
+  double principalAxes[3][3]{};  // one axis per row
 };
 
 // An instance of a part's family table: the part with some features changed (each entry is
@@ -201,8 +205,8 @@ class PartGeometry {
   std::vector<Layer> layers;
   std::array<std::array<double, 4>, 4> viewMatrix{};
 
-  TopoDS_Shape solid;   // the solid after closed faces are split (null for surfaces only)
-  TopoDS_Shape shape;   // solid and quilts together (what is tessellated)
+  TopoDS_Shape solid;  // the solid after closed faces are split (null for surfaces only)
+  TopoDS_Shape shape;  // solid and quilts together (what is tessellated)
 
   // Items by id; all items are owned here.
   Item* item(int id) const;

@@ -1,11 +1,6 @@
 // STEP and BREP reading through Open CASCADE, with the STEP file's own length unit.
 #include "ShapeFiles.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <mutex>
-
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -14,7 +9,11 @@
 #include <STEPControl_Reader.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 #include <TopExp_Explorer.hxx>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <gp_Trsf.hxx>
+#include <mutex>
 
 namespace vexhost {
 namespace {

@@ -2,9 +2,8 @@
 // its geometry comes back in that unit.
 #pragma once
 
-#include <string>
-
 #include <TopoDS_Shape.hxx>
+#include <string>
 
 #include "Units.h"
 

@@ -1,14 +1,13 @@
 // Meshing of parts and single surfaces through BRepMesh, handed out clockwise from outside.
 #include "Tessellate.h"
 
-#include <cmath>
-
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopLoc_Location.hxx>
+#include <cmath>
 
 #include "Measure.h"
 

@@ -1,21 +1,17 @@
 // Feature-by-feature B-rep building with face ownership, and item indexing of the result.
 #include "Topology.h"
 
-#include <memory>
-
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <BRepAdaptor_Surface.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepExtrema_DistShapeShape.hxx>
-#include <TopoDS_Vertex.hxx>
-#include <BRepClass_FaceClassifier.hxx>
 #include <Geom_Surface.hxx>
-#include <gp_Pnt2d.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <TopExp.hxx>
@@ -24,6 +20,9 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Pnt2d.hxx>
+#include <memory>
 
 namespace vexhost {
 namespace {
@@ -109,7 +108,8 @@ Split splitClosed(const OwnedBody& body, int* groupCounter) {
       std::vector<int> candidates;
       for (int i = 1; i <= before.Extent(); ++i) {
         TopLoc_Location l;
-        if (BRep_Tool::Surface(TopoDS::Face(before(i)), l) == surface && l == loc) candidates.push_back(i);
+        if (BRep_Tool::Surface(TopoDS::Face(before(i)), l) == surface && l == loc)
+          candidates.push_back(i);
       }
       gp_Pnt2d uv;
       if (candidates.size() > 1 && interiorUv(face, &uv)) {
@@ -169,15 +169,16 @@ bool combineBody(OwnedBody& body, const TopoDS_Shape& tool, int featureId, bool 
       return false;
     }
     body.shape = tool;
-    for (TopExp_Explorer ex(tool, TopAbs_FACE); ex.More(); ex.Next()) body.owner.Bind(ex.Current(), featureId);
+    for (TopExp_Explorer ex(tool, TopAbs_FACE); ex.More(); ex.Next())
+      body.owner.Bind(ex.Current(), featureId);
     return true;
   }
   return cut ? runBoolean<BRepAlgoAPI_Cut>(body, tool, featureId, fault)
              : runBoolean<BRepAlgoAPI_Fuse>(body, tool, featureId, fault);
 }
 
-void indexGeometry(PartGeometry& part, const OwnedBody& solid, const std::vector<QuiltPiece>& quilts,
-                   int* nextId) {
+void indexGeometry(PartGeometry& part, const OwnedBody& solid,
+                   const std::vector<QuiltPiece>& quilts, int* nextId) {
   int groups = 0;
   struct Piece {
     Split split;
@@ -188,7 +189,8 @@ void indexGeometry(PartGeometry& part, const OwnedBody& solid, const std::vector
   for (const auto& q : quilts) {
     OwnedBody b;
     b.shape = q.shape;
-    for (TopExp_Explorer ex(q.shape, TopAbs_FACE); ex.More(); ex.Next()) b.owner.Bind(ex.Current(), q.featureId);
+    for (TopExp_Explorer ex(q.shape, TopAbs_FACE); ex.More(); ex.Next())
+      b.owner.Bind(ex.Current(), q.featureId);
     auto quilt = std::make_unique<QuiltItem>();
     quilt->id = q.itemId ? q.itemId : (*nextId)++;
     quilt->feature = part.feature(q.featureId);

@@ -3,11 +3,10 @@
 // surfaces, edges, contours and quilts with their ids.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS_Shape.hxx>
+#include <string>
+#include <vector>
 
 #include "PartGeometry.h"
 
@@ -32,7 +31,7 @@ struct QuiltPiece {
 
 // Splits closed periodic faces and adds the surfaces, edges, contours and quilts of the solid
 // and the quilts to `part`, taking ids from *nextId upwards.
-void indexGeometry(PartGeometry& part, const OwnedBody& solid, const std::vector<QuiltPiece>& quilts,
-                   int* nextId);
+void indexGeometry(PartGeometry& part, const OwnedBody& solid,
+                   const std::vector<QuiltPiece>& quilts, int* nextId);
 
 }  // namespace vexhost

@@ -1,8 +1,9 @@
 // Tables of the length and mass units that host models can carry.
 #include "Units.h"
 
-#include <cmath>
 #include <strings.h>
+
+#include <cmath>
 
 namespace vexhost {
 namespace {
@@ -14,17 +15,23 @@ struct Spelling {
 };
 
 const Spelling kLength[] = {
-    {"mm", "mm", 0.001},          {"millimeter", "mm", 0.001}, {"millimetre", "mm", 0.001},
-    {"in", "in", 0.0254},         {"inch", "in", 0.0254},      {"cm", "cm", 0.01},
-    {"m", "m", 1.0},              {"meter", "m", 1.0},         {"metre", "m", 1.0},
-    {"ft", "ft", 0.3048},         {"foot", "ft", 0.3048},      {"mile", "mile", 1609.344},
+    {"mm", "mm", 0.001},  {"millimeter", "mm", 0.001}, {"millimetre", "mm", 0.001},
+    {"in", "in", 0.0254}, {"inch", "in", 0.0254},      {"cm", "cm", 0.01},
+    {"m", "m", 1.0},      {"meter", "m", 1.0},         {"metre", "m", 1.0},
+    {"ft", "ft", 0.3048}, {"foot", "ft", 0.3048},      {"mile", "mile", 1609.344},
     {"km", "km", 1000.0},
 };
 
 const Spelling kMass[] = {
-    {"kg", "kg", 1.0},           {"g", "gm", 0.001},           {"gm", "gm", 0.001},
-    {"gram", "gm", 0.001},       {"lbm", "lbm", 0.45359237},   {"lb", "lbm", 0.45359237},
-    {"ton-m", "ton-m", 907.18474}, {"tonne", "tonne", 1000.0}, {"ounce-m", "ounce-m", 0.028349523125},
+    {"kg", "kg", 1.0},
+    {"g", "gm", 0.001},
+    {"gm", "gm", 0.001},
+    {"gram", "gm", 0.001},
+    {"lbm", "lbm", 0.45359237},
+    {"lb", "lbm", 0.45359237},
+    {"ton-m", "ton-m", 907.18474},
+    {"tonne", "tonne", 1000.0},
+    {"ounce-m", "ounce-m", 0.028349523125},
     {"oz", "ounce-m", 0.028349523125},
 };
 
@@ -37,8 +44,12 @@ std::optional<UnitDef> find(const Spelling (&table)[N], const std::string& name)
 
 }  // namespace
 
-std::optional<UnitDef> findLengthUnit(const std::string& name) { return find(kLength, name); }
-std::optional<UnitDef> findMassUnit(const std::string& name) { return find(kMass, name); }
+std::optional<UnitDef> findLengthUnit(const std::string& name) {
+  return find(kLength, name);
+}
+std::optional<UnitDef> findMassUnit(const std::string& name) {
+  return find(kMass, name);
+}
 
 std::optional<UnitDef> lengthUnitOfFactor(double metres) {
   for (const auto& s : kLength)

@@ -8,8 +8,8 @@
 namespace vexhost {
 
 struct UnitDef {
-  std::string name;    // the host's name of the unit ("mm", "in", "kg", "gm" ...)
-  double siFactor;     // metres or kilograms per unit
+  std::string name;  // the host's name of the unit ("mm", "in", "kg", "gm" ...)
+  double siFactor;   // metres or kilograms per unit
 };
 
 // The unit a model file names (case-insensitive; "inch" and "in" are one unit, so are "g" and

@@ -1,7 +1,7 @@
 // Toolkit calls on geometry items of parts: geometry items, surfaces, contours, edges, curves,
 // quilts and axes.
-#include <ProAxis.h>
 #include <ProArray.h>
+#include <ProAxis.h>
 #include <ProCurve.h>
 #include <ProEdge.h>
 #include <ProQuilt.h>
@@ -23,12 +23,18 @@ namespace {
 
 ProType proType(ItemType t) {
   switch (t) {
-    case ItemType::Surface: return PRO_SURFACE;
-    case ItemType::Edge: return PRO_EDGE;
-    case ItemType::Curve: return PRO_CURVE;
-    case ItemType::Quilt: return PRO_QUILT;
-    case ItemType::Axis: return PRO_AXIS;
-    case ItemType::Csys: return PRO_CSYS;
+    case ItemType::Surface:
+      return PRO_SURFACE;
+    case ItemType::Edge:
+      return PRO_EDGE;
+    case ItemType::Curve:
+      return PRO_CURVE;
+    case ItemType::Quilt:
+      return PRO_QUILT;
+    case ItemType::Axis:
+      return PRO_AXIS;
+    case ItemType::Csys:
+      return PRO_CSYS;
   }
   return PRO_TYPE_UNUSED;
 }
@@ -90,11 +96,26 @@ ProError ProGeomitemFeatureGet(ProGeomitem* item, ProFeature* feature) {
   return PRO_TK_NO_ERROR;
 }
 
-ProError ProGeomitemToSurface(ProGeomitem* item, ProSurface* s) { VEX_HOST_CALL(); return toHandle(item, ItemType::Surface, s); }
-ProError ProGeomitemToEdge(ProGeomitem* item, ProEdge* e) { VEX_HOST_CALL(); return toHandle(item, ItemType::Edge, e); }
-ProError ProGeomitemToCurve(ProGeomitem* item, ProCurve* c) { VEX_HOST_CALL(); return toHandle(item, ItemType::Curve, c); }
-ProError ProGeomitemToQuilt(ProGeomitem* item, ProQuilt* q) { VEX_HOST_CALL(); return toHandle(item, ItemType::Quilt, q); }
-ProError ProGeomitemToAxis(ProGeomitem* item, ProAxis* a) { VEX_HOST_CALL(); return toHandle(item, ItemType::Axis, a); }
+ProError ProGeomitemToSurface(ProGeomitem* item, ProSurface* s) {
+  VEX_HOST_CALL();
+  return toHandle(item, ItemType::Surface, s);
+}
+ProError ProGeomitemToEdge(ProGeomitem* item, ProEdge* e) {
+  VEX_HOST_CALL();
+  return toHandle(item, ItemType::Edge, e);
+}
+ProError ProGeomitemToCurve(ProGeomitem* item, ProCurve* c) {
+  VEX_HOST_CALL();
+  return toHandle(item, ItemType::Curve, c);
+}
+ProError ProGeomitemToQuilt(ProGeomitem* item, ProQuilt* q) {
+  VEX_HOST_CALL();
+  return toHandle(item, ItemType::Quilt, q);
+}
+ProError ProGeomitemToAxis(ProGeomitem* item, ProAxis* a) {
+  VEX_HOST_CALL();
+  return toHandle(item, ItemType::Axis, a);
+}
 
 // ---- surfaces ------------------------------------------------------------------------------
 
@@ -147,13 +168,15 @@ ProError ProSurfaceIsDatumPlane(ProMdl model, ProSurface surface, ProBoolean* is
   return PRO_TK_NO_ERROR;
 }
 
-ProError ProSurfaceSameSrfsFind(ProSolid solid, ProSurface surface, ProSurface** surfaces, int* count) {
+ProError ProSurfaceSameSrfsFind(ProSolid solid, ProSurface surface, ProSurface** surfaces,
+                                int* count) {
   VEX_HOST_CALL();
   PartModel* p = nullptr;
   SurfaceItem* s = itemOf<SurfaceItem>(surface, &p);
   if (!s || !surfaces || !count || partOf(solid) != p) return PRO_TK_BAD_INPUTS;
   ProArray array = *surfaces;
-  if (!array && ProArrayAlloc(0, sizeof(ProSurface), 1, &array) != PRO_TK_NO_ERROR) return PRO_TK_OUT_OF_MEMORY;
+  if (!array && ProArrayAlloc(0, sizeof(ProSurface), 1, &array) != PRO_TK_NO_ERROR)
+    return PRO_TK_OUT_OF_MEMORY;
   int size = 0;
   ProArraySizeGet(array, &size);
   if (size > 0) ProArrayObjectRemove(&array, 0, size);
@@ -204,8 +227,9 @@ ProError ProSurfaceContourVisit(ProSurface surface, ProSurfaceContourVisitAction
       [&](ProContour c, ProError st) { return action(c, st, data); });
 }
 
-ProError ProContourEdgeVisit(ProSurface surface, ProContour contour, ProContourEdgeVisitAction action,
-                             ProContourEdgeFilterAction filter, ProAppData data) {
+ProError ProContourEdgeVisit(ProSurface surface, ProContour contour,
+                             ProContourEdgeVisitAction action, ProContourEdgeFilterAction filter,
+                             ProAppData data) {
   VEX_HOST_CALL();
   SurfaceItem* s = itemOf<SurfaceItem>(surface);
   Contour* c = contourOf(contour);
@@ -385,7 +409,9 @@ ProError ProCurveCompVisit(ProCurve curve, ProCurveCompAction action, ProCurveCo
   auto handle = [&](int i) { return reinterpret_cast<ProCurve>(c->components[i]); };
   return runVisit(
       indices, [&](int) { return itemOf<CurveItem>(curve) != nullptr; },
-      [&](int i) { return filter ? filter(handle(i), curve, i, PRO_B_FALSE, data) : PRO_TK_NO_ERROR; },
+      [&](int i) {
+        return filter ? filter(handle(i), curve, i, PRO_B_FALSE, data) : PRO_TK_NO_ERROR;
+      },
       [&](int i, ProError st) { return action(handle(i), curve, i, PRO_B_FALSE, st, data); });
 }
 
@@ -406,8 +432,8 @@ ProError ProQuiltToGeomitem(ProSolid solid, ProQuilt quilt, ProGeomitem* item) {
   return geomitemFor(solid, quilt, q, p, item);
 }
 
-ProError ProQuiltSurfaceVisit(ProQuilt quilt, ProSurfaceVisitAction action, ProSurfaceFilterAction filter,
-                              ProAppData data) {
+ProError ProQuiltSurfaceVisit(ProQuilt quilt, ProSurfaceVisitAction action,
+                              ProSurfaceFilterAction filter, ProAppData data) {
   VEX_HOST_CALL();
   QuiltItem* q = itemOf<QuiltItem>(quilt);
   if (!q || !action) return PRO_TK_BAD_INPUTS;

@@ -5,6 +5,7 @@
 #include <ProMdl.h>
 #include <ProVerstamp.h>
 #include <ProView.h>
+#include <vexwin/paths.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,8 +15,6 @@
 #include <map>
 #include <memory>
 #include <set>
-
-#include <vexwin/paths.h>
 
 #include "Colors.h"
 #include "PartModel.h"
@@ -50,10 +49,14 @@ std::map<ProMdl, std::array<std::array<double, 4>, 4>>& otherViews() {
 
 const char* extensionOf(ProMdlType type) {
   switch (type) {
-    case PRO_MDL_PART: return "prt";
-    case PRO_MDL_ASSEMBLY: return "asm";
-    case PRO_MDL_DRAWING: return "drw";
-    default: return nullptr;
+    case PRO_MDL_PART:
+      return "prt";
+    case PRO_MDL_ASSEMBLY:
+      return "asm";
+    case PRO_MDL_DRAWING:
+      return "drw";
+    default:
+      return nullptr;
   }
 }
 
@@ -64,7 +67,8 @@ ProError load(const std::string& posix, ProMdlType type, ProMdl* out) {
   std::string fileName = std::filesystem::path(posix).filename().string();
   ModelFileName split = splitModelFileName(fileName);
   ProMdlType fileType = modelTypeFromFileName(fileName);
-  if (type != PRO_MDL_UNUSED && fileType != PRO_MDL_UNUSED && fileType != type) return PRO_TK_INVALID_TYPE;
+  if (type != PRO_MDL_UNUSED && fileType != PRO_MDL_UNUSED && fileType != type)
+    return PRO_TK_INVALID_TYPE;
   if (fileType != PRO_MDL_UNUSED)
     if (Model* m = s.findModel(fileType, widen(split.name))) {
       *out = m->handle();
@@ -140,8 +144,10 @@ ProError ProMdlVerstampGet(ProMdl model, ProVerstamp* stamp) {
   Model* m = Session::instance().model(model);
   if (!m || !stamp) return PRO_TK_BAD_INPUTS;
   auto* v = new pro_verstamp;
-  if (auto* p = dynamic_cast<PartModel*>(m)) v->text = p->stamp;
-  else v->text = m->file.empty() ? "0" : std::to_string(std::hash<std::string>{}(m->file));
+  if (auto* p = dynamic_cast<PartModel*>(m))
+    v->text = p->stamp;
+  else
+    v->text = m->file.empty() ? "0" : std::to_string(std::hash<std::string>{}(m->file));
   stamps().insert(v);
   *stamp = v;
   return PRO_TK_NO_ERROR;
@@ -190,7 +196,8 @@ ProError ProViewMatrixGet(ProMdl model, ProView view, ProMatrix matrix) {
   }
   auto it = otherViews().find(model);
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) matrix[r][c] = it != otherViews().end() ? it->second[r][c] : (r == c ? 1 : 0);
+    for (int c = 0; c < 4; ++c)
+      matrix[r][c] = it != otherViews().end() ? it->second[r][c] : (r == c ? 1 : 0);
   return PRO_TK_NO_ERROR;
 }
 
@@ -222,12 +229,14 @@ __attribute__((weak)) ProError ProAsmcomppathInit(ProSolid root, ProIdTable tabl
     return PRO_TK_BAD_INPUTS;
   *path = ProAsmcomppath{};
   path->owner = root;
-  for (int i = 0; i < PRO_MAX_ASSEM_LEVEL; ++i) path->comp_id_table[i] = i < table_num ? table[i] : -1;
+  for (int i = 0; i < PRO_MAX_ASSEM_LEVEL; ++i)
+    path->comp_id_table[i] = i < table_num ? table[i] : -1;
   path->table_num = table_num;
   return PRO_TK_NO_ERROR;
 }
 
-__attribute__((weak)) ProError ProAsmcomppathTrfGet(ProAsmcomppath* path, ProBoolean, ProMatrix transformation) {
+__attribute__((weak)) ProError ProAsmcomppathTrfGet(ProAsmcomppath* path, ProBoolean,
+                                                    ProMatrix transformation) {
   VEX_HOST_CALL();
   if (!path || !transformation || !Session::instance().model(static_cast<ProMdl>(path->owner)) ||
       path->table_num < 0 || path->table_num > PRO_MAX_ASSEM_LEVEL)

@@ -79,7 +79,9 @@ PartModel::PartModel(std::unique_ptr<PartGeometry> part)
   registerHandles();
 }
 
-PartModel::~PartModel() { unregisterHandles(); }
+PartModel::~PartModel() {
+  unregisterHandles();
+}
 
 void PartModel::registerHandles() {
   for (const auto& i : geometry->items()) {
@@ -109,12 +111,12 @@ PartModel* partOf(ProMdl model) {
 template <class T>
 T* itemOf(const void* handle, PartModel** owner) {
   static_assert(std::is_base_of_v<Item, T>);
-  ItemType kind = std::is_same_v<T, SurfaceItem>  ? ItemType::Surface
-                  : std::is_same_v<T, EdgeItem>   ? ItemType::Edge
-                  : std::is_same_v<T, CurveItem>  ? ItemType::Curve
-                  : std::is_same_v<T, QuiltItem>  ? ItemType::Quilt
-                  : std::is_same_v<T, AxisItem>   ? ItemType::Axis
-                                                  : ItemType::Csys;
+  ItemType kind = std::is_same_v<T, SurfaceItem> ? ItemType::Surface
+                  : std::is_same_v<T, EdgeItem>  ? ItemType::Edge
+                  : std::is_same_v<T, CurveItem> ? ItemType::Curve
+                  : std::is_same_v<T, QuiltItem> ? ItemType::Quilt
+                  : std::is_same_v<T, AxisItem>  ? ItemType::Axis
+                                                 : ItemType::Csys;
   return static_cast<T*>(const_cast<void*>(lookup(handle, int(kind), owner)));
 }
 template SurfaceItem* itemOf<SurfaceItem>(const void*, PartModel**);
@@ -154,10 +156,10 @@ std::string modelSummary(const Model& model) {
   out << "\n";
   int counts[6] = {};
   for (const auto& i : g.items()) ++counts[int(i->type)];
-  out << "  items: " << counts[int(ItemType::Surface)] << " surfaces, " << counts[int(ItemType::Edge)]
-      << " edges, " << counts[int(ItemType::Curve)] << " curves, " << counts[int(ItemType::Quilt)]
-      << " quilts, " << counts[int(ItemType::Axis)] << " axes, " << counts[int(ItemType::Csys)]
-      << " coordinate systems\n";
+  out << "  items: " << counts[int(ItemType::Surface)] << " surfaces, "
+      << counts[int(ItemType::Edge)] << " edges, " << counts[int(ItemType::Curve)] << " curves, "
+      << counts[int(ItemType::Quilt)] << " quilts, " << counts[int(ItemType::Axis)] << " axes, "
+      << counts[int(ItemType::Csys)] << " coordinate systems\n";
   for (const auto& f : g.features) {
     out << "  feature " << f->id << " #" << f->number << " " << f->type << " \"" << f->name << "\"";
     if (f->status != kFeatureActive) out << " status " << f->status;

@@ -33,7 +33,9 @@ struct PartModel : Model {
 
 // The part of a model handle; null when the handle is no part in session.
 PartModel* partOf(ProMdl model);
-inline PartModel* partOf(ProSolid solid) { return partOf(static_cast<ProMdl>(solid)); }
+inline PartModel* partOf(ProSolid solid) {
+  return partOf(static_cast<ProMdl>(solid));
+}
 
 // The item behind a handle and its part; null when the handle is no live item of that type.
 template <class T>

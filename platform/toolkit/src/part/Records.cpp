@@ -11,8 +11,8 @@ namespace {
 
 struct CurveBlock {
   ProCurvedata data{};
-  std::vector<double> a, b;        // parameters / knots, weights
-  std::vector<double> p;           // points or poles, three values each
+  std::vector<double> a, b;  // parameters / knots, weights
+  std::vector<double> p;     // points or poles, three values each
 };
 
 struct ItemBlock {
@@ -32,7 +32,9 @@ std::map<const void*, std::unique_ptr<ItemBlock>>& items() {
   return *m;
 }
 
-void copy3(const Vec3& v, double* out) { std::memcpy(out, v.data(), 3 * sizeof(double)); }
+void copy3(const Vec3& v, double* out) {
+  std::memcpy(out, v.data(), 3 * sizeof(double));
+}
 
 std::unique_ptr<CurveBlock> makeCurve(const CurveGeom& g, int components) {
   auto c = std::make_unique<CurveBlock>();
@@ -149,7 +151,11 @@ ProCurvedata* newCurvedata(const CurveGeom& geom) {
   return out;
 }
 
-bool freeItemdata(ProGeomitemdata* data) { return items().erase(data) == 1; }
-bool freeCurvedata(ProCurvedata* data) { return curves().erase(data) == 1; }
+bool freeItemdata(ProGeomitemdata* data) {
+  return items().erase(data) == 1;
+}
+bool freeCurvedata(ProCurvedata* data) {
+  return curves().erase(data) == 1;
+}
 
 }  // namespace vexhost

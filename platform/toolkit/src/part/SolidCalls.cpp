@@ -41,12 +41,18 @@ const Layer* layerOf(const ProLayer* l) {
 
 ProType proTypeOf(ItemType t) {
   switch (t) {
-    case ItemType::Surface: return PRO_SURFACE;
-    case ItemType::Edge: return PRO_EDGE;
-    case ItemType::Curve: return PRO_CURVE;
-    case ItemType::Quilt: return PRO_QUILT;
-    case ItemType::Axis: return PRO_AXIS;
-    case ItemType::Csys: return PRO_CSYS;
+    case ItemType::Surface:
+      return PRO_SURFACE;
+    case ItemType::Edge:
+      return PRO_EDGE;
+    case ItemType::Curve:
+      return PRO_CURVE;
+    case ItemType::Quilt:
+      return PRO_QUILT;
+    case ItemType::Axis:
+      return PRO_AXIS;
+    case ItemType::Csys:
+      return PRO_CSYS;
   }
   return PRO_TYPE_UNUSED;
 }
@@ -97,7 +103,8 @@ void toFrame(MassProps& m, const CsysItem& c) {
   const Vec3* rows[3] = {&c.x, &c.y, &c.z};
   auto rot = [&](const Vec3& v) {
     Vec3 out{};
-    for (int i = 0; i < 3; ++i) out[i] = (*rows[i])[0] * v[0] + (*rows[i])[1] * v[1] + (*rows[i])[2] * v[2];
+    for (int i = 0; i < 3; ++i)
+      out[i] = (*rows[i])[0] * v[0] + (*rows[i])[1] * v[1] + (*rows[i])[2] * v[2];
     return out;
   };
   m.centre = rot({m.centre[0] - c.origin[0], m.centre[1] - c.origin[1], m.centre[2] - c.origin[2]});
@@ -110,7 +117,8 @@ void toFrame(MassProps& m, const CsysItem& c) {
   double r2 = m.centre[0] * m.centre[0] + m.centre[1] * m.centre[1] + m.centre[2] * m.centre[2];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
-      m.csysTensor[i][j] = m.centreTensor[i][j] + m.mass * ((i == j ? r2 : 0) - m.centre[i] * m.centre[j]);
+      m.csysTensor[i][j] =
+          m.centreTensor[i][j] + m.mass * ((i == j ? r2 : 0) - m.centre[i] * m.centre[j]);
       m.csysInertia[i][j] = i == j ? m.csysTensor[i][j] : -m.csysTensor[i][j];
     }
   for (auto& axis : m.principalAxes) {
@@ -125,13 +133,14 @@ extern "C" {
 
 // ---- visits of solids ----------------------------------------------------------------------
 
-ProError ProSolidFeatVisit(ProSolid solid, ProFeatureVisitAction action, ProFeatureFilterAction filter,
-                           ProAppData data) {
+ProError ProSolidFeatVisit(ProSolid solid, ProFeatureVisitAction action,
+                           ProFeatureFilterAction filter, ProAppData data) {
   VEX_HOST_CALL();
   PartModel* p = partOf(solid);
   if (!p || !action) return PRO_TK_BAD_INPUTS;
   std::vector<ProFeature> list;
-  for (const auto& f : p->geometry->features) list.push_back(ProFeature{PRO_FEATURE, f->id, p->handle()});
+  for (const auto& f : p->geometry->features)
+    list.push_back(ProFeature{PRO_FEATURE, f->id, p->handle()});
   std::stable_sort(list.begin(), list.end(), [&](const ProFeature& a, const ProFeature& b) {
     return p->geometry->feature(a.id)->number < p->geometry->feature(b.id)->number;
   });
@@ -147,13 +156,14 @@ ProError ProSolidFeatVisit(ProSolid solid, ProFeatureVisitAction action, ProFeat
       });
 }
 
-ProError ProSolidSurfaceVisit(ProSolid solid, ProSurfaceVisitAction action, ProSurfaceFilterAction filter,
-                              ProAppData data) {
+ProError ProSolidSurfaceVisit(ProSolid solid, ProSurfaceVisitAction action,
+                              ProSurfaceFilterAction filter, ProAppData data) {
   VEX_HOST_CALL();
   PartModel* p = partOf(solid);
   if (!p || !action) return PRO_TK_BAD_INPUTS;
   std::vector<ProSurface> list;
-  for (SurfaceItem* s : p->geometry->solidSurfaces()) list.push_back(reinterpret_cast<ProSurface>(s));
+  for (SurfaceItem* s : p->geometry->solidSurfaces())
+    list.push_back(reinterpret_cast<ProSurface>(s));
   return runVisit(
       list, [](ProSurface s) { return itemOf<SurfaceItem>(s) != nullptr; },
       [&](ProSurface s) { return filter ? filter(s, data) : PRO_TK_NO_ERROR; },
@@ -222,7 +232,8 @@ ProError ProFeatureGeomitemVisit(ProFeature* feature, ProType item_type, ProGeom
     list.push_back(ProGeomitem{t, i->id, p->handle()});
   }
   return runVisit(
-      list, [](const ProGeomitem& g) {
+      list,
+      [](const ProGeomitem& g) {
         PartModel* q = partOf(g.owner);
         return q && q->geometry->item(g.id);
       },
@@ -263,7 +274,8 @@ ProError ProModelitemNameGet(ProModelitem* item, ProName name) {
   } else {
     Item* i = p->geometry->item(item->id);
     if (!i || proTypeOf(i->type) != item->type) return PRO_TK_BAD_INPUTS;
-    bool named = i->type == ItemType::Curve || i->type == ItemType::Axis || i->type == ItemType::Csys ||
+    bool named = i->type == ItemType::Curve || i->type == ItemType::Axis ||
+                 i->type == ItemType::Csys ||
                  (i->type == ItemType::Surface && static_cast<SurfaceItem*>(i)->datumPlane);
     if (!named || !i->feature) return PRO_TK_E_NOT_FOUND;
     text = i->feature->name;
@@ -295,9 +307,12 @@ ProError ProModelitemInit(ProMdl model, int id, ProType type, ProModelitem* item
   PartModel* p = partOf(model);
   if (!p || !item) return PRO_TK_BAD_INPUTS;
   bool found = false;
-  if (type == PRO_FEATURE) found = p->geometry->feature(id) != nullptr;
-  else if (type == PRO_LAYER) found = id >= 1 && id <= int(p->geometry->layers.size());
-  else if (Item* i = p->geometry->item(id)) found = proTypeOf(i->type) == type;
+  if (type == PRO_FEATURE)
+    found = p->geometry->feature(id) != nullptr;
+  else if (type == PRO_LAYER)
+    found = id >= 1 && id <= int(p->geometry->layers.size());
+  else if (Item* i = p->geometry->item(id))
+    found = proTypeOf(i->type) == type;
   if (!found) return PRO_TK_E_NOT_FOUND;
   *item = ProModelitem{type, id, p->handle()};
   return PRO_TK_NO_ERROR;
@@ -305,7 +320,8 @@ ProError ProModelitemInit(ProMdl model, int id, ProType type, ProModelitem* item
 
 // ---- layers --------------------------------------------------------------------------------
 
-ProError ProMdlLayerVisit(ProMdl model, ProLayerAction action, ProLayerFilter filter, ProAppData data) {
+ProError ProMdlLayerVisit(ProMdl model, ProLayerAction action, ProLayerFilter filter,
+                          ProAppData data) {
   VEX_HOST_CALL();
   PartModel* p = partOf(model);
   if (!p || !action) return PRO_TK_BAD_INPUTS;
@@ -338,7 +354,8 @@ ProError ProLayerItemsGet(ProLayer* layer, ProLayerItem** items, int* count) {
   if (!l || !items) return PRO_TK_BAD_INPUTS;
   PartModel* p = partOf(layer->owner);
   ProArray array = nullptr;
-  if (ProArrayAlloc(0, sizeof(ProLayerItem), 8, &array) != PRO_TK_NO_ERROR) return PRO_TK_OUT_OF_MEMORY;
+  if (ProArrayAlloc(0, sizeof(ProLayerItem), 8, &array) != PRO_TK_NO_ERROR)
+    return PRO_TK_OUT_OF_MEMORY;
   for (int id : l->ids) {
     ProLayerItem li{PRO_FEATURE, id, 0};
     if (!p->geometry->feature(id))
@@ -360,7 +377,8 @@ ProError ProSolidMassPropertyGet(ProSolid solid, const wchar_t* csys_name, ProMa
   if (csys_name && csys_name[0]) {
     const CsysItem* frame = nullptr;
     for (CsysItem* c : p->geometry->itemsOf<CsysItem>(ItemType::Csys))
-      if (c->feature && lowerCase(widen(c->feature->name)) == lowerCase(std::wstring(csys_name))) frame = c;
+      if (c->feature && lowerCase(widen(c->feature->name)) == lowerCase(std::wstring(csys_name)))
+        frame = c;
     if (!frame) return PRO_TK_E_NOT_FOUND;
     toFrame(m, *frame);
   }
@@ -407,10 +425,14 @@ ProError ProUnitsystemUnitGet(ProUnitsystem* system, ProUnitType type, ProUnitit
   PartModel* p = partOf(system->owner);
   if (!p) return PRO_TK_BAD_INPUTS;
   std::string name;
-  if (type == PRO_UNITTYPE_LENGTH) name = p->geometry->lengthUnit.name;
-  else if (type == PRO_UNITTYPE_MASS) name = p->geometry->massUnit.name;
-  else if (type == PRO_UNITTYPE_TIME) name = "sec";
-  else return PRO_TK_E_NOT_FOUND;
+  if (type == PRO_UNITTYPE_LENGTH)
+    name = p->geometry->lengthUnit.name;
+  else if (type == PRO_UNITTYPE_MASS)
+    name = p->geometry->massUnit.name;
+  else if (type == PRO_UNITTYPE_TIME)
+    name = "sec";
+  else
+    return PRO_TK_E_NOT_FOUND;
   *unit = ProUnititem{};
   unit->owner = system->owner;
   copyToBuffer(widen(name), unit->name, PRO_NAME_SIZE);

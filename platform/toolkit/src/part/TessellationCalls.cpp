@@ -4,6 +4,7 @@
 #include <ProTessellation.h>
 #include <ProTexture.h>
 #include <prodb.h>
+#include <vexwin/paths.h>
 
 #include <cctype>
 #include <cmath>
@@ -11,8 +12,6 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
-
-#include <vexwin/paths.h>
 
 #include "PartModel.h"
 #include "Tessellate.h"
@@ -53,7 +52,8 @@ void freeArray(T* p) {
   if (a) ProArrayFree(&a);
 }
 
-bool fillVertices(const SurfaceMesh& m, Pro3dPnt** vertices, ProVector** normals, int (**facets)[3]) {
+bool fillVertices(const SurfaceMesh& m, Pro3dPnt** vertices, ProVector** normals,
+                  int (**facets)[3]) {
   int nv = int(m.vertices.size()), nf = int(m.triangles.size());
   *vertices = newArray<Pro3dPnt>(nv);
   *normals = newArray<ProVector>(nv);
@@ -71,7 +71,8 @@ std::string existingFile(const std::string& windowsPath) {
   std::string posix;
   DWORD error = 0;
   std::error_code ec;
-  if (!vexwin::toPosixPath(windowsPath, &posix, &error) || !std::filesystem::is_regular_file(posix, ec))
+  if (!vexwin::toPosixPath(windowsPath, &posix, &error) ||
+      !std::filesystem::is_regular_file(posix, ec))
     return "";
   return vexwin::toWindowsPath(posix);
 }
@@ -80,22 +81,29 @@ std::string existingFile(const std::string& windowsPath) {
 
 namespace vexhost {
 
-std::vector<TessellationRequest> tessellationRequests() { return requests(); }
-void clearTessellationRequests() { requests().clear(); }
-void recordTessellationRequest(const TessellationRequest& r) { requests().push_back(r); }
+std::vector<TessellationRequest> tessellationRequests() {
+  return requests();
+}
+void clearTessellationRequests() {
+  requests().clear();
+}
+void recordTessellationRequest(const TessellationRequest& r) {
+  requests().push_back(r);
+}
 
 }  // namespace vexhost
 
 extern "C" {
 
-ProError ProPartTessellate(ProPart part, double chord_ht, double angle_cntrl, ProBoolean include_quilts,
-                           ProSurfaceTessellationData** tessellation) {
+ProError ProPartTessellate(ProPart part, double chord_ht, double angle_cntrl,
+                           ProBoolean include_quilts, ProSurfaceTessellationData** tessellation) {
   VEX_HOST_CALL();
   if (!tessellation) return PRO_TK_BAD_INPUTS;
   *tessellation = nullptr;
   PartModel* p = partOf(part);
   if (!p || !validFineness(chord_ht, angle_cntrl)) return PRO_TK_BAD_INPUTS;
-  recordTessellationRequest({p->handle(), -1, chord_ht, angle_cntrl, include_quilts != PRO_B_FALSE});
+  recordTessellationRequest(
+      {p->handle(), -1, chord_ht, angle_cntrl, include_quilts != PRO_B_FALSE});
   std::vector<SurfaceMesh> meshes;
   if (!tessellatePart(*p->geometry, chord_ht, angle_cntrl, include_quilts != PRO_B_FALSE, &meshes))
     return PRO_TK_GENERAL_ERROR;
@@ -135,7 +143,8 @@ ProError ProPartTessellationFree(ProSurfaceTessellationData** tessellation) {
 
 int prodb_surface_tessellation(ProMdl model, int surface_id, double chord_ht, double angle_cntrl,
                                const ProSurfaceTextureRecord*, int* n_vertices, Pro3dPnt** vertices,
-                               ProVector** normals, float (**uv)[2], int* n_facets, int (**facets)[3]) {
+                               ProVector** normals, float (**uv)[2], int* n_facets,
+                               int (**facets)[3]) {
   VEX_HOST_CALL();
   PartModel* p = partOf(model);
   if (!p || !validFineness(chord_ht, angle_cntrl)) return -1;
@@ -143,7 +152,8 @@ int prodb_surface_tessellation(ProMdl model, int surface_id, double chord_ht, do
   if (!item || item->type != ItemType::Surface) return -1;
   recordTessellationRequest({p->handle(), surface_id, chord_ht, angle_cntrl, false});
   SurfaceMesh m;
-  if (!tessellateSurface(*p->geometry, static_cast<SurfaceItem*>(item), chord_ht, angle_cntrl, &m)) return -1;
+  if (!tessellateSurface(*p->geometry, static_cast<SurfaceItem*>(item), chord_ht, angle_cntrl, &m))
+    return -1;
   Pro3dPnt* v = nullptr;
   ProVector* n = nullptr;
   int(*f)[3] = nullptr;
@@ -162,10 +172,22 @@ int prodb_surface_tessellation(ProMdl model, int surface_id, double chord_ht, do
   // Outputs the caller did not ask for are freed at once.
   if (n_vertices) *n_vertices = int(m.vertices.size());
   if (n_facets) *n_facets = int(m.triangles.size());
-  if (vertices) *vertices = v; else freeArray(v);
-  if (normals) *normals = n; else freeArray(n);
-  if (facets) *facets = f; else freeArray(f);
-  if (uv) *uv = t; else freeArray(t);
+  if (vertices)
+    *vertices = v;
+  else
+    freeArray(v);
+  if (normals)
+    *normals = n;
+  else
+    freeArray(n);
+  if (facets)
+    *facets = f;
+  else
+    freeArray(f);
+  if (uv)
+    *uv = t;
+  else
+    freeArray(t);
   return 0;
 }
 
@@ -176,7 +198,8 @@ ProError ProTexturePathGet(const wchar_t* name, const wchar_t*, const wchar_t*, 
   std::string file = narrow(name);
   if (file.empty()) return PRO_TK_E_NOT_FOUND;
   std::vector<std::string> candidates;
-  bool absolute = file.size() > 2 && std::isalpha(static_cast<unsigned char>(file[0])) && file[1] == ':';
+  bool absolute =
+      file.size() > 2 && std::isalpha(static_cast<unsigned char>(file[0])) && file[1] == ':';
   if (absolute) {
     candidates.push_back(file);
   } else {

@@ -3,9 +3,9 @@
 #include <ProFamtable.h>
 #include <ProMdl.h>
 #include <ProSimprep.h>
+#include <strings.h>
 
 #include <iostream>
-#include <strings.h>
 
 #include "ModelFile.h"
 #include "PartModel.h"
@@ -20,7 +20,9 @@ extern "C" ProError ProMdlRetrieve(const wchar_t* name, ProMdlType type, ProMdl*
 
 namespace {
 
-bool isSolid(const Model* m) { return m && (m->type == PRO_MDL_PART || m->type == PRO_MDL_ASSEMBLY); }
+bool isSolid(const Model* m) {
+  return m && (m->type == PRO_MDL_PART || m->type == PRO_MDL_ASSEMBLY);
+}
 
 const FamilyInstance* instanceOf(const ProFaminstance* fi, PartModel** generic) {
   if (!fi) return nullptr;
@@ -84,7 +86,8 @@ ProError ProFamtableCheck(ProFamtable* table) {
 ProError ProFamtableInstanceVisit(ProFamtable* table, ProFamtableInstanceAction action,
                                   ProFamtableInstanceFilter filter, ProAppData data) {
   VEX_HOST_CALL();
-  if (!table || !action || !isSolid(Session::instance().model(table->owner))) return PRO_TK_BAD_INPUTS;
+  if (!table || !action || !isSolid(Session::instance().model(table->owner)))
+    return PRO_TK_BAD_INPUTS;
   std::vector<ProFaminstance> list;
   if (PartModel* p = partOf(table->owner))
     for (const auto& i : p->geometry->instances) {
@@ -94,7 +97,11 @@ ProError ProFamtableInstanceVisit(ProFamtable* table, ProFamtableInstanceAction 
       list.push_back(fi);
     }
   return runVisit(
-      list, [](const ProFaminstance& fi) { PartModel* g; return instanceOf(&fi, &g) != nullptr; },
+      list,
+      [](const ProFaminstance& fi) {
+        PartModel* g;
+        return instanceOf(&fi, &g) != nullptr;
+      },
       [&](const ProFaminstance& fi) {
         ProFaminstance copy = fi;
         return filter ? filter(&copy, data) : PRO_TK_NO_ERROR;
@@ -123,7 +130,8 @@ ProError ProFaminstanceRetrieve(ProFaminstance* instance, ProMdl* model) {
     master = buildRepresentation(*base, -1, &error);
     base = master.get();
   }
-  std::unique_ptr<PartGeometry> built = base ? buildFamilyInstance(*base, i->name, &error) : nullptr;
+  std::unique_ptr<PartGeometry> built =
+      base ? buildFamilyInstance(*base, i->name, &error) : nullptr;
   if (!built) {
     std::cerr << "host: " << error.text() << "\n";
     return PRO_TK_GENERAL_ERROR;
@@ -184,7 +192,8 @@ ProError ProSimprepInit(const wchar_t* name, int id, ProSolid solid, ProSimprep*
   PartModel* p = partOf(solid);
   if (name && name[0]) {
     std::string wanted = narrow(name);
-    if (strcasecmp(wanted.c_str(), "Master Rep") == 0) id = -1;
+    if (strcasecmp(wanted.c_str(), "Master Rep") == 0)
+      id = -1;
     else {
       id = 0;
       if (p)
@@ -204,7 +213,8 @@ ProError ProSimprepActivate(ProSolid solid, ProSimprep* rep) {
   return p ? activate(p, rep->id) : PRO_TK_NO_ERROR;
 }
 
-ProError ProSolidSimprepVisit(ProSolid solid, ProSimprepFilter filter, ProSimprepAction action, ProAppData data) {
+ProError ProSolidSimprepVisit(ProSolid solid, ProSimprepFilter filter, ProSimprepAction action,
+                              ProAppData data) {
   VEX_HOST_CALL();
   Model* m = Session::instance().model(static_cast<ProMdl>(solid));
   if (!isSolid(m) || !action) return PRO_TK_BAD_INPUTS;
@@ -223,8 +233,8 @@ ProError ProSolidSimprepVisit(ProSolid solid, ProSimprepFilter filter, ProSimpre
       });
 }
 
-ProError ProPartSimprepRetrieve(const wchar_t* part_name, ProSimprepType type, const wchar_t* rep_name,
-                                ProPart* part) {
+ProError ProPartSimprepRetrieve(const wchar_t* part_name, ProSimprepType type,
+                                const wchar_t* rep_name, ProPart* part) {
   VEX_HOST_CALL();
   if (!part_name || !part || !part_name[0]) return PRO_TK_BAD_INPUTS;
   Model* m = Session::instance().findModel(PRO_MDL_PART, part_name);
