@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "file/GlbContainer.h"
 #include "file/ViewerFile.h"
 #include "file_scene_fixture.h"
 #include "vex_test_support.h"
@@ -186,6 +187,59 @@ TEST(ViewerFileProtection, DeeplyNestedJsonIsRefusedWithoutExhaustingTheStack) {
   EXPECT_FALSE(decodeViewerFile(glb, "", &back, &error));
   EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
 }
+
+struct EditCase {
+  const char* name;
+  const char* pointer;  // JSON pointer into the file's glTF JSON
+  const char* value;    // JSON text put there
+  const char* message;  // expected in the error
+};
+
+std::ostream& operator<<(std::ostream& out, const EditCase& c) { return out << c.name; }
+
+class EditedFile : public testing::TestWithParam<EditCase> {};
+
+// A file whose layout is sound but whose content points nowhere is refused, naming the place.
+TEST_P(EditedFile, IsRefusedNamingTheFault) {
+  std::string json, bin, error;
+  ASSERT_TRUE(vexcore::file::unpackGlb(encoded(""), &json, &bin, &error)) << error;
+  auto root = nlohmann::ordered_json::parse(json);
+  root[nlohmann::ordered_json::json_pointer(GetParam().pointer)] =
+      nlohmann::ordered_json::parse(GetParam().value);
+  const std::string edited = vexcore::file::packGlb(root.dump(), bin);
+  model::Scene back;
+  EXPECT_FALSE(decodeViewerFile(edited, "", &back, &error));
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ViewerFile, EditedFile,
+    testing::Values(
+        EditCase{"NodeCountPastTheNodes", "/extensions/VEXTRA_scene/nodeCount", "100000",
+                 "nodeCount"},
+        EditCase{"BodyOfAMissingMesh", "/extensions/VEXTRA_scene/bodies/0/mesh", "77", "mesh"},
+        EditCase{"FaceOfAMissingPrimitive",
+                 "/extensions/VEXTRA_scene/bodies/0/faces/0/primitive", "9", "primitive"},
+        EditCase{"RootOutOfRange", "/extensions/VEXTRA_scene/configurations/0/roots/0", "-1",
+                 "roots"},
+        EditCase{"ViewRootOutOfRange",
+                 "/extensions/VEXTRA_scene/drawing/sheets/0/views/0/roots/0", "4000", "roots"},
+        EditCase{"NodeBodyOutOfRange", "/nodes/1/extensions/VEXTRA_scene/bodies/0", "12",
+                 "bodies"},
+        EditCase{"TextAsNumber", "/extensions/VEXTRA_scene/configurations/0/massProperties/0/mass",
+                 "\"heavy\"", "mass"},
+        EditCase{"UnknownEdgeKind", "/extensions/VEXTRA_scene/bodies/2/edges/0/kind", "9",
+                 "kind"},
+        EditCase{"UnknownVersion", "/extensions/VEXTRA_scene/version", "2", "version"},
+        EditCase{"NoSceneData", "/extensions", "{}", "VEXTRA_scene is missing"},
+        EditCase{"AccessorPastItsView", "/accessors/0/count", "100000", "accessors[0]"},
+        EditCase{"ViewPastTheBuffer", "/bufferViews/0/byteLength", "99999999", "bufferViews[0]"},
+        EditCase{"ExternalBuffer", "/buffers/0/uri", "\"file:///etc/passwd\"", "buffers[0]"},
+        EditCase{"ExternalImage", "/images/0/uri", "\"/etc/passwd\"", "images[0]"},
+        EditCase{"ImageOfAMissingView", "/images/0/bufferView", "999", "images[0]"},
+        EditCase{"AccessorOfAnotherType", "/accessors/2/componentType", "5125", "unexpected type"},
+        EditCase{"ChildCycle", "/nodes/1/children", "[0]", "nodes"}),
+    [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
 
 TEST(ViewerFileProtection, ForeignBytesAreNotAViewerFile) {
   model::Scene back;

@@ -216,7 +216,7 @@ model::Body readBody(const ReadContext& ctx, const JsonObject& o) {
 
 model::Node readNode(const ReadContext& ctx, std::size_t index, const model::Scene& scene,
                      std::size_t nodeCount) {
-  const Json& json = ctx.root.at("nodes")[index];
+  const Json& json = ctx.root.at("nodes").at(index);
   const std::string where = at("nodes", index);
   const Json* ext = gltfExtension(json);
   if (!ext) bad(where, "the node has no scene data");
