@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepTools.hxx>
+#include <gp_Pln.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Writer.hxx>
 #include <cmath>
@@ -161,6 +163,26 @@ TEST(KernelPart, StepFileReportsItsOwnLengthUnit) {
   auto holder = loadPartFile((dir / "holder.prt").string(), &error);
   ASSERT_TRUE(holder) << error.text();
   EXPECT_NEAR(massProperties(*holder).volume, 6 * std::pow(25.4, 3), 1e-3);
+}
+
+TEST(KernelPart, StepOfSurfacesOnlyIsAPartOfQuilts) {
+  auto dir = vextest::makeDir("surfaces");
+  STEPControl_Writer writer;
+  TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 10, 0, 5).Face();
+  ASSERT_EQ(writer.Transfer(face, STEPControl_AsIs), IFSelect_RetDone);
+  ASSERT_EQ(writer.Write((dir / "sheet.stp").c_str()), IFSelect_RetDone);
+  LoadError error;
+  auto part = loadPartFile((dir / "sheet.stp").string(), &error);
+  ASSERT_TRUE(part) << error.text();
+  EXPECT_TRUE(part->solid.IsNull());
+  auto quilts = part->itemsOf<QuiltItem>(ItemType::Quilt);
+  ASSERT_EQ(quilts.size(), 1u);
+  ASSERT_EQ(quilts[0]->surfaces.size(), 1u);
+  EXPECT_TRUE(part->solidSurfaces().empty());
+  EXPECT_EQ(massProperties(*part).volume, 0);
+  Vec3 lo, hi;
+  ASSERT_TRUE(outlineBox(*part, &lo, &hi));
+  EXPECT_NEAR(hi[0] - lo[0], 10, 1e-6);
 }
 
 TEST(KernelPart, StepSampleLoadsAsOneSolidPart) {
