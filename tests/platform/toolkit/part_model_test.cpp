@@ -174,6 +174,30 @@ TEST_F(PartModelTest, UnitsMaterialAndMassPropertiesInModelUnits) {
   EXPECT_NEAR(outline[1][2] - outline[0][2], 20, 1e-6);
 }
 
+TEST_F(PartModelTest, UnitNamesKeepTheFilesCaseAndAliasesBecomeTheHostsNames) {
+  struct Case {
+    const char* length;
+    const char* mass;
+    const wchar_t* hostLength;
+    const wchar_t* hostMass;
+  };
+  for (const Case& c : {Case{"MM", "KG", L"MM", L"KG"}, Case{"inch", "lb", L"in", L"lbm"},
+                        Case{"micron", "slug", L"micron", L"slug"}}) {
+    std::string text =
+        std::string(R"({"units": {"length": ")") + c.length + R"(", "mass": ")" + c.mass +
+        R"("}, "features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [1, 1, 1]}}}]})";
+    ProMdl m = load(write(std::string("u_") + c.length + ".prt", text));
+    ASSERT_TRUE(m);
+    ProUnitsystem system;
+    ProUnititem unit;
+    ASSERT_EQ(ProMdlPrincipalunitsystemGet(m, &system), PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProUnitsystemUnitGet(&system, PRO_UNITTYPE_LENGTH, &unit), PRO_TK_NO_ERROR);
+    EXPECT_EQ(std::wstring(unit.name), c.hostLength);
+    ASSERT_EQ(ProUnitsystemUnitGet(&system, PRO_UNITTYPE_MASS, &unit), PRO_TK_NO_ERROR);
+    EXPECT_EQ(std::wstring(unit.name), c.hostMass);
+  }
+}
+
 TEST_F(PartModelTest, AppearancesOfThePartAndOfSingleSurfaces) {
   ProMdl m = load(write("plate.prt", kPlate));
   int id = 0;

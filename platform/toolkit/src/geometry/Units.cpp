@@ -3,8 +3,6 @@
 
 #include <strings.h>
 
-#include <cmath>
-
 namespace vexhost {
 namespace {
 
@@ -19,7 +17,7 @@ const Spelling kLength[] = {
     {"in", "in", 0.0254}, {"inch", "in", 0.0254},      {"cm", "cm", 0.01},
     {"m", "m", 1.0},      {"meter", "m", 1.0},         {"metre", "m", 1.0},
     {"ft", "ft", 0.3048}, {"foot", "ft", 0.3048},      {"mile", "mile", 1609.344},
-    {"km", "km", 1000.0},
+    {"km", "km", 1000.0}, {"micron", "micron", 1e-6},
 };
 
 const Spelling kMass[] = {
@@ -33,12 +31,17 @@ const Spelling kMass[] = {
     {"tonne", "tonne", 1000.0},
     {"ounce-m", "ounce-m", 0.028349523125},
     {"oz", "ounce-m", 0.028349523125},
+    {"slug", "slug", 14.59390293720636},
 };
 
 template <size_t N>
 std::optional<UnitDef> find(const Spelling (&table)[N], const std::string& name) {
   for (const auto& s : table)
-    if (strcasecmp(s.spelled, name.c_str()) == 0) return UnitDef{s.host, s.si};
+    if (strcasecmp(s.spelled, name.c_str()) == 0) {
+      // The host's own name keeps the case the file gives it ("MM"); other spellings become it.
+      bool own = strcasecmp(s.host, name.c_str()) == 0;
+      return UnitDef{own ? name : s.host, s.si};
+    }
   return std::nullopt;
 }
 
@@ -49,12 +52,6 @@ std::optional<UnitDef> findLengthUnit(const std::string& name) {
 }
 std::optional<UnitDef> findMassUnit(const std::string& name) {
   return find(kMass, name);
-}
-
-std::optional<UnitDef> lengthUnitOfFactor(double metres) {
-  for (const auto& s : kLength)
-    if (std::fabs(s.si - metres) <= 1e-9 * s.si) return UnitDef{s.host, s.si};
-  return std::nullopt;
 }
 
 }  // namespace vexhost

@@ -13,12 +13,9 @@ struct UnitDef {
 };
 
 // The unit a model file names (case-insensitive; "inch" and "in" are one unit, so are "g" and
-// "gm"). Empty when the name is no length (mass) unit.
+// "gm"). The host's own name keeps the file's case ("MM" stays "MM"), so that callers meet
+// other spellings too. Empty when the name is no length (mass) unit.
 std::optional<UnitDef> findLengthUnit(const std::string& name);
 std::optional<UnitDef> findMassUnit(const std::string& name);
-
-// The unit whose metres-per-unit factor is `metres` (within 1e-9 relative), for units that
-// another file format reports as a number.
-std::optional<UnitDef> lengthUnitOfFactor(double metres);
 
 }  // namespace vexhost
