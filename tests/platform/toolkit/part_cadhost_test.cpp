@@ -1,0 +1,87 @@
+// cadhost opening part models: model files with versions, STEP files, and the error that names
+// the file, the place and the fault of a broken one.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vex_test_support.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostResult {
+  int code = -1;
+  std::string out, err;
+};
+
+class PartCadhostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = vextest::makeDir("cadhost_parts");
+    vextest::writeFile(dir_ / "protk.dat", std::string("name fake\nstartup dll\nexec_file ") +
+                                               FAKE_PLUGIN + "\ntext_dir text\nend\n");
+  }
+  HostResult run(std::vector<std::string> args) {
+    std::vector<std::string> argv{CADHOST, "--registration", (dir_ / "protk.dat").string(),
+                                  "--workdir", dir_.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> av;
+    for (auto& a : argv) av.push_back(a.data());
+    av.push_back(nullptr);
+    fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    HostResult r;
+    int rc = posix_spawn(&pid, CADHOST, &actions, nullptr, av.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return r;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = vextest::readFile(out);
+    r.err = vextest::readFile(err);
+    return r;
+  }
+  fs::path dir_;
+};
+
+TEST_F(PartCadhostTest, OpensTheHighestVersionOfAPartAndAStepPart) {
+  std::string box =
+      R"({"features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [1, 2, 3]}}}]})";
+  vextest::writeFile(dir_ / "block.prt.1", box);
+  vextest::writeFile(dir_ / "block.prt.7", box);
+  HostResult r = run({"--open", (dir_ / "block.prt").string(), "--summary"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("model 1: type 2 name block file " + (dir_ / "block.prt.7").string()),
+            std::string::npos)
+      << r.out;
+  fs::path step = "/work/shared/data/step/face_recognition_sample_part.stp";
+  if (!fs::exists(step))
+    GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
+  r = run({"--open", step.string(), "--summary"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("type 2 name face_recognition_sample_part"), std::string::npos) << r.out;
+}
+
+TEST_F(PartCadhostTest, BrokenPartNamesFilePlaceAndFault) {
+  vextest::writeFile(dir_ / "bad.prt", R"({"units": {"length": "furlong"}, "features": []})");
+  HostResult r = run({"--open", (dir_ / "bad.prt").string(), "--summary"});
+  EXPECT_EQ(r.code, 70);
+  EXPECT_NE(r.err.find((dir_ / "bad.prt").string() +
+                       ": /units/length: an unknown length unit \"furlong\""),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out.find("model 1"), std::string::npos) << r.out;
+}
+
+}  // namespace
