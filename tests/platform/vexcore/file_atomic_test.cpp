@@ -43,6 +43,8 @@ model::Scene largeScene() {
 
 class InjectedDiskFailure : public testing::TestWithParam<std::pair<const char*, int>> {
  protected:
+  // Calls are counted from the last clear, so each case starts from zero.
+  void SetUp() override { vexctl::clearInjections(); }
   void TearDown() override { vexctl::clearInjections(); }
 };
 
@@ -104,6 +106,7 @@ TEST(ViewerFileReplace, UnwritableFolderPlayedByInjection) {
   const auto dir = vextest::makeDir("denied");
   const auto target = dir / "a.vPRT";
   vextest::writeFile(target, kOld);
+  vexctl::clearInjections();
   vexctl::injectFailure("vexcore.open", 0, 13 /* EACCES */);
   std::string error;
   EXPECT_FALSE(vexcore::file::writeViewerFile(fullScene(), target.string(), "", &error));
