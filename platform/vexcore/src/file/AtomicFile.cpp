@@ -94,7 +94,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
   return writeFileAtomically(path, std::vector<std::string_view>{bytes}, error);
 }
 
-bool writeFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
+bool writeFileAtomically(const std::string& path, const std::vector<std::string_view>& segments,
                          std::string* error) {
   if (sodium_init() < 0) {
     *error = "cannot start the random number generator";
@@ -128,8 +128,8 @@ bool writeFileAtomically(const std::string& path, const std::vector<std::string_
     *error = describe(what, path, err);
     return false;
   };
-  for (std::string_view piece : pieces) {
-    if (!writeAll(fd, piece)) return fail("cannot write", errno, true);
+  for (std::string_view segment : segments) {
+    if (!writeAll(fd, segment)) return fail("cannot write", errno, true);
   }
   if (injectedFailure("vexcore.fsync") || ::fsync(fd) != 0) {
     return fail("cannot flush", errno, true);

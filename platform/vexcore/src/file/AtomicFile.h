@@ -15,8 +15,8 @@ namespace vexcore::file {
 // "vexcore.close", "vexcore.rename"; the injected status is taken as the errno (0 gives ENOSPC).
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
 
-// The same for a file made of pieces written one after the other.
-bool writeFileAtomically(const std::string& path, const std::vector<std::string_view>& pieces,
+// The same for a file made of segments written one after the other.
+bool writeFileAtomically(const std::string& path, const std::vector<std::string_view>& segments,
                          std::string* error);
 
 // Reads the whole POSIX file `path` into `bytes`. Returns false with a sentence in `error`.

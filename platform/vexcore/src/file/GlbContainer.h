@@ -12,7 +12,7 @@ inline constexpr char kGlbMagic[4] = {'g', 'l', 'T', 'F'};
 // Packs the JSON text and the binary buffer into a GLB. An empty `bin` gives no binary chunk.
 std::string packGlb(const std::string& json, const std::string& bin);
 
-// The same GLB in pieces, head + bin + tail, so that a large binary chunk is written out
+// The same GLB in segments, head + bin + tail, so that a large binary chunk is written out
 // without a second copy: the header, the JSON chunk and the binary chunk's header; the padding.
 std::string glbHead(const std::string& json, std::size_t binSize);
 std::string glbTail(std::size_t binSize);

@@ -92,7 +92,7 @@ bool writeViewerFile(const model::Scene& scene, const std::string& path,
     if (!encodeViewerFile(scene, password, &bytes, error)) return false;
     return writeFileAtomically(posix, bytes, error);
   }
-  // A plain file goes out in pieces, so the binary chunk is never copied.
+  // A plain file goes out in segments, so the binary chunk is never copied.
   std::string json, bin;
   if (!buildChecked(scene, &json, &bin, error)) return false;
   const std::string head = glbHead(json, bin.size()), tail = glbTail(bin.size());
