@@ -2,14 +2,24 @@
 // STEP parts, and the faults a broken model file reports.
 #include <gtest/gtest.h>
 
-#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
-#include <gp_Pln.hxx>
 #include <Interface_Static.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Writer.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <cmath>
 #include <filesystem>
+#include <gp_Pln.hxx>
 #include <set>
 
 #include "Measure.h"
@@ -168,7 +178,8 @@ TEST(KernelPart, StepFileReportsItsOwnLengthUnit) {
 TEST(KernelPart, StepOfSurfacesOnlyIsAPartOfQuilts) {
   auto dir = vextest::makeDir("surfaces");
   STEPControl_Writer writer;
-  TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 10, 0, 5).Face();
+  TopoDS_Face face =
+      BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 0, 10, 0, 5).Face();
   ASSERT_EQ(writer.Transfer(face, STEPControl_AsIs), IFSelect_RetDone);
   ASSERT_EQ(writer.Write((dir / "sheet.stp").c_str()), IFSelect_RetDone);
   LoadError error;
@@ -183,6 +194,58 @@ TEST(KernelPart, StepOfSurfacesOnlyIsAPartOfQuilts) {
   Vec3 lo, hi;
   ASSERT_TRUE(outlineBox(*part, &lo, &hi));
   EXPECT_NEAR(hi[0] - lo[0], 10, 1e-6);
+}
+
+TEST(KernelPart, StepColoursBecomeThePartsAndTheFacesAppearances) {
+  auto dir = vextest::makeDir("colours");
+  Handle(TDocStd_Document) doc;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+  Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+  TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 20, 30).Shape();
+  TDF_Label label = shapes->AddShape(box, false);
+  colours->SetColor(label, Quantity_Color(0.2, 0.4, 0.6, Quantity_TOC_sRGB), XCAFDoc_ColorGen);
+  TopoDS_Shape top;
+  for (TopExp_Explorer ex(box, TopAbs_FACE); ex.More(); ex.Next()) {
+    BRepGProp_Face props(TopoDS::Face(ex.Current()));
+    gp_Pnt centre;
+    gp_Vec normal;
+    double u0, u1, v0, v1;
+    props.Bounds(u0, u1, v0, v1);
+    props.Normal((u0 + u1) / 2, (v0 + v1) / 2, centre, normal);
+    if (centre.Z() > 29.9) top = ex.Current();
+  }
+  ASSERT_FALSE(top.IsNull());
+  TDF_Label face = shapes->AddSubShape(label, top);
+  colours->SetColor(face, Quantity_Color(1, 0, 0, Quantity_TOC_sRGB), XCAFDoc_ColorSurf);
+  STEPCAFControl_Writer writer;
+  ASSERT_TRUE(writer.Transfer(doc, STEPControl_AsIs));
+  ASSERT_EQ(writer.Write((dir / "painted.stp").c_str()), IFSelect_RetDone);
+  XCAFApp_Application::GetApplication()->Close(doc);
+
+  LoadError error;
+  auto part = loadPartFile((dir / "painted.stp").string(), &error);
+  ASSERT_TRUE(part) << error.text();
+  ASSERT_TRUE(part->appearance);
+  EXPECT_NEAR(part->appearance->color[1], 0.4, 1e-6);
+  int red = 0;
+  for (auto* s : part->solidSurfaces()) {
+    if (!s->appearance) continue;
+    ++red;
+    EXPECT_NEAR(s->appearance->color[0], 1, 1e-6);
+    EXPECT_NEAR(surfaceGeom(s->face).lo[2], 30, 1e-6);
+  }
+  EXPECT_EQ(red, 1);
+  // Imported into a part model, the face keeps its colour through the booleans.
+  vextest::writeFile(dir / "holder.prt", R"({"features": [
+    {"id": 1, "type": "import", "file": "painted.stp"},
+    {"id": 2, "type": "hole", "hole": {"point": [5, 10, 30], "diameter": 4, "depth": "through"}}]})");
+  auto holder = loadPartFile((dir / "holder.prt").string(), &error);
+  ASSERT_TRUE(holder) << error.text();
+  red = 0;
+  for (auto* s : holder->solidSurfaces())
+    if (s->appearance && s->appearance->color[0] > 0.99 && s->appearance->color[1] < 0.01) ++red;
+  EXPECT_EQ(red, 1);
 }
 
 TEST(KernelPart, StepSampleLoadsAsOneSolidPart) {

@@ -17,7 +17,9 @@
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <Bnd_Box.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <algorithm>
 #include <cctype>
@@ -48,6 +50,20 @@ std::string show(const Vec3& v) {
 const std::set<std::string> kFeatureTypes = {"protrusion",  "cut",        "hole", "import", "quilt",
                                              "datum_plane", "datum_axis", "csys", "curve"};
 
+// The coloured faces that lie in `within`, as face colours of a body.
+FaceColours coloursWithin(const std::vector<std::pair<TopoDS_Shape, Rgb>>& faces,
+                          const TopoDS_Shape& within) {
+  FaceColours out;
+  TopTools_IndexedMapOfShape inside;
+  TopExp::MapShapes(within, TopAbs_FACE, inside);
+  for (const auto& [face, rgb] : faces) {
+    if (!inside.Contains(face)) continue;
+    out.index.Bind(face, int(out.rgb.size()));
+    out.rgb.push_back(rgb);
+  }
+  return out;
+}
+
 class Reader {
  public:
   Reader(const std::string& path, PartGeometry& part, const std::set<int>& exclude)
@@ -61,7 +77,7 @@ class Reader {
   Appearance readAppearance(const json& v, const Ptr& at);
   void readFeature(const json& f, const Ptr& at, int index);
   TopoDS_Shape readHole(const json& v, const Ptr& at);
-  TopoDS_Shape readFile(const json& f, const Ptr& at);
+  ShapeFile readFile(const json& f, const Ptr& at);
   std::unique_ptr<CurveItem> curveItem(const json& v, const Ptr& at, Feature* feature,
                                        bool component);
   void readLayers(const json& root);
@@ -184,7 +200,7 @@ TopoDS_Shape Reader::readHole(const json& v, const Ptr& at) {
   return BRepPrimAPI_MakeCylinder(gp_Ax2(pnt(p), dir(d)), diameter / 2, depth).Shape();
 }
 
-TopoDS_Shape Reader::readFile(const json& f, const Ptr& at) {
+ShapeFile Reader::readFile(const json& f, const Ptr& at) {
   std::string name = text(f, at, "file");
   std::filesystem::path path = name;
   if (path.is_relative()) path = folder_ / path;
@@ -192,7 +208,7 @@ TopoDS_Shape Reader::readFile(const json& f, const Ptr& at) {
   std::string fault;
   if (!readShapeFile(path.string(), &sf, &fault)) fail(at / "file", fault);
   double factor = sf.unit ? sf.unit->siFactor / part_.lengthUnit.siFactor : 1.0;
-  return scaledShape(sf.shape, factor);
+  return scaledFile(sf, factor);
 }
 
 int Reader::itemId(const json& f, const Ptr& at, const char* key) {
@@ -272,18 +288,30 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
     if (t == "protrusion") tool = readPrimitive(member(f, at, "add"), at / "add");
     if (t == "cut") tool = readPrimitive(member(f, at, "cut"), at / "cut");
     if (t == "hole") tool = readHole(member(f, at, "hole"), at / "hole");
+    FaceColours colours;
     if (t == "import") {
-      tool = readFile(f, at);
+      ShapeFile sf = readFile(f, at);
+      tool = sf.shape;
+      colours = coloursWithin(sf.faceColours, tool);
+      // The file's colour of the whole shape is the feature's, unless the model file gives one.
+      if (sf.colour && !fe->appearance) {
+        fe->appearance = Appearance{};
+        fe->appearance->color = *sf.colour;
+      }
       if (!TopExp_Explorer(tool, TopAbs_SOLID).More()) {
-        quilts_.push_back({tool, fe->id, 0});
+        quilts_.push_back({tool, fe->id, 0, colours});
         return;
       }
     }
-    if (!combineBody(solid_, tool, fe->id, t == "cut" || t == "hole", &fault)) fail(at, fault);
+    if (!combineBody(solid_, tool, fe->id, t == "cut" || t == "hole", &fault, &colours))
+      fail(at, fault);
   } else if (t == "quilt") {
     TopoDS_Shape s;
+    FaceColours colours;
     if (f.contains("file")) {
-      s = readFile(f, at);
+      ShapeFile sf = readFile(f, at);
+      s = sf.shape;
+      colours = coloursWithin(sf.faceColours, s);
     } else if (f.contains("plane")) {
       Ptr in = at / "plane";
       const json& p = f["plane"];
@@ -295,7 +323,7 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
     } else {
       s = readPrimitive(member(f, at, "surfaces"), at / "surfaces");
     }
-    quilts_.push_back({s, fe->id, itemId(f, at, "item_id")});
+    quilts_.push_back({s, fe->id, itemId(f, at, "item_id"), colours});
   } else if (t == "datum_plane") {
     auto s = std::make_unique<SurfaceItem>();
     Vec3 o = vec3(f, at, "origin", Vec3{0, 0, 0});
@@ -729,6 +757,10 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
       }
       auto part = std::make_unique<PartGeometry>();
       part->name = name;
+      if (sf.colour) {
+        part->appearance = Appearance{};
+        part->appearance->color = *sf.colour;
+      }
       part->lengthUnit = *sf.unit;
       part->unitSystem = sf.unit->name + " kg s";
       defaultView(*part);
@@ -745,11 +777,12 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
         solid.shape = ex.Current();
         for (TopExp_Explorer f(solid.shape, TopAbs_FACE); f.More(); f.Next())
           solid.owner.Bind(f.Current(), 1);
+        solid.colours = coloursWithin(sf.faceColours, solid.shape);
       }
       for (TopExp_Explorer sh(sf.shape, TopAbs_SHELL, TopAbs_SOLID); sh.More(); sh.Next())
-        quilts.push_back({sh.Current(), 1, 0});
+        quilts.push_back({sh.Current(), 1, 0, coloursWithin(sf.faceColours, sh.Current())});
       for (TopExp_Explorer f(sf.shape, TopAbs_FACE, TopAbs_SHELL); f.More(); f.Next())
-        quilts.push_back({f.Current(), 1, 0});
+        quilts.push_back({f.Current(), 1, 0, coloursWithin(sf.faceColours, f.Current())});
       int next = 2;
       indexGeometry(*part, solid, quilts, &next);
       return part;

@@ -6,9 +6,18 @@
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <Quantity_Color.hxx>
+#include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_ColorTool.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -58,6 +67,19 @@ TopoDS_Shape scaledShape(const TopoDS_Shape& shape, double factor) {
   return BRepBuilderAPI_Transform(shape, t, true).Shape();
 }
 
+ShapeFile scaledFile(const ShapeFile& file, double factor) {
+  if (factor == 1.0 || file.shape.IsNull()) return file;
+  ShapeFile out = file;
+  gp_Trsf t;
+  t.SetScale(gp_Pnt(0, 0, 0), factor);
+  BRepBuilderAPI_Transform scale(file.shape, t, true);
+  out.shape = scale.Shape();
+  out.faceColours.clear();
+  for (const auto& f : file.faceColours)
+    out.faceColours.push_back({scale.ModifiedShape(f.first), f.second});
+  return out;
+}
+
 bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -84,22 +106,66 @@ bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) 
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
   Interface_Static::SetCVal("xstep.cascade.unit", "MM");
-  STEPControl_Reader reader;
+  Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+  Handle(TDocStd_Document) doc;
+  app->NewDocument("MDTV-XCAF", doc);
+  struct Closer {
+    Handle(XCAFApp_Application) app;
+    Handle(TDocStd_Document) doc;
+    ~Closer() { app->Close(doc); }
+  } closer{app, doc};
+  STEPCAFControl_Reader reader;
+  reader.SetColorMode(true);
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
     *fault = "\"" + path + "\" is no readable STEP file";
     return false;
   }
   TColStd_SequenceOfAsciiString lengths, angles, solids;
-  reader.FileUnits(lengths, angles, solids);
-  reader.TransferRoots();
-  TopoDS_Shape s = reader.OneShape();
+  reader.ChangeReader().FileUnits(lengths, angles, solids);
+  if (!reader.Transfer(doc)) {
+    *fault = "\"" + path + "\" holds nothing the host can read";
+    return false;
+  }
+  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+  Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
+  TDF_LabelSequence roots;
+  shapes->GetFreeShapes(roots);
+  TopoDS_Shape s;
+  if (roots.Length() == 1) {
+    s = shapes->GetShape(roots.First());
+  } else {
+    TopoDS_Compound all;
+    BRep_Builder b;
+    b.MakeCompound(all);
+    for (int i = 1; i <= roots.Length(); ++i) b.Add(all, shapes->GetShape(roots(i)));
+    s = all;
+  }
   if (!hasGeometry(s)) {
     *fault = "\"" + path + "\" holds no surfaces";
     return false;
   }
+  auto colourOf = [&](const TopoDS_Shape& shape, Rgb* rgb) {
+    Quantity_Color c;
+    if (!colours->GetColor(shape, XCAFDoc_ColorSurf, c) &&
+        !colours->GetColor(shape, XCAFDoc_ColorGen, c))
+      return false;
+    c.Values((*rgb)[0], (*rgb)[1], (*rgb)[2], Quantity_TOC_sRGB);
+    return true;
+  };
   out->unit = lengths.IsEmpty() ? std::optional<UnitDef>() : stepUnit(lengths.First().ToCString());
   if (!out->unit) out->unit = findLengthUnit("mm");
-  out->shape = scaledShape(s, 0.001 / out->unit->siFactor);
+  Rgb rgb;
+  out->colour.reset();
+  if (colourOf(s, &rgb)) out->colour = rgb;
+  for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More() && !out->colour; ex.Next())
+    if (colourOf(ex.Current(), &rgb)) out->colour = rgb;
+  std::vector<std::pair<TopoDS_Shape, Rgb>> faces;
+  for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
+    if (colourOf(ex.Current(), &rgb)) faces.push_back({ex.Current(), rgb});
+  // Millimetres to the file's unit; the coloured faces follow the copy.
+  out->shape = s;
+  out->faceColours = faces;
+  *out = scaledFile(*out, 0.001 / out->unit->siFactor);
   return true;
 }
 

@@ -3,15 +3,24 @@
 #pragma once
 
 #include <TopoDS_Shape.hxx>
+#include <array>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Units.h"
 
 namespace vexhost {
 
+using Rgb = std::array<double, 3>;
+
 struct ShapeFile {
   TopoDS_Shape shape;
   std::optional<UnitDef> unit;  // the file's length unit (none for BREP files)
+  // Colours a STEP file gives its shape as a whole and single faces (faces of `shape`).
+  std::optional<Rgb> colour;
+  std::vector<std::pair<TopoDS_Shape, Rgb>> faceColours;
 };
 
 // Reads a ".stp"/".step" or ".brep"/".brp" file. False with `fault` set when the file is
@@ -20,6 +29,8 @@ bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault);
 
 // Scales a shape about the origin (unit conversion).
 TopoDS_Shape scaledShape(const TopoDS_Shape& shape, double factor);
+// The same for a file's geometry, its coloured faces following.
+ShapeFile scaledFile(const ShapeFile& file, double factor);
 
 bool isStepPath(const std::string& path);
 

@@ -28,7 +28,8 @@ namespace vexhost {
 namespace {
 
 template <class Op>
-bool runBoolean(OwnedBody& body, const TopoDS_Shape& tool, int featureId, std::string* fault) {
+bool runBoolean(OwnedBody& body, const TopoDS_Shape& tool, int featureId, std::string* fault,
+                const FaceColours* toolColours) {
   Op op(body.shape, tool);
   if (!op.IsDone() || op.HasErrors()) {
     *fault = "the boolean operation failed";
@@ -37,24 +38,36 @@ bool runBoolean(OwnedBody& body, const TopoDS_Shape& tool, int featureId, std::s
   TopoDS_Shape result = op.Shape();
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes(result, TopAbs_FACE, faces);
-  TopTools_DataMapOfShapeInteger next;
-  auto carry = [&](const TopoDS_Shape& f, int owner) {
+  // Each face's value goes to the faces it became in the result.
+  auto carry = [&](const TopoDS_Shape& f, int value, TopTools_DataMapOfShapeInteger& next) {
     if (op.IsDeleted(f)) return;
     const TopTools_ListOfShape& mods = op.Modified(f);
     if (mods.IsEmpty()) {
-      if (faces.Contains(f) && !next.IsBound(f)) next.Bind(f, owner);
+      if (faces.Contains(f) && !next.IsBound(f)) next.Bind(f, value);
       return;
     }
     for (TopTools_ListOfShape::Iterator it(mods); it.More(); it.Next())
-      if (faces.Contains(it.Value()) && !next.IsBound(it.Value())) next.Bind(it.Value(), owner);
+      if (faces.Contains(it.Value()) && !next.IsBound(it.Value())) next.Bind(it.Value(), value);
   };
+  TopTools_DataMapOfShapeInteger owners, colours;
   for (TopTools_DataMapOfShapeInteger::Iterator it(body.owner); it.More(); it.Next())
-    carry(it.Key(), it.Value());
-  for (TopExp_Explorer ex(tool, TopAbs_FACE); ex.More(); ex.Next()) carry(ex.Current(), featureId);
+    carry(it.Key(), it.Value(), owners);
+  for (TopExp_Explorer ex(tool, TopAbs_FACE); ex.More(); ex.Next())
+    carry(ex.Current(), featureId, owners);
   for (int i = 1; i <= faces.Extent(); ++i)
-    if (!next.IsBound(faces(i))) next.Bind(faces(i), featureId);
+    if (!owners.IsBound(faces(i))) owners.Bind(faces(i), featureId);
+  for (TopTools_DataMapOfShapeInteger::Iterator it(body.colours.index); it.More(); it.Next())
+    carry(it.Key(), it.Value(), colours);
+  if (toolColours) {
+    int offset = int(body.colours.rgb.size());
+    body.colours.rgb.insert(body.colours.rgb.end(), toolColours->rgb.begin(),
+                            toolColours->rgb.end());
+    for (TopTools_DataMapOfShapeInteger::Iterator it(toolColours->index); it.More(); it.Next())
+      carry(it.Key(), it.Value() + offset, colours);
+  }
   body.shape = result;
-  body.owner = next;
+  body.owner = owners;
+  body.colours.index = colours;
   return true;
 }
 
@@ -62,7 +75,7 @@ bool runBoolean(OwnedBody& body, const TopoDS_Shape& tool, int featureId, std::s
 // group per face before the split).
 struct Split {
   TopoDS_Shape shape;
-  TopTools_DataMapOfShapeInteger owner, group;
+  TopTools_DataMapOfShapeInteger owner, group, colour;
 };
 
 // A point inside the face, in its uv space.
@@ -96,6 +109,7 @@ Split splitClosed(const OwnedBody& body, int* groupCounter) {
     if (!groups[index]) groups[index] = ++*groupCounter;
     out.owner.Bind(face, owner ? *owner : 0);
     out.group.Bind(face, groups[index]);
+    if (const int* colour = body.colours.index.Seek(before(index))) out.colour.Bind(face, *colour);
   };
   // Faces the split left alone keep their identity; split halves and faces whose edges were
   // replaced lie on the surface of the face they came from.
@@ -162,7 +176,7 @@ void addContours(PartGeometry& part, SurfaceItem* s) {
 }  // namespace
 
 bool combineBody(OwnedBody& body, const TopoDS_Shape& tool, int featureId, bool cut,
-                 std::string* fault) {
+                 std::string* fault, const FaceColours* toolColours) {
   if (body.shape.IsNull()) {
     if (cut) {
       *fault = "a cut with no solid before it";
@@ -171,10 +185,11 @@ bool combineBody(OwnedBody& body, const TopoDS_Shape& tool, int featureId, bool 
     body.shape = tool;
     for (TopExp_Explorer ex(tool, TopAbs_FACE); ex.More(); ex.Next())
       body.owner.Bind(ex.Current(), featureId);
+    if (toolColours) body.colours = *toolColours;
     return true;
   }
-  return cut ? runBoolean<BRepAlgoAPI_Cut>(body, tool, featureId, fault)
-             : runBoolean<BRepAlgoAPI_Fuse>(body, tool, featureId, fault);
+  return cut ? runBoolean<BRepAlgoAPI_Cut>(body, tool, featureId, fault, toolColours)
+             : runBoolean<BRepAlgoAPI_Fuse>(body, tool, featureId, fault, toolColours);
 }
 
 void indexGeometry(PartGeometry& part, const OwnedBody& solid,
@@ -183,19 +198,22 @@ void indexGeometry(PartGeometry& part, const OwnedBody& solid,
   struct Piece {
     Split split;
     QuiltItem* quilt = nullptr;
+    const std::vector<std::array<double, 3>>* rgb = nullptr;
   };
   std::vector<Piece> pieces;
-  if (!solid.shape.IsNull()) pieces.push_back({splitClosed(solid, &groups), nullptr});
+  if (!solid.shape.IsNull())
+    pieces.push_back({splitClosed(solid, &groups), nullptr, &solid.colours.rgb});
   for (const auto& q : quilts) {
     OwnedBody b;
     b.shape = q.shape;
+    b.colours = q.colours;
     for (TopExp_Explorer ex(q.shape, TopAbs_FACE); ex.More(); ex.Next())
       b.owner.Bind(ex.Current(), q.featureId);
     auto quilt = std::make_unique<QuiltItem>();
     quilt->id = q.itemId ? q.itemId : (*nextId)++;
     quilt->feature = part.feature(q.featureId);
     if (quilt->feature) quilt->feature->items.push_back(quilt.get());
-    Piece p{splitClosed(b, &groups), quilt.get()};
+    Piece p{splitClosed(b, &groups), quilt.get(), &q.colours.rgb};
     part.addItem(std::move(quilt));
     pieces.push_back(std::move(p));
   }
@@ -223,6 +241,12 @@ void indexGeometry(PartGeometry& part, const OwnedBody& solid,
       if (s->feature) {
         s->feature->items.push_back(s.get());
         s->appearance = s->feature->appearance;
+      }
+      const int* colour = p.split.colour.Seek(faces(i));
+      if (colour && *colour >= 0 && *colour < int(p.rgb->size())) {
+        Appearance own = s->appearance.value_or(Appearance{});
+        own.color = (*p.rgb)[*colour];
+        s->appearance = own;
       }
       surfaces.push_back(static_cast<SurfaceItem*>(part.addItem(std::move(s))));
     }

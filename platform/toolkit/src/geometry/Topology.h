@@ -5,6 +5,7 @@
 
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopoDS_Shape.hxx>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,21 +13,31 @@
 
 namespace vexhost {
 
-// A shape whose faces are mapped to the id of the feature that made them.
+// Faces with a colour of their own (from a STEP file): an index into `rgb` per face.
+struct FaceColours {
+  TopTools_DataMapOfShapeInteger index;
+  std::vector<std::array<double, 3>> rgb;
+};
+
+// A shape whose faces are mapped to the id of the feature that made them, and to their
+// colours.
 struct OwnedBody {
   TopoDS_Shape shape;
   TopTools_DataMapOfShapeInteger owner;
+  FaceColours colours;
 };
 
-// Adds (fuses) or cuts `tool`, made by feature `featureId`, into `body`. False with `fault`
-// set when the operation fails or a cut has nothing to cut.
+// Adds (fuses) or cuts `tool`, made by feature `featureId`, into `body`; the tool's coloured
+// faces keep their colours. False with `fault` set when the operation fails or a cut has
+// nothing to cut.
 bool combineBody(OwnedBody& body, const TopoDS_Shape& tool, int featureId, bool cut,
-                 std::string* fault);
+                 std::string* fault, const FaceColours* toolColours = nullptr);
 
 struct QuiltPiece {
   TopoDS_Shape shape;
   int featureId = 0;
   int itemId = 0;  // 0: take the next free id
+  FaceColours colours;
 };
 
 // Splits closed periodic faces and adds the surfaces, edges, contours and quilts of the solid
