@@ -174,6 +174,9 @@ TEST_P(IndexWidth, FollowsTheVertexCount) {
   model::Scene back;
   ASSERT_TRUE(decodeViewerFile(bytes, "", &back, &error)) << error;
   EXPECT_EQ(back.bodies[0].faces[0].indices, face.indices);
+  const auto file = vextest::makeDir("index width") / "wide.vPRT";
+  vextest::writeFile(file, bytes);
+  expectValidGltf(file);
 }
 
 // 65535 is reserved in 16-bit indices, so 65535 vertices (largest index 65534) still fit.
