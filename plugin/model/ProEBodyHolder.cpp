@@ -1,18 +1,39 @@
-// ProEBodyHolder: the current holder.
+// ProEBodyHolder: the current holder and its records.
 #include "ProEBodyHolder.h"
+
+#include <vexcore/Logger.h>
 
 namespace {
 ProEBodyHolder* gCurrent = nullptr;
 }
 
-ProEBodyHolder& ProEBodyHolder::getInstance() {
-  return *gCurrent;
-}
+ProEBodyHolder& ProEBodyHolder::getInstance() { return *gCurrent; }
 
-ProEBodyHolder::ProEBodyHolder() {
-  gCurrent = this;
-}
+ProEBodyHolder::ProEBodyHolder() { gCurrent = this; }
 
 ProEBodyHolder::~ProEBodyHolder() {
   if (gCurrent == this) gCurrent = nullptr;
+}
+
+VXBody* ProEBodyHolder::getBody(int index) const {
+  Logger::getLogger(nullptr)->info("ProEBodyHolder::getBody");
+  auto found = records_.find(index);
+  return found == records_.end() ? nullptr : found->second.body;
+}
+
+MassProperties ProEBodyHolder::getMassProps(int index) const {
+  auto found = records_.find(index);
+  return found == records_.end() ? MassProperties() : found->second.massProps;
+}
+
+std::vector<ProEHoleProps> ProEBodyHolder::getHoles(int index) const {
+  auto found = records_.find(index);
+  return found == records_.end() ? std::vector<ProEHoleProps>() : found->second.holes;
+}
+
+void ProEBodyHolder::setBody(int index, const ProEBodyRecord& record) { records_[index] = record; }
+
+void ProEBodyHolder::clear() {
+  records_.clear();
+  total_ = MassProperties();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ProSolid.h>
+#include <vexcore/MassProperties.h>
 
 #include <array>
 #include <utility>
@@ -44,6 +45,9 @@ class ProEComponent : public ProEDocument {
   // the tables do not know scales what depends on it to 0 (never to an infinite or NaN value).
   // False, with the record zeroed, when the host gives none.
   bool getMassProps(ProMassProperty& props);
+  // A part's mass properties in SI units with its material name, as its body records carry
+  // them (PartMassProps.cpp). Always true.
+  bool getPartMassProps(MassProperties& value);
   // Appends the component ids from the root down to this component.
   void getComponentPath(std::vector<int>& ids) const;
   // The component's placement in its root assembly, as the host gives it. The identity for a

@@ -1,9 +1,22 @@
-// ProEPart: the wrapper of one host part model, which turns the part into scene bodies.
-// For now only what the document translation calls; the part translation fills it in.
+// ProEPart: the wrapper of one host part model, which turns the part into scene bodies: a face
+// body "body%d" of its tessellated surfaces, an optional curve body "geom%d", its datum planes,
+// and a body record per body with its holes and mass properties.
 #pragma once
 
-#include "ProEComponent.h"
+#include <ProLayer.h>
+#include <ProTessellation.h>
 
+#include <set>
+#include <utility>
+
+#include "ProEArray.h"
+#include "ProEComponent.h"
+#include "ProESurfaceProps.h"
+
+class ProECurve;
+class ProEDatumSurface;
+class ProEEdge;
+class VXBody;
 class VXScene;
 
 class ProEPart : public ProEComponent {
@@ -11,6 +24,59 @@ class ProEPart : public ProEComponent {
   explicit ProEPart(const ProEObjectKey& key) : ProEComponent(key) {}
   ~ProEPart() override = default;
 
-  // Builds the part's bodies in the scene (with its datum planes when asked). Always true.
+  // Builds the part's bodies in the scene (with its datum planes when asked) and stores their
+  // records in the body holder; the caller attaches them. Always true.
   bool populateScene(VXScene* scene, bool withDatumPlanes);
+
+  // Gathers once the invisible item ids, the visible curves and the datum planes.
+  void seed();
+
+  // The part's own appearance: true when the host has one; the default appearance (and false)
+  // when the host says the part takes the default; false otherwise.
+  bool getProps(ProESurfaceProps& props);
+
+  bool isFeatureVisible(int id) const;
+  void addInvisibleFeature(int id) { invisibleIds_.insert(id); }
+
+  // Chord height (model units) and angle control (radians) from the export quality, held to
+  // 0..100, and the outline's diagonal.
+  std::pair<double, double> getTessellationParams();
+  // The whole part's tessellation, vertices in metres.
+  ProEArray<ProSurfaceTessellationData> tessellate();
+  // Multiplies every vertex of the held tessellation by `factor`.
+  void scaleTessellation(double factor);
+  // False only in host mode 5 when the part's own appearance differs from its component's.
+  bool compareAppearance();
+  // True when the host option "texture" is "yes" and the part or one of its surfaces has an
+  // appearance with a usable texture file.
+  bool hasTextures();
+
+  // The per-surface route: every surface tessellated separately, textured surfaces unrolled
+  // with their texture coordinates and their images taken into the scene.
+  void populateTexturedFaces(VXScene* scene, VXBody* faceBody, bool hasTextures);
+
+  // The datum-plane faces of the part in its face body. Always true.
+  static bool populateDatumPlanes(ProEPart* part, VXBody* faceBody);
+
+  int getBodyIndex() const { return bodyIndex_; }
+  int getGeometryBodyIndex() const { return geometryBodyIndex_; }
+  const std::set<ProECurve*>& getCurves() const { return curves_; }
+  const std::set<ProEDatumSurface*>& getDatumSurfaces() const { return datumSurfaces_; }
+  // metres per model length unit
+  double getMetreFactor();
+
+  // Seed visitors (host callbacks; `data` is the part).
+  static ProError visitLayer(ProLayer* layer, ProAppData data);
+  static ProError visitFeature(ProFeature* feature, ProError status, ProAppData data);
+  static ProError visitItem(ProGeomitem* item, ProError status, ProAppData data);
+  static ProError visitDatumPlane(ProGeomitem* item, ProError status, ProAppData data);
+
+ private:
+  int bodyIndex_ = -1;
+  int geometryBodyIndex_ = -1;
+  std::set<ProEEdge*> edges_;
+  std::set<ProECurve*> curves_;
+  std::set<ProEDatumSurface*> datumSurfaces_;
+  std::set<int> invisibleIds_;
+  ProEArray<ProSurfaceTessellationData> tessellation_;
 };

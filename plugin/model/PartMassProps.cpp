@@ -1,0 +1,28 @@
+// ProEComponent::getPartMassProps: a part's mass properties in SI units with its material name,
+// as its body records carry them.
+#include <ProMaterial.h>
+#include <ProSolid.h>
+#include <vexcore/Logger.h>
+
+#include "ProEComponent.h"
+
+bool ProEComponent::getPartMassProps(MassProperties& value) {
+  Logger::getLogger(nullptr)->info("ProEComponent::getPartMassProps");
+  double metres = getLengthUnit().factor / kInchesPerMetre;
+  double kilograms = getMassUnit().factor / kPoundsPerKilogram;
+  ProMassProperty host{};  // zeros when the host gives nothing
+  ProSolidMassPropertyGet(static_cast<ProSolid>(getModel()), nullptr, &host);
+  double cube = metres * metres * metres;
+  value.mass = host.mass * kilograms;
+  value.volume = host.volume * cube;
+  value.area = host.surface_area * metres * metres;
+  // An unknown length unit has no size: a density over it would be infinite.
+  value.density = cube > 0.0 ? host.density * kilograms / cube : 0.0;
+  value.cogX = host.center_of_gravity[0] * metres;
+  value.cogY = host.center_of_gravity[1] * metres;
+  value.cogZ = host.center_of_gravity[2] * metres;
+  ProMaterial material{};
+  if (ProMaterialCurrentGet(static_cast<ProSolid>(getModel()), &material) == PRO_TK_NO_ERROR)
+    value.setText(ProEString(material.matl_name).GetString());
+  return true;
+}

@@ -1,0 +1,175 @@
+// ProEPart::seed: what of a part is shown. Items on hidden layers, inactive curves and the
+// components of hidden composite curves become invisible ids; visible curves and datum planes
+// are collected for the curve body and the datum faces.
+#include <ProCurve.h>
+#include <ProLayer.h>
+#include <ProModelitem.h>
+#include <ProSimprep.h>
+#include <ProSolid.h>
+#include <vexcore/Logger.h>
+
+#include <set>
+
+#include "ProEApp.h"
+#include "ProECurve.h"
+#include "ProEDatumSurface.h"
+#include "ProEEdge.h"
+#include "ProEPart.h"
+
+namespace {
+
+ProError acceptLayer(ProLayer*, ProAppData) { return PRO_TK_NO_ERROR; }
+ProError acceptFeature(ProFeature*, ProAppData) { return PRO_TK_NO_ERROR; }
+ProError acceptItem(ProGeomitem*, ProAppData) { return PRO_TK_NO_ERROR; }
+
+ProError collectComponentId(ProCurve component, ProCurve, int, ProBoolean, ProError,
+                            ProAppData data) {
+  int id = -1;
+  if (ProCurveIdGet(component, &id) == PRO_TK_NO_ERROR && id != -1)
+    static_cast<std::set<int>*>(data)->insert(id);
+  return PRO_TK_NO_ERROR;
+}
+
+std::set<int> componentIds(ProCurve composite) {
+  std::set<int> ids;
+  ProCurveCompVisit(composite, &collectComponentId, nullptr, &ids);
+  return ids;
+}
+
+// The current model, or null when there is none.
+ProMdl currentModel() {
+  ProMdl model = nullptr;
+  ProEApp::getInstance().getCurrent(model);
+  return model;
+}
+
+}  // namespace
+
+void ProEPart::seed() {
+  Logger::getLogger(nullptr)->info("ProEPart::seed");
+  if (!edges_.empty() || !curves_.empty()) return;
+  ProMdlLayerVisit(getModel(), &ProEPart::visitLayer, &acceptLayer, this);
+  ProSolidFeatVisit(static_cast<ProSolid>(getModel()), &ProEPart::visitFeature, &acceptFeature,
+                    this);
+}
+
+ProError ProEPart::visitLayer(ProLayer* layer, ProAppData data) {
+  auto* part = static_cast<ProEPart*>(data);
+  ProLayerDisplay status = PRO_LAYER_TYPE_NONE;
+  ProLayerDisplaystatusGet(layer, &status);
+  if (status != PRO_LAYER_TYPE_BLANK && status != PRO_LAYER_TYPE_HIDDEN) return PRO_TK_NO_ERROR;
+  ProLayerItem* raw = nullptr;
+  int count = 0;
+  ProLayerItemsGet(layer, &raw, &count);
+  ProEArray<ProLayerItem> items(raw);
+  for (int i = 0; i < items.size(); ++i) {
+    ProLayerItem item = items[i];
+    part->addInvisibleFeature(item.id);
+    ProCurve curve = nullptr;
+    if (ProCurveInit(static_cast<ProSolid>(part->getModel()), item.id, &curve) == PRO_TK_NO_ERROR &&
+        item.type == PRO_CURVE) {
+      for (int id : componentIds(curve)) part->addInvisibleFeature(id);
+    }
+  }
+  return PRO_TK_NO_ERROR;
+}
+
+ProError ProEPart::visitFeature(ProFeature* feature, ProError, ProAppData data) {
+  auto* part = static_cast<ProEPart*>(data);
+  ProFeatStatus status = PRO_FEAT_FAILED;
+  ProFeatureStatusGet(feature, &status);
+  ProBoolean visible = PRO_B_FALSE;
+  ProFeatureVisibilityGet(feature, &visible);
+  ProBoolean hidden = PRO_B_FALSE;
+  ProModelitemIsHidden(feature, &hidden);
+  bool ok = part->isFeatureVisible(feature->id) && !hidden;
+
+  // With no current model nothing counts as a part or as a special representation.
+  ProMdl current = currentModel();
+  ProMdlType type = PRO_MDL_UNUSED;
+  ProSimprepType representation = -1;
+  if (current) {
+    ProMdlTypeGet(current, &type);
+    ProSimprep rep{};
+    if (ProSimprepActiveGet(static_cast<ProSolid>(current), &rep) == PRO_TK_NO_ERROR)
+      ProSimprepTypeGet(&rep, &representation);
+  }
+
+  bool shown = visible == PRO_B_TRUE && status == PRO_FEAT_ACTIVE;
+  if (representation == PRO_SIMPREP_GEOM_REP) {
+    if (shown || ok) ProFeatureGeomitemVisit(feature, PRO_CURVE, &ProEPart::visitItem, &acceptItem, part);
+  } else if (shown && ok) {
+    ProFeatureGeomitemVisit(feature, PRO_CURVE, &ProEPart::visitItem, &acceptItem, part);
+    if (type == PRO_MDL_PART)
+      ProFeatureGeomitemVisit(feature, PRO_SURFACE, &ProEPart::visitDatumPlane, &acceptItem, part);
+  }
+  return PRO_TK_NO_ERROR;
+}
+
+ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
+  auto* part = static_cast<ProEPart*>(data);
+  bool visible = part->isFeatureVisible(item->id);
+  ProBoolean inactive = PRO_B_FALSE;
+  ProGeomitemIsInactive(item, &inactive);
+
+  if (item->type == PRO_EDGE) {
+    ProEdge edge = nullptr;
+    if (!inactive && visible && ProGeomitemToEdge(item, &edge) == PRO_TK_NO_ERROR) {
+      if (auto* wrapper = ProEObject::getObject<ProEEdge>(ProEObjectKey(edge)))
+        part->edges_.insert(wrapper);
+    }
+    return PRO_TK_NO_ERROR;
+  }
+  if (item->type != PRO_CURVE) return PRO_TK_NO_ERROR;
+
+  ProCurve curve = nullptr;
+  if (ProGeomitemToCurve(item, &curve) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
+  int type = ProECurve::getType(curve);
+  if (inactive) {
+    if (type == PRO_ENT_CMP_CRV) {
+      for (int id : componentIds(curve)) part->addInvisibleFeature(id);
+    } else {
+      part->addInvisibleFeature(item->id);
+    }
+    return PRO_TK_NO_ERROR;
+  }
+  if (type == PRO_ENT_CMP_CRV) {
+    for (int id : componentIds(curve)) {
+      if (!visible) {
+        part->addInvisibleFeature(id);
+        continue;
+      }
+      // A component the host cannot give has no handle to translate.
+      ProCurve component = nullptr;
+      if (ProCurveInit(static_cast<ProSolid>(part->getModel()), id, &component) != PRO_TK_NO_ERROR)
+        continue;
+      if (auto* wrapper = ProEObject::getObject<ProECurve>(ProEObjectKey(component)))
+        part->curves_.insert(wrapper);
+    }
+  } else if (type == PRO_ENT_NONE) {
+    if (!visible) part->addInvisibleFeature(item->id);
+  } else if (visible) {
+    if (auto* wrapper = ProEObject::getObject<ProECurve>(ProEObjectKey(curve)))
+      part->curves_.insert(wrapper);
+  } else {
+    part->addInvisibleFeature(item->id);
+  }
+  return PRO_TK_NO_ERROR;
+}
+
+ProError ProEPart::visitDatumPlane(ProGeomitem* item, ProError, ProAppData data) {
+  auto* part = static_cast<ProEPart*>(data);
+  ProBoolean inactive = PRO_B_FALSE;
+  ProGeomitemIsInactive(item, &inactive);
+  if (inactive || item->type != PRO_SURFACE) return PRO_TK_NO_ERROR;
+  ProSurface surface = nullptr;
+  if (ProGeomitemToSurface(item, &surface) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
+  ProBoolean isDatum = PRO_B_FALSE;
+  ProMdl current = currentModel();
+  ProSurfaceIsDatumPlane(current ? current : part->getModel(), surface, &isDatum);
+  if (isDatum == PRO_B_TRUE) {
+    if (auto* wrapper = ProEObject::getObject<ProEDatumSurface>(ProEObjectKey(surface)))
+      part->datumSurfaces_.insert(wrapper);
+  }
+  return PRO_TK_NO_ERROR;
+}

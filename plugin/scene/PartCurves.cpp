@@ -1,0 +1,44 @@
+// ProEPartSceneCreator::populateCurves: the part's visible curves as edges of its curve body,
+// lines from their own data and every other curve in the host's NURBS form, in metres.
+#include <ProCurve.h>
+#include <vexcore/Logger.h>
+#include <vexcore/VXBody.h>
+#include <vexcore/VXEdge.h>
+
+#include "CurveGeometry.h"
+#include "CurveRecords.h"
+#include "ProECurve.h"
+#include "ProEPart.h"
+#include "ProEPartSceneCreator.h"
+
+bool ProEPartSceneCreator::populateCurves(ProEPart* part, VXBody* curveBody) {
+  Logger::getLogger(nullptr)->info("ProEPartSceneCreator::populateCurves");
+  if (!part || !curveBody) return true;
+  Transform3d toMetres;
+  toMetres.scale(part->getMetreFactor());
+  for (ProECurve* curve : part->getCurves()) {
+    int id = -1;
+    if (ProCurveIdGet(curve->getCurve(), &id) != PRO_TK_NO_ERROR || id == -1) continue;
+    if (!part->isFeatureVisible(id)) continue;
+    VXEdge* edge = nullptr;
+    if (curveBody->createEdge(&edge, nullptr, false) != VX_SUCCESS || !edge) continue;
+    edge->setColor(curve->getColor());
+    edge->setPattern(curve->getLinePattern());
+
+    ProCurvedata own{};
+    bool hasOwn = curve->getData(own);
+    if (curve->getType() != -1 && hasOwn && getCurveEntityType(own) == PRO_ENT_LINE) {
+      transformCurveData(own, toMetres);
+      addCurvesToVX(own, edge);
+      continue;
+    }
+    ProCurvedata* nurbs = nullptr;
+    if (ProCurveToNURBS(curve->getCurve(), &nurbs) != PRO_TK_NO_ERROR || !nurbs) continue;
+    // The copy shares the host record's arrays, which are freed right after.
+    ProCurvedata copy = *nurbs;
+    transformCurveData(copy, toMetres);
+    addCurvesToVX(copy, edge);
+    ProCurveDataFree(&nurbs);
+  }
+  return true;
+}

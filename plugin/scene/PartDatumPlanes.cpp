@@ -1,0 +1,88 @@
+// ProEPart::populateDatumPlanes: one translucent black rectangle per visible datum plane of the
+// part, spanning the plane's part of its outline box, in the part's face body.
+#include <ProSurface.h>
+#include <vexcore/Logger.h>
+#include <vexcore/VXBody.h>
+#include <vexcore/VXFace.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ProEDatumSurface.h"
+#include "ProEExportSettings.h"
+#include "ProEPart.h"
+
+namespace {
+
+Point3d toPoint(const double (&p)[3]) { return {p[0], p[1], p[2]}; }
+
+// The coordinate axis along which the plane is seen best: the largest |n . axis| (in single
+// precision), X before Y before Z on a tie.
+Point3d projectionAxis(const Point3d& n) {
+  float x = std::fabs(static_cast<float>(n.x));
+  float y = std::fabs(static_cast<float>(n.y));
+  float z = std::fabs(static_cast<float>(n.z));
+  if (x >= y && x >= z) return {1, 0, 0};
+  if (y >= z) return {0, 1, 0};
+  return {0, 0, 1};
+}
+
+// p moved along the axis onto the plane through o with normal n; the origin when the axis
+// lies in the plane.
+Point3d projectOntoPlane(const Point3d& p, const Point3d& axis, const Point3d& n, const Point3d& o) {
+  double along = axis.dot(n);
+  if (std::fabs(along) < 0.001) return {};
+  return p - ((p.dot(n) - o.dot(n)) / along) * axis;
+}
+
+void appendFloats(float* out, const Point3d& p) {
+  out[0] = static_cast<float>(p.x);
+  out[1] = static_cast<float>(p.y);
+  out[2] = static_cast<float>(p.z);
+}
+
+}  // namespace
+
+bool ProEPart::populateDatumPlanes(ProEPart* part, VXBody* faceBody) {
+  Logger::getLogger(nullptr)->info("ProEPart::populateDatumPlanes");
+  if (!part || !faceBody) return true;
+  double s = part->getMetreFactor();
+  // The setting comes from the registry as stored.
+  int transparency = std::clamp(ProEExportSettings::getInstance()->getDatumTransparency(), 0, 100);
+  for (ProEDatumSurface* datum : part->getDatumSurfaces()) {
+    int id = -1;
+    if (ProSurfaceIdGet(datum->getSurface(), &id) != PRO_TK_NO_ERROR || id == -1) continue;
+    if (!part->isFeatureVisible(id)) continue;
+    ProSurfacedata data{};
+    if (datum->getData(data) == -1) continue;
+    VXFace* face = nullptr;
+    if (faceBody->createFace(&face, nullptr, false) != VX_SUCCESS || !face) continue;
+
+    Point3d lo = toPoint(data.xyz_min) * s, hi = toPoint(data.xyz_max) * s;
+    Point3d o = toPoint(data.srf_shape.origin) * s;
+    Point3d e1 = toPoint(data.srf_shape.e1), e2 = toPoint(data.srf_shape.e2);
+    Point3d n = toPoint(data.srf_shape.e3);
+    Point3d axis = projectionAxis(n);
+    Point3d c1 = projectOntoPlane(lo, axis, n, o);
+    Point3d c3 = projectOntoPlane(hi, axis, n, o);
+    float p1 = static_cast<float>((c1 - o).dot(e1)), q1 = static_cast<float>((c1 - o).dot(e2));
+    float p3 = static_cast<float>((c3 - o).dot(e1)), q3 = static_cast<float>((c3 - o).dot(e2));
+    Point3d c2 = o + p1 * e1 + q3 * e2;
+    Point3d c4 = o + p3 * e1 + q1 * e2;
+
+    float vertices[12], normals[12];
+    const Point3d corners[4] = {c1, c2, c3, c4};
+    for (int k = 0; k < 4; ++k) {
+      appendFloats(vertices + 3 * k, corners[k]);
+      appendFloats(normals + 3 * k, n);
+    }
+    const int list[8] = {3, 0, 1, 2, 3, 2, 3, 0};
+    FloatAppearance appearance;
+    appearance.setSpecular(0, 0, 0);
+    appearance.setDiffuse(0, 0, 0);
+    appearance.setTransparency(static_cast<float>(transparency) * 0.01f);
+    face->setAppearance(appearance);
+    face->setFacets(4, vertices, normals, 8, list, 0);
+  }
+  return true;
+}
