@@ -3,6 +3,7 @@
 // vexdump prints it.
 #include <gtest/gtest.h>
 
+#include "file/GlbContainer.h"
 #include "file/ImageCodec.h"
 #include "file_scene_fixture.h"
 #include "vex_test_support.h"
@@ -60,7 +61,12 @@ VXScene* apiScene(const std::filesystem::path& images) {
   const int list[8] = {3, 0, 1, 2, 3, 0, 2, 3};
   face->setFacets(4, v, n, 8, list, 0);
   const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-  EXPECT_EQ(face->setTextureParams("picture", 1.0, 4, uv, Transform3d()), VX_SUCCESS);
+  // Turned, stretched and moved in the texture's plane: a glTF viewer shows it through
+  // KHR_texture_transform.
+  EXPECT_EQ(face->setTextureParams("picture", 1.0, 4, uv,
+                                   Transform3d(Matrix3d(0.8, 0.6, 0, -0.6, 0.8, 0, 0, 0, 1),
+                                               {0.25, 0.5, 0}, 2.0)),
+            VX_SUCCESS);
   VXFace* painted = nullptr;
   body->createFace(&painted, nullptr, false);
   painted->setFacets(4, v, n, 8, list, 0);
@@ -137,6 +143,12 @@ TEST(ViewerFileFromApi, SceneOfEveryKindPassesTheValidatorAndVexdumpShowsIt) {
   VXScene::destroyScene(scene);
 
   expectValidGltf(file);
+  std::string json, bin, error;
+  ASSERT_TRUE(vexcore::file::unpackGlb(vextest::readFile(file), &json, &bin, &error)) << error;
+  const Json root = Json::parse(json);
+  EXPECT_NE(std::find(root["extensionsUsed"].begin(), root["extensionsUsed"].end(),
+                      "KHR_texture_transform"),
+            root["extensionsUsed"].end());
 
   ASSERT_EQ(runProgram({(vextest::stageDir() / "vexdump").string(), file.string()},
                        dir / "dump.json", dir / "dump.err"),

@@ -10,6 +10,11 @@
 namespace vexcore::file {
 namespace {
 
+bool isIdentityMap(const model::Transform& t) {
+  return t.scale == 1.0 && t.rotation[0] == 1 && t.rotation[1] == 0 && t.rotation[3] == 0 &&
+         t.rotation[4] == 1 && t.translation.x == 0 && t.translation.y == 0;
+}
+
 constexpr int kWrapClamp = 33071, kWrapMirror = 33648, kWrapRepeat = 10497;
 constexpr int kFilterNearest = 9728, kFilterLinear = 9729, kFilterLinearMipmapLinear = 9987;
 
@@ -65,6 +70,27 @@ int textureForFace(const WriteContext& ctx, const model::Face& face) {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// The face's texture transform as KHR_texture_transform (offset, rotation, scale in the
+// texture's plane), or null when it is the identity or has a shear glTF cannot say.
+Json textureTransformOf(const model::Transform& t) {
+  if (isIdentityMap(t)) return nullptr;
+  // (u, v) -> scale * (u, v) * rotation + translation, as columns: m = scale * rotation^T.
+  const double m00 = t.scale * t.rotation[0], m01 = t.scale * t.rotation[3];
+  const double m10 = t.scale * t.rotation[1], m11 = t.scale * t.rotation[4];
+  // KHR_texture_transform is m = [[cos r, sin r], [-sin r, cos r]] * diag(sx, sy).
+  const double sx = std::hypot(m00, m10);
+  if (!(sx > 0)) return nullptr;
+  const double c = m00 / sx, s = -m10 / sx;
+  const double sy = m01 * s + m11 * c;
+  if (std::fabs(m01 - sy * s) > 1e-9 * (1 + std::fabs(sy)) ||
+      std::fabs(m11 - sy * c) > 1e-9 * (1 + std::fabs(sy))) {
+    return nullptr;
+  }
+  return {{"offset", {t.translation.x, t.translation.y}},
+          {"rotation", std::atan2(s, c)},
+          {"scale", {sx, sy}}};
+}
+
 int writeFaceMaterial(WriteContext* ctx, const model::Face& face, const std::string& where) {
   const int texture = textureForFace(*ctx, face);
   if (!face.appearance && texture < 0) return -1;
@@ -90,7 +116,15 @@ int writeFaceMaterial(WriteContext* ctx, const model::Face& face, const std::str
       pbr["roughnessFactor"] = clamp01(1.0f - shine);
     }
   }
-  if (texture >= 0) pbr["baseColorTexture"] = {{"index", texture}};
+  if (texture >= 0) {
+    Json info = {{"index", texture}};
+    Json transform = textureTransformOf(face.textureTransform);
+    if (!transform.is_null()) {
+      info["extensions"][kTextureTransform] = std::move(transform);
+      ctx->usesTextureTransform = true;
+    }
+    pbr["baseColorTexture"] = std::move(info);
+  }
   pbr["metallicFactor"] = 0.0;
   material["pbrMetallicRoughness"] = std::move(pbr);
   // Keys in a fixed order so the dedupe key does not depend on insertion order.

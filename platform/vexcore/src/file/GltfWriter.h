@@ -15,6 +15,7 @@ namespace vexcore::file {
 
 inline constexpr const char* kExtension = "VEXTRA_scene";
 inline constexpr const char* kUnlit = "KHR_materials_unlit";
+inline constexpr const char* kTextureTransform = "KHR_texture_transform";
 
 struct WriteContext {
   explicit WriteContext(const model::Scene& s) : scene(s) {}
@@ -25,6 +26,7 @@ struct WriteContext {
   Json textures = Json::array(), samplers = Json::array(), images = Json::array();
   Json animations = Json::array(), scenes = Json::array();
   bool usesUnlit = false;
+  bool usesTextureTransform = false;
 
   // Deduplication keys (the JSON text of the object) to glTF indices.
   std::map<std::string, int> materialByKey, meshByKey, samplerByKey;

@@ -28,6 +28,7 @@ void buildGlb(const model::Scene& scene, std::string* json, std::string* bin) {
   root["asset"] = {{"generator", "vexcore"}, {"version", "2.0"}};
   Json used = Json::array({kExtension});
   if (ctx.usesUnlit) used.push_back(kUnlit);
+  if (ctx.usesTextureTransform) used.push_back(kTextureTransform);
   root["extensionsUsed"] = std::move(used);
   root["extensions"][kExtension] = std::move(extension);
   if (!ctx.scenes.empty()) root["scene"] = 0;
