@@ -33,6 +33,11 @@ void ProEObjectRegistry::remove(ProEObject* object) {
 
 void ProEObjectRegistry::deleteAll() {
   Logger::getLogger(nullptr)->info("ProEObjectRegistry::deleteAll");
+  deleteObjects();
+  ProEStaticBase::resetAll();
+}
+
+void ProEObjectRegistry::deleteObjects() {
   if (map_) {
     while (!map_->empty()) {
       ProEObjectKey key = map_->begin()->first;
@@ -42,7 +47,6 @@ void ProEObjectRegistry::deleteAll() {
       map_->erase(key);
     }
   }
-  ProEStaticBase::resetAll();
 }
 
 void ProEObjectRegistry::clear() {

@@ -29,6 +29,9 @@ class ProEObjectRegistry {
   void remove(ProEObject* object);
   // Deletes every registered wrapper, empties the map and resets every static value.
   void deleteAll();
+  // Deletes every registered wrapper but keeps the static values: between the configurations
+  // of one scene, whose body numbers must go on counting.
+  void deleteObjects();
   // The same as deleteAll; the commands call it at their start.
   void clear();
 

@@ -1,0 +1,690 @@
+// Configurations: which family-table instances and simplified representations a publish makes
+// into scene configurations, the dialogs that choose them, preview bitmaps, and putting the
+// host back as it was on every road.
+#include "Configurations.h"
+
+#include <ProArray.h>
+#include <ProFaminstance.h>
+#include <ProModelitem.h>
+#include <ProRaster.h>
+#include <ProSolidDisplay.h>
+#include <ProView.h>
+#include <ProWindows.h>
+#include <vexcore/Logger.h>
+#include <vexcore/VXScene.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "FamilyTable.h"
+#include "HostMessages.h"
+#include "Paths.h"
+#include "ProEApp.h"
+#include "ProEDocument.h"
+#include "ProEExportSettings.h"
+#include "ProEObjectRegistry.h"
+#include "ProEResources.h"
+#include "PublishOptions.h"
+#include "PublishPipeline.h"
+#include "WriteViewerFile.h"
+
+namespace {
+
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
+
+ProEDocument* documentOf(ProMdl model) {
+  return ProEObject::getObject<ProEDocument>(ProEObjectKey(model));
+}
+
+ProError collectSimprepAction(ProSimprep* rep, ProError, ProAppData data) {
+  return ProArrayObjectAdd(static_cast<ProArray*>(data), -1, 1, rep);
+}
+
+ProError collectFamInstanceAction(ProFaminstance* instance, ProError, ProAppData data) {
+  return ProArrayObjectAdd(static_cast<ProArray*>(data), -1, 1, instance);
+}
+
+ProError acceptAllFilter(ProFaminstance*, ProAppData) {
+  return PRO_TK_NO_ERROR;
+}
+
+int arraySize(void* array) {
+  int n = 0;
+  if (array && ProArraySizeGet(array, &n) != PRO_TK_NO_ERROR) n = 0;
+  return n;
+}
+
+ProEString repName(ProMdl owner, int id, bool* read) {
+  ProModelitem item{PRO_SIMP_REP, id, owner};
+  ProName name = {};
+  *read = ProModelitemNameGet(&item, name) == PRO_TK_NO_ERROR;
+  return ProEString(name);
+}
+
+// A representation and its name, kept together so a name that cannot be read drops both.
+struct Rep {
+  ProSimprep rep;
+  ProEString name;
+};
+
+// What a configuration road changed in the host, put back when the road ends, however it ends:
+// preview files, instances it retrieved, the model's representation, the host arrays.
+class HostRestorer {
+ public:
+  HostRestorer() = default;
+  HostRestorer(const HostRestorer&) = delete;
+  HostRestorer& operator=(const HostRestorer&) = delete;
+  ~HostRestorer() {
+    try {
+      restore();
+    } catch (...) {
+      Logger::getLogger(nullptr)->info("configurations: the host could not be put back");
+    }
+  }
+
+  // Puts the representation back now (the roads that publish "Default" after it).
+  void restoreRepresentation() {
+    if (!repChanged_) return;
+    repChanged_ = false;
+    if (isPart_) {
+      ProPart part = nullptr;
+      bool master = activeType_ == PRO_SIMPREP_MASTER_REP;
+      ProPartSimprepRetrieve(fullPath_.getWideString(),
+                             master ? PRO_SIMPREP_MASTER_REP : PRO_SIMPREP_USER_DEFINED,
+                             master ? nullptr : activeName_.getWideString(), &part);
+      if (part) ProMdlDisplay(reinterpret_cast<ProMdl>(part));
+    } else {
+      ProSimprepActivate(static_cast<ProSolid>(model_), &active_);
+      ProSolidDisplay(static_cast<ProSolid>(model_));
+    }
+  }
+
+  void restore() {
+    deletePreviewBitmaps(previews);
+    previews.clear();
+    restoreRepresentation();
+    for (ProFaminstance& instance : loadedInstances_) ProFaminstanceErase(&instance);
+    loadedInstances_.clear();
+    ProArrayFree(reinterpret_cast<ProArray*>(&reps));
+    ProArrayFree(reinterpret_cast<ProArray*>(&instances));
+  }
+
+  void representationChanged(ProMdl model, bool isPart, const ProEString& fullPath,
+                             const ProSimprep& active, int activeType,
+                             const ProEString& activeName) {
+    if (repChanged_) return;
+    repChanged_ = true;
+    model_ = model;
+    isPart_ = isPart;
+    fullPath_ = fullPath;
+    active_ = active;
+    activeType_ = activeType;
+    activeName_ = activeName;
+  }
+
+  // Retrieves instance `index`; only an instance that was not in session before is erased at
+  // the end, so models the user had open stay.
+  ProError retrieveInstance(int index, ProMdl* model) {
+    ProFaminstance& instance = instances[index];
+    ProMdl already = nullptr;
+    bool inSession = ProFaminstanceMdlGet(&instance, &already) == PRO_TK_NO_ERROR && already;
+    ProError status = ProFaminstanceRetrieve(&instance, model);
+    if (status == PRO_TK_NO_ERROR && !inSession && !isLoaded(instance))
+      loadedInstances_.push_back(instance);
+    return status;
+  }
+  bool loadedHere(const ProFaminstance& instance) const { return isLoaded(instance); }
+  void eraseNow(ProFaminstance& instance) {
+    auto it = std::find_if(loadedInstances_.begin(), loadedInstances_.end(),
+                           [&](const ProFaminstance& i) { return sameInstance(i, instance); });
+    if (it == loadedInstances_.end()) return;
+    ProFaminstanceErase(&*it);
+    loadedInstances_.erase(it);
+  }
+
+  ProSimprep* reps = nullptr;
+  ProFaminstance* instances = nullptr;
+  std::vector<ProEString> previews;
+
+ private:
+  static bool sameInstance(const ProFaminstance& a, const ProFaminstance& b) {
+    return a.parent == b.parent && ProEString(a.name).Compare(ProEString(b.name).GetString()) == 0;
+  }
+  bool isLoaded(const ProFaminstance& instance) const {
+    return std::any_of(loadedInstances_.begin(), loadedInstances_.end(),
+                       [&](const ProFaminstance& i) { return sameInstance(i, instance); });
+  }
+
+  bool repChanged_ = false;
+  ProMdl model_ = nullptr;
+  bool isPart_ = false;
+  ProEString fullPath_;
+  ProSimprep active_{};
+  int activeType_ = -1;
+  ProEString activeName_;
+  std::vector<ProFaminstance> loadedInstances_;
+};
+
+// The sources of one road: the model, its active representation, the representation and
+// family lists.
+struct Sources {
+  ProEDocument* document = nullptr;
+  ProMdl model = nullptr;
+  int type = -1;
+  ProSimprep active{};
+  int activeType = -1;
+  ProEString activeName;
+  std::vector<Rep> reps;  // representation r > 0 is reps[r - 1]
+  std::vector<ProEString> repNames;
+  std::vector<ProEString> familyNames;
+  int instanceCount = 0;
+};
+
+void readActive(Sources& s) {
+  s.active = ProSimprep{static_cast<ProSolid>(s.model), -1};
+  s.activeType = -1;
+  if (ProSimprepActiveGet(static_cast<ProSolid>(s.model), &s.active) == PRO_TK_NO_ERROR)
+    ProSimprepTypeGet(&s.active, &s.activeType);
+  bool read = false;
+  s.activeName = repName(s.model, s.active.id, &read);
+  if (!read) s.activeName = s.active.id == -1 ? "Master Rep" : "";
+}
+
+// Steps A1 to A4.
+void collectSources(Sources& s, HostRestorer& host) {
+  collectSimpreps(s.document, &host.reps);
+  int n = arraySize(host.reps);
+  s.repNames = {"Master Rep"};
+  if ((s.type == PRO_MDL_PART && n > 0) || (s.type == PRO_MDL_ASSEMBLY && n > 1)) {
+    for (int k = 0; k < n; ++k) {
+      bool read = false;
+      ProEString name = repName(s.model, host.reps[k].id, &read);
+      if (!read) continue;
+      s.reps.push_back({host.reps[k], name});
+      s.repNames.push_back(name);
+    }
+  }
+  ProFamtable table{};
+  if (ProFamtableInit(s.model, &table) == PRO_TK_NO_ERROR &&
+      ProFamtableCheck(&table) == PRO_TK_NO_ERROR)
+    collectFamInstances(&table, &host.instances);
+  s.instanceCount = arraySize(host.instances);
+  ProFamtable check{};
+  ProMdl model = s.model;
+  s.familyNames = {hasFamilyTable(&model, check) ? ProEString("Default") : s.document->getName()};
+  for (int k = 0; k < s.instanceCount; ++k)
+    s.familyNames.push_back(ProEString(host.instances[k].name));
+}
+
+void activateMaster(ProMdl model) {
+  ProSimprep master{};
+  if (ProSimprepInit(nullptr, -1, static_cast<ProSolid>(model), &master) == PRO_TK_NO_ERROR) {
+    ProSimprepActivate(static_cast<ProSolid>(model), &master);
+    ProSolidDisplay(static_cast<ProSolid>(model));
+  }
+}
+
+// Brings model `m` (the generic or a retrieved instance) into representation r. Assembly
+// representations other than the master come with assemblies.
+void selectRepresentation(Sources& s, ProMdl& m, int r, bool assemblySteps) {
+  const ProEString& name = s.repNames[r];
+  if (s.type == PRO_MDL_ASSEMBLY && assemblySteps && r == 0) {
+    ProSimprep current{};
+    bool read = false;
+    ProEString currentName;
+    if (ProSimprepActiveGet(static_cast<ProSolid>(m), &current) == PRO_TK_NO_ERROR)
+      currentName = repName(m, current.id, &read);
+    if (currentName.CompareNoCase(name.GetString()) != 0) activateMaster(m);
+  }
+  if (r > 0 && s.type == PRO_MDL_PART) {
+    ProEString path = documentOf(m)->getFullPathName(true, true);
+    ProPart part = nullptr;
+    if (ProPartSimprepRetrieve(path.getWideString(), PRO_SIMPREP_USER_DEFINED, name.getWideString(),
+                               &part) == PRO_TK_NO_ERROR &&
+        part)
+      m = reinterpret_cast<ProMdl>(part);
+  }
+}
+
+// One configuration's state of the host is another state of the same host items: wrappers of
+// the last one must not be reused. The static values (body numbers) go on counting, so bodies of
+// different configurations of one scene never share a number.
+void dropWrappers() {
+  ProEObjectRegistry::getInstance().deleteObjects();
+}
+
+// The file is written only when some configuration was filled: an empty file is no result.
+bool nothingPopulated(int populated) {
+  if (populated > 0) return false;
+  showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+  return true;
+}
+
+void captions(int familyTableOption, char (&texts)[10][256]) {
+  static const UINT kFirstFour[3][4] = {{3, 4, 5, 6}, {40, 41, 42, 43}, {17, 18, 19, 20}};
+  int column = familyTableOption == 1 ? 0 : familyTableOption == 2 ? 1 : 2;
+  const UINT ids[10] = {kFirstFour[column][0],
+                        kFirstFour[column][1],
+                        kFirstFour[column][2],
+                        kFirstFour[column][3],
+                        7,
+                        8,
+                        0,
+                        9,
+                        10,
+                        39};
+  for (int i = 0; i < 10; ++i) {
+    texts[i][0] = '\0';
+    if (i != 6) ProEResources::getResource().getString(ids[i], texts[i], 256);
+  }
+}
+
+int showDialog(int familyTableOption, bool& useCurrentOnly, bool& useSelectedOnly,
+               bool& rememberChoice, std::vector<ItemData>& items) {
+  char texts[10][256];
+  captions(familyTableOption, texts);
+  std::vector<std::string> idCopies;
+  for (const ItemData& item : items) idCopies.emplace_back(item.getId());
+  std::vector<const char*> ids;
+  std::unique_ptr<bool[]> states(new bool[items.size() + 1]);
+  for (size_t i = 0; i < items.size(); ++i) {
+    ids.push_back(idCopies[i].c_str());
+    states[i] = items[i].getStatus();
+  }
+  int status =
+      ShowConfigDlg(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], nullptr, texts[7],
+                    texts[8], texts[9], ids.data(), states.get(), static_cast<int>(items.size()),
+                    useCurrentOnly, useSelectedOnly, rememberChoice);
+  for (size_t i = 0; i < items.size(); ++i) items[i].setStatus(states[i]);
+  return status;
+}
+
+}  // namespace
+
+ProError collectSimpreps(ProEDocument* document, ProSimprep** reps) {
+  logEntry("collectSimpreps");
+  *reps = nullptr;
+  ProArray array = nullptr;
+  ProError status = ProArrayAlloc(0, sizeof(ProSimprep), 1, &array);
+  if (status != PRO_TK_NO_ERROR) return status;
+  status = ProSolidSimprepVisit(static_cast<ProSolid>(document->getModel()), nullptr,
+                                collectSimprepAction, &array);
+  if (status != PRO_TK_NO_ERROR) {
+    ProArrayFree(&array);
+    return status;
+  }
+  *reps = static_cast<ProSimprep*>(array);
+  return status;
+}
+
+ProError collectFamInstances(ProFamtable* table, ProFaminstance** instances) {
+  logEntry("collectFamInstances");
+  *instances = nullptr;
+  ProArray array = nullptr;
+  ProError status = ProArrayAlloc(0, sizeof(ProFaminstance), 1, &array);
+  if (status != PRO_TK_NO_ERROR) return status;
+  status = ProFamtableInstanceVisit(table, collectFamInstanceAction, acceptAllFilter, &array);
+  if (status != PRO_TK_NO_ERROR) {
+    ProArrayFree(&array);
+    return status;
+  }
+  *instances = static_cast<ProFaminstance*>(array);
+  return status;
+}
+
+bool getItemStatus(const std::vector<ItemData>& items, const ProEString& name) {
+  logEntry("getItemStatus");
+  for (const ItemData& item : items)
+    if (name.Compare(item.getId()) == 0) return item.getStatus();
+  return false;
+}
+
+bool hasMultipleSelected(const std::vector<ItemData>& items) {
+  logEntry("hasMultipleSelected");
+  return std::count_if(items.begin(), items.end(),
+                       [](const ItemData& i) { return i.getStatus(); }) > 1;
+}
+
+void deletePreviewBitmaps(const std::vector<ProEString>& paths) {
+  logEntry("deletePreviewBitmaps");
+  for (const ProEString& path : paths)
+    if (!path.IsEmpty()) DeleteFileA(path.GetString());
+}
+
+int showConfigurationDlg(bool& useCurrentOnly, bool& useSelectedOnly, bool& rememberChoice,
+                         std::vector<ItemData>& items) {
+  logEntry("showConfigurationDlg");
+  return showDialog(ProEExportSettings::getInstance()->getFamilyTableOption(-1), useCurrentOnly,
+                    useSelectedOnly, rememberChoice, items);
+}
+
+std::vector<ItemData> showFamilyTableDlg(bool& useCurrentOnly, bool& useSelectedOnly,
+                                         ProFaminstance* instances, bool& rememberChoice) {
+  logEntry("showFamilyTableDlg");
+  std::vector<ItemData> items{ItemData("Default")};
+  int n = arraySize(instances);
+  for (int k = 0; k < n; ++k) items.emplace_back(ProEString(instances[k].name).GetString());
+  if (showDialog(1, useCurrentOnly, useSelectedOnly, rememberChoice, items) != kDlgAccepted)
+    return {};
+  return items;
+}
+
+ProEString createPreviewBitmap(ProMdl model) {
+  logEntry("createPreviewBitmap");
+  int ownWindow = 0;
+  bool hasOwnWindow = ProMdlWindowGet(model, &ownWindow) == PRO_TK_NO_ERROR;
+  ProMdlType type = PRO_MDL_UNUSED;
+  ProName name = {};
+  ProMdlTypeGet(model, &type);
+  ProMdlNameGet(model, name);
+  if (type != PRO_MDL_PART && type != PRO_MDL_ASSEMBLY) return ProEString();
+
+  int previous = -1;
+  ProWindowCurrentGet(&previous);
+  int window = 0;
+  if (ProObjectwindowCreate(name, type, &window) != PRO_TK_NO_ERROR) return ProEString();
+  ProEString path;
+  try {
+    ProWindowCurrentSet(window);
+    ProMdlDisplay(model);
+    if (ProWindowRefit(window) == PRO_TK_NO_ERROR) {
+      ProEString folder;
+      path = getTempFile("bmp", folder);
+      if (!path.IsEmpty())
+        ProRasterFileWrite(window, PRORASTERDEPTH_24, 8.0, 6.0, 100, PRORASTERTYPE_BMP,
+                           path.getWideString());
+    }
+  } catch (...) {
+    ProWindowCurrentSet(previous);
+    if (!hasOwnWindow || window != ownWindow) ProWindowDelete(window);
+    throw;
+  }
+  ProWindowCurrentSet(previous);
+  // A window the host opened for the preview goes again, also when the model had one already.
+  if (!hasOwnWindow || window != ownWindow) ProWindowDelete(window);
+  return path;
+}
+
+int publishConfigurations(VXScene* scene) {
+  logEntry("publishConfigurations");
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  ProEApp& app = ProEApp::getInstance();
+  HostRestorer host;
+  Sources s;
+  s.document = app.getCurrent();
+  if (!s.document) return 1;
+  app.getCurrent(s.model);
+  ProMdlTypeGet(s.model, &s.type);
+  readActive(s);
+
+  ProEString fullPath = s.document->getFullPathName(true, true);
+  bool isPart = s.type == PRO_MDL_PART;
+  if (isPart) {
+    ProPart part = nullptr;
+    ProPartSimprepRetrieve(fullPath.getWideString(), PRO_SIMPREP_MASTER_REP, nullptr, &part);
+    if (part) ProMdlDisplay(reinterpret_cast<ProMdl>(part));
+    host.representationChanged(s.model, true, fullPath, s.active, s.activeType, s.activeName);
+  }
+
+  int option = settings->getFamilyTableOption(-1);
+  if (isPart && s.activeType == PRO_SIMPREP_MASTER_REP && option == 1)
+    return processFamilyTable(s.model, scene);
+
+  collectSources(s, host);
+  int F = static_cast<int>(s.familyNames.size());
+  int R = static_cast<int>(s.repNames.size());
+  std::vector<ItemData> familyItems;
+  std::vector<ItemData> configItems;
+  auto combinations = [&] {
+    for (const ProEString& family : s.familyNames)
+      for (const ProEString& rep : s.repNames)
+        configItems.emplace_back((family + " [ " + rep + " ]").GetString());
+  };
+  if (option == 1) {
+    if (F == 1) return publishDefaultConfiguration(scene);
+    for (const ProEString& family : s.familyNames) familyItems.emplace_back(family.GetString());
+    combinations();
+  } else if (option == 2) {
+    if (R == 1) return publishDefaultConfiguration(scene);
+    for (const ProEString& rep : s.repNames) configItems.emplace_back(rep.GetString());
+  } else {
+    if (F == 1 && R == 1) return publishDefaultConfiguration(scene);
+    combinations();
+  }
+
+  bool useCurrentOnly = false, useSelectedOnly = false, rememberChoice = false;
+  if (settings->getConfigDialogOption(-1) == 3) {
+    int status = showConfigurationDlg(useCurrentOnly, useSelectedOnly, rememberChoice,
+                                      option == 1 ? familyItems : configItems);
+    if (status != 0) return -1;  // the host is put back on the way out
+  }
+  if (useCurrentOnly) {
+    if (rememberChoice) settings->setConfigDialogOption(1, -1);
+    host.restoreRepresentation();
+    return publishDefaultConfiguration(scene);
+  }
+  if (rememberChoice && !useSelectedOnly) settings->setConfigDialogOption(2, -1);
+
+  bool previews = !useSelectedOnly;
+  std::vector<ProEString> chosenNames;
+  if (useSelectedOnly) {
+    int count = 0;
+    if (option == 1) {
+      for (const ItemData& item : familyItems)
+        if (item.getStatus()) {
+          ++count;
+          chosenNames.push_back(ProEString(item.getId()) + " [ " + s.activeName + " ]");
+        }
+    } else {
+      for (const ItemData& item : configItems) count += item.getStatus() ? 1 : 0;
+    }
+    previews = count > 1;
+  }
+
+  bool assembly = s.type == PRO_MDL_ASSEMBLY;
+  if ((assembly && option != 1) || (s.activeType == PRO_SIMPREP_MASTER_REP && option == 1)) {
+    activateMaster(s.model);
+    if (assembly)
+      host.representationChanged(s.model, false, fullPath, s.active, s.activeType, s.activeName);
+  }
+
+  int populated = 0;
+  for (size_t i = 0; i < configItems.size(); ++i) {
+    const ItemData& item = configItems[i];
+    bool chosen = item.getStatus();
+    if (option == 1)
+      for (const ProEString& name : chosenNames) chosen = chosen || name.Compare(item.getId()) == 0;
+    if (!chosen && useSelectedOnly) continue;
+    int f = static_cast<int>(i) / R;
+    int r = static_cast<int>(i) % R;
+    ProMdl m = s.model;
+    if (f > 0 && host.retrieveInstance(f - 1, &m) != PRO_TK_NO_ERROR) continue;
+    if (assembly || f > 0 || r > 0) dropWrappers();
+    selectRepresentation(s, m, r, option != 1);
+    if (!m) continue;
+    ProEDocument* document = documentOf(m);
+    if (!document) continue;
+    ProEString preview;
+    if (previews) {
+      preview = createPreviewBitmap(m);
+      host.previews.push_back(preview);
+      if (option == 1 && s.repNames[r].CompareNoCase(s.activeName.GetString()) != 0) continue;
+    }
+    if (document->populateScene(scene, item.getId(), preview)) ++populated;
+  }
+
+  if (nothingPopulated(populated)) return 0;
+  // The wrappers of the configurations may be gone: the current document is fetched again.
+  write_vmodel(app.getCurrent(), scene);
+  if (previews) scene->releaseBMPHandle();
+  return 0;
+}
+
+int processFamilyTable(ProMdl model, VXScene* scene) {
+  logEntry("processFamilyTable");
+  ProFamtable table{};
+  if (ProFamtableInit(model, &table) != PRO_TK_NO_ERROR) return -1;
+  if (ProFamtableCheck(&table) == PRO_TK_NO_ERROR &&
+      ProEExportSettings::getInstance()->getConfigDialogOption(-1) != 1) {
+    std::vector<ProEString> paths;
+    int result = 0;
+    try {
+      result = publishFamilyTableInstances(&table, scene, paths);
+    } catch (...) {
+      deletePreviewBitmaps(paths);
+      throw;
+    }
+    // The scene read the previews when it made their configurations: they go in any case.
+    scene->releaseBMPHandle();
+    deletePreviewBitmaps(paths);
+    return result;
+  }
+  // Parts only reach this road, and a part is never exploded.
+  return publishDefaultConfiguration(scene);
+}
+
+int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
+                                std::vector<ProEString>& previewPaths) {
+  logEntry("publishFamilyTableInstances");
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  HostRestorer host;
+  collectFamInstances(table, &host.instances);
+  int n = arraySize(host.instances);
+
+  bool publishDefault = true, previews = true, more = true;
+  bool useCurrentOnly = false, useSelectedOnly = false, rememberChoice = false;
+  std::vector<ItemData> chosen;
+  if (settings->getConfigDialogOption(-1) == 3) {
+    if (settings->getFamilyTableOption(-1) == 2) return publishDefaultConfiguration(scene);
+    chosen = showFamilyTableDlg(useCurrentOnly, useSelectedOnly, host.instances, rememberChoice);
+    if (chosen.empty()) return -1;
+    if (useCurrentOnly) {
+      if (rememberChoice) settings->setConfigDialogOption(1, -1);
+      return publishDefaultConfiguration(scene);
+    }
+    if (rememberChoice && !useSelectedOnly) settings->setConfigDialogOption(2, -1);
+    if (useSelectedOnly) publishDefault = getItemStatus(chosen, "Default");
+    previews = hasMultipleSelected(chosen) || !useSelectedOnly;
+  }
+
+  ProEApp& app = ProEApp::getInstance();
+  ProEDocument* document = app.getCurrent();
+  if (!document) return 1;
+  ProMatrix generic;
+  document->getViewMatrix(generic);
+
+  int populated = 0;
+  if (publishDefault) {
+    if (previews) {
+      ProEString folder;
+      ProEString path = getTempFile("bmp", folder);
+      previewPaths.push_back(path);
+      int window = -1;
+      ProWindowCurrentGet(&window);
+      ProRasterFileWrite(window, PRORASTERDEPTH_24, 8.0, 6.0, 100, PRORASTERTYPE_BMP,
+                         path.getWideString());
+      if (document->populateScene(scene, "Default", path)) ++populated;
+    } else {
+      if (document->populateScene(scene, "Default", "")) ++populated;
+      more = false;
+    }
+  }
+
+  for (int i = 0; i < n && more; ++i) {
+    ProFaminstance& instance = host.instances[i];
+    if (useSelectedOnly && !getItemStatus(chosen, ProEString(instance.name))) continue;
+    ProMdl m = nullptr;
+    if (host.retrieveInstance(i, &m) != PRO_TK_NO_ERROR || !m) continue;
+    int window = 0;
+    bool ownWindow = ProMdlWindowGet(m, &window) != PRO_TK_E_NOT_FOUND;
+    ProEDocument* instanceDocument = documentOf(m);
+    if (!instanceDocument) continue;
+    ProMatrix own;
+    ProViewMatrixGet(m, nullptr, own);
+    ProViewMatrixSet(m, nullptr, generic);
+    if (previews) {
+      ProEString path = createPreviewBitmap(m);
+      if (!path.IsEmpty()) {
+        previewPaths.push_back(path);
+        if (instanceDocument->populateScene(scene, instanceDocument->getName(), path)) ++populated;
+      }
+    } else {
+      if (instanceDocument->populateScene(scene, instanceDocument->getName(), "")) ++populated;
+      more = false;
+    }
+    ProViewMatrixSet(m, nullptr, own);
+    if (!ownWindow) host.eraseNow(instance);
+  }
+
+  if (nothingPopulated(populated)) return 0;
+  write_vmodel(app.getCurrent(), scene);
+  return 0;
+}
+
+int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
+  logEntry("batchPublishConfigurations");
+  ProEApp& app = ProEApp::getInstance();
+  HostRestorer host;
+  Sources s;
+  s.document = app.getCurrent();
+  if (!s.document) return 1;
+  app.getCurrent(s.model);
+  ProMdlTypeGet(s.model, &s.type);
+  readActive(s);
+  if (s.activeName.CompareNoCase("Master Rep") != 0 && s.activeType != PRO_SIMPREP_MASTER_REP)
+    return batchPublishDefaultConfiguration(scene, options);
+
+  collectSources(s, host);
+  int F = static_cast<int>(s.familyNames.size());
+  int R = static_cast<int>(s.repNames.size());
+  if (F == 1 && R == 1) return batchPublishDefaultConfiguration(scene, options);
+
+  // (name, family entry, representation). With option 1 each family entry is published in the
+  // master representation, so that its name and its model agree.
+  struct Entry {
+    ProEString name;
+    int f;
+    int r;
+  };
+  std::vector<Entry> entries;
+  int option = ProEExportSettings::getInstance()->getFamilyTableOption(-1);
+  if (option == 1) {
+    for (int f = 0; f < F; ++f) entries.push_back({s.familyNames[f], f, 0});
+  } else if (option == 2) {
+    for (int r = 0; r < R; ++r) entries.push_back({s.repNames[r], 0, r});
+  } else {
+    for (int f = 0; f < F; ++f)
+      for (int r = 0; r < R; ++r)
+        entries.push_back({s.familyNames[f] + " [ " + s.repNames[r] + " ]", f, r});
+  }
+
+  ProEString fullPath = s.document->getFullPathName(true, true);
+  bool assembly = s.type == PRO_MDL_ASSEMBLY;
+  host.representationChanged(s.model, !assembly, fullPath, s.active, s.activeType, s.activeName);
+  if (assembly) activateMaster(s.model);
+
+  int populated = 0;
+  for (const Entry& entry : entries) {
+    ProMdl m = s.model;
+    if (entry.f > 0 && host.retrieveInstance(entry.f - 1, &m) != PRO_TK_NO_ERROR) continue;
+    if (assembly || entry.f > 0 || entry.r > 0) dropWrappers();
+    selectRepresentation(s, m, entry.r, true);
+    if (!m) continue;
+    ProEDocument* document = documentOf(m);
+    if (!document) continue;
+    ProEString preview = createPreviewBitmap(m);
+    host.previews.push_back(preview);
+    if (document->populateScene(scene, entry.name, preview)) ++populated;
+  }
+
+  if (populated == 0) {
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    return 1;
+  }
+  OUTCOME outcome = batch_write_vmodel(app.getCurrent(), scene, options);
+  scene->releaseBMPHandle();
+  return outcome == VX_SUCCESS ? 0 : 1;
+}

@@ -1,0 +1,188 @@
+// Publish and the common publish pipeline: crash guard, numeric locale, clean registries, the
+// scene with its header texts, the translation of the current model and the clean-up.
+#include "PublishPipeline.h"
+
+#include <ProMdl.h>
+#include <vexcore/Logger.h>
+#include <vexcore/SceneParam.h>
+#include <vexcore/VXScene.h>
+
+#include <optional>
+
+#include "Commands.h"
+#include "Configurations.h"
+#include "FileTypes.h"
+#include "HostMessages.h"
+#include "ProEApp.h"
+#include "ProEBodyHolder.h"
+#include "ProEDocument.h"
+#include "ProEExportSettings.h"
+#include "ProELocaleGuard.h"
+#include "ProEObjectRegistry.h"
+#include "PublishOptions.h"
+#include "WriteViewerFile.h"
+
+namespace {
+
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
+
+// Destroys the scene when the run leaves, exceptions included, so a failed publish does not
+// keep a whole translated model in memory.
+struct SceneHolder {
+  VXScene* scene = nullptr;
+  ~SceneHolder() { release(); }
+  void release() {
+    if (scene) VXScene::destroyScene(scene);
+    scene = nullptr;
+  }
+};
+
+}  // namespace
+
+// Until the save dialog is built, a save is a cancelled one.
+__attribute__((weak)) int runSaveDialog() {
+  Logger::getLogger(nullptr)->info("ProEUISaveDlg: not built yet");
+  showMessage("IDS_PM_OPERATION_CANCELLED");
+  return 2;
+}
+
+int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
+  logEntry("Publish_vModel");
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  settings->setExportMode(1);
+
+  ProEDocument* document = ProEApp::getInstance().getCurrent();
+  if (!document) {  // the menu offers Publish only with a model; other callers may not
+    settings->setExportMode(-1);
+    return -1;
+  }
+  ProEString output = document->getFullPathName(false, false) + getFileExtension(document, true);
+  output.Replace('/', '\\');
+  int cut = output.ReverseFind('\\');
+  ProEString folder = cut >= 0 ? ProEString(output.Left(cut)) : ProEString();
+  ProEString name = cut >= 0 ? ProEString(output.Mid(cut + 1)) : output;
+  folder.Replace('/', '\\');
+  if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '\\') folder += '\\';
+  output = folder + name;
+
+  ProEString keptSavePath = settings->getLastSavePath();
+  settings->setLastSavePath(folder);
+  settings->setOutputFileName(output);
+  int result = v_Publish_vModel();
+  settings->setExportMode(-1);
+  settings->setLastSavePath(keptSavePath);
+  return result;
+}
+
+int v_Publish_vModel() {
+  logEntry("v_Publish_vModel");
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+
+  ProEString model = settings->getCurrentModelName();
+  std::vector<ProEString> crashList = settings->readCrashFile();
+  for (const ProEString& entry : crashList) {
+    if (entry.CompareNoCase(model.GetString()) == 0) {
+      settings->setPrevExportCrashed(true);
+      break;
+    }
+  }
+  crashList.push_back(model);
+  settings->writeCrashFile(crashList);
+
+  int result = -1;
+  SceneHolder holder;
+  std::optional<ProELocaleGuard> locale;
+  try {
+    locale.emplace();
+    ProEObjectRegistry::getInstance().clear();
+    ProEBodyHolder::getInstance().clear();
+
+    ProEApp& app = ProEApp::getInstance();
+    ProEString title("ProEngineer - %s - %s", app.getVersion(), app.getBuild());
+    SceneParam header(title.GetString(), "Vexpub Version : 8.0", "BuildCode: 10.3.0.102");
+    if (VXScene::createScene(header, &holder.scene) != VX_SUCCESS || !holder.scene) {
+      holder.scene = nullptr;
+      locale.reset();
+      return -1;
+    }
+
+    showMessage("");
+    settings->setUsePassword(false);
+    showMessage("");
+    showMessage("IDS_PM_FILE_EXPORT_STARTED", "");
+
+    int dialogStatus = 0;
+    if (settings->getExportMode() == 2) dialogStatus = runSaveDialog();
+
+    ProEDocument* document = app.getCurrent();
+    int type = document ? document->getType() : -1;
+    settings->setDocumentType(type);
+
+    if (dialogStatus == 1 || settings->getExportMode() == 1) {
+      if (!document) {
+        showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+        result = 1;
+      } else if (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY) {
+        result = settings->getConfigDialogOption(-1) == 1
+                     ? publishDefaultConfiguration(holder.scene)
+                     : publishConfigurations(holder.scene);
+      } else {
+        settings->setExportDatums(false, -1);
+        result = publishDefaultConfiguration(holder.scene);
+      }
+      ProEObjectRegistry::getInstance().deleteAll();
+    }
+    holder.release();
+    locale.reset();
+    showMessage("");
+  } catch (const char*) {
+    locale.reset();
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    result = 1;
+  } catch (...) {
+    locale.reset();
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    result = 2;
+  }
+  if (result == 1 || result == 2) {
+    // The scene and the wrappers of a failed run go now, not at the next command.
+    try {
+      holder.release();
+      ProEObjectRegistry::getInstance().deleteAll();
+    } catch (...) {
+    }
+    showMessage("");
+  }
+  // Only a run that died or threw keeps its line: a cancelled dialog is no crash, and its line
+  // would flag the model's next export as one.
+  if (result == 0 || result == -1) {
+    crashList.pop_back();
+    settings->updateCrashFile(crashList);
+  }
+  return result;
+}
+
+int publishDefaultConfiguration(VXScene* scene) {
+  logEntry("publishDefaultConfiguration");
+  ProEDocument* document = ProEApp::getInstance().getCurrent();
+  if (document && document->populateScene(scene, "Default", "")) {
+    write_vmodel(document, scene);
+    return 0;
+  }
+  // Nothing was translated, so nothing is written; the user is told instead of left guessing.
+  showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+  return 0;
+}
+
+int batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options) {
+  logEntry("batchPublishDefaultConfiguration");
+  ProEDocument* document = ProEApp::getInstance().getCurrent();
+  // A translation that failed must not become a file reported as written.
+  if (!document || !document->populateScene(scene, "Default", "")) {
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    return 1;
+  }
+  return batch_write_vmodel(document, scene, options) == VX_SUCCESS ? 0 : 1;
+}

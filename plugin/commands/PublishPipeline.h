@@ -1,0 +1,17 @@
+// The common road of Publish and Save: crash guard, numeric locale, clean registries, the scene,
+// the save dialog, the translation (default configuration or the configurations) and clean-up.
+#pragma once
+
+class VXScene;
+struct PublishOptions;
+
+// -1 no scene or the save was cancelled; 1 a text exception; 2 any other exception; otherwise
+// the publish step's result (0 from the default configuration). Reads the export mode.
+int v_Publish_vModel();
+// "Default" without preview, then write_vmodel. Always 0: the writer reports the write, and a
+// translation that failed is reported here (nothing is written then).
+int publishDefaultConfiguration(VXScene* scene);
+// The same for the non-interactive roads: 0 when the file was written, else 1.
+int batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options);
+// The save dialog: 1 when the user confirmed it (the settings then hold the output name).
+int runSaveDialog();

@@ -1,0 +1,321 @@
+// Writing a translated scene: export parameters from the settings and the document, the image
+// stamp, the viewer file or the scene handed to the viewer, and packages made by the converter.
+#include "WriteViewerFile.h"
+
+#include <ProConfigopt.h>
+#include <ProWindows.h>
+#include <vexcore/Logger.h>
+#include <vexcore/VXEngine.h>
+#include <vexcore/VXScene.h>
+#include <vexcore/VXStamp.h>
+#include <windows.h>
+
+#include <cstring>
+
+#include "FileTypes.h"
+#include "HostMessages.h"
+#include "Paths.h"
+#include "ProEDocument.h"
+#include "ProEExportSettings.h"
+#include "ProEUnit.h"
+#include "PublishOptions.h"
+
+namespace {
+
+constexpr std::uint32_t kSolidBackground = 0x009B5D00;
+
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
+
+bool endsWithNoCase(const ProEString& text, const ProEString& tail) {
+  int n = tail.GetLength();
+  if (n == 0) return true;
+  if (text.GetLength() < n) return false;
+  return text.Right(n).CompareNoCase(tail.GetString()) == 0;
+}
+
+// The extension of the path's file name, with its ".", as the path splitting gives it.
+ProEString extensionOf(const ProEString& path) {
+  char ext[_MAX_EXT] = {};
+  _splitpath_s(path.GetString(), nullptr, 0, nullptr, 0, nullptr, 0, ext, sizeof ext);
+  return ProEString(ext);
+}
+
+bool isWireFrameStyle() {
+  ProPath value = {};
+  if (ProConfigoptGet(L"display", value) != PRO_TK_NO_ERROR) return false;
+  ProEString style(value);
+  for (const char* wire : {"WIREFRAME", "HIDDENVIS", "HIDDENINVIS"})
+    if (style.CompareNoCase(wire) == 0) return true;
+  return false;
+}
+
+// What the target looked like before the converter ran, to tell whether it wrote it.
+struct FileState {
+  bool exists = false;
+  FILETIME written = {};
+  DWORD sizeLow = 0;
+  DWORD sizeHigh = 0;
+};
+
+FileState fileState(const ProEString& path) {
+  FileState state;
+  WIN32_FIND_DATAA data = {};
+  HANDLE find = FindFirstFileA(path.GetString(), &data);
+  if (find == INVALID_HANDLE_VALUE) return state;
+  FindClose(find);
+  state.exists = true;
+  state.written = data.ftLastWriteTime;
+  state.sizeLow = data.nFileSizeLow;
+  state.sizeHigh = data.nFileSizeHigh;
+  return state;
+}
+
+bool writtenSince(const FileState& before, const FileState& after) {
+  if (!after.exists) return false;
+  if (!before.exists) return true;
+  return before.written.dwLowDateTime != after.written.dwLowDateTime ||
+         before.written.dwHighDateTime != after.written.dwHighDateTime ||
+         before.sizeLow != after.sizeLow || before.sizeHigh != after.sizeHigh;
+}
+
+}  // namespace
+
+int get_kw_unittype(const ProEUnit& unit) {
+  logEntry("get_kw_unittype");
+  switch (unit.id) {
+    case 11:
+      return 0;  // mm
+    case 12:
+      return 1;  // cm
+    case 13:
+      return 2;  // m
+    case 1:
+      return 3;  // in
+    case 2:
+      return 4;  // ft
+    case 14:
+      return 8;
+    default:
+      return -1;
+  }
+}
+
+void initExportParams(ProEDocument* document, ExportParams& params) {
+  logEntry("initExportParams");
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  bool wireFrame = isWireFrameStyle();
+
+  params.sceneKind = 0;
+  params.shaded = 1;
+  params.hiddenLines = 0;
+  params.backgroundColor = document->getBackGroundColor();
+  params.stl = settings->isExportSTL() ? 1 : 0;
+  params.displayMode = 0;
+
+  ProEUnit unit = document->getLengthUnit();
+  if (unit.id == -1) unit.id = settings->getUnitType();
+  params.unitCode = get_kw_unittype(unit);
+
+  params.enableViewerTools = 1;
+  params.measure = settings->isMeasure() ? 1 : 0;
+  params.previousExportCrashed = 0;
+  params.viewTransform = document->getViewTransform();
+
+  switch (document->getType()) {
+    case PRO_MDL_PART:
+      params.sceneKind = 0;
+      params.backgroundColor = kSolidBackground;
+      if (wireFrame) params.displayMode = 2;
+      break;
+    case PRO_MDL_ASSEMBLY:
+      params.sceneKind = 1;
+      params.backgroundColor = kSolidBackground;
+      if (wireFrame) params.displayMode = 2;
+      if (settings->isExportAsPart()) params.sceneKind = 0;
+      break;
+    case PRO_MDL_DRAWING:
+      params.sceneKind = 2;
+      params.stl = 0;
+      params.shaded = settings->isExportShaded() ? 1 : 0;
+      params.backgroundColor = document->getBackGroundColor();
+      break;
+    default:
+      break;
+  }
+  params.shadedSolids = (params.sceneKind != 2 && params.shaded) ? 1 : 0;
+
+  if (settings->isUsePassword() && settings->getExportMode() != 1)
+    params.setPassword(settings->getPassword().GetString());
+}
+
+void set_stamp(VXScene* scene) {
+  logEntry("set_stamp");
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  ProEString image = settings->getLastBmpPath();
+  int alignment = settings->getLastAlignment();
+  bool doNotResize = settings->isDoNotResize();
+  bool keepAspect = settings->isMaintainAspectRatio();
+  if (GetFileAttributesA(image.GetString()) == INVALID_FILE_ATTRIBUTES || !scene) return;
+  VXStamp* stamp = nullptr;
+  scene->createStamp("stamp_1", &stamp);
+  if (stamp) stamp->setImage(image.GetString(), alignment, doNotResize, keepAspect);
+}
+
+ProEString converterParameters(const ProEString& tempFile, const ProEString& target) {
+  ProEString text("\"");
+  text += tempFile;
+  text += "\"\"\" \"";
+  text += target;
+  return text;
+}
+
+OUTCOME save_as_exe(VXScene* scene, const ProEString& target, const ProEString& tag,
+                    ExportParams& params) {
+  logEntry("save_as_exe");
+  char tempPath[MAX_PATH] = {};
+  DWORD length = GetTempPathA(sizeof tempPath, tempPath);
+  if (length == 0 || length >= sizeof tempPath) return VX_FAILURE;
+  ProEString folder(tempPath);
+  folder += "VxTemp";
+  CreateDirectoryA(folder.GetString(), nullptr);
+
+  char name[_MAX_FNAME] = {};
+  _splitpath_s(target.GetString(), nullptr, 0, nullptr, 0, name, sizeof name, nullptr, 0);
+  ProEString tempFile = folder + "\\" + name + tag;
+  if (tempFile.GetLength() > MAX_PATH - 1) return VX_FAILURE;  // no room in a Windows path
+
+  OUTCOME outcome = scene->serialize(tempFile.GetString(), params);
+  if (outcome != VX_SUCCESS) return outcome;
+
+  ProEString parameters = converterParameters(tempFile, target);
+  char module[MAX_PATH] = {};
+  GetModuleFileNameA(GetModuleHandleA("vexcad.dll"), module, sizeof module);
+  char drive[_MAX_DRIVE] = {};
+  char dir[_MAX_DIR] = {};
+  _splitpath_s(module, drive, sizeof drive, dir, sizeof dir, nullptr, 0, nullptr, 0);
+  char program[MAX_PATH] = {};
+  _makepath_s(program, sizeof program, drive, dir, "VexWrap", ".exe");
+
+  // The old target stays until the converter replaces it: a converter that cannot start or
+  // fails must not cost the user the package they had.
+  FileState before = fileState(target);
+
+  SHELLEXECUTEINFOA info = {};
+  info.cbSize = 60;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_DOENVSUBST;
+  info.hwnd = nullptr;
+  info.lpVerb = "open";
+  info.lpFile = program;
+  info.lpParameters = parameters.GetString();
+  info.lpDirectory = nullptr;
+  info.nShow = SW_HIDE;
+  bool started = ShellExecuteExA(&info) && info.hProcess;
+  bool converted = false;
+  bool ended = !started;
+  if (started) {
+    DWORD exitCode = 1;
+    if (WaitForSingleObject(info.hProcess, kConverterTimeLimitMs) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(info.hProcess, &exitCode)) {
+      ended = true;
+      converted = exitCode == 0 && writtenSince(before, fileState(target));
+    }
+    CloseHandle(info.hProcess);
+  } else {
+    Logger::getLogger(nullptr)->info(
+        (ProEString("save_as_exe: cannot start ") + program).GetString());
+  }
+  // The converter removes its temporary file; one that never ran or stopped early may not have.
+  // A converter still running past the limit keeps it.
+  if (ended) DeleteFileA(tempFile.GetString());
+  return converted ? VX_SUCCESS : VX_FAILURE;
+}
+
+void write_vmodel(ProEDocument* document, VXScene* scene) {
+  logEntry("write_vmodel");
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  ExportParams params;
+  initExportParams(document, params);
+
+  ProEString output = settings->getOutputFileName();
+  ProEString extension = extensionOf(output);
+  ProEString tag = getFileExtension(document, true);
+  if (settings->isStamp()) set_stamp(scene);
+  params.previousExportCrashed = settings->isPrevExportCrashed() ? 1 : 0;
+
+  OUTCOME outcome = VX_FAILURE;
+  if (settings->getExportMode() == 1) {
+    if (!endsWithNoCase(output, tag)) output += tag;
+    params.measure = 1;
+    params.stl = 1;
+    scene->setDisplayFileName(output.GetString());
+    VXEngine engine;
+    outcome = engine.publish(scene, params, output.GetString());
+  } else {
+    int saveType = 0;
+    if (extension.CompareNoCase(".exe") == 0) {
+      saveType = 2;
+    } else if (extension.CompareNoCase(".zip") == 0) {
+      saveType = 1;
+    } else if (!endsWithNoCase(output, tag)) {
+      output += tag;
+    }
+    settings->setSaveAsType(saveType);
+    params.measure = settings->isMeasure() ? 1 : 0;
+    params.stl = settings->isExportSTL() ? 1 : 0;
+    if (fileExists(output) && (GetFileAttributesA(output.GetString()) & FILE_ATTRIBUTE_READONLY)) {
+      showMessage("IDS_PM_PATH_WO_WRITE_PERMISSION", output);
+      return;
+    }
+    if (saveType == 0) {
+      scene->setDisplayFileName(output.GetString());
+      outcome = scene->serialize(output.GetString(), params);
+    } else {
+      outcome = save_as_exe(scene, output, tag, params);
+    }
+  }
+  settings->setPrevExportCrashed(false);
+  if (outcome == VX_SUCCESS) {
+    showMessage("IDS_PM_PROF_FILE_EXPORT_SUCCEEDED", "Vextra");
+    int window = -1;
+    ProWindowCurrentGet(&window);
+    ProWindowActivate(window);
+  } else {
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+  }
+}
+
+OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOptions* options) {
+  logEntry("batch_write_vmodel");
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  ExportParams params;
+  initExportParams(document, params);
+  params.enableViewerTools = 1;
+  if (options->password && options->version >= 200) params.setPassword(options->password);
+
+  ProEString output = settings->getOutputFileName();
+  ProEString tag = getFileExtension(document, true);
+  switch (options->saveType) {
+    case 0:
+      if (!endsWithNoCase(output, tag)) output += tag;
+      break;
+    case 1:
+      output += ".zip";
+      break;
+    case 2:
+      output += ".exe";
+      break;
+    default:
+      break;
+  }
+  if (options->stamp != 0) set_stamp(scene);
+  params.previousExportCrashed = settings->isPrevExportCrashed() ? 1 : 0;
+
+  OUTCOME outcome = options->saveType == 0 ? scene->serialize(output.GetString(), params)
+                                           : save_as_exe(scene, output, tag, params);
+  settings->setPrevExportCrashed(false);
+  showMessage(outcome == VX_SUCCESS ? "IDS_PM_FILE_EXPORT_SUCCEEDED" : "IDS_PM_FILE_EXPORT_FAILED",
+              "Vextra");
+  return outcome;
+}

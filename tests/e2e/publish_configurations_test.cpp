@@ -1,0 +1,200 @@
+// Publish in the staged host: the viewer is handed a valid file with one configuration per
+// family-table instance and simplified representation (each with a preview of its own model),
+// the configuration dialog chooses them or cancels, the crash list remembers a publish that
+// killed the host, and the session and temporary folder are left as they were.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "vex_test_support.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::HostFolder;
+using e2e::HostRun;
+using e2e::linesStartingWith;
+using nlohmann::json;
+
+// Runs a program from an argument vector with its standard output into `out`; its exit code.
+int runProgram(const std::vector<std::string>& args, const fs::path& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class PublishInHost : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ =
+        std::make_unique<HostFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / "plate.prt", dir() / "plate.prt");
+    fs::create_directories(dir() / "tmp");
+  }
+  const fs::path& dir() const { return folder_->dir(); }
+
+  // The part options of the configurations, as the user left them in the registry.
+  void setPartOptions(DWORD configDialogOption, DWORD familyTableOption) {
+    vextest::ScopedEnv registry("VEXTRA_REGISTRY", folder_->registryFile().c_str());
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    for (auto [name, value] : {std::pair{"part_config_dialog_option", configDialogOption},
+                               std::pair{"part_family_table_option", familyTableOption}})
+      ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                               sizeof value),
+                ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+
+  HostRun publish(const std::string& uiScript = "", bool killHost = false) {
+    std::vector<std::string> args{"--open",    "plate.prt", "--command", "IDS_PM_VEXTRA_PUBLISH",
+                                  "--summary", "--messages"};
+    if (!uiScript.empty()) {
+      vextest::writeFile(dir() / "script.txt", uiScript);
+      args.insert(args.begin(), {"--ui-script", (dir() / "script.txt").string()});
+    }
+    fs::remove(seen());
+    return folder_->run(args, {{"VEXTRA_VIEWER", PUBLISH_TEST_VIEWER},
+                               {"VEXTRA_TEST_VIEWER_COPY", seen().string()},
+                               {"VEXTRA_TEST_VIEWER_KILL_HOST", killHost ? "1" : ""},
+                               {"TMPDIR", (dir() / "tmp").string()}});
+  }
+  fs::path seen() const { return dir() / "seen.vprt"; }
+
+  // What the viewer was handed, as vexdump reads it.
+  json seenScene() {
+    fs::path out = dir() / "dump.json";
+    EXPECT_EQ(runProgram({VEXDUMP, seen().string()}, out), 0);
+    return json::parse(vextest::readFile(out))["scene"];
+  }
+  static std::vector<std::string> names(const json& scene) {
+    std::vector<std::string> list;
+    for (const json& c : scene["configurations"]) list.push_back(c["name"]);
+    return list;
+  }
+  static std::string previewOf(const json& scene, const std::string& name) {
+    for (const json& c : scene["configurations"])
+      if (c["name"] == name)
+        return c["preview"].is_null() ? "" : c["preview"]["rgbaBlake2b"].get<std::string>();
+    return "missing";
+  }
+  std::vector<std::string> tempFiles() const {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir() / "tmp"))
+      if (!e.is_directory()) files.push_back(e.path().string());
+    return files;
+  }
+  std::string crashList() const { return vextest::readFile(dir() / "vextraCrashFile.log"); }
+
+  std::unique_ptr<HostFolder> folder_;
+};
+
+const std::vector<std::string> kAll = {
+    "Default [ Master Rep ]",     "Default [ NO_CORNER_HOLES ]",
+    "PLATE_THIN [ Master Rep ]",  "PLATE_THIN [ NO_CORNER_HOLES ]",
+    "PLATE_PLAIN [ Master Rep ]", "PLATE_PLAIN [ NO_CORNER_HOLES ]"};
+
+TEST_F(PublishInHost, AllConfigurationsReachTheViewerInAValidFile) {
+  setPartOptions(2, 3);
+  HostRun run = publish();
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_TRUE(fs::exists(seen())) << run.out << run.err;
+  json scene = seenScene();
+  EXPECT_EQ(names(scene), kAll);
+  for (const std::string& name : kAll) EXPECT_NE(previewOf(scene, name), "") << name;
+  // Each preview shows its own model: the instances differ from the generic, and leaving out
+  // the corner holes of the generic gives the plain instance's picture.
+  EXPECT_NE(previewOf(scene, kAll[0]), previewOf(scene, kAll[2]));
+  EXPECT_NE(previewOf(scene, kAll[0]), previewOf(scene, kAll[4]));
+  EXPECT_NE(previewOf(scene, kAll[0]), previewOf(scene, kAll[1]));
+  EXPECT_EQ(previewOf(scene, kAll[1]), previewOf(scene, kAll[4]));
+  EXPECT_EQ(previewOf(scene, kAll[4]), previewOf(scene, kAll[5]));
+
+  // The host holds what it held before, and nothing is left in the temporary folder.
+  EXPECT_EQ(linesStartingWith(run.out, "model ").size(), 1u) << run.out;
+  EXPECT_EQ(linesStartingWith(run.out, "window ").size(), 1u) << run.out;
+  EXPECT_TRUE(tempFiles().empty()) << testing::PrintToString(tempFiles());
+  EXPECT_EQ(crashList(), "");
+
+  // The Khronos validator accepts the file.
+  const char* tools = std::getenv("VEXTRA_TOOLS");
+  ASSERT_NE(tools, nullptr) << "VEXTRA_TOOLS names the folder of the glTF validator";
+  ASSERT_TRUE(fs::exists(fs::path(tools) / "node_modules/gltf-validator"))
+      << "the glTF validator is missing under " << tools << " (scripts/setup installs it)";
+  fs::path report = dir() / "report.json";
+  int code = runProgram(
+      {"node", (vextest::sourceDir() / "platform/vexcore/tools/validate-gltf.mjs").string(),
+       seen().string()},
+      report);
+  json issues = json::parse(vextest::readFile(report))["issues"];
+  EXPECT_EQ(issues["numErrors"], 0) << issues.dump();
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(PublishInHost, DialogChoosingTwoPublishesExactlyThoseTwo) {
+  setPartOptions(3, 3);
+  HostRun run = publish("show ShowConfigDlg\nanswer ok selected 1,4\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_TRUE(fs::exists(seen())) << run.out << run.err;
+  json scene = seenScene();
+  EXPECT_EQ(names(scene), (std::vector<std::string>{kAll[0], kAll[3]}));
+  EXPECT_NE(previewOf(scene, kAll[0]), previewOf(scene, kAll[3]));
+  EXPECT_EQ(linesStartingWith(run.out, "model ").size(), 1u) << run.out;
+  EXPECT_TRUE(tempFiles().empty());
+}
+
+TEST_F(PublishInHost, CancelledDialogHandsNothingOnAndLeavesNoCrashLine) {
+  setPartOptions(3, 3);
+  HostRun run = publish("show ShowConfigDlg\nanswer cancel\n");
+  EXPECT_FALSE(fs::exists(seen()));
+  // The start of the export, cleared again at its end: no success and no failure.
+  EXPECT_EQ(linesStartingWith(run.out, "message "),
+            (std::vector<std::string>{
+                "(clear)", "(clear)",
+                "IDS_PM_FILE_EXPORT_STARTED: Publishing the model. Please wait...", "(clear)"}));
+  EXPECT_EQ(crashList(), "");
+  EXPECT_EQ(linesStartingWith(run.out, "model ").size(), 1u) << run.out;
+  EXPECT_TRUE(tempFiles().empty());
+}
+
+TEST_F(PublishInHost, HostKilledInThePublishIsFlaggedInTheNextExport) {
+  setPartOptions(1, 3);
+  HostRun killed = publish("", true);
+  EXPECT_NE(killed.exitCode, 0);
+  EXPECT_EQ(crashList(), "plate.PRT\n");
+
+  HostRun next = publish();
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  json scene = seenScene();
+  EXPECT_EQ(scene["exportParams"]["previousExportCrashed"], 1);
+  EXPECT_EQ(names(scene), std::vector<std::string>{"Default"});
+  // The line of the dead run stays; the normal run removed its own.
+  EXPECT_EQ(crashList(), "plate.PRT\n");
+}
+
+}  // namespace

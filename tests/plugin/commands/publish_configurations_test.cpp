@@ -1,0 +1,164 @@
+// The configuration roads against the plate example (two family-table instances, one simplified
+// representation): which configurations each option makes and in what order, the family-table
+// road, the non-interactive road, and the host put back afterwards: the part's representation,
+// the models in session, no preview file left.
+#include <ProModelitem.h>
+#include <ProSimprep.h>
+#include <vexcore/VXScene.h>
+
+#include <cwchar>
+
+#include "Configurations.h"
+#include "ProEApp.h"
+#include "PublishOptions.h"
+#include "publish_test_support.h"
+
+namespace {
+
+using publishtest::PublishTest;
+using publishtest::windowsForm;
+namespace fs = std::filesystem;
+
+class ConfigurationRoads : public PublishTest {
+ protected:
+  void SetUp() override {
+    PublishTest::SetUp();
+    plate = openExample("plate.prt");
+    ProEExportSettings* s = ProEExportSettings::getInstance();
+    s->setExportMode(2);  // saved, so the file can be read back
+    s->setOutputFileName(windowsForm(work / "out.vPRT").c_str());
+    s->setConfigDialogOption(2, 2);
+    s->setDocumentType(PRO_MDL_PART);
+    VXScene::createScene(SceneParam("t", "v", "b"), &scene);
+    ProEApp::getInstance().getCurrent();
+    models = sessionModels();
+  }
+  void TearDown() override {
+    if (scene) VXScene::destroyScene(scene);
+    PublishTest::TearDown();
+  }
+  std::vector<std::string> written() {
+    std::vector<std::string> names;
+    if (!fs::exists(work / "out.vPRT")) return names;
+    for (const auto& c : readScene(work / "out.vPRT").configurations) names.push_back(c.name);
+    return names;
+  }
+  std::string activeRepName() {
+    ProSimprep rep{};
+    EXPECT_EQ(ProSimprepActiveGet(static_cast<ProSolid>(plate), &rep), PRO_TK_NO_ERROR);
+    ProModelitem item{PRO_SIMP_REP, rep.id, plate};
+    ProName name = {};
+    ProModelitemNameGet(&item, name);
+    return std::string(ProEString(name).GetString());
+  }
+  void activate(const wchar_t* rep) {
+    ProSimprep r{};
+    ASSERT_EQ(ProSimprepInit(rep, 0, static_cast<ProSolid>(plate), &r), PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProSimprepActivate(static_cast<ProSolid>(plate), &r), PRO_TK_NO_ERROR);
+  }
+  void expectHostAsBefore() {
+    EXPECT_EQ(sessionModels(), models);
+    for (const std::string& f : tempFiles()) EXPECT_EQ(fs::path(f).extension(), "") << f;
+  }
+
+  ProMdl plate = nullptr;
+  VXScene* scene = nullptr;
+  std::vector<std::string> models;
+};
+
+struct OptionCase {
+  const char* name;
+  int familyTableOption;
+  std::vector<std::string> configurations;
+};
+
+class ConfigurationOptions : public ConfigurationRoads,
+                             public testing::WithParamInterface<OptionCase> {};
+
+TEST_P(ConfigurationOptions, MakeTheirConfigurationsInOrder) {
+  ProEExportSettings::getInstance()->setFamilyTableOption(GetParam().familyTableOption, 2);
+  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(written(), GetParam().configurations);
+  EXPECT_EQ(activeRepName(), "Master Rep");
+  expectHostAsBefore();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ConfigurationOptions,
+    testing::Values(OptionCase{"Both",
+                               3,
+                               {"Default [ Master Rep ]", "Default [ NO_CORNER_HOLES ]",
+                                "PLATE_THIN [ Master Rep ]", "PLATE_THIN [ NO_CORNER_HOLES ]",
+                                "PLATE_PLAIN [ Master Rep ]", "PLATE_PLAIN [ NO_CORNER_HOLES ]"}},
+                    OptionCase{"Representations", 2, {"Master Rep", "NO_CORNER_HOLES"}},
+                    OptionCase{
+                        "FamilyTableInstances", 1, {"Default", "PLATE_THIN", "PLATE_PLAIN"}}),
+    [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigurationRoads, UserRepresentationIsActiveAgainAfterwards) {
+  activate(L"NO_CORNER_HOLES");
+  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(written().size(), 6u);
+  EXPECT_EQ(activeRepName(), "NO_CORNER_HOLES");
+  expectHostAsBefore();
+}
+
+TEST_F(ConfigurationRoads, InstanceTheUserHadOpenStaysInSession) {
+  ProFamtable table{};
+  ASSERT_EQ(ProFamtableInit(plate, &table), PRO_TK_NO_ERROR);
+  ProFaminstance thin{};
+  std::wcscpy(thin.name, L"PLATE_THIN");
+  thin.parent = plate;
+  ProMdl open = nullptr;
+  ASSERT_EQ(ProFaminstanceRetrieve(&thin, &open), PRO_TK_NO_ERROR);
+  models = sessionModels();
+  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(written().size(), 6u);
+  expectHostAsBefore();
+}
+
+TEST_F(ConfigurationRoads, NoConfigurationFilledWritesNoFile) {
+  vexctl::injectFailure("VXScene::createConfiguration", 0, 0);
+  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_FALSE(fs::exists(work / "out.vPRT"));
+  EXPECT_TRUE(shown("IDS_PM_FILE_EXPORT_FAILED"));
+  expectHostAsBefore();
+}
+
+TEST_F(ConfigurationRoads, CancelledDialogWritesNothingAndPutsThePartBack) {
+  activate(L"NO_CORNER_HOLES");
+  ProEExportSettings::getInstance()->setConfigDialogOption(3, 2);
+  vexctl::uiScriptAdd("ShowConfigDlg", {{vexctl::UiEventKind::Answer, "", "cancel"}});
+  EXPECT_EQ(publishConfigurations(scene), -1);
+  EXPECT_FALSE(fs::exists(work / "out.vPRT"));
+  EXPECT_EQ(activeRepName(), "NO_CORNER_HOLES");
+  expectHostAsBefore();
+}
+
+TEST_F(ConfigurationRoads, DialogCurrentOnlyWithRememberStoresTheChoice) {
+  ProEExportSettings* s = ProEExportSettings::getInstance();
+  s->setConfigDialogOption(3, 2);
+  vexctl::uiScriptAdd("ShowConfigDlg", {{vexctl::UiEventKind::Answer, "", "ok current remember"}});
+  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(written(), std::vector<std::string>{"Default"});
+  EXPECT_EQ(s->getConfigDialogOption(2), 1);
+}
+
+TEST_F(ConfigurationRoads, BatchRoadPublishesEveryConfiguration) {
+  PublishOptions options;
+  options.version = 300;
+  EXPECT_EQ(batchPublishConfigurations(scene, &options), 0);
+  EXPECT_EQ(written().size(), 6u);
+  EXPECT_EQ(activeRepName(), "Master Rep");
+  expectHostAsBefore();
+}
+
+TEST_F(ConfigurationRoads, BatchRoadWithAUserRepresentationPublishesDefaultOnly) {
+  activate(L"NO_CORNER_HOLES");
+  PublishOptions options;
+  options.version = 300;
+  EXPECT_EQ(batchPublishConfigurations(scene, &options), 0);
+  EXPECT_EQ(written(), std::vector<std::string>{"Default"});
+}
+
+}  // namespace
