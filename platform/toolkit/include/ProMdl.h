@@ -42,6 +42,10 @@ ProError ProMdlDataGet(ProMdl model, ProMdldata* data);
  * under the same name and type is handed back. */
 ProError ProMdlLoad(const wchar_t* full_path, ProMdlType type, ProBoolean ask_about_reps,
                     ProMdl* model);
+/* Loads the model `name` from the working directory: the extension of `type` is added unless
+ * the name has it (with PRO_MDL_UNUSED the name must carry its extension); the highest version
+ * ".N" is taken. A model already in session is handed back. */
+ProError ProMdlRetrieve(const wchar_t* name, ProMdlType type, ProMdl* model);
 
 /* Shows the model in the current window (a new window is opened and made current when none
  * is current). */

@@ -65,6 +65,8 @@ TEST_F(PartCadhostTest, OpensTheHighestVersionOfAPartAndAStepPart) {
   EXPECT_NE(r.out.find("model 1: type 2 name block file " + (dir_ / "block.prt.7").string()),
             std::string::npos)
       << r.out;
+  EXPECT_NE(r.out.find("part block: units mm kg\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  mass properties: volume 6 "), std::string::npos) << r.out;
   fs::path step = "/work/shared/data/step/face_recognition_sample_part.stp";
   if (!fs::exists(step))
     GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";

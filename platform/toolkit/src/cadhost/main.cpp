@@ -19,6 +19,7 @@
 #include "cadhost/Registration.h"
 #include "host/Session.h"
 #include "host/Text.h"
+#include "part/ModelSummary.h"
 #include "ui/DialogHost.h"
 
 namespace {
@@ -164,9 +165,11 @@ void printSummary(const std::string& pluginPath) {
   std::printf("working directory: %s\n", s.workingDirectory().c_str());
   std::printf("end requested: %s\n", s.endRequested() ? "yes" : "no");
   std::printf("mode: %d\n", s.mode());
-  for (vexhost::Model* m : s.models())
+  for (vexhost::Model* m : s.models()) {
     std::printf("model %d: type %d name %s file %s\n", m->id, m->type,
                 vexhost::narrow(m->name).c_str(), m->file.c_str());
+    std::fputs(vexhost::modelSummary(*m).c_str(), stdout);  // what the host holds of a part
+  }
   for (int id : s.windowIds()) {
     vexhost::Window* w = s.window(id);
     std::printf("window %d%s: %s\n", id, id == s.currentWindow() ? " (current)" : "",

@@ -77,6 +77,7 @@ bool outlineBox(const PartGeometry& part, Vec3* lo, Vec3* hi) {
   Bnd_Box box;
   BRepBndLib::AddOptimal(part.shape, box, false, false);
   if (box.IsVoid()) return false;
+  box.SetGap(0.0);
   double x0, y0, z0, x1, y1, z1;
   box.Get(x0, y0, z0, x1, y1, z1);
   *lo = {x0, y0, z0};

@@ -239,6 +239,7 @@ SurfaceGeom surfaceGeom(const TopoDS_Face& face) {
   }
   Bnd_Box box;
   BRepBndLib::AddOptimal(face, box, false, false);
+  box.SetGap(0.0);
   if (!box.IsVoid()) {
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);

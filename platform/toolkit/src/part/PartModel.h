@@ -11,6 +11,7 @@
 
 #include "PartGeometry.h"
 #include "host/Model.h"
+#include "part/ModelSummary.h"
 
 namespace vexhost {
 
@@ -46,7 +47,5 @@ Contour* contourOf(const void* handle, PartModel** owner = nullptr);
 // highest "name.prt.N" beside it). Null and *error ("file: place: fault") on failure.
 std::unique_ptr<Model> readPartModel(const std::string& posixPath, std::string* error);
 
-// Lines describing the model for `cadhost --summary` (empty for a model that is no part).
-std::string modelSummary(const Model& model);
 
 }  // namespace vexhost
