@@ -1,5 +1,5 @@
 // Commands and dialogs that the menu registers but that are not built yet: each logs that it is
-// not available and does nothing. Each moves to its own file when it is built.
+// not available and does nothing. They are weak, so the real one wins as soon as it is built.
 #include <vexcore/Logger.h>
 
 #include <string>
@@ -7,6 +7,8 @@
 #include "Commands.h"
 #include "HeadlessPublish.h"
 #include "ProEExportSettings.h"
+
+#define VEX_NOT_BUILT __attribute__((weak))
 
 namespace {
 
@@ -17,39 +19,35 @@ int notBuilt(const char* name) {
 
 }  // namespace
 
-int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
-  return notBuilt("Publish_vModel");
-}
-
-int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
+VEX_NOT_BUILT int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
   return notBuilt("Save_vModel");
 }
 
-int Batch_Publish(uiCmdCmdId, uiCmdValue*, void*) {
+VEX_NOT_BUILT int Batch_Publish(uiCmdCmdId, uiCmdValue*, void*) {
   return notBuilt("Batch_Publish");
 }
 
-int Drawing_conversion(uiCmdCmdId, uiCmdValue*, void*) {
+VEX_NOT_BUILT int Drawing_conversion(uiCmdCmdId, uiCmdValue*, void*) {
   return notBuilt("Drawing_conversion");
 }
 
-int runExportOptionsDialog() {
+VEX_NOT_BUILT int runExportOptionsDialog() {
   // The dialog shows the settings, so they come into being here as they will then.
   ProEExportSettings::getInstance();
   notBuilt("ProEUIExportOptionsDlg");
   return 2;
 }
 
-void runAboutDialog() {
+VEX_NOT_BUILT void runAboutDialog() {
   notBuilt("ProEUIAboutDlg");
 }
 
-extern "C" int SAVE_VEXTRA(const char*, const char*, PublishOptions*) {
+extern "C" VEX_NOT_BUILT int SAVE_VEXTRA(const char*, const char*, PublishOptions*) {
   notBuilt("SAVE_VEXTRA");
   return 1;
 }
 
-bool parseBatchArguments(int, char**, PublishOptions* options) {
+VEX_NOT_BUILT bool parseBatchArguments(int, char**, PublishOptions* options) {
   // The command line's defaults; option arguments come with the headless publish.
   options->measure = 0;
   options->saveType = 0;
