@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "file/GlbContainer.h"
+#include "file/ImageCodec.h"
 #include "file/ViewerFile.h"
 #include "file_scene_fixture.h"
 #include "vex_test_support.h"
@@ -240,6 +241,19 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AccessorOfAnotherType", "/accessors/2/componentType", "5125", "unexpected type"},
         EditCase{"ChildCycle", "/nodes/1/children", "[0]", "nodes"}),
     [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
+
+TEST(ViewerFileProtection, ImageHeaderClaimingGigabytesIsRefused) {
+  // A PNG header of 40000 x 40000 pixels (6.4 GB of RGBA) with no pixel data behind it.
+  const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                  'I', 'H', 'D', 'R', 0, 0, 0x9C, 0x40, 0, 0, 0x9C, 0x40,
+                                  8, 6, 0, 0, 0, 0, 0, 0, 0};
+  model::Image image;
+  EXPECT_FALSE(vexcore::file::decodeImage(header, sizeof header, &image));
+  const std::string small = vexcore::file::encodePng(patternImage(3, 2, 1));
+  ASSERT_TRUE(vexcore::file::decodeImage(reinterpret_cast<const unsigned char*>(small.data()),
+                                         small.size(), &image));
+  EXPECT_EQ(image.rgba, patternImage(3, 2, 1).rgba);
+}
 
 TEST(ViewerFileProtection, ForeignBytesAreNotAViewerFile) {
   model::Scene back;

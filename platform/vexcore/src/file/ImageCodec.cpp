@@ -26,6 +26,11 @@ std::string encodePng(const model::Image& image) {
 bool decodeImage(const unsigned char* bytes, std::size_t size, model::Image* image) {
   if (size == 0 || size > std::size_t(INT_MAX)) return false;
   int width = 0, height = 0, channels = 0;
+  // The header first: a small file can claim a picture of many gigabytes.
+  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels) ||
+      std::size_t(width) * std::size_t(height) > kMaxImagePixels) {
+    return false;
+  }
   unsigned char* pixels =
       stbi_load_from_memory(bytes, static_cast<int>(size), &width, &height, &channels, 4);
   if (!pixels) return false;
