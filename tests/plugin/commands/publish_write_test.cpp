@@ -11,6 +11,7 @@
 #include "ProEApp.h"
 #include "ProEDocument.h"
 #include "ProEUnit.h"
+#include "PublishOptions.h"
 #include "WriteViewerFile.h"
 #include "publish_test_support.h"
 
@@ -92,6 +93,9 @@ TEST_P(ExportParamsTable, FieldsFollowTheModelAndTheSettings) {
   } else {
     EXPECT_EQ(params.unitCode, 2);  // no unit of its own: the one the settings kept (m)
   }
+  Transform3d view = document->getViewTransform();
+  // The numbers and the three flags; the padding after them carries nothing.
+  EXPECT_EQ(std::memcmp(&params.viewTransform, &view, 13 * sizeof(double) + 3), 0);
   if (c.type == PRO_MDL_ASSEMBLY) EXPECT_EQ(params.backgroundColor, 0x009B5D00u);
   if (c.type == PRO_MDL_DRAWING) {
     EXPECT_EQ(params.stl, 0);
@@ -231,5 +235,59 @@ TEST_F(PublishTest, ReadOnlyTargetIsRefusedWithOnlyThePermissionMessage) {
   EXPECT_TRUE(s->isPrevExportCrashed());
   EXPECT_EQ(vextest::readFile(target), "old");
 }
+
+struct BatchCase {
+  const char* name;
+  int saveType;
+  int version;
+  const char* output;   // the settings' output name, in the working folder
+  const char* written;  // the file that must exist afterwards ("" for none)
+  bool protectedFile;
+};
+
+class BatchWrite : public PublishTest, public testing::WithParamInterface<BatchCase> {};
+
+// The record decides the name and the password; success is the non-interactive message and no
+// window is brought to the front.
+TEST_P(BatchWrite, FollowsTheRecord) {
+  const BatchCase& c = GetParam();
+  openExample("plate.prt");
+  ProEExportSettings* s = ProEExportSettings::getInstance();
+  s->setExportMode(3);
+  s->setOutputFileName(windowsForm(work / c.output).c_str());
+  PublishOptions options;
+  options.version = c.version;
+  options.saveType = c.saveType;
+  options.password = "pw";
+  VXScene* scene = nullptr;
+  ASSERT_EQ(VXScene::createScene(SceneParam("t", "v", "b"), &scene), VX_SUCCESS);
+  ProEDocument* document = ProEApp::getInstance().getCurrent();
+  ASSERT_TRUE(document->populateScene(scene, "Default", ""));
+  OUTCOME outcome = batch_write_vmodel(document, scene, &options);
+  VXScene::destroyScene(scene);
+  if (c.written[0] == '\0') {
+    EXPECT_NE(outcome, VX_SUCCESS);
+    EXPECT_TRUE(shown("IDS_PM_FILE_EXPORT_FAILED"));
+    return;
+  }
+  EXPECT_EQ(outcome, VX_SUCCESS);
+  EXPECT_TRUE(shown("IDS_PM_FILE_EXPORT_SUCCEEDED"));
+  EXPECT_FALSE(shown("IDS_PM_PROF_FILE_EXPORT_SUCCEEDED"));
+  EXPECT_EQ(vexctl::callCount("ProWindowActivate"), 0);
+  ASSERT_TRUE(fs::exists(work / c.written));
+  vexcore::model::Scene read;
+  std::string error;
+  EXPECT_EQ(vexcore::file::readViewerFile((work / c.written).string(), "", &read, &error),
+            !c.protectedFile)
+      << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, BatchWrite,
+    testing::Values(BatchCase{"TagAppended", 0, 300, "out", "out.vPRT", true},
+                    BatchCase{"TagKeptAnyCase", 0, 300, "out.VPRT", "out.VPRT", true},
+                    BatchCase{"OldRecordHasNoPassword", 0, 199, "out", "out.vPRT", false},
+                    BatchCase{"PackageWithoutConverterFails", 1, 300, "out.zip", "", false}),
+    [](const testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
