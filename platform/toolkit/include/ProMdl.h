@@ -31,6 +31,10 @@ typedef struct pro_mdl_data {
  * is current or the current window shows no model. */
 ProError ProMdlCurrentGet(ProMdl* model);
 
+/* The model in session of that name (no extension, any case) and type; PRO_TK_E_NOT_FOUND
+ * when there is none (nothing is loaded). */
+ProError ProMdlInit(const wchar_t* name, ProMdlType type, ProMdl* model);
+
 /* PRO_TK_BAD_INPUTS for a handle that is not a model in session. */
 ProError ProMdlTypeGet(ProMdl model, ProMdlType* type);
 ProError ProMdlNameGet(ProMdl model, ProName name);

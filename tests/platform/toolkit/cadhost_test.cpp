@@ -198,6 +198,19 @@ TEST_F(CadhostTest, TaskGetsStringArgumentsAndGivesTheExitCode) {
   EXPECT_TRUE(contains(r.report, "task result=5"));
 }
 
+TEST_F(CadhostTest, TaskArgumentsCarryOtherValueTypes) {
+  HostRun r = run({"--task", "fakeTask", "--task-arg", "n:int=-7", "--task-arg", "q:double=0.5",
+                   "--task-arg", "on:bool=1", "--task-arg", "w:wstring=/tmp/x", "--task-arg",
+                   "s:string=+Mass"});
+  EXPECT_EQ(r.code, 0);
+  for (std::string line : {"task n:int=-7", "task q:double=0.500000", "task on:bool=1",
+                           "task s=+Mass"})
+    EXPECT_TRUE(contains(r.report, line)) << line << ::testing::PrintToString(r.report);
+  EXPECT_TRUE(contains(r.report, "task w:wstring=" + vexwin::toWindowsPath("/tmp/x")));
+  for (const char* bad : {"n:int=7x", "n:int=", "q:double=half", "on:bool=yes", "x:blob=1"})
+    EXPECT_EQ(run({"--task", "fakeTask", "--task-arg", bad}).code, 64) << bad;
+}
+
 TEST_F(CadhostTest, HelpDocumentsTheExitCodes) {
   HostRun r = run({"--help"});
   EXPECT_EQ(r.code, 0);

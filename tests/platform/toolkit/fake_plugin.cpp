@@ -102,14 +102,21 @@ extern "C" void user_terminate(void) {
   report("terminate");
 }
 
-// A task a J-Link program would run: reports its string arguments, returns the one labelled
+// A task a J-Link program would run: reports its arguments with their value types, returns the one labelled
 // "result".
 extern "C" PRO_TK_EXPORT int fakeTask(ProArgument* args) {
   int count = 0, result = 0;
   ProArraySizeGet(args, &count);
   for (int i = 0; i < count; ++i) {
     std::string label = narrowPath(args[i].label);
-    if (args[i].value.type != PRO_VALUE_TYPE_STRING) continue;
+    const ProValueData& v = args[i].value;
+    if (v.type == PRO_VALUE_TYPE_INT) report("task " + label + ":int=" + std::to_string(v.v.i));
+    if (v.type == PRO_VALUE_TYPE_DOUBLE)
+      report("task " + label + ":double=" + std::to_string(v.v.d));
+    if (v.type == PRO_VALUE_TYPE_BOOLEAN)
+      report("task " + label + ":bool=" + std::to_string(v.v.l));
+    if (v.type == PRO_VALUE_TYPE_WSTRING) report("task " + label + ":wstring=" + narrowPath(v.v.w));
+    if (v.type != PRO_VALUE_TYPE_STRING) continue;
     report("task " + label + "=" + args[i].value.v.s);
     if (label == "result") result = std::atoi(args[i].value.v.s);
   }

@@ -36,6 +36,15 @@ const wchar_t* fileTypeText(ProMdlType type) {
 
 extern "C" {
 
+ProError ProMdlInit(const wchar_t* name, ProMdlType type, ProMdl* model) {
+  VEX_HOST_CALL();
+  if (!name || !model) return PRO_TK_BAD_INPUTS;
+  Model* m = Session::instance().findModel(type, name);
+  if (!m) return PRO_TK_E_NOT_FOUND;
+  *model = m->handle();
+  return PRO_TK_NO_ERROR;
+}
+
 ProError ProMdlCurrentGet(ProMdl* model) {
   VEX_HOST_CALL();
   if (!model) return PRO_TK_BAD_INPUTS;

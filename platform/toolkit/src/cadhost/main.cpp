@@ -8,7 +8,9 @@
 #include <vex_control.h>
 #include <vexwin/paths.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +54,8 @@ options:
   --task FUNCTION      after the commands, run a task the plug-in exports (as a J-Link program
                        does through the host's task interface); the exit code is its result
   --task-arg L=VALUE   a string argument labelled L for the task (repeatable); an absolute
-                       POSIX path as VALUE becomes its Windows form
+                       POSIX path as VALUE becomes its Windows form. L:TYPE=VALUE gives
+                       another value type: string, wstring, int, double or bool (0/1)
   --workdir DIR        the host's working directory (default: the current directory); a
                        config.pro there sets configuration options, as in the real host
   --option NAME=VALUE  set a host configuration option (repeatable; after config.pro)
@@ -209,7 +212,51 @@ void readConfigPro(const std::string& path) {
   }
 }
 
-// Runs an exported task with its arguments as a toolkit array of string values.
+// One task argument's value from "LABEL[:TYPE]=VALUE"; false for an unknown type or a number
+// that does not read whole.
+bool taskValue(const std::string& item, std::string* label, ProValueData* value,
+               std::string* text, std::wstring* wide) {
+  size_t eq = item.find('=');
+  *label = item.substr(0, eq);
+  std::string type = "string";
+  size_t colon = label->find(':');
+  if (colon != std::string::npos) {
+    type = label->substr(colon + 1);
+    label->erase(colon);
+  }
+  *text = item.substr(eq + 1);
+  const char* begin = text->c_str();
+  char* end = nullptr;
+  if (type == "string" || type == "wstring") {
+    if (!text->empty() && (*text)[0] == '/') *text = vexwin::toWindowsPath(*text);
+    if (type == "string") {
+      value->type = PRO_VALUE_TYPE_STRING;
+    } else {
+      *wide = vexhost::widen(*text);
+      value->type = PRO_VALUE_TYPE_WSTRING;
+    }
+    return true;
+  }
+  if (type == "int") {
+    long n = std::strtol(begin, &end, 10);
+    value->type = PRO_VALUE_TYPE_INT;
+    value->v.i = static_cast<int>(n);
+    return !text->empty() && *end == '\0' && n >= INT_MIN && n <= INT_MAX;
+  }
+  if (type == "double") {
+    value->type = PRO_VALUE_TYPE_DOUBLE;
+    value->v.d = std::strtod(begin, &end);
+    return !text->empty() && *end == '\0';
+  }
+  if (type == "bool") {
+    value->type = PRO_VALUE_TYPE_BOOLEAN;
+    value->v.l = *text == "1" ? PRO_B_TRUE : PRO_B_FALSE;
+    return *text == "0" || *text == "1";
+  }
+  return false;
+}
+
+// Runs an exported task with its arguments as a toolkit array of labelled values.
 int runTask(void* library, const std::string& name, const std::vector<std::string>& labelled) {
   using TaskFn = int (*)(ProArgument*);
   auto task = reinterpret_cast<TaskFn>(dlsym(library, name.c_str()));
@@ -217,23 +264,27 @@ int runTask(void* library, const std::string& name, const std::vector<std::strin
     std::fprintf(stderr, "cadhost: the plug-in does not export %s\n", name.c_str());
     return kExitTaskMissing;
   }
-  std::vector<std::string> values;  // must outlive the call: the task may keep pointers
-  values.reserve(labelled.size());
+  // The texts must outlive the call: the task may keep pointers into them.
+  std::vector<std::string> texts(labelled.size());
+  std::vector<std::wstring> wides(labelled.size());
   ProArray array = nullptr;
   ProArrayAlloc(0, sizeof(ProArgument), 1, &array);
-  for (const auto& item : labelled) {
-    size_t eq = item.find('=');
-    std::string value = item.substr(eq + 1);
-    if (!value.empty() && value[0] == '/') value = vexwin::toWindowsPath(value);
-    values.push_back(value);
+  for (size_t i = 0; i < labelled.size(); ++i) {
     ProArgument arg{};
-    vexhost::copyToBuffer(vexhost::widen(item.substr(0, eq)), arg.label, PRO_NAME_SIZE);
-    arg.value.type = PRO_VALUE_TYPE_STRING;
-    arg.value.v.s = values.back().data();
+    std::string label;
+    if (!taskValue(labelled[i], &label, &arg.value, &texts[i], &wides[i])) {
+      std::fprintf(stderr, "cadhost: bad --task-arg %s\n", labelled[i].c_str());
+      ProArrayFree(&array);
+      return kExitUsage;
+    }
+    if (arg.value.type == PRO_VALUE_TYPE_STRING) arg.value.v.s = texts[i].data();
+    if (arg.value.type == PRO_VALUE_TYPE_WSTRING) arg.value.v.w = wides[i].data();
+    vexhost::copyToBuffer(vexhost::widen(label), arg.label, PRO_NAME_SIZE);
     ProArrayObjectAdd(&array, PRO_VALUE_UNUSED, 1, &arg);
   }
   int result = task(static_cast<ProArgument*>(array));
   ProArrayFree(&array);
+  if (result != 0) std::fprintf(stderr, "cadhost: the task %s returned %d\n", name.c_str(), result);
   return result & 0xFF;
 }
 
@@ -314,6 +365,8 @@ int main(int argc, char** argv) {
 
   if (session.endRequested()) {
     code = result & 0xFF;
+    if (result != 0)
+      std::fprintf(stderr, "cadhost: the plug-in ended the host with the result %d\n", result);
   } else if (result != 0) {
     std::fprintf(stderr, "cadhost: the plug-in's start-up failed (%d)\n", result);
     code = kExitStartupFailed;

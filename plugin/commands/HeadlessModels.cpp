@@ -1,0 +1,82 @@
+// Model helpers of publishing without a user: loading a model file from its own folder,
+// erasing it again, and telling a model file's type from its name.
+#include <ProDirectory.h>
+#include <ProMdl.h>
+#include <vexcore/Logger.h>
+#include <windows.h>
+
+#include "SaveVextra.h"
+
+namespace {
+
+constexpr int kMaxPathLength = 260;
+
+int typeOfExtension(const CString& extension) {
+  if (extension.CompareNoCase("prt") == 0) return PRO_MDL_PART;
+  if (extension.CompareNoCase("asm") == 0) return PRO_MDL_ASSEMBLY;
+  if (extension.CompareNoCase("drw") == 0) return PRO_MDL_DRAWING;
+  return -1;
+}
+
+}  // namespace
+
+bool isAllDigits(const char* text) {
+  if (!text) return true;
+  // Compared as bytes: a character above 0x7F is no digit and never reaches a ctype call.
+  for (const char* c = text; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  return true;
+}
+
+void trimString(ProEString& text) {
+  text.Trim();
+}
+
+int getModelTypeFromFile(const ProEString& path) {
+  int dot = path.ReverseFind('.');
+  if (dot < 0) return -1;
+  CString extension = path.Mid(dot + 1);
+  int type = typeOfExtension(extension);
+  if (type != -1 || !isAllDigits(extension)) return type;
+  // A numeric (or empty) version suffix: the type is the extension before it.
+  CString base = path.Left(dot);
+  int baseDot = base.ReverseFind('.');
+  if (baseDot < 0) return -1;
+  return typeOfExtension(base.Mid(baseDot + 1));
+}
+
+bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
+  Logger::getLogger(nullptr)->info("loadModelInProe");
+  ProPath kept = L"";
+  bool haveKept = ProDirectoryCurrentGet(kept) == PRO_TK_NO_ERROR && kept[0];
+  if (path.GetLength() > kMaxPathLength) return false;
+  ProEString file = path;
+  file.Replace('/', '\\');
+  int slash = file.ReverseFind('\\');
+  if (slash < 0) return false;
+  ProEString folder = file.Left(slash + 1);
+  ProDirectoryChange(folder.getWideString());
+  SetCurrentDirectoryA(folder);
+
+  ProMdl loaded = nullptr;
+  bool ok = ProMdlLoad(file.getWideString(), getModelTypeFromFile(file), PRO_B_FALSE, &loaded) ==
+                PRO_TK_NO_ERROR &&
+            loaded != nullptr;
+  if (ok && display) ok = ProMdlDisplay(loaded) == PRO_TK_NO_ERROR;
+  if (ok) model = loaded;
+
+  if (haveKept) {
+    ProDirectoryChange(kept);
+    SetCurrentDirectoryA(ProEString(kept));
+  }
+  return ok;
+}
+
+bool unloadModel(ProMdl* model) {
+  Logger::getLogger(nullptr)->info("unloadModel");
+  if (!model || !*model) return false;
+  ProMdlType type = PRO_MDL_UNUSED;
+  if (ProMdlTypeGet(*model, &type) != PRO_TK_NO_ERROR) return false;
+  ProError status = type == PRO_MDL_PART ? ProMdlErase(*model) : ProMdlEraseAll(*model);
+  return status == PRO_TK_NO_ERROR;
+}

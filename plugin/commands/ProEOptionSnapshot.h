@@ -1,0 +1,30 @@
+// ProEOptionSnapshot: the user's export options that a headless, J-Link or batch publish
+// overwrites, kept before the publish and put back after it.
+#pragma once
+
+struct ProEOptionSnapshot {
+  bool measure = true;
+  bool exportSTL = true;
+  bool exportShaded = true;
+  bool exportHidden = false;
+  bool exportConfigs = true;
+  bool stamp = false;
+  bool assemblyDatums = false;
+  bool partDatums = false;
+  bool datumsWithNode = false;
+  bool assemblyMassProperty = true;
+  bool partMassProperty = true;
+  bool maintainAspectRatio = true;
+  bool doNotResize = true;
+  int quality = 25;
+  int assemblyConfigOption = 3;
+  int partConfigOption = 3;
+  int sheetOption = 3;
+  int assemblyFamilyTableOption = 3;
+  int partFamilyTableOption = 3;
+};
+
+// Fills every field from the export settings.
+void saveOptionSnapshot(ProEOptionSnapshot& snapshot);
+// Writes every field back into the setting it came from.
+void restoreOptionSnapshot(const ProEOptionSnapshot& snapshot);

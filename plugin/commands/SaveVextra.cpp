@@ -1,0 +1,309 @@
+// The headless save that the command line, J-Link and batch publishing share: load the model,
+// check it, put the record's options into the settings, translate and write, then put the
+// user's options back.
+#include <ProMdl.h>
+#include <ProVerstamp.h>
+#include <ProWindows.h>
+#include <vexcore/Logger.h>
+#include <vexcore/SceneParam.h>
+#include <vexcore/VXPassword.h>
+#include <vexcore/VXScene.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Configurations.h"
+#include "HostMessages.h"
+#include "Paths.h"
+#include "ProEApp.h"
+#include "ProEBodyHolder.h"
+#include "ProEExportSettings.h"
+#include "ProELocaleGuard.h"
+#include "ProEObjectRegistry.h"
+#include "ProEOptionSnapshot.h"
+#include "PublishPipeline.h"
+#include "SaveVextra.h"
+
+namespace {
+
+constexpr int kAssembly = 1;
+constexpr int kPart = 2;
+constexpr int kExportModeHeadless = 3;
+constexpr int kDefaultQuality = 25;
+
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
+
+bool isBlank(const char* text) {
+  ProEString copy(text);
+  trimString(copy);
+  return copy.IsEmpty();
+}
+
+// The model of this file name that is in session already, or null.
+ProMdl modelInSession(const ProEString& path) {
+  ProEString name = path;
+  name.Replace('/', '\\');
+  name = name.Mid(name.ReverseFind('\\') + 1);
+  int dot = name.Find('.');
+  if (dot >= 0) name = name.Left(dot);
+  if (name.IsEmpty()) return nullptr;
+  int type = getModelTypeFromFile(path);
+  std::vector<ProMdlType> types{type};
+  if (type == -1) types = {PRO_MDL_PART, PRO_MDL_ASSEMBLY, PRO_MDL_DRAWING};
+  for (ProMdlType t : types) {
+    ProMdl model = nullptr;
+    if (ProMdlInit(name.getWideString(), t, &model) == PRO_TK_NO_ERROR && model) return model;
+  }
+  return nullptr;
+}
+
+// The translation takes the host's current model before the remembered one. When the host
+// shows another model, the model to publish is shown in a window of its own (or the window it
+// already has) for the length of the publish, and the user's window is current again after.
+class ModelOnScreen {
+ public:
+  explicit ModelOnScreen(ProMdl model) {
+    ProMdl shown = nullptr;
+    if (ProMdlCurrentGet(&shown) != PRO_TK_NO_ERROR || !shown || shown == model) return;
+    ProWindowCurrentGet(&previous_);
+    int window = 0;
+    if (ProMdlWindowGet(model, &window) != PRO_TK_NO_ERROR) {
+      ProName name = L"";
+      ProMdlType type = PRO_MDL_UNUSED;
+      if (ProMdlNameGet(model, name) != PRO_TK_NO_ERROR ||
+          ProMdlTypeGet(model, &type) != PRO_TK_NO_ERROR ||
+          ProObjectwindowCreate(name, type, &window) != PRO_TK_NO_ERROR) {
+        ok_ = false;
+        return;
+      }
+      created_ = window;
+    }
+    if (ProWindowCurrentSet(window) != PRO_TK_NO_ERROR) ok_ = false;
+    if (ok_ && created_) ok_ = ProMdlDisplay(model) == PRO_TK_NO_ERROR;
+    ProMdl now = nullptr;
+    if (ok_) ok_ = ProMdlCurrentGet(&now) == PRO_TK_NO_ERROR && now == model;
+  }
+  ~ModelOnScreen() {
+    if (previous_) ProWindowCurrentSet(previous_);
+    if (created_) ProWindowDelete(created_);
+  }
+  ModelOnScreen(const ModelOnScreen&) = delete;
+  ModelOnScreen& operator=(const ModelOnScreen&) = delete;
+
+  bool ok() const { return ok_; }
+
+ private:
+  int previous_ = 0;
+  int created_ = 0;
+  bool ok_ = true;
+};
+
+// The quality setting of a record's fraction: truncated, as the user's 0..100 range allows.
+int qualitySetting(double fraction) {
+  double quality = fraction * 100.0;
+  if (std::isnan(quality)) return kDefaultQuality;
+  if (quality < 0.0) return 0;
+  if (quality > 100.0) return 100;
+  return static_cast<int>(quality);
+}
+
+// Steps of the save that run under the exception handlers: settings, scene, translation and
+// writing. The scene is handed out so that a handler can still destroy it.
+int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene** scene) {
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  showMessage(nullptr);
+  showMessage("IDS_PM_FILE_EXPORT_STARTED", "");
+  ProELocaleGuard locale;
+  ProEObjectRegistry::getInstance().clear();
+  ProEBodyHolder::getInstance().clear();
+
+  auto flag = [](int field) { return field == 1; };
+  const PublishOptions& o = *options;
+  bool hidden = false, stamp = false;
+  int alignment = 0;
+  ProEString stampFile;
+  if (o.version >= 300) {
+    hidden = flag(o.exportHidden);
+    stamp = flag(o.stamp);
+    // Stamp alignment codes are 0 or more.
+    alignment = o.stampAlignment < 0 ? 0 : o.stampAlignment;
+    if (o.stampFile) stampFile = o.stampFile;
+  }
+  bool configs = o.version >= 200 && flag(o.exportConfigs);
+
+  ProEString password;
+  bool usePassword = o.version >= 200 && o.password;
+  settings->setUsePassword(usePassword);
+  if (usePassword) {
+    password = o.password;
+    if (!password.IsEmpty() && VXPassword::isValid(password, nullptr) != 0)
+      return kSavePasswordRefused;
+  }
+  int quality = qualityOfRecord(o);
+
+  settings->setMeasure(flag(o.measure));
+  settings->setSaveAsType(o.saveType);
+  settings->setExportSTL(flag(o.exportSTL));
+  settings->setExportShaded(flag(o.exportShaded));
+  settings->setExportHidden(hidden);
+  settings->setExportConfigs(configs);
+  settings->setStamp(stamp);
+  settings->setOutputFileName(outputPath);
+  settings->setLastAlignment(alignment);
+  settings->setQuality(quality);
+  settings->setConfigDialogOption(2, kAssembly);
+  settings->setConfigDialogOption(2, kPart);
+  settings->setSheetDialogOption(2);
+  settings->setLastSavePath(getFolderPath(outputPath));
+  settings->setPassword(password);
+  settings->setLastBmpPath(stampFile);
+  settings->setExportDatums(flag(o.exportDatums), kAssembly);
+  settings->setExportDatums(flag(o.exportDatums), kPart);
+  settings->setExportWithNode(flag(o.datumsWithNode));
+  settings->setFamilyTableOption(3, kAssembly);
+  settings->setFamilyTableOption(3, kPart);
+  settings->setExportMassProperty(flag(o.exportMass), kAssembly);
+  settings->setExportMassProperty(flag(o.exportMass), kPart);
+  settings->setExportBOMTable(flag(o.exportBOM));
+  settings->setBOMTableOption(o.bomTopLevelOnly == 1 ? 1 : 0);
+  settings->setExportAsPart(flag(o.exportAsPart));
+  settings->setMaintainAspectRatio(flag(o.maintainAspectRatio));
+  settings->setDoNotResize(flag(o.doNotResize));
+  if (settings->isUsePassword()) settings->setPassword(password);
+
+  ProEApp& app = ProEApp::getInstance();
+  ProEString title("ProEngineer - %s - %s", app.getVersion(), app.getBuild());
+  SceneParam header(title, "Vexpub Version : 7.0", "BuildCode: 10.3.0.102");
+  if (VXScene::createScene(header, scene) != VX_SUCCESS) {
+    *scene = nullptr;
+    return kSaveFailed;
+  }
+  ProMdl current = nullptr;
+  app.getCurrent(current);
+  ProMdlType type = PRO_MDL_UNUSED;
+  if (current) ProMdlTypeGet(current, &type);
+  settings->setDocumentType(type);
+
+  int road = configs && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
+                 ? batchPublishConfigurations(*scene, options)
+                 : batchPublishDefaultConfiguration(*scene, options);
+  ProEObjectRegistry::getInstance().deleteAll();
+  VXScene::destroyScene(*scene);
+  *scene = nullptr;
+  return road == 0 ? kSaveDone : kSaveFailed;
+}
+
+}  // namespace
+
+int qualityOfRecord(const PublishOptions& options) {
+  return options.useDefaultQuality ? kDefaultQuality : qualitySetting(options.quality);
+}
+
+extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath,
+                           PublishOptions* options) {
+  // A blank output would write a file named by its tag alone (".vPRT").
+  if (!inputPath || !outputPath || isBlank(outputPath)) return kSaveFailed;
+  ProEString input(inputPath);
+  trimString(input);
+  ProMdl model = nullptr;
+  bool loadedHere = false;
+  if (input.IsEmpty()) {
+    ProMdl current = nullptr;
+    if (ProMdlCurrentGet(&current) == PRO_TK_NO_ERROR) model = current;
+  } else {
+    // A model the user has in session already is published and left open.
+    ProMdl before = modelInSession(input);
+    if (loadModelInProe(input, model, false)) loadedHere = model != before;
+  }
+  if (!model) return kSaveFailed;
+  int result = KTS_SAVE_MODEL_VEXTRA(&model, outputPath, options);
+  if (loadedHere) {
+    unloadModel(&model);
+    // Nothing may reach the erased model through the remembered one.
+    ProEApp::getInstance().setCurrent(nullptr);
+  }
+  return result;
+}
+
+int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions* options) {
+  logEntry("KTS_SAVE_MODEL_VEXTRA");
+  if (!model || !*model) return kSaveNoVersionStamp;
+  ProVerstamp stamp = nullptr;
+  if (ProMdlVerstampGet(*model, &stamp) != PRO_TK_NO_ERROR) return kSaveNoVersionStamp;
+  char* text = nullptr;
+  bool readable = ProVerstampStringGet(stamp, &text) == PRO_TK_NO_ERROR;
+  // Only what the host handed out is given back.
+  if (text) ProVerstampStringFree(&text);
+  ProVerstampFree(&stamp);
+  if (!readable) return kSaveNoVersionStamp;
+
+  ProEApp::getInstance().setCurrent(*model);
+  if (!outputPath || !options) return KTS_SAVE_VEXTRA(outputPath, options);
+  ModelOnScreen onScreen(*model);
+  if (!onScreen.ok()) return kSaveFailed;
+  return KTS_SAVE_VEXTRA(outputPath, options);
+}
+
+int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
+  logEntry("KTS_SAVE_VEXTRA");
+  if (!outputPath || !options || isBlank(outputPath)) return kSaveBadArguments;
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+
+  // Crash guard: a line of this model left from an earlier run means that run never ended.
+  ProEString modelName = settings->getCurrentModelName();
+  std::vector<ProEString> crashList = settings->readCrashFile();
+  for (const ProEString& entry : crashList) {
+    if (entry.CompareNoCase(modelName) == 0) {
+      settings->setPrevExportCrashed(true);
+      break;
+    }
+  }
+  crashList.push_back(modelName);
+  settings->writeCrashFile(crashList);
+
+  showMessage(nullptr);
+  settings->setExportMode(kExportModeHeadless);
+  ProEOptionSnapshot snapshot;
+  saveOptionSnapshot(snapshot);
+  // Not one of the user's options, but it would turn every later interactive assembly publish
+  // into a part.
+  bool exportAsPart = settings->isExportAsPart();
+
+  int result = kSaveFailed;
+  bool crashed = false;
+  VXScene* scene = nullptr;
+  try {
+    result = publishWithOptions(outputPath, options, &scene);
+  } catch (const char*) {
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    result = 1;
+    crashed = true;
+  } catch (...) {
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    result = 2;
+    crashed = true;
+  }
+  if (scene) {
+    try {
+      VXScene::destroyScene(scene);
+    } catch (...) {
+    }
+  }
+
+  showMessage(nullptr);
+  settings->setExportMode(-1);
+  restoreOptionSnapshot(snapshot);
+  settings->setExportAsPart(exportAsPart);
+  // The flag was about this model; a run that wrote nothing must not hand it to the next one.
+  settings->setPrevExportCrashed(false);
+  // Only a run that never came back (here: an exception) counts as a crash of the model; a
+  // refused password or a failed write does not.
+  if (!crashed) {
+    crashList.pop_back();
+    settings->updateCrashFile(crashList);
+  }
+  if (result == kSaveDone || result == kSavePasswordRefused) return result;
+  return kSaveFailed;
+}

@@ -1,0 +1,300 @@
+// Headless and J-Link publishing through the staged host: the file a headless start writes
+// (header texts, export parameters, what the option arguments add), the user's registry options
+// after the run, a J-Link task beside a model the user has open, and failures that write nothing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vexwin/paths.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "vex_test_support.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::HostFolder;
+using e2e::HostRun;
+using e2e::linesStartingWith;
+using nlohmann::json;
+
+constexpr const char* kOptionsKey = "HKEY_CURRENT_USER\\Software\\Vextra\\PROEOptions";
+
+// Runs a program from an argument vector with its standard output into `out`; its exit code.
+int runProgram(const std::vector<std::string>& args, const fs::path& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A small red PNG for the stamp.
+std::string stampImage() {
+  static const unsigned char kPng[] = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+      0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x7b,
+      0x40, 0xe8, 0xdd, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
+      0xcf, 0xc0, 0x00, 0x44, 0x00, 0x08, 0xfe, 0x01, 0xff, 0xc6, 0x9e, 0x79, 0xf7, 0x00, 0x00,
+      0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  return std::string(reinterpret_cast<const char*>(kPng), sizeof kPng);
+}
+
+class HeadlessInHost : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::make_unique<HostFolder>(
+        testing::UnitTest::GetInstance()->current_test_info()->name());
+    for (const char* name : {"plate.prt", "shaft.prt"})
+      fs::copy_file(vextest::sourceDir() / "examples" / name, dir() / name);
+    fs::create_directories(dir() / "out");
+    vextest::writeFile(dir() / "logo.png", stampImage());
+  }
+  const fs::path& dir() const { return folder_->dir(); }
+  HostRun run(const std::vector<std::string>& args) const { return folder_->run(args); }
+
+  HostRun headless(std::vector<std::string> options, const std::string& input = "plate.prt",
+                   const std::string& output = "out/plate") const {
+    std::vector<std::string> args{"+batchvdrw", "+input=" + input, "+output=" + output};
+    args.insert(args.end(), options.begin(), options.end());
+    return run(args);
+  }
+
+  // The scene of a viewer file as vexdump prints it.
+  json scene(const fs::path& file) const {
+    fs::path printed = dir() / "dump.json";
+    int code = runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed);
+    EXPECT_EQ(code, 0) << file;
+    return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
+  }
+
+  // The Khronos validator's report of a file.
+  void expectValid(const fs::path& file) const {
+    const char* tools = std::getenv("VEXTRA_TOOLS");
+    ASSERT_NE(tools, nullptr) << "VEXTRA_TOOLS names the folder of the glTF validator";
+    ASSERT_TRUE(fs::exists(fs::path(tools) / "node_modules/gltf-validator"))
+        << "the glTF validator is missing under " << tools << " (scripts/setup installs it)";
+    fs::path report = dir() / "report.json";
+    int code = runProgram(
+        {"node", (vextest::sourceDir() / "platform/vexcore/tools/validate-gltf.mjs").string(),
+         file.string()},
+        report);
+    json issues = json::parse(vextest::readFile(report), nullptr, false)["issues"];
+    EXPECT_EQ(issues["numErrors"], 0) << issues.dump();
+    EXPECT_EQ(code, 0);
+  }
+
+  json registryOptions() const {
+    json r = json::parse(vextest::readFile(folder_->registryFile()), nullptr, false);
+    return r["keys"][kOptionsKey];
+  }
+
+  std::string crashList() const { return vextest::readFile(dir() / "vextraCrashFile.log"); }
+
+  std::unique_ptr<HostFolder> folder_;
+};
+
+TEST_F(HeadlessInHost, WritesAValidFileWithTheHeaderAndParametersOfAHeadlessSave) {
+  HostRun r = headless({});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  fs::path file = dir() / "out" / "plate.vPRT";
+  ASSERT_TRUE(fs::is_regular_file(file));
+  expectValid(file);
+  json s = scene(file);
+  EXPECT_EQ(s["header"]["title"], "ProEngineer - 28 - 2021340");
+  EXPECT_EQ(s["header"]["version"], "Vexpub Version : 7.0");
+  EXPECT_EQ(s["header"]["build"], "BuildCode: 10.3.0.102");
+  const json& p = s["exportParams"];
+  EXPECT_EQ(p["previousExportCrashed"], 0);
+  EXPECT_EQ(p["shadedSolids"], 1);
+  EXPECT_EQ(p["enableViewerTools"], 1);
+  EXPECT_EQ(p["measure"], 0);
+  EXPECT_EQ(p["stl"], 0);
+  EXPECT_EQ(p["shaded"], 1);
+  EXPECT_EQ(p["hiddenLines"], 0);
+  EXPECT_EQ(p["unitCode"], 0);
+  EXPECT_EQ(p["displayMode"], 0);
+  EXPECT_EQ(p["sceneKind"], 0);
+  EXPECT_EQ(p["backgroundColor"], 0x009B5D00);
+  ASSERT_EQ(s["configurations"].size(), 1u);
+  EXPECT_EQ(s["configurations"][0]["name"], "Default");
+  EXPECT_TRUE(s["configurations"][0]["massProperties"].empty());
+  EXPECT_TRUE(s["stamps"].empty());
+  EXPECT_EQ(crashList(), "");
+}
+
+TEST_F(HeadlessInHost, OptionArgumentsAddWhatTheyName) {
+  HostRun r = headless({"+MASS", "+Config", "+Stamp",
+                        "+stampfile=" + (dir() / "logo.png").string(), "+stampalignment=3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  fs::path file = dir() / "out" / "plate.vPRT";
+  expectValid(file);
+  json s = scene(file);
+  // Every family-table instance in every simplified representation.
+  EXPECT_EQ(s["configurations"].size(), 6u);
+  for (const json& c : s["configurations"]) EXPECT_FALSE(c["massProperties"].empty()) << c["name"];
+  ASSERT_EQ(s["stamps"].size(), 1u);
+  EXPECT_EQ(s["stamps"][0]["alignment"], 3);
+  EXPECT_EQ(s["stamps"][0]["image"]["width"], 2);
+  EXPECT_EQ(s["exportParams"]["measure"], 0);
+}
+
+TEST_F(HeadlessInHost, AStampFileWithoutTheStampSwitchAddsNoStamp) {
+  HostRun r = headless({"+stampfile=" + (dir() / "logo.png").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(scene(dir() / "out" / "plate.vPRT")["stamps"].empty());
+}
+
+TEST_F(HeadlessInHost, TheUsersOptionsAreBackExceptThoseTheRunKeeps) {
+  auto dword = [](int n) { return json{{"data", n}, {"type", "REG_DWORD"}}; };
+  json options = {
+      {"measure", dword(1)}, {"export_stl", dword(1)}, {"export_shaded", dword(0)},
+      {"export_configs", dword(0)}, {"quality", dword(61)}, {"config_dialog_option", dword(1)},
+      {"part_config_dialog_option", dword(1)}, {"sheet_dialog_option", dword(3)},
+      {"family_table_option", dword(2)}, {"part_family_table_option", dword(2)},
+      {"export_mass_property", dword(0)}, {"export_part_mass_property", dword(0)},
+      {"export_datums", dword(0)}, {"export_part_datums", dword(0)}, {"isStamp", dword(0)},
+      {"save_as_type", dword(1)}, {"bom_table_option", dword(2)}, {"export_bom_table", dword(1)},
+      {"last_save_path", {{"data", "C:\\Users\\me"}, {"type", "REG_SZ"}}}};
+  json registry = {{"keys",
+                    {{"HKEY_CURRENT_USER\\Software", json::object()},
+                     {"HKEY_CURRENT_USER\\Software\\Vextra", json::object()},
+                     {kOptionsKey, options}}}};
+  vextest::writeFile(folder_->registryFile(), registry.dump(2));
+  HostRun r = headless({"+Measure", "+Mass", "+Datums", "+tessellation=80", "+Config"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  json after = registryOptions();
+  for (const char* kept : {"measure", "export_stl", "export_shaded", "export_configs", "quality",
+                           "config_dialog_option", "part_config_dialog_option",
+                           "sheet_dialog_option", "family_table_option",
+                           "part_family_table_option", "export_mass_property",
+                           "export_part_mass_property", "export_datums", "export_part_datums",
+                           "isStamp"})
+    EXPECT_EQ(after[kept]["data"], options[kept]["data"]) << kept;
+  // What the run does not keep holds the job's values.
+  EXPECT_EQ(after["save_as_type"]["data"], 0);
+  EXPECT_EQ(after["export_bom_table"]["data"], 0);
+  EXPECT_EQ(after["last_save_path"]["data"], vexwin::toWindowsPath((dir() / "out").string()));
+}
+
+TEST_F(HeadlessInHost, JlinkPublishesTheModelItLoadedBesideTheOneOnScreen) {
+  HostRun r = run({"--open", "shaft.prt", "--summary", "--task", "saveVextrafromJlink",
+                   "--task-arg", "inputFile=" + (dir() / "plate.prt").string(), "--task-arg",
+                   "outputFile=" + (dir() / "out" / "fromjava").string(), "--task-arg",
+                   "Config:int=0", "--task-arg", "mass=+Mass", "--task-arg", "BOM=no"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("pro/toolkit application saveVextrafromJlink()\n"), std::string::npos);
+  fs::path file = dir() / "out" / "fromjava.vPRT";
+  ASSERT_TRUE(fs::is_regular_file(file));
+  expectValid(file);
+  json s = scene(file);
+  // The J-Link defaults publish every configuration (an int "Config" is no string: ignored).
+  EXPECT_EQ(s["configurations"].size(), 6u);
+  EXPECT_EQ(s["nodes"][0]["name"], "plate");
+  EXPECT_FALSE(s["configurations"][0]["massProperties"].empty());
+  EXPECT_EQ(s["exportParams"]["measure"], 1);
+  // The user's model is still the one on screen; the loaded one is gone.
+  auto models = linesStartingWith(r.out, "model ");
+  ASSERT_EQ(models.size(), 1u) << r.out;
+  EXPECT_NE(models[0].find("name shaft"), std::string::npos);
+  auto windows = linesStartingWith(r.out, "window ");
+  ASSERT_EQ(windows.size(), 1u) << r.out;
+  EXPECT_NE(windows[0].find("(current): shaft"), std::string::npos);
+}
+
+TEST_F(HeadlessInHost, JlinkLeavesAModelTheUserHadOpenOpen) {
+  HostRun r = run({"--open", "plate.prt", "--summary", "--task", "saveVextrafromJlink",
+                   "--task-arg", "inputFile=" + (dir() / "plate.prt").string(), "--task-arg",
+                   "outputFile=" + (dir() / "out" / "open").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(dir() / "out" / "open.vPRT"));
+  auto windows = linesStartingWith(r.out, "window ");
+  ASSERT_EQ(windows.size(), 1u) << r.out;
+  EXPECT_NE(windows[0].find("(current): plate"), std::string::npos);
+  EXPECT_EQ(linesStartingWith(r.out, "model ").size(), 1u);
+}
+
+// ---- Failures: a non-zero exit with the host's word, nothing written, the old target kept, no
+// model marked as crashed.
+
+struct FailureCase {
+  const char* name;
+  std::function<std::vector<std::string>(const fs::path& dir)> arguments;
+  const char* said;  // what standard error names
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HeadlessInHostFailure : public HeadlessInHost,
+                              public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HeadlessInHostFailure, ExitsNonZeroAndWritesNothing) {
+  vextest::writeFile(dir() / "out" / "plate.vPRT", "earlier");
+  HostRun r = run(GetParam().arguments(dir()));
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.err.find(GetParam().said), std::string::npos) << r.err;
+  EXPECT_EQ(vextest::readFile(dir() / "out" / "plate.vPRT"), "earlier");
+  size_t files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(dir() / "out")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1u);
+  EXPECT_EQ(crashList(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headless, HeadlessInHostFailure,
+    testing::Values(
+        FailureCase{"MissingInput",
+                    [](const fs::path&) {
+                      return std::vector<std::string>{"+batchvdrw", "+input=none.prt",
+                                                      "+output=out/plate"};
+                    },
+                    "ended the host with the result 1"},
+        FailureCase{"UnreadableModel",
+                    [](const fs::path& dir) {
+                      vextest::writeFile(dir / "bad.prt", "{\"type\": \"part\", \"features\": [");
+                      return std::vector<std::string>{"+batchvdrw", "+input=bad.prt",
+                                                      "+output=out/plate"};
+                    },
+                    "bad.prt"},
+        FailureCase{"UnwritableFolder",
+                    [](const fs::path& dir) {
+                      vextest::writeFile(dir / "a-file", "");
+                      return std::vector<std::string>{"+batchvdrw", "+input=plate.prt",
+                                                      "+output=a-file/plate"};
+                    },
+                    "ended the host with the result 1"},
+        FailureCase{"MissingOutput",
+                    [](const fs::path&) {
+                      return std::vector<std::string>{"+batchvdrw", "+input=plate.prt"};
+                    },
+                    "ended the host with the result 1"},
+        FailureCase{"JlinkBareFileName",
+                    [](const fs::path& dir) {
+                      return std::vector<std::string>{
+                          "--task", "saveVextrafromJlink", "--task-arg", "inputFile=plate.prt",
+                          "--task-arg", "outputFile=" + (dir / "out" / "plate").string()};
+                    },
+                    "the task saveVextrafromJlink returned 1"}));
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The headless save inside the simulated host: the loaded model is published and erased, a model
+// the user has open is published and left open, the user's options come back, and every failure
+// writes nothing, keeps an existing target and marks no model as crashed.
+#include <ProMdl.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <host/Session.h>
+#include <unistd.h>
+#include <vex_control.h>
+#include <vexwin/paths.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "HostMessages.h"
+#include "ProEApp.h"
+#include "ProEExportSettings.h"
+#include "SaveVextra.h"
+#include "vex_test_support.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string windows(const fs::path& p) {
+  return vexwin::toWindowsPath(p.string());
+}
+
+// What vexdump (of the stage) prints of a viewer file; empty when it fails.
+std::string dump(const fs::path& file) {
+  std::string program = (vextest::stageDir() / "vexdump").string();
+  std::string path = file.string();
+  std::string printed = (file.parent_path() / "dump.json").string();
+  char* argv[] = {program.data(), path.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return "";
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  std::string text = vextest::readFile(printed);
+  fs::remove(printed);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
+// The record of a headless start with the given option arguments.
+PublishOptions commandLine(std::vector<std::string> arguments = {}) {
+  PublishOptions options;
+  options.version = 300;
+  options.reserved1 = options.reserved2 = 1;
+  static std::vector<std::string> kept;
+  kept = std::move(arguments);
+  std::vector<char*> argv;
+  for (auto& a : kept) argv.push_back(a.data());
+  parseBatchArguments(static_cast<int>(argv.size()), argv.data(), &options);
+  return options;
+}
+
+class HeadlessSave : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = vextest::makeDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    auto& session = vexhost::Session::instance();
+    session.reset();
+    session.setPlugin((vextest::stageDir() / "vexcad.dll").string(),
+                      (vextest::stageDir() / "text").string());
+    vexctl::clearInjections();
+    fs::create_directories(dir_ / "models");
+    fs::create_directories(dir_ / "out");
+    for (const char* name : {"plate.prt", "shaft.prt"})
+      fs::copy_file(vextest::sourceDir() / "examples" / name, dir_ / "models" / name);
+    ProEApp::getInstance().setCurrent(nullptr);
+    // The user's options, none of them what a headless run asks for.
+    settings_ = ProEExportSettings::getInstance();
+    settings_->setMeasure(true);
+    settings_->setExportSTL(true);
+    settings_->setQuality(77);
+    settings_->setConfigDialogOption(1, 2);
+    settings_->setConfigDialogOption(3, 1);
+    settings_->setSheetDialogOption(1);
+    settings_->setFamilyTableOption(1, 2);
+    settings_->setExportDatums(true, 2);
+    settings_->setExportMassProperty(false, 2);
+    settings_->setExportAsPart(false);
+    settings_->setPrevExportCrashed(false);
+    settings_->setExportMode(-1);
+  }
+  void TearDown() override { vexctl::clearInjections(); }
+
+  void expectUserOptionsBack() {
+    EXPECT_TRUE(settings_->isMeasure());
+    EXPECT_TRUE(settings_->isExportSTL());
+    EXPECT_EQ(settings_->getQuality(), 77);
+    EXPECT_EQ(settings_->getConfigDialogOption(2), 1);
+    EXPECT_EQ(settings_->getConfigDialogOption(1), 3);
+    EXPECT_EQ(settings_->getSheetDialogOption(), 1);
+    EXPECT_EQ(settings_->getFamilyTableOption(2), 1);
+    EXPECT_TRUE(settings_->isExportDatums(2));
+    EXPECT_FALSE(settings_->isExportMassProperty(2));
+    EXPECT_FALSE(settings_->isExportAsPart());
+    EXPECT_FALSE(settings_->isPrevExportCrashed());
+    EXPECT_EQ(settings_->getExportMode(), -1);
+  }
+
+  fs::path model(const char* name) const { return dir_ / "models" / name; }
+  fs::path out(const char* name) const { return dir_ / "out" / name; }
+
+  fs::path dir_;
+  ProEExportSettings* settings_ = nullptr;
+};
+
+TEST_F(HeadlessSave, PublishesTheModelAndPutsTheUsersOptionsBack) {
+  std::string before = vexhost::Session::instance().workingDirectory();
+  PublishOptions options = commandLine({"+Mass", "+Datums", "+AllParts", "+ExpPart"});
+  EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("plate")).c_str(),
+                        &options),
+            0);
+  EXPECT_TRUE(fs::is_regular_file(out("plate.vPRT")));
+  expectUserOptionsBack();
+  // What the options do not keep holds the job's values.
+  EXPECT_EQ(std::string(settings_->getLastSavePath()), windows(dir_ / "out"));
+  EXPECT_EQ(settings_->getBOMTableOption(), 0);
+  EXPECT_FALSE(settings_->isUsePassword());
+  // The loaded model is gone, both directories are back, the crash list has no line left.
+  EXPECT_TRUE(vexhost::Session::instance().models().empty());
+  EXPECT_EQ(vexhost::Session::instance().workingDirectory(), before);
+  EXPECT_EQ(fs::current_path(), dir_);
+  EXPECT_TRUE(settings_->readCrashFile().empty());
+  ProMdl remembered = nullptr;
+  ProEApp::getInstance().getCurrent(remembered);
+  EXPECT_EQ(remembered, nullptr);
+}
+
+TEST_F(HeadlessSave, AModelAlreadyOpenIsPublishedAndLeftOpen) {
+  auto& session = vexhost::Session::instance();
+  std::string error;
+  vexhost::Model* plate = session.loadModel(model("plate.prt").string(), &error);
+  ASSERT_NE(plate, nullptr) << error;
+  int window = session.createWindow(plate->name, plate);
+  session.setCurrentWindow(window);
+  PublishOptions options = commandLine();
+  EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("p")).c_str(), &options),
+            0);
+  EXPECT_TRUE(fs::is_regular_file(out("p.vPRT")));
+  ASSERT_EQ(session.models().size(), 1u);
+  EXPECT_EQ(session.models()[0], plate);
+  EXPECT_EQ(session.currentWindow(), window);
+}
+
+TEST_F(HeadlessSave, TheLoadedModelIsPublishedNotTheOneOnScreen) {
+  auto& session = vexhost::Session::instance();
+  std::string error;
+  vexhost::Model* plate = session.loadModel(model("plate.prt").string(), &error);
+  ASSERT_NE(plate, nullptr) << error;
+  int window = session.createWindow(plate->name, plate);
+  session.setCurrentWindow(window);
+  PublishOptions options = commandLine();
+  EXPECT_EQ(SAVE_VEXTRA(windows(model("shaft.prt")).c_str(), windows(out("s")).c_str(), &options),
+            0);
+  std::string printed = dump(out("s.vPRT"));
+  EXPECT_NE(printed.find("\"name\": \"shaft\""), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("\"name\": \"plate\""), std::string::npos);
+  // Afterwards the user's window is current again, with the plate in it, and the shaft is gone.
+  EXPECT_EQ(session.currentWindow(), window);
+  EXPECT_EQ(session.windowIds().size(), 1u);
+  ASSERT_EQ(session.models().size(), 1u);
+  EXPECT_EQ(session.models()[0], plate);
+}
+
+TEST_F(HeadlessSave, ABlankInputPublishesTheCurrentModelAndLeavesItOpen) {
+  auto& session = vexhost::Session::instance();
+  std::string error;
+  vexhost::Model* shaft = session.loadModel(model("shaft.prt").string(), &error);
+  ASSERT_NE(shaft, nullptr) << error;
+  session.setCurrentWindow(session.createWindow(shaft->name, shaft));
+  PublishOptions options = commandLine();
+  EXPECT_EQ(SAVE_VEXTRA(" \t", windows(out("current")).c_str(), &options), 0);
+  EXPECT_TRUE(fs::is_regular_file(out("current.vPRT")));
+  EXPECT_EQ(session.models().size(), 1u);
+}
+
+TEST_F(HeadlessSave, AnOldRecordPublishesWithoutPasswordAndConfigurations) {
+  PublishOptions options = commandLine({"+Config"});
+  options.version = 199;
+  options.password = "secret-word";
+  EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("old")).c_str(),
+                        &options),
+            0);
+  EXPECT_TRUE(fs::is_regular_file(out("old.vPRT")));
+  EXPECT_FALSE(settings_->isUsePassword());
+}
+
+TEST_F(HeadlessSave, AnExceptionIsReportedAndLeavesTheCrashLine) {
+  vexctl::injectThrow("VXScene::createScene", 1, vexctl::ThrowKind::CString, "no scene");
+  PublishOptions options = commandLine();
+  EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("x")).c_str(), &options),
+            1);
+  EXPECT_FALSE(fs::exists(out("x.vPRT")));
+  expectUserOptionsBack();
+  auto crashList = settings_->readCrashFile();
+  ASSERT_EQ(crashList.size(), 1u);
+  EXPECT_STREQ(crashList[0], "plate.PRT");
+  auto messages = vexhost::Session::instance().messages().printable();
+  ASSERT_GE(messages.size(), 2u);
+  EXPECT_NE(messages[messages.size() - 2].find("IDS_PM_FILE_EXPORT_FAILED"), std::string::npos);
+  EXPECT_EQ(messages.back(), "(clear)");
+}
+
+// ---- Failures: the result, nothing written, an existing target kept, no crash line.
+
+struct FailureCase {
+  const char* name;
+  int result;
+  // Prepares the run; gives the input and output paths (POSIX; empty means null).
+  std::function<void(const fs::path& dir, std::string* input, std::string* output,
+                     PublishOptions* options, bool* nullRecord)>
+      prepare;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HeadlessSaveFailure : public HeadlessSave, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HeadlessSaveFailure, WritesNothingAndMarksNoCrash) {
+  const FailureCase& c = GetParam();
+  std::string input = windows(model("plate.prt"));
+  std::string output = windows(out("plate"));
+  PublishOptions options = commandLine();
+  bool nullRecord = false;
+  c.prepare(dir_, &input, &output, &options, &nullRecord);
+  vextest::writeFile(out("plate.vPRT"), "the user's earlier file");
+  int result = SAVE_VEXTRA(input == "null" ? nullptr : input.c_str(),
+                           output == "null" ? nullptr : output.c_str(),
+                           nullRecord ? nullptr : &options);
+  EXPECT_EQ(result, c.result);
+  EXPECT_EQ(vextest::readFile(out("plate.vPRT")), "the user's earlier file");
+  EXPECT_EQ(fs::directory_iterator(dir_ / "out")->path().filename(), "plate.vPRT");
+  EXPECT_FALSE(fs::exists(dir_ / ".vPRT"));
+  EXPECT_TRUE(settings_->readCrashFile().empty());
+  expectUserOptionsBack();
+  EXPECT_TRUE(vexhost::Session::instance().models().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headless, HeadlessSaveFailure,
+    testing::Values(
+        FailureCase{"NullInput", 1,
+                    [](auto&, std::string* in, auto*, auto*, auto*) { *in = "null"; }},
+        FailureCase{"NullOutput", 1,
+                    [](auto&, auto*, std::string* out, auto*, auto*) { *out = "null"; }},
+        FailureCase{"BlankOutput", 1,
+                    [](auto&, auto*, std::string* out, auto*, auto*) { *out = "  "; }},
+        FailureCase{"NullRecord", 3,
+                    [](auto&, auto*, auto*, auto*, bool* nullRecord) { *nullRecord = true; }},
+        FailureCase{"BareFileName", 1,
+                    [](auto&, std::string* in, auto*, auto*, auto*) { *in = "plate.prt"; }},
+        FailureCase{"PathTooLong", 1,
+                    [](const fs::path& dir, std::string* in, auto*, auto*, auto*) {
+                      *in = windows(dir / "models" / (std::string(250, 'a') + ".prt"));
+                    }},
+        FailureCase{"MissingInput", 1,
+                    [](const fs::path& dir, std::string* in, auto*, auto*, auto*) {
+                      *in = windows(dir / "models" / "missing.prt");
+                    }},
+        FailureCase{"UnreadableModel", 1,
+                    [](const fs::path& dir, std::string* in, auto*, auto*, auto*) {
+                      vextest::writeFile(dir / "models" / "broken.prt", "{\"type\": \"part\",");
+                      *in = windows(dir / "models" / "broken.prt");
+                    }},
+        FailureCase{"VersionStampMissing", 2,
+                    [](auto&, auto*, auto*, auto*, auto*) {
+                      vexctl::injectFailure("ProMdlVerstampGet", 1, PRO_TK_GENERAL_ERROR);
+                    }},
+        FailureCase{"VersionStampTextMissing", 2,
+                    [](auto&, auto*, auto*, auto*, auto*) {
+                      vexctl::injectFailure("ProVerstampStringGet", 1, PRO_TK_GENERAL_ERROR);
+                    }},
+        FailureCase{"PasswordRefused", 7,
+                    [](auto&, auto*, auto*, PublishOptions* options, auto*) {
+                      options->password = "ab";
+                    }},
+        FailureCase{"SceneNotCreated", 1,
+                    [](auto&, auto*, auto*, auto*, auto*) {
+                      vexctl::injectFailure("VXScene::createScene", 1, 0);
+                    }},
+        FailureCase{"UnwritableFolder", 1,
+                    [](const fs::path& dir, auto*, std::string* out, auto*, auto*) {
+                      vextest::writeFile(dir / "models" / "a-file", "");
+                      *out = windows(dir / "models" / "a-file" / "plate");
+                    }}));
+
+}  // namespace
