@@ -35,6 +35,10 @@ int writeImage(WriteContext* ctx, const model::Image& image, const std::string& 
                        " bytes for a " + std::to_string(image.width) + " x " +
                        std::to_string(image.height) + " image");
   }
+  if (std::size_t(image.width) * std::size_t(image.height) > kMaxImagePixels) {
+    throw WriteRefusal(where + " is larger than a viewer file holds (" +
+                       std::to_string(kMaxImagePixels) + " pixels)");
+  }
   const std::string png = encodePng(image);
   if (png.empty()) throw WriteRefusal(where + " cannot be encoded as PNG");
   const int view = ctx->buffer.addBlob(png);
