@@ -161,4 +161,51 @@ TEST_F(ConfigurationRoads, BatchRoadWithAUserRepresentationPublishesDefaultOnly)
   EXPECT_EQ(written(), std::vector<std::string>{"Default"});
 }
 
+struct CaptionCase {
+  int familyTableOption;
+  const char* firstFour;
+};
+
+class DialogCaptions : public PublishTest, public testing::WithParamInterface<CaptionCase> {};
+
+// The four texts of the family-table option, then the shared ones, the seventh none; the
+// entries with their ticks; the user's ticks come back into the list.
+TEST_P(DialogCaptions, FollowTheFamilyTableOption) {
+  vexhost::Session::instance().setPlugin((vextest::stageDir() / "vexcad.dll").string(),
+                                         (vextest::stageDir() / "text").string());
+  vextest::ScopedEnv lang("LANG", "english");
+  ProEExportSettings::getInstance()->setFamilyTableOption(GetParam().familyTableOption, 2);
+  ProEExportSettings::getInstance()->setDocumentType(PRO_MDL_PART);
+  std::vector<ItemData> items{ItemData("A [ B ]"), ItemData(true, "C")};
+  vexctl::uiScriptAdd("ShowConfigDlg",
+                      {{vexctl::UiEventKind::Answer, "", "ok selected 1 remember"}});
+  bool current = true, selected = false, remember = false;
+  EXPECT_EQ(showConfigurationDlg(current, selected, remember, items), 0);
+  EXPECT_FALSE(current);
+  EXPECT_TRUE(selected);
+  EXPECT_TRUE(remember);
+  EXPECT_TRUE(items[0].getStatus());
+  EXPECT_FALSE(items[1].getStatus());
+  std::vector<std::string> shown = vexctl::uiRecorded();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], std::string("ShowConfigDlg captions ") + GetParam().firstFour +
+                          " \"Select All\" \"Clear All\" null \"Remember my choice\" \"Publish\" "
+                          "\"Cancel\" entries \"A [ B ]\"=0 \"C\"=1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DialogCaptions,
+    testing::Values(
+        CaptionCase{1,
+                    "\"Family Table Instances\" \"Choose the family-table instances to publish.\" "
+                    "\"Publish the current instance only\" \"Publish the selected instances\""},
+        CaptionCase{2,
+                    "\"Simplified Representations\" \"Choose the simplified representations to "
+                    "publish.\" \"Publish the current representation only\" \"Publish the selected "
+                    "representations\""},
+        CaptionCase{3,
+                    "\"Configurations\" \"Choose the family-table instances and simplified "
+                    "representations to publish.\" \"Publish the current configuration only\" "
+                    "\"Publish the selected configurations\""}));
+
 }  // namespace
