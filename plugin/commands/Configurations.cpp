@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "FamilyTable.h"
 #include "HostMessages.h"
@@ -605,6 +606,16 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
     ProMatrix own;
     ProViewMatrixGet(m, nullptr, own);
     ProViewMatrixSet(m, nullptr, generic);
+    // The instance gets its own view back however the configuration ends.
+    struct ViewBack {
+      ViewBack(ProMdl model, ProMatrix* matrix) : model(model), matrix(matrix) {}
+      ViewBack(const ViewBack&) = delete;
+      ~ViewBack() { ProViewMatrixSet(model, nullptr, *matrix); }
+      ProMdl model;
+      ProMatrix* matrix;
+    };
+    std::optional<ViewBack> viewBack;
+    viewBack.emplace(m, &own);
     if (previews) {
       ProEString path = createPreviewBitmap(m);
       if (!path.IsEmpty()) {
@@ -615,7 +626,7 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
       if (instanceDocument->populateScene(scene, instanceDocument->getName(), "")) ++populated;
       more = false;
     }
-    ProViewMatrixSet(m, nullptr, own);
+    viewBack.reset();
     if (!ownWindow) host.eraseNow(instance);
   }
 

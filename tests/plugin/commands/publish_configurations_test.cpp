@@ -4,6 +4,8 @@
 // the models in session, no preview file left.
 #include <ProModelitem.h>
 #include <ProSimprep.h>
+#include <ProView.h>
+#include <ProWindows.h>
 #include <vexcore/VXScene.h>
 
 #include <cwchar>
@@ -115,6 +117,36 @@ TEST_F(ConfigurationRoads, InstanceTheUserHadOpenStaysInSession) {
   EXPECT_EQ(publishConfigurations(scene), 0);
   EXPECT_EQ(written().size(), 6u);
   expectHostAsBefore();
+}
+
+// Family-table road: an instance the user has open in a window keeps its window and its own view.
+TEST_F(ConfigurationRoads, FamilyTableRoadLeavesAnOpenInstanceAsItWas) {
+  ProEExportSettings::getInstance()->setFamilyTableOption(1, 2);
+  ProFaminstance thin{};
+  std::wcscpy(thin.name, L"PLATE_THIN");
+  thin.parent = plate;
+  ProMdl open = nullptr;
+  ASSERT_EQ(ProFaminstanceRetrieve(&thin, &open), PRO_TK_NO_ERROR);
+  int userWindow = 0, window = 0;
+  ASSERT_EQ(ProWindowCurrentGet(&userWindow), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProObjectwindowCreate(L"PLATE_THIN", PRO_MDL_PART, &window), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProWindowCurrentSet(window), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProMdlDisplay(open), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProWindowCurrentSet(userWindow), PRO_TK_NO_ERROR);
+  ProMatrix own = {{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {5, 6, 7, 1}};
+  ASSERT_EQ(ProViewMatrixSet(open, nullptr, own), PRO_TK_NO_ERROR);
+  models = sessionModels();
+
+  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(written(), (std::vector<std::string>{"Default", "PLATE_THIN", "PLATE_PLAIN"}));
+  expectHostAsBefore();
+  ProMatrix after;
+  ASSERT_EQ(ProViewMatrixGet(open, nullptr, after), PRO_TK_NO_ERROR);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(after[r][c], own[r][c]);
+  int shownIn = 0;
+  EXPECT_EQ(ProMdlWindowGet(open, &shownIn), PRO_TK_NO_ERROR);
+  EXPECT_EQ(shownIn, window);
 }
 
 TEST_F(ConfigurationRoads, NoConfigurationFilledWritesNoFile) {
