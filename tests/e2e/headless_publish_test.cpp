@@ -152,10 +152,31 @@ TEST_F(HeadlessInHost, OptionArgumentsAddWhatTheyName) {
   // Every family-table instance in every simplified representation.
   EXPECT_EQ(s["configurations"].size(), 6u);
   for (const json& c : s["configurations"]) EXPECT_FALSE(c["massProperties"].empty()) << c["name"];
+  EXPECT_EQ(s["configurations"][0]["massProperties"][0]["text"], "AL6061");
   ASSERT_EQ(s["stamps"].size(), 1u);
   EXPECT_EQ(s["stamps"][0]["alignment"], 3);
   EXPECT_EQ(s["stamps"][0]["image"]["width"], 2);
   EXPECT_EQ(s["exportParams"]["measure"], 0);
+}
+
+size_t triangles(const json& scene) {
+  size_t count = 0;
+  for (const json& body : scene["bodies"])
+    for (const json& face : body["faces"]) count += face["indices"].size() / 3;
+  return count;
+}
+
+TEST_F(HeadlessInHost, DatumsAndAFinerTessellationAddGeometry) {
+  ASSERT_EQ(headless({}, "plate.prt", "out/plain").exitCode, 0);
+  ASSERT_EQ(headless({"+Datums"}, "plate.prt", "out/datums").exitCode, 0);
+  ASSERT_EQ(headless({"+TESSELLATION=80"}, "plate.prt", "out/fine").exitCode, 0);
+  size_t plain = triangles(scene(dir() / "out" / "plain.vPRT"));
+  json fine = scene(dir() / "out" / "fine.vPRT");
+  EXPECT_GT(plain, 0u);
+  // The datum plane is a face of its own; the finer tessellation gives many more triangles.
+  EXPECT_GT(triangles(scene(dir() / "out" / "datums.vPRT")), plain);
+  EXPECT_GT(triangles(fine), plain * 3 / 2);
+  expectValid(dir() / "out" / "fine.vPRT");
 }
 
 TEST_F(HeadlessInHost, AStampFileWithoutTheStampSwitchAddsNoStamp) {
