@@ -21,30 +21,12 @@ using namespace vexhost;
 
 namespace {
 
-ProType proType(ItemType t) {
-  switch (t) {
-    case ItemType::Surface:
-      return PRO_SURFACE;
-    case ItemType::Edge:
-      return PRO_EDGE;
-    case ItemType::Curve:
-      return PRO_CURVE;
-    case ItemType::Quilt:
-      return PRO_QUILT;
-    case ItemType::Axis:
-      return PRO_AXIS;
-    case ItemType::Csys:
-      return PRO_CSYS;
-  }
-  return PRO_TYPE_UNUSED;
-}
-
 Item* geomitemOf(const ProGeomitem* g, PartModel** owner = nullptr) {
   if (!g) return nullptr;
   PartModel* p = partOf(g->owner);
   if (!p) return nullptr;
   Item* i = p->geometry->item(g->id);
-  if (!i || proType(i->type) != g->type) return nullptr;
+  if (!i || proTypeOf(i->type) != g->type) return nullptr;
   if (owner) *owner = p;
   return i;
 }
@@ -59,7 +41,7 @@ ProError toHandle(ProGeomitem* item, ItemType type, T* out) {
 
 ProError geomitemFor(ProSolid solid, const void*, Item* i, PartModel* owner, ProGeomitem* out) {
   if (!i || !out || partOf(solid) != owner) return PRO_TK_BAD_INPUTS;
-  *out = ProGeomitem{proType(i->type), i->id, owner->handle()};
+  *out = ProGeomitem{proTypeOf(i->type), i->id, owner->handle()};
   return PRO_TK_NO_ERROR;
 }
 

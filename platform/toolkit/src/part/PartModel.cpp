@@ -104,6 +104,24 @@ void PartModel::replaceGeometry(std::unique_ptr<PartGeometry> next) {
   registerHandles();
 }
 
+ProType proTypeOf(ItemType t) {
+  switch (t) {
+    case ItemType::Surface:
+      return PRO_SURFACE;
+    case ItemType::Edge:
+      return PRO_EDGE;
+    case ItemType::Curve:
+      return PRO_CURVE;
+    case ItemType::Quilt:
+      return PRO_QUILT;
+    case ItemType::Axis:
+      return PRO_AXIS;
+    case ItemType::Csys:
+      return PRO_CSYS;
+  }
+  return PRO_TYPE_UNUSED;
+}
+
 PartModel* partOf(ProMdl model) {
   return dynamic_cast<PartModel*>(Session::instance().model(model));
 }

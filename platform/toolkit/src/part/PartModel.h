@@ -32,6 +32,9 @@ struct PartModel : Model {
   std::vector<std::unique_ptr<PartGeometry>> retired_;
 };
 
+// The host's item type of a kernel item type.
+ProType proTypeOf(ItemType type);
+
 // The part of a model handle; null when the handle is no part in session.
 PartModel* partOf(ProMdl model);
 inline PartModel* partOf(ProSolid solid) {

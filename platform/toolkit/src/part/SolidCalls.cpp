@@ -39,24 +39,6 @@ const Layer* layerOf(const ProLayer* l) {
   return &p->geometry->layers[l->id - 1];
 }
 
-ProType proTypeOf(ItemType t) {
-  switch (t) {
-    case ItemType::Surface:
-      return PRO_SURFACE;
-    case ItemType::Edge:
-      return PRO_EDGE;
-    case ItemType::Curve:
-      return PRO_CURVE;
-    case ItemType::Quilt:
-      return PRO_QUILT;
-    case ItemType::Axis:
-      return PRO_AXIS;
-    case ItemType::Csys:
-      return PRO_CSYS;
-  }
-  return PRO_TYPE_UNUSED;
-}
-
 int featureType(const std::string& t) {
   if (t == "protrusion") return PRO_FEAT_PROTRUSION;
   if (t == "cut") return PRO_FEAT_CUT;
