@@ -35,17 +35,8 @@ bool parseConfigAnswer(const std::string& line, int count, ConfigAnswer* answer,
     *error = "empty";
     return false;
   }
-  if (words[0] == "cancel") {
-    if (words.size() > 1) {
-      *error = "nothing may follow 'cancel'";
-      return false;
-    }
-    return true;
-  }
-  if (words[0] != "ok") {
-    *error = "it must start with 'ok' or 'cancel'";
-    return false;
-  }
+  Lead lead = leadWord(words, false, error);
+  if (lead != Lead::Ok) return lead == Lead::Cancel;
   answer->accepted = true;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& word = words[i];

@@ -70,21 +70,8 @@ bool parseStampAnswer(const std::string& line, StampAnswer* answer, std::string*
     }
   }
   std::vector<std::string> words = splitWords(head);
-  if (words.empty()) {
-    *error = "it must start with 'ok' or 'cancel'";
-    return false;
-  }
-  if (words[0] == "cancel") {
-    if (words.size() > 1 || answer->hasImage) {
-      *error = "nothing may follow 'cancel'";
-      return false;
-    }
-    return true;
-  }
-  if (words[0] != "ok") {
-    *error = "it must start with 'ok' or 'cancel'";
-    return false;
-  }
+  Lead lead = leadWord(words, answer->hasImage, error);
+  if (lead != Lead::Ok) return lead == Lead::Cancel;
   answer->accepted = true;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& word = words[i];

@@ -1,4 +1,5 @@
-// Text helpers of the scripted dialogs: word splitting, numbers, quoting, bad-answer reports.
+// Text helpers of the scripted dialogs: word splitting, lead words, numbers, quoting, bad-answer
+// reports.
 #include "answer_words.h"
 
 #include <cerrno>
@@ -16,6 +17,21 @@ std::vector<std::string> splitWords(const std::string& line) {
   std::istringstream in(line);
   for (std::string word; in >> word;) words.push_back(word);
   return words;
+}
+
+Lead leadWord(const std::vector<std::string>& words, bool more, std::string* error) {
+  if (!words.empty() && words[0] == "cancel") {
+    if (words.size() > 1 || more) {
+      *error = "nothing may follow 'cancel'";
+      return Lead::Unusable;
+    }
+    return Lead::Cancel;
+  }
+  if (words.empty() || words[0] != "ok") {
+    *error = "it must start with 'ok' or 'cancel'";
+    return Lead::Unusable;
+  }
+  return Lead::Ok;
 }
 
 bool parseInt(const std::string& word, int* value) {
