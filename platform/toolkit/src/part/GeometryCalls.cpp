@@ -203,10 +203,8 @@ ProError ProSurfaceContourVisit(ProSurface surface, ProSurfaceContourVisitAction
   if (!s || !action) return PRO_TK_BAD_INPUTS;
   std::vector<ProContour> list;
   for (const auto& c : s->contours) list.push_back(reinterpret_cast<ProContour>(c.get()));
-  return runVisit(
-      list, [](ProContour c) { return contourOf(c) != nullptr; },
-      [&](ProContour c) { return filter ? filter(c, data) : PRO_TK_NO_ERROR; },
-      [&](ProContour c, ProError st) { return action(c, st, data); });
+  return runToolkitVisit(
+      list, [](ProContour c) { return contourOf(c) != nullptr; }, filter, action, data);
 }
 
 ProError ProContourEdgeVisit(ProSurface surface, ProContour contour,
@@ -218,10 +216,8 @@ ProError ProContourEdgeVisit(ProSurface surface, ProContour contour,
   if (!s || !c || c->surface != s || !action) return PRO_TK_BAD_INPUTS;
   std::vector<ProEdge> list;
   for (EdgeItem* e : c->edges) list.push_back(reinterpret_cast<ProEdge>(e));
-  return runVisit(
-      list, [](ProEdge e) { return itemOf<EdgeItem>(e) != nullptr; },
-      [&](ProEdge e) { return filter ? filter(e, data) : PRO_TK_NO_ERROR; },
-      [&](ProEdge e, ProError st) { return action(e, st, data); });
+  return runToolkitVisit(
+      list, [](ProEdge e) { return itemOf<EdgeItem>(e) != nullptr; }, filter, action, data);
 }
 
 ProError ProContourTraversalGet(ProContour contour, ProContourTraversal* traversal) {
@@ -421,10 +417,8 @@ ProError ProQuiltSurfaceVisit(ProQuilt quilt, ProSurfaceVisitAction action,
   if (!q || !action) return PRO_TK_BAD_INPUTS;
   std::vector<ProSurface> list;
   for (SurfaceItem* s : q->surfaces) list.push_back(reinterpret_cast<ProSurface>(s));
-  return runVisit(
-      list, [](ProSurface s) { return itemOf<SurfaceItem>(s) != nullptr; },
-      [&](ProSurface s) { return filter ? filter(s, data) : PRO_TK_NO_ERROR; },
-      [&](ProSurface s, ProError st) { return action(s, st, data); });
+  return runToolkitVisit(
+      list, [](ProSurface s) { return itemOf<SurfaceItem>(s) != nullptr; }, filter, action, data);
 }
 
 ProError ProAxisIdGet(ProAxis axis, int* id) {

@@ -126,16 +126,9 @@ ProError ProSolidFeatVisit(ProSolid solid, ProFeatureVisitAction action,
   std::stable_sort(list.begin(), list.end(), [&](const ProFeature& a, const ProFeature& b) {
     return p->geometry->feature(a.id)->number < p->geometry->feature(b.id)->number;
   });
-  return runVisit(
+  return runToolkitVisit(
       list, [](const ProFeature& f) { return featureOf(&f) != nullptr; },
-      [&](const ProFeature& f) {
-        ProFeature copy = f;
-        return filter ? filter(&copy, data) : PRO_TK_NO_ERROR;
-      },
-      [&](const ProFeature& f, ProError st) {
-        ProFeature copy = f;
-        return action(&copy, st, data);
-      });
+      filter, action, data);
 }
 
 ProError ProSolidSurfaceVisit(ProSolid solid, ProSurfaceVisitAction action,
@@ -146,10 +139,8 @@ ProError ProSolidSurfaceVisit(ProSolid solid, ProSurfaceVisitAction action,
   std::vector<ProSurface> list;
   for (SurfaceItem* s : p->geometry->solidSurfaces())
     list.push_back(reinterpret_cast<ProSurface>(s));
-  return runVisit(
-      list, [](ProSurface s) { return itemOf<SurfaceItem>(s) != nullptr; },
-      [&](ProSurface s) { return filter ? filter(s, data) : PRO_TK_NO_ERROR; },
-      [&](ProSurface s, ProError st) { return action(s, st, data); });
+  return runToolkitVisit(
+      list, [](ProSurface s) { return itemOf<SurfaceItem>(s) != nullptr; }, filter, action, data);
 }
 
 ProError ProSolidQuiltVisit(ProSolid solid, ProQuiltVisitAction action, ProQuiltFilterAction filter,
@@ -160,10 +151,8 @@ ProError ProSolidQuiltVisit(ProSolid solid, ProQuiltVisitAction action, ProQuilt
   std::vector<ProQuilt> list;
   for (QuiltItem* q : p->geometry->itemsOf<QuiltItem>(ItemType::Quilt))
     list.push_back(reinterpret_cast<ProQuilt>(q));
-  return runVisit(
-      list, [](ProQuilt q) { return itemOf<QuiltItem>(q) != nullptr; },
-      [&](ProQuilt q) { return filter ? filter(q, data) : PRO_TK_NO_ERROR; },
-      [&](ProQuilt q, ProError st) { return action(q, st, data); });
+  return runToolkitVisit(
+      list, [](ProQuilt q) { return itemOf<QuiltItem>(q) != nullptr; }, filter, action, data);
 }
 
 // ---- features ------------------------------------------------------------------------------
@@ -213,20 +202,13 @@ ProError ProFeatureGeomitemVisit(ProFeature* feature, ProType item_type, ProGeom
     if (item_type != PRO_TYPE_UNUSED && t != item_type) continue;
     list.push_back(ProGeomitem{t, i->id, p->handle()});
   }
-  return runVisit(
+  return runToolkitVisit(
       list,
       [](const ProGeomitem& g) {
         PartModel* q = partOf(g.owner);
         return q && q->geometry->item(g.id);
       },
-      [&](const ProGeomitem& g) {
-        ProGeomitem copy = g;
-        return filter ? filter(&copy, data) : PRO_TK_NO_ERROR;
-      },
-      [&](const ProGeomitem& g, ProError st) {
-        ProGeomitem copy = g;
-        return action(&copy, st, data);
-      });
+      filter, action, data);
 }
 
 // ---- model items ---------------------------------------------------------------------------

@@ -96,20 +96,13 @@ ProError ProFamtableInstanceVisit(ProFamtable* table, ProFamtableInstanceAction 
       fi.parent = table->owner;
       list.push_back(fi);
     }
-  return runVisit(
+  return runToolkitVisit(
       list,
       [](const ProFaminstance& fi) {
         PartModel* g;
         return instanceOf(&fi, &g) != nullptr;
       },
-      [&](const ProFaminstance& fi) {
-        ProFaminstance copy = fi;
-        return filter ? filter(&copy, data) : PRO_TK_NO_ERROR;
-      },
-      [&](const ProFaminstance& fi, ProError st) {
-        ProFaminstance copy = fi;
-        return action(&copy, st, data);
-      });
+      filter, action, data);
 }
 
 ProError ProFaminstanceRetrieve(ProFaminstance* instance, ProMdl* model) {
@@ -221,16 +214,9 @@ ProError ProSolidSimprepVisit(ProSolid solid, ProSimprepFilter filter, ProSimpre
   std::vector<ProSimprep> list;
   if (PartModel* p = partOf(solid))
     for (const auto& r : p->geometry->simpreps) list.push_back(ProSimprep{solid, r.id});
-  return runVisit(
+  return runToolkitVisit(
       list, [](const ProSimprep& r) { return repExists(r.owner, r.id); },
-      [&](const ProSimprep& r) {
-        ProSimprep copy = r;
-        return filter ? filter(&copy, data) : PRO_TK_NO_ERROR;
-      },
-      [&](const ProSimprep& r, ProError st) {
-        ProSimprep copy = r;
-        return action(&copy, st, data);
-      });
+      filter, action, data);
 }
 
 ProError ProPartSimprepRetrieve(const wchar_t* part_name, ProSimprepType type,

@@ -5,6 +5,7 @@
 
 #include <ProToolkit.h>
 
+#include <type_traits>
 #include <vector>
 
 namespace vexhost {
@@ -24,6 +25,30 @@ ProError runVisit(const std::vector<T>& items, Alive alive, Filter filter, Actio
     if (result != PRO_TK_NO_ERROR && result != PRO_TK_CONTINUE) return result;
   }
   return visited ? PRO_TK_NO_ERROR : PRO_TK_E_NOT_FOUND;
+}
+
+// runVisit with the toolkit's own callbacks, `filter(x, data)` (may be null) and
+// `action(x, status, data)`: a handle goes to them as it is, a record as a pointer to a copy, so
+// a callback cannot change the list being visited.
+template <class T, class Alive, class Filter, class Action>
+ProError runToolkitVisit(const std::vector<T>& items, Alive alive, Filter filter, Action action,
+                         ProAppData data) {
+  if constexpr (std::is_pointer_v<T>) {
+    return runVisit(
+        items, alive, [&](T x) { return filter ? filter(x, data) : PRO_TK_NO_ERROR; },
+        [&](T x, ProError status) { return action(x, status, data); });
+  } else {
+    return runVisit(
+        items, alive,
+        [&](const T& x) {
+          T copy = x;
+          return filter ? filter(&copy, data) : PRO_TK_NO_ERROR;
+        },
+        [&](const T& x, ProError status) {
+          T copy = x;
+          return action(&copy, status, data);
+        });
+  }
 }
 
 }  // namespace vexhost
