@@ -5,4 +5,8 @@ if(TARGET plugin_commands_test)
   target_include_directories(plugin_commands_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/vexcore/src
     ${CMAKE_SOURCE_DIR}/plugin/common ${CMAKE_SOURCE_DIR}/plugin/model ${CMAKE_SOURCE_DIR}/plugin/commands)
   target_compile_definitions(plugin_commands_test PRIVATE VEX_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
+  # The converter tests load a language library under the plug-in's name.
+  if(TARGET vexcadResEng)
+    add_dependencies(plugin_commands_test vexcadResEng)
+  endif()
 endif()

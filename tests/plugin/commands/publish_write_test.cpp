@@ -96,7 +96,9 @@ TEST_P(ExportParamsTable, FieldsFollowTheModelAndTheSettings) {
   Transform3d view = document->getViewTransform();
   // The numbers and the three flags; the padding after them carries nothing.
   EXPECT_EQ(std::memcmp(&params.viewTransform, &view, 13 * sizeof(double) + 3), 0);
-  if (c.type == PRO_MDL_ASSEMBLY) EXPECT_EQ(params.backgroundColor, 0x009B5D00u);
+  if (c.type == PRO_MDL_ASSEMBLY) {
+    EXPECT_EQ(params.backgroundColor, 0x009B5D00u);
+  }
   if (c.type == PRO_MDL_DRAWING) {
     EXPECT_EQ(params.stl, 0);
     EXPECT_EQ(params.backgroundColor, document->getBackGroundColor());
