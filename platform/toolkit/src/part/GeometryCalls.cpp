@@ -39,6 +39,16 @@ ProError toHandle(ProGeomitem* item, ItemType type, T* out) {
   return PRO_TK_NO_ERROR;
 }
 
+// The handle of a part's item by its id; PRO_TK_E_NOT_FOUND when the part has no such item.
+template <class T>
+ProError handleById(PartModel* p, int id, ItemType type, T* out) {
+  if (!p || !out) return PRO_TK_BAD_INPUTS;
+  Item* i = p->geometry->item(id);
+  if (!i || i->type != type) return PRO_TK_E_NOT_FOUND;
+  *out = reinterpret_cast<T>(i);
+  return PRO_TK_NO_ERROR;
+}
+
 ProError geomitemFor(ProSolid solid, const void*, Item* i, PartModel* owner, ProGeomitem* out) {
   if (!i || !out || partOf(solid) != owner) return PRO_TK_BAD_INPUTS;
   *out = ProGeomitem{proTypeOf(i->type), i->id, owner->handle()};
@@ -111,12 +121,7 @@ ProError ProSurfaceIdGet(ProSurface surface, int* id) {
 
 ProError ProSurfaceInit(ProMdl model, int id, ProSurface* surface) {
   VEX_HOST_CALL();
-  PartModel* p = partOf(model);
-  if (!p || !surface) return PRO_TK_BAD_INPUTS;
-  Item* i = p->geometry->item(id);
-  if (!i || i->type != ItemType::Surface) return PRO_TK_E_NOT_FOUND;
-  *surface = reinterpret_cast<ProSurface>(i);
-  return PRO_TK_NO_ERROR;
+  return handleById(partOf(model), id, ItemType::Surface, surface);
 }
 
 ProError ProSurfaceTypeGet(ProSurface surface, ProSrftype* type) {
@@ -249,12 +254,7 @@ ProError ProEdgeIdGet(ProEdge edge, int* id) {
 
 ProError ProEdgeInit(ProMdl model, int id, ProEdge* edge) {
   VEX_HOST_CALL();
-  PartModel* p = partOf(model);
-  if (!p || !edge) return PRO_TK_BAD_INPUTS;
-  Item* i = p->geometry->item(id);
-  if (!i || i->type != ItemType::Edge) return PRO_TK_E_NOT_FOUND;
-  *edge = reinterpret_cast<ProEdge>(i);
-  return PRO_TK_NO_ERROR;
+  return handleById(partOf(model), id, ItemType::Edge, edge);
 }
 
 ProError ProEdgeTypeGet(ProEdge edge, ProEnttype* type) {
@@ -302,12 +302,7 @@ ProError ProEdgeTessellationGet(ProEdge edge, Pro3dPnt** points, ProSurface neig
 
 ProError ProCurveInit(ProSolid solid, int id, ProCurve* curve) {
   VEX_HOST_CALL();
-  PartModel* p = partOf(solid);
-  if (!p || !curve) return PRO_TK_BAD_INPUTS;
-  Item* i = p->geometry->item(id);
-  if (!i || i->type != ItemType::Curve) return PRO_TK_E_NOT_FOUND;
-  *curve = reinterpret_cast<ProCurve>(i);
-  return PRO_TK_NO_ERROR;
+  return handleById(partOf(solid), id, ItemType::Curve, curve);
 }
 
 ProError ProCurveIdGet(ProCurve curve, int* id) {
