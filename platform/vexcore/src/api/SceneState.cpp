@@ -58,7 +58,12 @@ VXFeature* SceneState::addNode(model::NodeKind kind, const char* name, const cha
   n.view = view;
   auto index = static_cast<model::Index>(model.nodes.size());
   model.nodes.push_back(std::move(n));
-  if (parent != model::kNone) node(parent).children.push_back(index);
+  if (parent != model::kNone)
+    node(parent).children.push_back(index);
+  else if (view != model::kNone)
+    this->sheet(sheet).views[static_cast<size_t>(view)].roots.push_back(index);
+  else
+    this->configuration(configuration).roots.push_back(index);
   VXFeature* object = nullptr;
   switch (kind) {
     case model::NodeKind::Part: object = new VXPart(self, index); break;

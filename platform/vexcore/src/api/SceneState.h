@@ -62,8 +62,8 @@ struct SceneState {
   std::vector<std::unique_ptr<VXView>> views;
   std::vector<std::unique_ptr<VXStamp>> stamps;
 
-  // A new node of the kind, named, under `parent` (kNone for a root), owned by a configuration
-  // or a sheet's view; the API object of the matching class comes back.
+  // A new node of the kind, named, under `parent` (kNone for a root, which goes into the root
+  // list of its configuration or sheet's view); the API object of the matching class comes back.
   VXFeature* addNode(model::NodeKind kind, const char* name, const char* alias, bool flag1,
                      bool flag2, model::Index parent, model::Index configuration,
                      model::Index sheet, model::Index view);
@@ -90,6 +90,22 @@ struct SceneState {
   // The node's index when `part` is an object of this scene, else kNone.
   model::Index ownNode(const VXFeature* feature) const;
 };
+
+// A node made by an API call, after the checks every such call makes: the out pointer, the
+// name, an injected failure.
+template <class T>
+OUTCOME createNode(VXScene* scene, const char* call, T** out, model::NodeKind kind,
+                   const char* name, const char* alias, bool flag1, bool flag2,
+                   model::Index parent, model::Index configuration, model::Index sheet,
+                   model::Index view) {
+  if (!out) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
+  *out = nullptr;
+  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  *out = static_cast<T*>(scene->state().addNode(kind, name, alias, flag1, flag2, parent,
+                                                 configuration, sheet, view));
+  return VX_SUCCESS;
+}
 
 // Puts an index into a list once.
 inline void addOnce(std::vector<model::Index>& list, model::Index i) {

@@ -10,32 +10,16 @@ namespace model = vexcore::model;
 
 OUTCOME VXConfiguration::createPart(const char* name, VXPart** part, const char* alias,
                                     bool flag) {
-  const char* call = "VXConfiguration::createPart";
-  if (!part) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
-  *part = nullptr;
-  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  auto& st = scene_->state();
-  VXFeature* f = st.addNode(model::NodeKind::Part, name, alias, flag, false, model::kNone, index_,
-                            model::kNone, model::kNone);
-  st.configuration(index_).roots.push_back(f->nodeIndex());
-  *part = static_cast<VXPart*>(f);
-  return VX_SUCCESS;
+  return vexcore::createNode(scene_, "VXConfiguration::createPart", part, model::NodeKind::Part,
+                             name, alias, flag, false, model::kNone, index_, model::kNone,
+                             model::kNone);
 }
 
 OUTCOME VXConfiguration::createAssembly(const char* name, VXAssembly** assembly,
                                         const char* alias, bool flag1, bool flag2) {
-  const char* call = "VXConfiguration::createAssembly";
-  if (!assembly) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
-  *assembly = nullptr;
-  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  auto& st = scene_->state();
-  VXFeature* f = st.addNode(model::NodeKind::Assembly, name, alias, flag1, flag2, model::kNone,
-                            index_, model::kNone, model::kNone);
-  st.configuration(index_).roots.push_back(f->nodeIndex());
-  *assembly = static_cast<VXAssembly*>(f);
-  return VX_SUCCESS;
+  return vexcore::createNode(scene_, "VXConfiguration::createAssembly", assembly,
+                             model::NodeKind::Assembly, name, alias, flag1, flag2, model::kNone,
+                             index_, model::kNone, model::kNone);
 }
 
 OUTCOME VXConfiguration::createAnimation(VXAnimation** animation, bool exploded) {

@@ -69,30 +69,15 @@ model::View& viewData(VXScene* scene, int sheet, int view) {
 }  // namespace
 
 OUTCOME VXView::createPart(const char* name, VXPart** part, const char* alias, bool flag) {
-  const char* call = "VXView::createPart";
-  if (!part) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
-  *part = nullptr;
-  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  VXFeature* f = scene_->state().addNode(model::NodeKind::Part, name, alias, flag, false,
-                                         model::kNone, model::kNone, sheet_, view_);
-  viewData(scene_, sheet_, view_).roots.push_back(f->nodeIndex());
-  *part = static_cast<VXPart*>(f);
-  return VX_SUCCESS;
+  return vexcore::createNode(scene_, "VXView::createPart", part, model::NodeKind::Part, name,
+                             alias, flag, false, model::kNone, model::kNone, sheet_, view_);
 }
 
 OUTCOME VXView::createAssembly(const char* name, VXAssembly** assembly, const char* alias,
                                bool flag1, bool flag2) {
-  const char* call = "VXView::createAssembly";
-  if (!assembly) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
-  *assembly = nullptr;
-  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  VXFeature* f = scene_->state().addNode(model::NodeKind::Assembly, name, alias, flag1, flag2,
-                                         model::kNone, model::kNone, sheet_, view_);
-  viewData(scene_, sheet_, view_).roots.push_back(f->nodeIndex());
-  *assembly = static_cast<VXAssembly*>(f);
-  return VX_SUCCESS;
+  return vexcore::createNode(scene_, "VXView::createAssembly", assembly,
+                             model::NodeKind::Assembly, name, alias, flag1, flag2, model::kNone,
+                             model::kNone, sheet_, view_);
 }
 
 OUTCOME VXView::setClipRectangle(float x1, float y1, float x2, float y2) {

@@ -48,18 +48,9 @@ namespace {
 template <class T>
 OUTCOME createChild(VXScene* scene, int parent, model::NodeKind kind, const char* call,
                     const char* name, T** out, const char* alias, bool flag1, bool flag2) {
-  if (!out) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
-  *out = nullptr;
-  if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  auto& st = scene->state();
-  // Copied before addNode, which may move the nodes.
-  const model::Index configuration = st.node(parent).configuration;
-  const model::Index sheet = st.node(parent).sheet;
-  const model::Index view = st.node(parent).view;
-  VXFeature* f = st.addNode(kind, name, alias, flag1, flag2, parent, configuration, sheet, view);
-  *out = static_cast<T*>(f);
-  return VX_SUCCESS;
+  const model::Node& p = scene->state().node(parent);
+  return vexcore::createNode(scene, call, out, kind, name, alias, flag1, flag2, parent,
+                             p.configuration, p.sheet, p.view);
 }
 
 }  // namespace
