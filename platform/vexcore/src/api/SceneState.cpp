@@ -75,45 +75,27 @@ VXFeature* SceneState::addNode(model::NodeKind kind, const char* name, const cha
 }
 
 VXConfiguration* SceneState::addConfiguration() {
-  auto index = static_cast<int>(model.configurations.size());
-  model.configurations.emplace_back();
-  configurations.emplace_back(new VXConfiguration(self, index));
-  return configurations.back().get();
+  return append(model.configurations, configurations);
 }
 
 VXBody* SceneState::addBody() {
-  auto index = static_cast<int>(model.bodies.size());
-  model.bodies.emplace_back();
-  bodies.emplace_back(new VXBody(self, index));
-  return bodies.back().get();
+  return append(model.bodies, bodies);
 }
 
 VXFace* SceneState::addFace(model::Index b) {
-  auto index = static_cast<int>(body(b).faces.size());
-  body(b).faces.emplace_back();
-  faces.emplace_back(new VXFace(self, b, index));
-  return faces.back().get();
+  return append(body(b).faces, faces, b);
 }
 
 VXEdge* SceneState::addEdge(model::Index b) {
-  auto index = static_cast<int>(body(b).edges.size());
-  body(b).edges.emplace_back();
-  edges.emplace_back(new VXEdge(self, b, index));
-  return edges.back().get();
+  return append(body(b).edges, edges, b);
 }
 
 VXAnimation* SceneState::addAnimation(model::Index c) {
-  auto index = static_cast<int>(configuration(c).animations.size());
-  configuration(c).animations.emplace_back();
-  animations.emplace_back(new VXAnimation(self, c, index));
-  return animations.back().get();
+  return append(configuration(c).animations, animations, c);
 }
 
 VXBOM* SceneState::addBom(model::Index c) {
-  auto index = static_cast<int>(configuration(c).boms.size());
-  configuration(c).boms.emplace_back();
-  boms.emplace_back(new VXBOM(self, c, index));
-  return boms.back().get();
+  return append(configuration(c).boms, boms, c);
 }
 
 VXDrawing* SceneState::addDrawing() {
@@ -123,24 +105,15 @@ VXDrawing* SceneState::addDrawing() {
 }
 
 VXSheet* SceneState::addSheet() {
-  auto index = static_cast<int>(model.drawing->sheets.size());
-  model.drawing->sheets.emplace_back();
-  sheets.emplace_back(new VXSheet(self, index));
-  return sheets.back().get();
+  return append(model.drawing->sheets, sheets);
 }
 
 VXView* SceneState::addView(model::Index s) {
-  auto index = static_cast<int>(sheet(s).views.size());
-  sheet(s).views.emplace_back();
-  views.emplace_back(new VXView(self, s, index));
-  return views.back().get();
+  return append(sheet(s).views, views, s);
 }
 
 VXStamp* SceneState::addStamp() {
-  auto index = static_cast<int>(model.stamps.size());
-  model.stamps.emplace_back();
-  stamps.emplace_back(new VXStamp(self, index));
-  return stamps.back().get();
+  return append(model.stamps, stamps);
 }
 
 model::Index SceneState::ownBody(const VXBody* b) const {

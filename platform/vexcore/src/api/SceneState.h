@@ -78,6 +78,17 @@ struct SceneState {
   VXView* addView(model::Index sheet);
   VXStamp* addStamp();
 
+  // A new record at the end of `records` and its API object, which learns the record's index
+  // after those of its owners.
+  template <class Object, class Record, class... Owners>
+  Object* append(std::vector<Record>& records, std::vector<std::unique_ptr<Object>>& objects,
+                 Owners... owners) {
+    auto index = static_cast<int>(records.size());
+    records.emplace_back();
+    objects.emplace_back(new Object(self, owners..., index));
+    return objects.back().get();
+  }
+
   model::Node& node(model::Index i) { return model.nodes[static_cast<size_t>(i)]; }
   model::Body& body(model::Index i) { return model.bodies[static_cast<size_t>(i)]; }
   model::Configuration& configuration(model::Index i) {
