@@ -98,16 +98,7 @@ errno_t splitChecked(const C* path, C* drive, size_t driveSize, C* dir, size_t d
 // The unchecked forms cannot know the buffers; each part is cut to the C runtime's _MAX_*
 // size (at a character boundary), which is what such buffers are declared with.
 void copyLimited(const std::string& text, char* out, size_t limit) {
-  if (!out) return;
-  size_t keep = 0, pos = 0;
-  while (pos < text.size()) {
-    char32_t cp;
-    decodeUtf8(text.data(), text.size(), &pos, &cp);
-    if (pos + 1 > limit) break;
-    keep = pos;
-  }
-  std::memcpy(out, text.data(), keep);
-  out[keep] = 0;
+  if (out) copyFitting(text, out, limit);
 }
 
 void copyLimited(const std::wstring& text, wchar_t* out, size_t limit) {

@@ -269,16 +269,7 @@ int LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax)
   if (!handle) return 0;
   std::string text;
   if (!findString(handle, uID, &text)) return 0;
-  // As much as fits with the terminator, never part of a character.
-  size_t keep = 0, pos = 0;
-  while (pos < text.size()) {
-    char32_t cp;
-    decodeUtf8(text.data(), text.size(), &pos, &cp);
-    if (pos + 1 > size_t(cchBufferMax)) break;
-    keep = pos;
-  }
-  std::memcpy(lpBuffer, text.data(), keep);
-  lpBuffer[keep] = 0;
+  size_t keep = copyFitting(text, lpBuffer, size_t(cchBufferMax));
   SetLastError(ERROR_SUCCESS);
   return static_cast<int>(keep);
 }

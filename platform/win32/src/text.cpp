@@ -71,6 +71,19 @@ void appendUtf8(std::string* out, char32_t cp) {
   }
 }
 
+size_t copyFitting(const std::string& text, char* out, size_t size) {
+  size_t keep = 0, pos = 0;
+  while (pos < text.size()) {
+    char32_t cp;
+    decodeUtf8(text.data(), text.size(), &pos, &cp);
+    if (pos + 1 > size) break;
+    keep = pos;
+  }
+  std::memcpy(out, text.data(), keep);
+  out[keep] = 0;
+  return keep;
+}
+
 std::string foldCase(const std::string& text) {
   std::string out;
   size_t pos = 0;

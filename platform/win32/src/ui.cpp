@@ -296,16 +296,7 @@ UINT DragQueryFileA(HDROP hDrop, UINT iFile, LPSTR lpszFile, UINT cch) {
   if (iFile >= files.size()) return 0;
   const std::string& name = files[iFile];
   if (!lpszFile || cch == 0) return static_cast<UINT>(name.size());
-  size_t keep = 0, pos = 0;
-  while (pos < name.size()) {
-    char32_t cp;
-    decodeUtf8(name.data(), name.size(), &pos, &cp);
-    if (pos + 1 > cch) break;
-    keep = pos;
-  }
-  std::memcpy(lpszFile, name.data(), keep);
-  lpszFile[keep] = 0;
-  return static_cast<UINT>(keep);
+  return static_cast<UINT>(copyFitting(name, lpszFile, cch));
 }
 
 void DragFinish(HDROP hDrop) {
