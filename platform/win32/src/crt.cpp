@@ -108,6 +108,16 @@ void copyLimited(const std::wstring& text, wchar_t* out, size_t limit) {
   out[keep] = 0;
 }
 
+template <typename C>
+void splitUnchecked(const C* path, C* drive, C* dir, C* fname, C* ext) {
+  if (!path) return;
+  PathParts<C> parts = splitParts(path);
+  copyLimited(parts.drive, drive, _MAX_DRIVE);
+  copyLimited(parts.dir, dir, _MAX_DIR);
+  copyLimited(parts.fname, fname, _MAX_FNAME);
+  copyLimited(parts.ext, ext, _MAX_EXT);
+}
+
 std::string joinPath(const char* drive, const char* dir, const char* fname, const char* ext) {
   std::string out;
   if (drive && *drive) {
@@ -227,12 +237,7 @@ int __argc = 0;
 char** __argv = nullptr;
 
 void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext) {
-  if (!path) return;
-  PathParts<char> parts = splitParts(path);
-  copyLimited(parts.drive, drive, _MAX_DRIVE);
-  copyLimited(parts.dir, dir, _MAX_DIR);
-  copyLimited(parts.fname, fname, _MAX_FNAME);
-  copyLimited(parts.ext, ext, _MAX_EXT);
+  splitUnchecked(path, drive, dir, fname, ext);
 }
 
 errno_t _splitpath_s(const char* path, char* drive, size_t driveNumberOfElements, char* dir,
@@ -243,12 +248,7 @@ errno_t _splitpath_s(const char* path, char* drive, size_t driveNumberOfElements
 }
 
 void _wsplitpath(const wchar_t* path, wchar_t* drive, wchar_t* dir, wchar_t* fname, wchar_t* ext) {
-  if (!path) return;
-  PathParts<wchar_t> parts = splitParts(path);
-  copyLimited(parts.drive, drive, _MAX_DRIVE);
-  copyLimited(parts.dir, dir, _MAX_DIR);
-  copyLimited(parts.fname, fname, _MAX_FNAME);
-  copyLimited(parts.ext, ext, _MAX_EXT);
+  splitUnchecked(path, drive, dir, fname, ext);
 }
 
 errno_t _wsplitpath_s(const wchar_t* path, wchar_t* drive, size_t driveNumberOfElements,
