@@ -5,7 +5,6 @@
 #include <string>
 
 #include "Commands.h"
-#include "HeadlessPublish.h"
 #include "ProEExportSettings.h"
 
 #define VEX_NOT_BUILT __attribute__((weak))
@@ -40,33 +39,4 @@ VEX_NOT_BUILT int runExportOptionsDialog() {
 
 VEX_NOT_BUILT void runAboutDialog() {
   notBuilt("ProEUIAboutDlg");
-}
-
-extern "C" VEX_NOT_BUILT int SAVE_VEXTRA(const char*, const char*, PublishOptions*) {
-  notBuilt("SAVE_VEXTRA");
-  return 1;
-}
-
-VEX_NOT_BUILT bool parseBatchArguments(int, char**, PublishOptions* options) {
-  // The command line's defaults; option arguments come with the headless publish.
-  options->measure = 0;
-  options->saveType = 0;
-  options->exportSTL = 0;
-  options->exportShaded = 0;
-  options->exportHidden = 0;
-  options->useDefaultQuality = 1;
-  options->exportConfigs = 0;
-  options->stamp = 0;
-  options->exportDatums = 0;
-  options->datumsWithNode = 0;
-  options->exportMass = 0;
-  options->exportBOM = 0;
-  options->bomTopLevelOnly = 1;
-  options->exportAsPart = 0;
-  options->doNotResize = 1;
-  options->maintainAspectRatio = 1;
-  options->stampAlignment = 0;
-  options->stampFile = nullptr;
-  notBuilt("parseBatchArguments");
-  return true;
 }

@@ -144,7 +144,7 @@ TEST_F(VextraMenu, HeadlessStartEndsTheHostWithoutMenu) {
   char input[] = "+input=Z:\\nowhere\\box.prt";
   char output[] = "+output=Z:\\nowhere\\box";
   char* argv[] = {host, batch, input, output};
-  // The headless publish itself is not built yet: it reports failure.
+  // There is no such model: the publish reports failure (1).
   EXPECT_EQ(user_initialize(4, argv, "28", "M040", nullptr), 1);
   EXPECT_TRUE(Session::instance().endRequested());
   EXPECT_EQ(find("pm_menu"), nullptr);
