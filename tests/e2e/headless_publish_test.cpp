@@ -179,6 +179,21 @@ TEST_F(HeadlessInHost, DatumsAndAFinerTessellationAddGeometry) {
   expectValid(dir() / "out" / "fine.vPRT");
 }
 
+TEST_F(HeadlessInHost, PublishesAStepFileAsAPart) {
+  fs::path step = vextest::sourceDir() / ".." / "shared" / "data" / "step" /
+                  "face_recognition_sample_part.stp";
+  ASSERT_TRUE(fs::is_regular_file(step)) << "the shared STEP sample is missing: " << step;
+  HostRun r = headless({"+Mass"}, step.string(), "out/face");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  fs::path file = dir() / "out" / "face.vPRT";
+  expectValid(file);
+  json s = scene(file);
+  EXPECT_EQ(s["nodes"][0]["name"], "face_recognition_sample_part");
+  EXPECT_GT(triangles(s), 0u);
+  EXPECT_EQ(s["exportParams"]["sceneKind"], 0);
+  EXPECT_FALSE(s["configurations"][0]["massProperties"].empty());
+}
+
 TEST_F(HeadlessInHost, AStampFileWithoutTheStampSwitchAddsNoStamp) {
   HostRun r = headless({"+stampfile=" + (dir() / "logo.png").string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
