@@ -20,6 +20,7 @@
 
 #include "host/Text.h"
 #include "host_fixture.h"
+#include "part_collect.h"
 
 namespace {
 
@@ -53,13 +54,7 @@ class PartGeometryTest : public HostTest {
   }
   std::vector<ProSurface> surfaces() {
     std::vector<ProSurface> out;
-    ProSolidSurfaceVisit(
-        solid_,
-        [](ProSurface s, ProError, ProAppData d) -> ProError {
-          static_cast<std::vector<ProSurface>*>(d)->push_back(s);
-          return PRO_TK_NO_ERROR;
-        },
-        nullptr, &out);
+    ProSolidSurfaceVisit(solid_, collectHandle<ProSurface>, nullptr, &out);
     return out;
   }
   ProMdl model_ = nullptr;
@@ -142,23 +137,13 @@ TEST_F(PartGeometryTest, HoleIsTwoHalvesWithTwoSharedStraightSeams) {
 
   auto contoursOf = [](ProSurface s) {
     std::vector<ProContour> out;
-    ProSurfaceContourVisit(
-        s,
-        [](ProContour c, ProError, ProAppData d) -> ProError {
-          static_cast<std::vector<ProContour>*>(d)->push_back(c);
-          return PRO_TK_NO_ERROR;
-        },
-        nullptr, &out);
+    ProSurfaceContourVisit(s, collectHandle<ProContour>, nullptr, &out);
     return out;
   };
   auto lineEdges = [](ProSurface s, ProContour c) {
     std::vector<ProEdge> out;
     EXPECT_EQ(ProContourEdgeVisit(
-                  s, c,
-                  [](ProEdge e, ProError, ProAppData d) -> ProError {
-                    static_cast<std::vector<ProEdge>*>(d)->push_back(e);
-                    return PRO_TK_NO_ERROR;
-                  },
+                  s, c, collectHandle<ProEdge>,
                   [](ProEdge e, ProAppData) -> ProError {
                     ProEnttype t;
                     return ProEdgeTypeGet(e, &t) == PRO_TK_NO_ERROR && t == PRO_ENT_LINE
@@ -265,13 +250,7 @@ TEST_F(PartGeometryTest, FeaturesComeInNumberOrderWithStatusVisibilityAndItems) 
 TEST_F(PartGeometryTest, DatumPlaneIsASurfaceOfItsFeatureWithPlaneData) {
   ProFeature top{PRO_FEATURE, 3, model_};
   std::vector<ProGeomitem> items;
-  ASSERT_EQ(ProFeatureGeomitemVisit(
-                &top, PRO_SURFACE,
-                [](ProGeomitem* g, ProError, ProAppData d) -> ProError {
-                  static_cast<std::vector<ProGeomitem>*>(d)->push_back(*g);
-                  return PRO_TK_NO_ERROR;
-                },
-                nullptr, &items),
+  ASSERT_EQ(ProFeatureGeomitemVisit(&top, PRO_SURFACE, collectRecord<ProGeomitem>, nullptr, &items),
             PRO_TK_NO_ERROR);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].id, 103);

@@ -20,6 +20,7 @@
 #include "host/Text.h"
 #include "host_fixture.h"
 #include "part/PartModel.h"
+#include "part_collect.h"
 
 extern "C" ProError ProMdlRetrieve(const wchar_t* name, ProMdlType type, ProMdl* model);
 
@@ -312,13 +313,7 @@ TEST_P(ExampleModel, LoadsWithGeometryAndMass) {
   ProFamtable table;
   ASSERT_EQ(ProFamtableInit(m, &table), PRO_TK_NO_ERROR);
   std::vector<ProFaminstance> instances;
-  ProFamtableInstanceVisit(
-      &table,
-      [](ProFaminstance* fi, ProError, ProAppData d) -> ProError {
-        static_cast<std::vector<ProFaminstance>*>(d)->push_back(*fi);
-        return PRO_TK_NO_ERROR;
-      },
-      nullptr, &instances);
+  ProFamtableInstanceVisit(&table, collectRecord<ProFaminstance>, nullptr, &instances);
   for (auto& fi : instances) {
     ProMdl instance = nullptr;
     ASSERT_EQ(ProFaminstanceRetrieve(&fi, &instance), PRO_TK_NO_ERROR) << vexhost::narrow(fi.name);
@@ -329,13 +324,7 @@ TEST_P(ExampleModel, LoadsWithGeometryAndMass) {
     EXPECT_NE(ip.volume, mp.volume) << vexhost::narrow(fi.name);
   }
   std::vector<ProSimprep> reps;
-  ProSolidSimprepVisit(
-      static_cast<ProSolid>(m), nullptr,
-      [](ProSimprep* r, ProError, ProAppData d) -> ProError {
-        static_cast<std::vector<ProSimprep>*>(d)->push_back(*r);
-        return PRO_TK_NO_ERROR;
-      },
-      &reps);
+  ProSolidSimprepVisit(static_cast<ProSolid>(m), nullptr, collectRecord<ProSimprep>, &reps);
   for (auto& r : reps) {
     ASSERT_EQ(ProSimprepActivate(static_cast<ProSolid>(m), &r), PRO_TK_NO_ERROR);
     ProMassProperty rp;

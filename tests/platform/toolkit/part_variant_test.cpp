@@ -13,6 +13,7 @@
 
 #include "host/Text.h"
 #include "host_fixture.h"
+#include "part_collect.h"
 
 extern "C" ProError ProMdlRetrieve(const wchar_t* name, ProMdlType type, ProMdl* model);
 
@@ -65,13 +66,7 @@ TEST_F(PartVariantTest, FamilyInstancesAreModelsOfTheirOwn) {
   ASSERT_EQ(ProFamtableInit(model_, &table), PRO_TK_NO_ERROR);
   ASSERT_EQ(ProFamtableCheck(&table), PRO_TK_NO_ERROR);
   std::vector<ProFaminstance> instances;
-  ASSERT_EQ(ProFamtableInstanceVisit(
-                &table,
-                [](ProFaminstance* fi, ProError, ProAppData d) -> ProError {
-                  static_cast<std::vector<ProFaminstance>*>(d)->push_back(*fi);
-                  return PRO_TK_NO_ERROR;
-                },
-                nullptr, &instances),
+  ASSERT_EQ(ProFamtableInstanceVisit(&table, collectRecord<ProFaminstance>, nullptr, &instances),
             PRO_TK_NO_ERROR);
   ASSERT_EQ(instances.size(), 2u);
   EXPECT_EQ(std::wstring(instances[0].name), L"PLATE_SMALL");
@@ -110,13 +105,7 @@ TEST_F(PartVariantTest, FamilyInstancesAreModelsOfTheirOwn) {
 
 TEST_F(PartVariantTest, RepresentationLeavesItsFeaturesOutUntilTheMasterReturns) {
   std::vector<ProSimprep> reps;
-  ASSERT_EQ(ProSolidSimprepVisit(
-                solid_, nullptr,
-                [](ProSimprep* r, ProError, ProAppData d) -> ProError {
-                  static_cast<std::vector<ProSimprep>*>(d)->push_back(*r);
-                  return PRO_TK_NO_ERROR;
-                },
-                &reps),
+  ASSERT_EQ(ProSolidSimprepVisit(solid_, nullptr, collectRecord<ProSimprep>, &reps),
             PRO_TK_NO_ERROR);
   ASSERT_EQ(reps.size(), 2u);
   ProName name;
