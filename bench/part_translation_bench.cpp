@@ -93,7 +93,9 @@ long currentKilobytes() {
   return 0;
 }
 
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void resetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void BM_PartFaces(benchmark::State& state) {
   ProMdl model = loadPart();
@@ -103,7 +105,7 @@ void BM_PartFaces(benchmark::State& state) {
   int target = int(state.range(0));
   if (!meshes.count(target))
     meshes.emplace(target, ProEArray<ProSurfaceTessellationData>(tessellationOf(model, target),
-                                                                  &ProPartTessellationFree));
+                                                                 &ProPartTessellationFree));
   ProEArray<ProSurfaceTessellationData> tessellation = meshes.at(target);
   int triangles = triangleCount(tessellation.get());
   long before = currentKilobytes();
@@ -127,9 +129,9 @@ void BM_PartFaces(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["triangles"] = triangles;
-  state.counters["s_per_triangle"] = benchmark::Counter(
-      double(triangles) * double(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["s_per_triangle"] =
+      benchmark::Counter(double(triangles) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = double(peakKilobytes()) / 1024;
   state.counters["rss_growth_MB"] = double(peakKilobytes() - before) / 1024;
   state.counters["scene_MB"] = double(held) / (1024 * 1024);

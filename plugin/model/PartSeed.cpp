@@ -18,9 +18,15 @@
 
 namespace {
 
-ProError acceptLayer(ProLayer*, ProAppData) { return PRO_TK_NO_ERROR; }
-ProError acceptFeature(ProFeature*, ProAppData) { return PRO_TK_NO_ERROR; }
-ProError acceptItem(ProGeomitem*, ProAppData) { return PRO_TK_NO_ERROR; }
+ProError acceptLayer(ProLayer*, ProAppData) {
+  return PRO_TK_NO_ERROR;
+}
+ProError acceptFeature(ProFeature*, ProAppData) {
+  return PRO_TK_NO_ERROR;
+}
+ProError acceptItem(ProGeomitem*, ProAppData) {
+  return PRO_TK_NO_ERROR;
+}
 
 ProError collectComponentId(ProCurve component, ProCurve, int, ProBoolean, ProError,
                             ProAppData data) {
@@ -97,7 +103,8 @@ ProError ProEPart::visitFeature(ProFeature* feature, ProError, ProAppData data) 
 
   bool shown = visible == PRO_B_TRUE && status == PRO_FEAT_ACTIVE;
   if (representation == PRO_SIMPREP_GEOM_REP) {
-    if (shown || ok) ProFeatureGeomitemVisit(feature, PRO_CURVE, &ProEPart::visitItem, &acceptItem, part);
+    if (shown || ok)
+      ProFeatureGeomitemVisit(feature, PRO_CURVE, &ProEPart::visitItem, &acceptItem, part);
   } else if (shown && ok) {
     ProFeatureGeomitemVisit(feature, PRO_CURVE, &ProEPart::visitItem, &acceptItem, part);
     if (type == PRO_MDL_PART)

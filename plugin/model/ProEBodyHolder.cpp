@@ -7,9 +7,13 @@ namespace {
 ProEBodyHolder* gCurrent = nullptr;
 }
 
-ProEBodyHolder& ProEBodyHolder::getInstance() { return *gCurrent; }
+ProEBodyHolder& ProEBodyHolder::getInstance() {
+  return *gCurrent;
+}
 
-ProEBodyHolder::ProEBodyHolder() { gCurrent = this; }
+ProEBodyHolder::ProEBodyHolder() {
+  gCurrent = this;
+}
 
 ProEBodyHolder::~ProEBodyHolder() {
   if (gCurrent == this) gCurrent = nullptr;
@@ -31,7 +35,9 @@ std::vector<ProEHoleProps> ProEBodyHolder::getHoles(int index) const {
   return found == records_.end() ? std::vector<ProEHoleProps>() : found->second.holes;
 }
 
-void ProEBodyHolder::setBody(int index, const ProEBodyRecord& record) { records_[index] = record; }
+void ProEBodyHolder::setBody(int index, const ProEBodyRecord& record) {
+  records_[index] = record;
+}
 
 void ProEBodyHolder::clear() {
   records_.clear();

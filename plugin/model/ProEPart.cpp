@@ -25,7 +25,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-void logEntry(const char* name) { Logger::getLogger(nullptr)->info(name); }
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
 
 // Three early builds of one host version tessellate every surface separately.
 bool isEarlyBuild() {
@@ -39,7 +41,9 @@ bool isEarlyBuild() {
 
 }  // namespace
 
-double ProEPart::getMetreFactor() { return getLengthUnit().factor / kInchesPerMetre; }
+double ProEPart::getMetreFactor() {
+  return getLengthUnit().factor / kInchesPerMetre;
+}
 
 bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
   logEntry("ProEPart::populateScene");
@@ -71,8 +75,8 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
 
   VXBody* curveBody = nullptr;
   if (!curves_.empty() && scene) {
-    scene->createBody(ProEString("geom%d", geometryBodyIndex_).GetString(), &curveBody, 1,
-                      nullptr, false);
+    scene->createBody(ProEString("geom%d", geometryBodyIndex_).GetString(), &curveBody, 1, nullptr,
+                      false);
     if (curveBody) ProEPartSceneCreator::populateCurves(this, curveBody);
   }
 
@@ -155,8 +159,10 @@ bool ProEPart::compareAppearance() {
   getProps(own);
   switch (ProEComponent::getProps(given)) {
     case 1:
-    case 2: return compareProps(own, given);
-    default: return true;
+    case 2:
+      return compareProps(own, given);
+    default:
+      return true;
   }
 }
 

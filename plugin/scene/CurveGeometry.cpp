@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-Point3d toPoint(const double (&p)[3]) { return {p[0], p[1], p[2]}; }
+Point3d toPoint(const double (&p)[3]) {
+  return {p[0], p[1], p[2]};
+}
 
 void appendFloats(std::vector<float>& out, const Point3d& p) {
   out.push_back(static_cast<float>(p.x));
@@ -89,13 +91,28 @@ void addCurvesToVX(const ProCurvedata& data, VXEdge* edge) {
   Logger::getLogger(nullptr)->info("addCurvesToVX");
   if (!edge) return;
   switch (getCurveEntityType(data)) {
-    case PRO_ENT_POINT: edge->setPoint(toPoint(data.point.position)); break;
-    case PRO_ENT_LINE: edge->setLine(toPoint(data.line.end1), toPoint(data.line.end2)); break;
-    case PRO_ENT_ARC: setCircularArc(data.arc, edge); break;
-    case PRO_ENT_ELLIPSE: setEllipse(data.ellipse, edge); break;
-    case PRO_ENT_SPLINE: setHermite(data.spline, edge); break;
-    case PRO_ENT_B_SPLINE: setBspline(data.b_spline, edge); break;
-    case PRO_ENT_POLYGON: setPolygon(data.polygon, edge); break;
-    default: break;
+    case PRO_ENT_POINT:
+      edge->setPoint(toPoint(data.point.position));
+      break;
+    case PRO_ENT_LINE:
+      edge->setLine(toPoint(data.line.end1), toPoint(data.line.end2));
+      break;
+    case PRO_ENT_ARC:
+      setCircularArc(data.arc, edge);
+      break;
+    case PRO_ENT_ELLIPSE:
+      setEllipse(data.ellipse, edge);
+      break;
+    case PRO_ENT_SPLINE:
+      setHermite(data.spline, edge);
+      break;
+    case PRO_ENT_B_SPLINE:
+      setBspline(data.b_spline, edge);
+      break;
+    case PRO_ENT_POLYGON:
+      setPolygon(data.polygon, edge);
+      break;
+    default:
+      break;
   }
 }

@@ -14,7 +14,9 @@
 
 namespace {
 
-Point3d toPoint(const double (&p)[3]) { return {p[0], p[1], p[2]}; }
+Point3d toPoint(const double (&p)[3]) {
+  return {p[0], p[1], p[2]};
+}
 
 // The coordinate axis along which the plane is seen best: the largest |n . axis| (in single
 // precision), X before Y before Z on a tie.
@@ -29,7 +31,8 @@ Point3d projectionAxis(const Point3d& n) {
 
 // p moved along the axis onto the plane through o with normal n; the origin when the axis
 // lies in the plane.
-Point3d projectOntoPlane(const Point3d& p, const Point3d& axis, const Point3d& n, const Point3d& o) {
+Point3d projectOntoPlane(const Point3d& p, const Point3d& axis, const Point3d& n,
+                         const Point3d& o) {
   double along = axis.dot(n);
   if (std::fabs(along) < 0.001) return {};
   return p - ((p.dot(n) - o.dot(n)) / along) * axis;

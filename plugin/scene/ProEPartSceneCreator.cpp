@@ -24,7 +24,9 @@
 
 namespace {
 
-void logEntry(const char* name) { Logger::getLogger(nullptr)->info(name); }
+void logEntry(const char* name) {
+  Logger::getLogger(nullptr)->info(name);
+}
 
 // The surface's own appearance into `props` (true), or the part's.
 bool readSurfaceProps(ProEPart* part, ProSurface surface, ProESurfaceProps& props) {
@@ -134,7 +136,8 @@ void ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
     face->setFacets(n, arrays.vertices.data(), arrays.normals.data(), listLength,
                     arrays.list.data(), 0);
     if (textured)
-      textured = face->setTextureParams(name.GetString(), 1.0, n, uv.data(), transform) == VX_SUCCESS;
+      textured =
+          face->setTextureParams(name.GetString(), 1.0, n, uv.data(), transform) == VX_SUCCESS;
     if (!textured && same) {
       bool appearance = c >= 0;
       if (!appearance) {
@@ -170,8 +173,8 @@ void ProEPartSceneCreator::tessellateSurface(ProEPart* part,
   float(*coordinates)[2] = nullptr;
   int(*facets)[3] = nullptr;
   int status = prodb_surface_tessellation(part->getModel(), id, params.first, params.second,
-                                          &texture, &vertexCount, &vertices, &normals,
-                                          &coordinates, &facetCount, &facets);
+                                          &texture, &vertexCount, &vertices, &normals, &coordinates,
+                                          &facetCount, &facets);
   // Coordinates of another triangulation would be read past their end or land on the wrong
   // vertices: they are only taken one per vertex of the element.
   if (status == 0 && coordinates && vertexCount == element.n_vertices)

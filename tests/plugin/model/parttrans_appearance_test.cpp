@@ -30,7 +30,9 @@ ProESurfaceProps defaults() {
   return props;
 }
 
-std::string windowsPath(const fs::path& path) { return "Z:" + path.string(); }
+std::string windowsPath(const fs::path& path) {
+  return "Z:" + path.string();
+}
 
 // An uncompressed 24-bit TGA of `width` x 1 pixels.
 void writeImage(const fs::path& path, int width) {
@@ -74,22 +76,42 @@ TEST_P(FloatAppearanceTable, HostRecordBecomesTheScenesSlotsAndFlags) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloatAppearanceTable,
     testing::Values(
-        AppearanceCase{"Default", [](ProESurfaceProps&) {}, 19, {0.5f, 0.5f, 0.5f}, {0.9f, 0.9f, 0.9f}, 0},
-        AppearanceCase{"Transparent", [](ProESurfaceProps& p) { p.transparency = 0.4; }, 51,
-                       {0.5f, 0.5f, 0.5f}, {0.9f, 0.9f, 0.9f}, 0.4f},
-        AppearanceCase{"NoDiffuse", [](ProESurfaceProps& p) { p.diffuse = -1; }, 17,
-                       {0.5f, 0.5f, 0.5f}, {0, 0, 0}, 0},
-        AppearanceCase{"HighlightNotANumber", [](ProESurfaceProps& p) { p.highlight = NAN; }, 18,
-                       {0, 0, 0}, {0.9f, 0.9f, 0.9f}, 0},
-        AppearanceCase{"TransparencyNotANumber", [](ProESurfaceProps& p) { p.transparency = NAN; },
-                       19, {0.5f, 0.5f, 0.5f}, {0.9f, 0.9f, 0.9f}, 0},
+        AppearanceCase{
+            "Default", [](ProESurfaceProps&) {}, 19, {0.5f, 0.5f, 0.5f}, {0.9f, 0.9f, 0.9f}, 0},
+        AppearanceCase{"Transparent",
+                       [](ProESurfaceProps& p) { p.transparency = 0.4; },
+                       51,
+                       {0.5f, 0.5f, 0.5f},
+                       {0.9f, 0.9f, 0.9f},
+                       0.4f},
+        AppearanceCase{"NoDiffuse",
+                       [](ProESurfaceProps& p) { p.diffuse = -1; },
+                       17,
+                       {0.5f, 0.5f, 0.5f},
+                       {0, 0, 0},
+                       0},
+        AppearanceCase{"HighlightNotANumber",
+                       [](ProESurfaceProps& p) { p.highlight = NAN; },
+                       18,
+                       {0, 0, 0},
+                       {0.9f, 0.9f, 0.9f},
+                       0},
+        AppearanceCase{"TransparencyNotANumber",
+                       [](ProESurfaceProps& p) { p.transparency = NAN; },
+                       19,
+                       {0.5f, 0.5f, 0.5f},
+                       {0.9f, 0.9f, 0.9f},
+                       0},
         AppearanceCase{"RedHighlightKeepsNoBlue",
                        [](ProESurfaceProps& p) {
                          p.highlight = 1;
                          p.highlightRgb[1] = 0;
                          p.highlightRgb[2] = 0;
                        },
-                       19, {1, 0, 0}, {0.9f, 0.9f, 0.9f}, 0}),
+                       19,
+                       {1, 0, 0},
+                       {0.9f, 0.9f, 0.9f},
+                       0}),
     [](const testing::TestParamInfo<AppearanceCase>& info) { return info.param.name; });
 
 TEST(FloatAppearanceVersions, EarlyHostsGetBlueFromRedAndGreen) {
@@ -215,7 +237,8 @@ TEST_F(TextureFiles, UsableTextureNeedsAReadableImageFileAndNothingIsCreated) {
 TEST_F(TextureFiles, ImageConvertsToATemporaryBmpThroughVexraster) {
   auto stage = vextest::stageDir();
   ASSERT_TRUE(fs::exists(stage / "vexraster.exe")) << "vexraster.exe is not staged in " << stage;
-  vexhost::Session::instance().setPlugin((stage / "vexcad.dll").string(), (stage / "text").string());
+  vexhost::Session::instance().setPlugin((stage / "vexcad.dll").string(),
+                                         (stage / "text").string());
   fs::path image = dir_ / "a b" / "wood.tga";  // blanks in the folder name
   fs::create_directories(image.parent_path());
   writeImage(image, 2);

@@ -96,7 +96,7 @@ TEST_F(CurveGeometry, HermiteSplineBecomesACubicBSpline) {
   EXPECT_EQ(e.degree, 3);
   ASSERT_EQ(e.controlPoints.size(), 7u * 3);
   EXPECT_EQ(e.knots, (std::vector<float>{0, 0, 0, 0, 3, 3, 3, 9, 9, 9, 9}));
-  EXPECT_FLOAT_EQ(e.controlPoints[3], 1);  // P0 + (3 - 0) / 3 * T0
+  EXPECT_FLOAT_EQ(e.controlPoints[3], 1);   // P0 + (3 - 0) / 3 * T0
   EXPECT_FLOAT_EQ(e.controlPoints[12], 5);  // P1 + (9 - 3) / 3 * T1
   EXPECT_FLOAT_EQ(e.controlPoints[15], 7);  // P2 - (9 - 3) / 3 * T2
   EXPECT_TRUE(e.weights.empty());

@@ -1,10 +1,10 @@
 // Texture names on the whole-part route, the test that chooses the per-surface route, and the
 // body records of a translated part.
 #include <gtest/gtest.h>
+#include <vexcore/Logger.h>
 #include <vexcore/VXConfiguration.h>
 #include <vexcore/VXPart.h>
 #include <vexcore/VXScene.h>
-#include <vexcore/Logger.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -5,16 +5,16 @@
 #include <ProMdl.h>
 #include <ProSolid.h>
 #include <ProSurface.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <vexcore/VXScene.h>
 
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "ProEApp.h"
@@ -78,14 +78,16 @@ double signedVolume(const Body& body) {
       Vec3 a = vertex(face, face.indices[t]), b = vertex(face, face.indices[t + 1]),
            c = vertex(face, face.indices[t + 2]);
       volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
-                 a.z * (b.x * c.y - b.y * c.x)) / 6.0;
+                 a.z * (b.x * c.y - b.y * c.x)) /
+                6.0;
     }
   }
   return volume;
 }
 
 double distance(const Vec3& a, const Vec3& b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                   (a.z - b.z) * (a.z - b.z));
 }
 
 const Body* findBody(const Scene& scene, const std::string& name) {
@@ -138,8 +140,7 @@ class PartTranslation : public modeltest::ModelTest {
 // ---- Every example part and the STEP part ---------------------------------------------------
 
 fs::path partPath(const std::string& name) {
-  if (name.find(".stp") != std::string::npos)
-    return fs::path(VEX_SHARED_DATA_DIR) / "step" / name;
+  if (name.find(".stp") != std::string::npos) return fs::path(VEX_SHARED_DATA_DIR) / "step" / name;
   return modeltest::example(name);
 }
 
@@ -242,10 +243,10 @@ void expectHoles(const std::vector<vexcore::model::HoleRecord>& holes,
                   (distance(hole.end1, e.b) < 1e-6 && distance(hole.end2, e.a) < 1e-6);
       return ends && std::fabs(hole.diameter - e.diameter) < 1e-6;
     });
-    ASSERT_NE(match, expected.end()) << "unexpected hole of diameter " << hole.diameter << " from ("
-                                     << hole.end1.x << ", " << hole.end1.y << ", " << hole.end1.z
-                                     << ") to (" << hole.end2.x << ", " << hole.end2.y << ", "
-                                     << hole.end2.z << ")";
+    ASSERT_NE(match, expected.end())
+        << "unexpected hole of diameter " << hole.diameter << " from (" << hole.end1.x << ", "
+        << hole.end1.y << ", " << hole.end1.z << ") to (" << hole.end2.x << ", " << hole.end2.y
+        << ", " << hole.end2.z << ")";
     expected.erase(match);
   }
 }
@@ -255,20 +256,20 @@ TEST_F(PartTranslation, PlateHolesHaveTheModelsDiametersAndAxisEnds) {
   Scene scene = publish(model, "plate holes");
   ASSERT_EQ(scene.configurations.size(), 1u);
   auto mm = [](double x, double y, double z) { return Vec3{x / 1000, y / 1000, z / 1000}; };
-  expectHoles(scene.configurations[0].holes,
-              {{0.016, mm(50, 30, 0), mm(50, 30, 20)},
-               {0.0066, mm(12, 12, 0), mm(12, 12, 20)},
-               {0.0066, mm(88, 12, 0), mm(88, 12, 20)},
-               {0.0066, mm(88, 48, 0), mm(88, 48, 20)},
-               {0.0066, mm(12, 48, 0), mm(12, 48, 20)},
-               {0.005, mm(50, 8, 10), mm(50, 8, 20)}});
+  expectHoles(scene.configurations[0].holes, {{0.016, mm(50, 30, 0), mm(50, 30, 20)},
+                                              {0.0066, mm(12, 12, 0), mm(12, 12, 20)},
+                                              {0.0066, mm(88, 12, 0), mm(88, 12, 20)},
+                                              {0.0066, mm(88, 48, 0), mm(88, 48, 20)},
+                                              {0.0066, mm(12, 48, 0), mm(12, 48, 20)},
+                                              {0.005, mm(50, 8, 10), mm(50, 8, 20)}});
 }
 
 // Every cylinder the host splits in two halves is a hole of the STEP part: its record has the
 // cylinder's diameter and both ends on its axis.
 TEST_F(PartTranslation, StepPartHolesAreItsSplitCylinders) {
   fs::path path = fs::path(VEX_SHARED_DATA_DIR) / "step/face_recognition_sample_part.stp";
-  if (!fs::exists(path)) GTEST_SKIP() << "the shared STEP sample " << path << " is not on this machine";
+  if (!fs::exists(path))
+    GTEST_SKIP() << "the shared STEP sample " << path << " is not on this machine";
   ProMdl model = load(path);
   double L = metres(model);
   struct Cylinder {
@@ -421,8 +422,8 @@ TEST_F(PartTranslation, BodyIndicesRunOnWithinACommand) {
   VXScene* scene = nullptr;
   ASSERT_EQ(VXScene::createScene(SceneParam("t", "1", "b"), &scene), 1);
   ProEApp::getInstance().setCurrent(plate);
-  ASSERT_TRUE(ProEObject::getObject<ProEDocument>(ProEObjectKey(plate))
-                  ->populateScene(scene, "Plate", ""));
+  ASSERT_TRUE(
+      ProEObject::getObject<ProEDocument>(ProEObjectKey(plate))->populateScene(scene, "Plate", ""));
   ProEApp::getInstance().setCurrent(datums);
   ASSERT_TRUE(ProEObject::getObject<ProEDocument>(ProEObjectKey(datums))
                   ->populateScene(scene, "Datums", ""));
