@@ -127,8 +127,7 @@ ProError ProSolidFeatVisit(ProSolid solid, ProFeatureVisitAction action,
     return p->geometry->feature(a.id)->number < p->geometry->feature(b.id)->number;
   });
   return runToolkitVisit(
-      list, [](const ProFeature& f) { return featureOf(&f) != nullptr; },
-      filter, action, data);
+      list, [](const ProFeature& f) { return featureOf(&f) != nullptr; }, filter, action, data);
 }
 
 ProError ProSolidSurfaceVisit(ProSolid solid, ProSurfaceVisitAction action,

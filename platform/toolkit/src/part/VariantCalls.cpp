@@ -215,8 +215,7 @@ ProError ProSolidSimprepVisit(ProSolid solid, ProSimprepFilter filter, ProSimpre
   if (PartModel* p = partOf(solid))
     for (const auto& r : p->geometry->simpreps) list.push_back(ProSimprep{solid, r.id});
   return runToolkitVisit(
-      list, [](const ProSimprep& r) { return repExists(r.owner, r.id); },
-      filter, action, data);
+      list, [](const ProSimprep& r) { return repExists(r.owner, r.id); }, filter, action, data);
 }
 
 ProError ProPartSimprepRetrieve(const wchar_t* part_name, ProSimprepType type,

@@ -106,15 +106,14 @@ struct SceneState {
 // name, an injected failure.
 template <class T>
 OUTCOME createNode(VXScene* scene, const char* call, T** out, model::NodeKind kind,
-                   const char* name, const char* alias, bool flag1, bool flag2,
-                   model::Index parent, model::Index configuration, model::Index sheet,
-                   model::Index view) {
+                   const char* name, const char* alias, bool flag1, bool flag2, model::Index parent,
+                   model::Index configuration, model::Index sheet, model::Index view) {
   if (!out) return fail(VX_BAD_ARGUMENT, call, "null out pointer");
   *out = nullptr;
   if (!name) return fail(VX_BAD_ARGUMENT, call, "null name");
   if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  *out = static_cast<T*>(scene->state().addNode(kind, name, alias, flag1, flag2, parent,
-                                                 configuration, sheet, view));
+  *out = static_cast<T*>(
+      scene->state().addNode(kind, name, alias, flag1, flag2, parent, configuration, sheet, view));
   return VX_SUCCESS;
 }
 

@@ -69,15 +69,14 @@ model::View& viewData(VXScene* scene, int sheet, int view) {
 }  // namespace
 
 OUTCOME VXView::createPart(const char* name, VXPart** part, const char* alias, bool flag) {
-  return vexcore::createNode(scene_, "VXView::createPart", part, model::NodeKind::Part, name,
-                             alias, flag, false, model::kNone, model::kNone, sheet_, view_);
+  return vexcore::createNode(scene_, "VXView::createPart", part, model::NodeKind::Part, name, alias,
+                             flag, false, model::kNone, model::kNone, sheet_, view_);
 }
 
 OUTCOME VXView::createAssembly(const char* name, VXAssembly** assembly, const char* alias,
                                bool flag1, bool flag2) {
-  return vexcore::createNode(scene_, "VXView::createAssembly", assembly,
-                             model::NodeKind::Assembly, name, alias, flag1, flag2, model::kNone,
-                             model::kNone, sheet_, view_);
+  return vexcore::createNode(scene_, "VXView::createAssembly", assembly, model::NodeKind::Assembly,
+                             name, alias, flag1, flag2, model::kNone, model::kNone, sheet_, view_);
 }
 
 OUTCOME VXView::setClipRectangle(float x1, float y1, float x2, float y2) {
