@@ -111,8 +111,8 @@ MeshFigures meshAlone(const fs::path& model, const fs::path& folder, int quality
     if (r.surfaceId != -1) continue;
     ProSurfaceTessellationData* data = nullptr;
     auto start = Clock::now();
-    ProPartTessellate(static_cast<ProPart>(fresh->handle()), r.chord, r.angle, r.quilts ? PRO_B_TRUE : PRO_B_FALSE,
-                      &data);
+    ProPartTessellate(static_cast<ProPart>(fresh->handle()), r.chord, r.angle,
+                      r.quilts ? PRO_B_TRUE : PRO_B_FALSE, &data);
     figures.seconds += seconds(start);
     int count = 0;
     if (data) ProArraySizeGet(data, &count);
@@ -126,8 +126,7 @@ MeshFigures meshAlone(const fs::path& model, const fs::path& folder, int quality
 void report(const char* name, const fs::path& model, const fs::path& folder, int quality) {
   fs::path stage = std::getenv("VEXTRA_STAGE") ? std::getenv("VEXTRA_STAGE") : "build/stage";
   std::vector<std::string> args{(stage / "cadhost").string(), "+batchvdrw",
-                                "+input=" + model.string(),
-                                "+output=" + (folder / name).string(),
+                                "+input=" + model.string(), "+output=" + (folder / name).string(),
                                 "+tessellation=" + std::to_string(quality)};
   HostRunFigures host = runMeasured(args, folder);
   MeshFigures mesh = meshAlone(model, folder, quality);
@@ -147,9 +146,9 @@ void report(const char* name, const fs::path& model, const fs::path& folder, int
 
 int main(int argc, char** argv) {
   fs::path source = std::getenv("VEXTRA_SOURCE") ? std::getenv("VEXTRA_SOURCE") : ".";
-  fs::path step = argc > 1 ? fs::path(argv[1])
-                           : source / ".." / "shared" / "data" / "step" /
-                                 "face_recognition_sample_part.stp";
+  fs::path step =
+      argc > 1 ? fs::path(argv[1])
+               : source / ".." / "shared" / "data" / "step" / "face_recognition_sample_part.stp";
   int quality = argc > 2 ? std::atoi(argv[2]) : 100;
   fs::path folder = fs::temp_directory_path() / ("headless_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
@@ -159,11 +158,14 @@ int main(int argc, char** argv) {
   vexhost::Session::instance().setPlugin("", "");
   fs::path generated = folder / "spheres.prt";
   writeGeneratedPart(generated, 10, 12);
-  std::printf("headless publish at +tessellation=%d (host wall time and peak memory; meshing "
-              "timed alone in the bench process)\n",
-              quality);
-  if (fs::exists(step)) report("step", fs::absolute(step), folder, quality);
-  else std::printf("no STEP file at %s\n", step.c_str());
+  std::printf(
+      "headless publish at +tessellation=%d (host wall time and peak memory; meshing "
+      "timed alone in the bench process)\n",
+      quality);
+  if (fs::exists(step))
+    report("step", fs::absolute(step), folder, quality);
+  else
+    std::printf("no STEP file at %s\n", step.c_str());
   report("generated", generated, folder, quality);
   fs::remove_all(folder);
   return 0;

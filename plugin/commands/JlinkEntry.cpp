@@ -91,8 +91,7 @@ void applyArgument(const CString& name, const char* value, PublishOptions* optio
   }
   if (name.CompareNoCase("tessellation") == 0) {
     options->useDefaultQuality = 0;
-    options->quality =
-        tessellationQuality(argumentNumber(argumentValue(value, kTessellationSkip)));
+    options->quality = tessellationQuality(argumentNumber(argumentValue(value, kTessellationSkip)));
   } else if (name.CompareNoCase("stampfile") == 0) {
     options->stampFile = argumentValue(value, kStampFileSkip);
   } else if (name.CompareNoCase("stampalignment") == 0) {

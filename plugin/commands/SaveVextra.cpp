@@ -1,6 +1,8 @@
 // The headless save that the command line, J-Link and batch publishing share: load the model,
 // check it, put the record's options into the settings, translate and write, then put the
 // user's options back.
+#include "SaveVextra.h"
+
 #include <ProMdl.h>
 #include <ProVerstamp.h>
 #include <ProWindows.h>
@@ -22,7 +24,6 @@
 #include "ProEObjectRegistry.h"
 #include "ProEOptionSnapshot.h"
 #include "PublishPipeline.h"
-#include "SaveVextra.h"
 
 namespace {
 
@@ -201,8 +202,7 @@ int qualityOfRecord(const PublishOptions& options) {
   return options.useDefaultQuality ? kDefaultQuality : qualitySetting(options.quality);
 }
 
-extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath,
-                           PublishOptions* options) {
+extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, PublishOptions* options) {
   // A blank output would write a file named by its tag alone (".vPRT").
   if (!inputPath || !outputPath || isBlank(outputPath)) return kSaveFailed;
   ProEString input(inputPath);

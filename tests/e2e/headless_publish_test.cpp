@@ -51,19 +51,19 @@ int runProgram(const std::vector<std::string>& args, const fs::path& out) {
 // A small red PNG for the stamp.
 std::string stampImage() {
   static const unsigned char kPng[] = {
-      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
-      0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x7b,
-      0x40, 0xe8, 0xdd, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
-      0xcf, 0xc0, 0x00, 0x44, 0x00, 0x08, 0xfe, 0x01, 0xff, 0xc6, 0x9e, 0x79, 0xf7, 0x00, 0x00,
-      0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+      0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+      0x00, 0x7b, 0x40, 0xe8, 0xdd, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+      0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x44, 0x00, 0x08, 0xfe, 0x01, 0xff, 0xc6, 0x9e,
+      0x79, 0xf7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
   return std::string(reinterpret_cast<const char*>(kPng), sizeof kPng);
 }
 
 class HeadlessInHost : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::make_unique<HostFolder>(
-        testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::make_unique<HostFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
     for (const char* name : {"plate.prt", "shaft.prt"})
       fs::copy_file(vextest::sourceDir() / "examples" / name, dir() / name);
     fs::create_directories(dir() / "out");
@@ -143,8 +143,8 @@ TEST_F(HeadlessInHost, WritesAValidFileWithTheHeaderAndParametersOfAHeadlessSave
 }
 
 TEST_F(HeadlessInHost, OptionArgumentsAddWhatTheyName) {
-  HostRun r = headless({"+MASS", "+Config", "+Stamp",
-                        "+stampfile=" + (dir() / "logo.png").string(), "+stampalignment=3"});
+  HostRun r = headless({"+MASS", "+Config", "+Stamp", "+stampfile=" + (dir() / "logo.png").string(),
+                        "+stampalignment=3"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   fs::path file = dir() / "out" / "plate.vPRT";
   expectValid(file);
@@ -180,8 +180,8 @@ TEST_F(HeadlessInHost, DatumsAndAFinerTessellationAddGeometry) {
 }
 
 TEST_F(HeadlessInHost, PublishesAStepFileAsAPart) {
-  fs::path step = vextest::sourceDir() / ".." / "shared" / "data" / "step" /
-                  "face_recognition_sample_part.stp";
+  fs::path step =
+      vextest::sourceDir() / ".." / "shared" / "data" / "step" / "face_recognition_sample_part.stp";
   ASSERT_TRUE(fs::is_regular_file(step)) << "the shared STEP sample is missing: " << step;
   HostRun r = headless({"+Mass"}, step.string(), "out/face");
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -202,15 +202,25 @@ TEST_F(HeadlessInHost, AStampFileWithoutTheStampSwitchAddsNoStamp) {
 
 TEST_F(HeadlessInHost, TheUsersOptionsAreBackExceptThoseTheRunKeeps) {
   auto dword = [](int n) { return json{{"data", n}, {"type", "REG_DWORD"}}; };
-  json options = {
-      {"measure", dword(1)}, {"export_stl", dword(1)}, {"export_shaded", dword(0)},
-      {"export_configs", dword(0)}, {"quality", dword(61)}, {"config_dialog_option", dword(1)},
-      {"part_config_dialog_option", dword(1)}, {"sheet_dialog_option", dword(3)},
-      {"family_table_option", dword(2)}, {"part_family_table_option", dword(2)},
-      {"export_mass_property", dword(0)}, {"export_part_mass_property", dword(0)},
-      {"export_datums", dword(0)}, {"export_part_datums", dword(0)}, {"isStamp", dword(0)},
-      {"save_as_type", dword(1)}, {"bom_table_option", dword(2)}, {"export_bom_table", dword(1)},
-      {"last_save_path", {{"data", "C:\\Users\\me"}, {"type", "REG_SZ"}}}};
+  json options = {{"measure", dword(1)},
+                  {"export_stl", dword(1)},
+                  {"export_shaded", dword(0)},
+                  {"export_configs", dword(0)},
+                  {"quality", dword(61)},
+                  {"config_dialog_option", dword(1)},
+                  {"part_config_dialog_option", dword(1)},
+                  {"sheet_dialog_option", dword(3)},
+                  {"family_table_option", dword(2)},
+                  {"part_family_table_option", dword(2)},
+                  {"export_mass_property", dword(0)},
+                  {"export_part_mass_property", dword(0)},
+                  {"export_datums", dword(0)},
+                  {"export_part_datums", dword(0)},
+                  {"isStamp", dword(0)},
+                  {"save_as_type", dword(1)},
+                  {"bom_table_option", dword(2)},
+                  {"export_bom_table", dword(1)},
+                  {"last_save_path", {{"data", "C:\\Users\\me"}, {"type", "REG_SZ"}}}};
   json registry = {{"keys",
                     {{"HKEY_CURRENT_USER\\Software", json::object()},
                      {"HKEY_CURRENT_USER\\Software\\Vextra", json::object()},
@@ -219,12 +229,11 @@ TEST_F(HeadlessInHost, TheUsersOptionsAreBackExceptThoseTheRunKeeps) {
   HostRun r = headless({"+Measure", "+Mass", "+Datums", "+tessellation=80", "+Config"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   json after = registryOptions();
-  for (const char* kept : {"measure", "export_stl", "export_shaded", "export_configs", "quality",
-                           "config_dialog_option", "part_config_dialog_option",
-                           "sheet_dialog_option", "family_table_option",
-                           "part_family_table_option", "export_mass_property",
-                           "export_part_mass_property", "export_datums", "export_part_datums",
-                           "isStamp"})
+  for (const char* kept :
+       {"measure", "export_stl", "export_shaded", "export_configs", "quality",
+        "config_dialog_option", "part_config_dialog_option", "sheet_dialog_option",
+        "family_table_option", "part_family_table_option", "export_mass_property",
+        "export_part_mass_property", "export_datums", "export_part_datums", "isStamp"})
     EXPECT_EQ(after[kept]["data"], options[kept]["data"]) << kept;
   // What the run does not keep holds the job's values.
   EXPECT_EQ(after["save_as_type"]["data"], 0);
@@ -292,7 +301,8 @@ TEST_P(HeadlessInHostFailure, ExitsNonZeroAndWritesNothing) {
   EXPECT_NE(r.err.find(GetParam().said), std::string::npos) << r.err;
   EXPECT_EQ(vextest::readFile(dir() / "out" / "plate.vPRT"), "earlier");
   size_t files = 0;
-  for (const auto& e : fs::recursive_directory_iterator(dir() / "out")) files += e.is_regular_file();
+  for (const auto& e : fs::recursive_directory_iterator(dir() / "out"))
+    files += e.is_regular_file();
   EXPECT_EQ(files, 1u);
   EXPECT_EQ(crashList(), "");
 }
@@ -300,19 +310,19 @@ TEST_P(HeadlessInHostFailure, ExitsNonZeroAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Headless, HeadlessInHostFailure,
     testing::Values(
-        FailureCase{"MissingInput",
-                    [](const fs::path&) {
-                      return std::vector<std::string>{"+batchvdrw", "+input=none.prt",
-                                                      "+output=out/plate"};
-                    },
-                    "ended the host with the result 1"},
-        FailureCase{"UnreadableModel",
-                    [](const fs::path& dir) {
-                      vextest::writeFile(dir / "bad.prt", "{\"type\": \"part\", \"features\": [");
-                      return std::vector<std::string>{"+batchvdrw", "+input=bad.prt",
-                                                      "+output=out/plate"};
-                    },
-                    "bad.prt"},
+        FailureCase{
+            "MissingInput",
+            [](const fs::path&) {
+              return std::vector<std::string>{"+batchvdrw", "+input=none.prt", "+output=out/plate"};
+            },
+            "ended the host with the result 1"},
+        FailureCase{
+            "UnreadableModel",
+            [](const fs::path& dir) {
+              vextest::writeFile(dir / "bad.prt", "{\"type\": \"part\", \"features\": [");
+              return std::vector<std::string>{"+batchvdrw", "+input=bad.prt", "+output=out/plate"};
+            },
+            "bad.prt"},
         FailureCase{"UnwritableFolder",
                     [](const fs::path& dir) {
                       vextest::writeFile(dir / "a-file", "");
@@ -328,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"JlinkBareFileName",
                     [](const fs::path& dir) {
                       return std::vector<std::string>{
-                          "--task", "saveVextrafromJlink", "--task-arg", "inputFile=plate.prt",
+                          "--task",     "saveVextrafromJlink",
+                          "--task-arg", "inputFile=plate.prt",
                           "--task-arg", "outputFile=" + (dir / "out" / "plate").string()};
                     },
                     "the task saveVextrafromJlink returned 1"}));

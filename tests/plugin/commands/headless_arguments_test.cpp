@@ -115,34 +115,31 @@ INSTANTIATE_TEST_SUITE_P(
                           e.exportMass = e.exportBOM = e.exportAsPart = 1;
                           e.bomTopLevelOnly = e.maintainAspectRatio = e.doNotResize = 0;
                         })},
-        CommandLineCase{"TessellationFifty",
-                        {"+Measure", "+STL", "+tessellation=50"},
-                        with([](Expected& e) {
-                          e.measure = e.exportSTL = 1;
-                          e.useDefaultQuality = 0;
-                          e.quality = 0.5;
-                        })},
-        CommandLineCase{"TessellationZeroInCapitals", {"+TESSELLATION:0"},
-                        with([](Expected& e) {
+        CommandLineCase{
+            "TessellationFifty", {"+Measure", "+STL", "+tessellation=50"}, with([](Expected& e) {
+              e.measure = e.exportSTL = 1;
+              e.useDefaultQuality = 0;
+              e.quality = 0.5;
+            })},
+        CommandLineCase{"TessellationZeroInCapitals", {"+TESSELLATION:0"}, with([](Expected& e) {
                           e.useDefaultQuality = 0;
                           e.quality = 0.25;
                         })},
-        CommandLineCase{"TessellationLetters", {"+tessellation=fine"},
-                        with([](Expected& e) {
+        CommandLineCase{"TessellationLetters", {"+tessellation=fine"}, with([](Expected& e) {
                           e.useDefaultQuality = 0;
                           e.quality = 0.25;
                         })},
-        CommandLineCase{"TessellationAnySeparatorNoRangeCheck", {"+tessellation#150"},
-                        with([](Expected& e) {
-                          e.useDefaultQuality = 0;
-                          e.quality = 1.5;
-                        })},
-        CommandLineCase{"TessellationWithoutValue", {"+tessellation"},
-                        with([](Expected& e) {
+        CommandLineCase{
+            "TessellationAnySeparatorNoRangeCheck", {"+tessellation#150"}, with([](Expected& e) {
+              e.useDefaultQuality = 0;
+              e.quality = 1.5;
+            })},
+        CommandLineCase{"TessellationWithoutValue", {"+tessellation"}, with([](Expected& e) {
                           e.useDefaultQuality = 0;
                           e.quality = 0.25;
                         })},
-        CommandLineCase{"TessellationHugeNumberSaturates", {"+tessellation=99999999999999999999"},
+        CommandLineCase{"TessellationHugeNumberSaturates",
+                        {"+tessellation=99999999999999999999"},
                         with([](Expected& e) {
                           e.useDefaultQuality = 0;
                           e.quality = std::numeric_limits<int>::max() / 100.0;
@@ -153,10 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                           e.stampFile = "C:\\Img\\Logo.BMP";
                           e.stampAlignment = -3;
                         })},
-        CommandLineCase{"StampFileWithoutValueIsEmpty", {"+stampfile"},
-                        with([](Expected& e) { e.stampFile = ""; })},
-        CommandLineCase{"StampFileWithSeparatorOnlyIsEmpty", {"+stampfile="},
-                        with([](Expected& e) { e.stampFile = ""; })},
+        CommandLineCase{"StampFileWithoutValueIsEmpty", {"+stampfile"}, with([](Expected& e) {
+                          e.stampFile = "";
+                        })},
+        CommandLineCase{"StampFileWithSeparatorOnlyIsEmpty", {"+stampfile="}, with([](Expected& e) {
+                          e.stampFile = "";
+                        })},
         CommandLineCase{"StampAlignmentWithoutValueIsZero", {"+stampalignment"}, Expected{}},
         CommandLineCase{"LaterArgumentWins",
                         {"+stampfile=C:\\a.bmp", "+stampfile=C:\\b.bmp", "+tessellation=10",
@@ -234,8 +233,14 @@ TEST_P(JlinkArguments, FillTheRecord) {
   EXPECT_EQ(options.reserved1, 1);
   EXPECT_EQ(options.reserved2, 1);
   EXPECT_EQ(options.password, nullptr);
-  if (c.input) EXPECT_STREQ(input, c.input); else EXPECT_EQ(input, nullptr);
-  if (c.output) EXPECT_STREQ(output, c.output); else EXPECT_EQ(output, nullptr);
+  if (c.input)
+    EXPECT_STREQ(input, c.input);
+  else
+    EXPECT_EQ(input, nullptr);
+  if (c.output)
+    EXPECT_STREQ(output, c.output);
+  else
+    EXPECT_EQ(output, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,22 +248,30 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         JlinkCase{"NoArgumentsGiveTheDefaults", {}, jlink()},
         JlinkCase{"PathsAreMatchedExactly",
-                  {{L"inputFile", "C:\\m\\a.prt"}, {L"outputfile", "C:\\o\\x"},
+                  {{L"inputFile", "C:\\m\\a.prt"},
+                   {L"outputfile", "C:\\o\\x"},
                    {L"outputFile", "C:\\o\\a"}},
-                  jlink(), "C:\\m\\a.prt", "C:\\o\\a"},
-        JlinkCase{"AnyOtherMeasureValueTurnsItOff", {{L"measure", "foo"}},
-                  jlink([](Expected& e) { e.measure = 0; })},
+                  jlink(),
+                  "C:\\m\\a.prt",
+                  "C:\\o\\a"},
+        JlinkCase{"AnyOtherMeasureValueTurnsItOff", {{L"measure", "foo"}}, jlink([](Expected& e) {
+                    e.measure = 0;
+                  })},
         JlinkCase{"SwitchValuesInAnyCase",
-                  {{L"MASS", "+mass"}, {L"Datums", "+DATUMS"}, {L"allparts", "+AllParts"},
-                   {L"AspectRatio", "-aspectratio"}, {L"ExpPart", "+ExpPart"},
-                   {L"Config", "no"}, {L"BOM", ""}},
+                  {{L"MASS", "+mass"},
+                   {L"Datums", "+DATUMS"},
+                   {L"allparts", "+AllParts"},
+                   {L"AspectRatio", "-aspectratio"},
+                   {L"ExpPart", "+ExpPart"},
+                   {L"Config", "no"},
+                   {L"BOM", ""}},
                   jlink([](Expected& e) {
                     e.exportMass = e.exportDatums = e.exportAsPart = 1;
                     e.bomTopLevelOnly = e.maintainAspectRatio = 0;
                     e.exportConfigs = e.exportBOM = 0;
                   })},
-        JlinkCase{"LaterArgumentOverrides", {{L"STL", "no"}, {L"STL", "+STL"}, {L"Stamp", "+Stamp"},
-                                             {L"Stamp", "off"}},
+        JlinkCase{"LaterArgumentOverrides",
+                  {{L"STL", "no"}, {L"STL", "+STL"}, {L"Stamp", "+Stamp"}, {L"Stamp", "off"}},
                   jlink()},
         JlinkCase{"OtherValueTypesAreIgnored",
                   {{L"Measure", "", PRO_VALUE_TYPE_INT}, {L"inputFile", "", PRO_VALUE_TYPE_INT}},
@@ -273,14 +286,14 @@ INSTANTIATE_TEST_SUITE_P(
                     e.stampFile = "C:\\s.png";
                     e.stampAlignment = 4;
                   })},
-        JlinkCase{"ShortValuesAreEmpty",
-                  {{L"tessellation", "+tess"}, {L"stampfile", "+stampfile"},
-                   {L"stampalignment", "x"}},
-                  jlink([](Expected& e) {
-                    e.useDefaultQuality = 0;
-                    e.quality = 0.25;
-                    e.stampFile = "";
-                  })}));
+        JlinkCase{
+            "ShortValuesAreEmpty",
+            {{L"tessellation", "+tess"}, {L"stampfile", "+stampfile"}, {L"stampalignment", "x"}},
+            jlink([](Expected& e) {
+              e.useDefaultQuality = 0;
+              e.quality = 0.25;
+              e.stampFile = "";
+            })}));
 
 // ---- Quality of a record
 
@@ -328,14 +341,15 @@ TEST_P(ModelFileType, FollowsTheExtension) {
   EXPECT_EQ(getModelTypeFromFile(GetParam().path), GetParam().type) << GetParam().path;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headless, ModelFileType,
-    testing::Values(TypeCase{"C:\\m\\box.prt", 2}, TypeCase{"C:\\m\\box.PRT", 2},
-                    TypeCase{"C:\\m\\box.prt.7", 2}, TypeCase{"C:\\m\\box.prt.", 2},
-                    TypeCase{"box.asm.3", 1}, TypeCase{"C:\\m\\sheet.Drw", 4},
-                    TypeCase{"box.5", -1}, TypeCase{"box", -1}, TypeCase{"box.txt", -1},
-                    TypeCase{"box..5", -1}, TypeCase{"C:\\m\\box.stp", -1},
-                    TypeCase{"box.prt.\xB2", -1}));
+INSTANTIATE_TEST_SUITE_P(Headless, ModelFileType,
+                         testing::Values(TypeCase{"C:\\m\\box.prt", 2},
+                                         TypeCase{"C:\\m\\box.PRT", 2},
+                                         TypeCase{"C:\\m\\box.prt.7", 2},
+                                         TypeCase{"C:\\m\\box.prt.", 2}, TypeCase{"box.asm.3", 1},
+                                         TypeCase{"C:\\m\\sheet.Drw", 4}, TypeCase{"box.5", -1},
+                                         TypeCase{"box", -1}, TypeCase{"box.txt", -1},
+                                         TypeCase{"box..5", -1}, TypeCase{"C:\\m\\box.stp", -1},
+                                         TypeCase{"box.prt.\xB2", -1}));
 
 TEST(ModelFileDigits, OnlyDecimalDigitsCount) {
   EXPECT_TRUE(isAllDigits(""));

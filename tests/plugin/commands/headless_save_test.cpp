@@ -4,9 +4,9 @@
 #include <ProMdl.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <host/Session.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <host/Session.h>
 #include <unistd.h>
 #include <vex_control.h>
 #include <vexwin/paths.h>
@@ -125,9 +125,8 @@ class HeadlessSave : public testing::Test {
 TEST_F(HeadlessSave, PublishesTheModelAndPutsTheUsersOptionsBack) {
   std::string before = vexhost::Session::instance().workingDirectory();
   PublishOptions options = commandLine({"+Mass", "+Datums", "+AllParts", "+ExpPart"});
-  EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("plate")).c_str(),
-                        &options),
-            0);
+  EXPECT_EQ(
+      SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("plate")).c_str(), &options), 0);
   EXPECT_TRUE(fs::is_regular_file(out("plate.vPRT")));
   expectUserOptionsBack();
   // What the options do not keep holds the job's values.
@@ -196,8 +195,7 @@ TEST_F(HeadlessSave, AnOldRecordPublishesWithoutPasswordAndConfigurations) {
   PublishOptions options = commandLine({"+Config"});
   options.version = 199;
   options.password = "secret-word";
-  EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("old")).c_str(),
-                        &options),
+  EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("old")).c_str(), &options),
             0);
   EXPECT_TRUE(fs::is_regular_file(out("old.vPRT")));
   EXPECT_FALSE(settings_->isUsePassword());
@@ -244,9 +242,9 @@ TEST_P(HeadlessSaveFailure, WritesNothingAndMarksNoCrash) {
   bool nullRecord = false;
   c.prepare(dir_, &input, &output, &options, &nullRecord);
   vextest::writeFile(out("plate.vPRT"), "the user's earlier file");
-  int result = SAVE_VEXTRA(input == "null" ? nullptr : input.c_str(),
-                           output == "null" ? nullptr : output.c_str(),
-                           nullRecord ? nullptr : &options);
+  int result =
+      SAVE_VEXTRA(input == "null" ? nullptr : input.c_str(),
+                  output == "null" ? nullptr : output.c_str(), nullRecord ? nullptr : &options);
   EXPECT_EQ(result, c.result);
   EXPECT_EQ(vextest::readFile(out("plate.vPRT")), "the user's earlier file");
   EXPECT_EQ(fs::directory_iterator(dir_ / "out")->path().filename(), "plate.vPRT");
@@ -290,10 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto&, auto*, auto*, auto*, auto*) {
                       vexctl::injectFailure("ProVerstampStringGet", 1, PRO_TK_GENERAL_ERROR);
                     }},
-        FailureCase{"PasswordRefused", 7,
-                    [](auto&, auto*, auto*, PublishOptions* options, auto*) {
-                      options->password = "ab";
-                    }},
+        FailureCase{
+            "PasswordRefused", 7,
+            [](auto&, auto*, auto*, PublishOptions* options, auto*) { options->password = "ab"; }},
         FailureCase{"SceneNotCreated", 1,
                     [](auto&, auto*, auto*, auto*, auto*) {
                       vexctl::injectFailure("VXScene::createScene", 1, 0);
