@@ -12,6 +12,7 @@
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
 #include "ProEExportSettings.h"
+#include "ProEObjectRegistry.h"
 #include "ProEPart.h"
 #include "ProEPartSceneCreator.h"
 #include "host/Session.h"
@@ -120,6 +121,22 @@ TEST_F(PartTextures, CurveBodyRecordRepeatsTheFaceBodysButIsNotSummed) {
   EXPECT_DOUBLE_EQ(holder.getTotalMassProps().mass, holder.getMassProps(0).mass);
   const auto& node = scene_->getModel().nodes[scenePart->nodeIndex()];
   EXPECT_EQ(node.bodies.size(), 2u);
+}
+
+// The body counter starts again within one command between configurations; a part without
+// curves must not find the curve body an earlier part left under the next index.
+TEST_F(PartTextures, PartWithoutCurvesNeverTakesAnEarlierPartsCurveBody) {
+  ProMdl datums = load(modeltest::example("datums.prt"));
+  ProEApp::getInstance().setCurrent(datums);
+  ASSERT_TRUE(ProEObject::getObject<ProEPart>(ProEObjectKey(datums))->populateScene(scene_, false));
+  ASSERT_NE(ProEBodyHolder::getInstance().getBody(1), nullptr);
+  ProEObjectRegistry::getInstance().deleteAll();
+  ProMdl plate = load(modeltest::example("plate.prt"));
+  ProEApp::getInstance().setCurrent(plate);
+  ProEPart* p = ProEObject::getObject<ProEPart>(ProEObjectKey(plate));
+  ASSERT_TRUE(p->populateScene(scene_, false));
+  EXPECT_EQ(p->getBodyIndex(), 0);
+  EXPECT_EQ(ProEBodyHolder::getInstance().getBody(1), nullptr);
 }
 
 // COLOR "no" gives the part the default appearance; TRANSPARENCY "no" drops its transparency.
