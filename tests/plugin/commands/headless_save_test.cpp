@@ -143,6 +143,17 @@ TEST_F(HeadlessSave, PublishesTheModelAndPutsTheUsersOptionsBack) {
   EXPECT_EQ(remembered, nullptr);
 }
 
+TEST_F(HeadlessSave, AVersionedFileWithForwardSlashesIsLoadedFromItsFolder) {
+  fs::rename(model("plate.prt"), model("plate.prt.3"));
+  std::string input = windows(model("plate.prt.3"));
+  for (char& c : input)
+    if (c == '\\') c = '/';
+  PublishOptions options = commandLine();
+  EXPECT_EQ(SAVE_VEXTRA(input.c_str(), windows(out("v")).c_str(), &options), 0);
+  EXPECT_TRUE(fs::is_regular_file(out("v.vPRT")));
+  EXPECT_TRUE(vexhost::Session::instance().models().empty());
+}
+
 TEST_F(HeadlessSave, AModelAlreadyOpenIsPublishedAndLeftOpen) {
   auto& session = vexhost::Session::instance();
   std::string error;
@@ -242,6 +253,7 @@ TEST_P(HeadlessSaveFailure, WritesNothingAndMarksNoCrash) {
   bool nullRecord = false;
   c.prepare(dir_, &input, &output, &options, &nullRecord);
   vextest::writeFile(out("plate.vPRT"), "the user's earlier file");
+  std::string workingDirectory = vexhost::Session::instance().workingDirectory();
   int result =
       SAVE_VEXTRA(input == "null" ? nullptr : input.c_str(),
                   output == "null" ? nullptr : output.c_str(), nullRecord ? nullptr : &options);
@@ -252,6 +264,8 @@ TEST_P(HeadlessSaveFailure, WritesNothingAndMarksNoCrash) {
   EXPECT_TRUE(settings_->readCrashFile().empty());
   expectUserOptionsBack();
   EXPECT_TRUE(vexhost::Session::instance().models().empty());
+  EXPECT_EQ(vexhost::Session::instance().workingDirectory(), workingDirectory);
+  EXPECT_EQ(fs::current_path(), dir_);
 }
 
 INSTANTIATE_TEST_SUITE_P(
