@@ -105,6 +105,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const float kV[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
 const float kNaNV[9] = {0, 0, 0, 1, kNaNf, 0, 0, 1, 0};
+const int kTriangle[4] = {3, 0, 1, 2};  // one triangle of kV
 const float kCps[12] = {0, 0, 0, 1, 1, 0, 2, 1, 0, 3, 0, 0};
 const float kKnots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
 
@@ -220,25 +221,13 @@ std::vector<Case> cases() {
       {"BodyCreateEdgeNullOut", [](O& o) { return o.body->createEdge(nullptr, nullptr, false); }},
       // VXFace::setFacets
       {"FacetsNegativeVertexCount",
-       [](O& o) {
-         const int l[4] = {3, 0, 1, 2};
-         return o.face->setFacets(-3, kV, kV, 4, l, 0);
-       }},
+       [](O& o) { return o.face->setFacets(-3, kV, kV, 4, kTriangle, 0); }},
       {"FacetsNegativeListLength",
-       [](O& o) {
-         const int l[4] = {3, 0, 1, 2};
-         return o.face->setFacets(3, kV, kV, -4, l, 0);
-       }},
+       [](O& o) { return o.face->setFacets(3, kV, kV, -4, kTriangle, 0); }},
       {"FacetsNullVertices",
-       [](O& o) {
-         const int l[4] = {3, 0, 1, 2};
-         return o.face->setFacets(3, nullptr, kV, 4, l, 0);
-       }},
+       [](O& o) { return o.face->setFacets(3, nullptr, kV, 4, kTriangle, 0); }},
       {"FacetsNullNormals",
-       [](O& o) {
-         const int l[4] = {3, 0, 1, 2};
-         return o.face->setFacets(3, kV, nullptr, 4, l, 0);
-       }},
+       [](O& o) { return o.face->setFacets(3, kV, nullptr, 4, kTriangle, 0); }},
       {"FacetsNullList", [](O& o) { return o.face->setFacets(3, kV, kV, 4, nullptr, 0); }},
       {"FacetsIndexPastVertices",
        [](O& o) {
@@ -266,20 +255,11 @@ std::vector<Case> cases() {
          return o.face->setFacets(3, kV, kV, 3, l, 0);
        }},
       {"FacetsUnknownOptions",
-       [](O& o) {
-         const int l[4] = {3, 0, 1, 2};
-         return o.face->setFacets(3, kV, kV, 4, l, 1);
-       }},
+       [](O& o) { return o.face->setFacets(3, kV, kV, 4, kTriangle, 1); }},
       {"FacetsNaNVertex",
-       [](O& o) {
-         const int l[4] = {3, 0, 1, 2};
-         return o.face->setFacets(3, kNaNV, kV, 4, l, 0);
-       }},
+       [](O& o) { return o.face->setFacets(3, kNaNV, kV, 4, kTriangle, 0); }},
       {"FacetsNaNNormal",
-       [](O& o) {
-         const int l[4] = {3, 0, 1, 2};
-         return o.face->setFacets(3, kV, kNaNV, 4, l, 0);
-       }},
+       [](O& o) { return o.face->setFacets(3, kV, kNaNV, 4, kTriangle, 0); }},
       // VXFace::setTextureParams, setAppearance (the face has no vertices yet)
       {"TextureNullName",
        [](O& o) { return o.face->setTextureParams(nullptr, 1.0, 0, nullptr, Transform3d()); }},
