@@ -123,6 +123,33 @@ TEST_F(PartTextures, CurveBodyRecordRepeatsTheFaceBodysButIsNotSummed) {
   EXPECT_EQ(node.bodies.size(), 2u);
 }
 
+// Under an assembly as the current document the surfaces without an appearance of their own
+// take none: the assembly gives the part its colour.
+TEST_F(PartTextures, FacesWithoutOwnAppearanceStayBareUnderAnAssembly) {
+  ProMdl model = load(modeltest::fixture("colours.prt"));
+  ProEPart* p = ProEObject::getObject<ProEPart>(ProEObjectKey(model));
+  ProEApp::getInstance().setCurrent(addBareModel(PRO_MDL_ASSEMBLY, L"top"));
+  ASSERT_TRUE(p->populateScene(scene_, false));
+  int bare = 0;
+  for (const auto& face : scene_->getModel().bodies[0].faces)
+    if (!face.appearance) ++bare;
+  EXPECT_EQ(bare, 1);
+}
+
+// Three early builds of one host version take the per-surface route even without textures.
+TEST_F(PartTextures, EarlyHostBuildsTakeThePerSurfaceRoute) {
+  ProMdl model = load(modeltest::fixture("colours.prt"));
+  ProEApp::getInstance().setCurrent(model);
+  ProEApp::getInstance().setVersion("Wildfire 2", "2005230");
+  ProEPart* p = ProEObject::getObject<ProEPart>(ProEObjectKey(model));
+  Logger::clearRecords();
+  ASSERT_TRUE(p->populateScene(scene_, false));
+  ProEApp::getInstance().setVersion("27", "2010001");
+  auto texts = Logger::texts(nullptr);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "ProEPart::populateTexturedFaces"), texts.end());
+  EXPECT_FALSE(scene_->getModel().bodies[0].faces.empty());
+}
+
 // The body counter starts again within one command between configurations; a part without
 // curves must not find the curve body an earlier part left under the next index.
 TEST_F(PartTextures, PartWithoutCurvesNeverTakesAnEarlierPartsCurveBody) {
