@@ -62,6 +62,11 @@ Outcome runConverter(const std::vector<std::string>& args) {
   return {code, vextest::readFile(errorFile)};
 }
 
+// The converter's arguments that turn `in` into the BMP file `out`.
+std::vector<std::string> toBmp(const fs::path& in, const fs::path& out) {
+  return {in.string(), "-O", "BMP", out.string()};
+}
+
 std::string windowsForm(const fs::path& path) {
   std::string text = "Z:" + path.string();
   std::replace(text.begin(), text.end(), '/', '\\');
@@ -128,7 +133,7 @@ TEST_P(ConvertFormatTest, BmpHoldsTheSourcePixels) {
   ASSERT_TRUE(c.write(source.c_str(), c.channels, original.data()));
   fs::path output = dir / "out.bmp";
 
-  Outcome run = runConverter({source.string(), "-O", "BMP", output.string()});
+  Outcome run = runConverter(toBmp(source, output));
   ASSERT_EQ(run.exitCode, 0) << run.error;
 
   EXPECT_EQ(bmpBitsPerPixel(vextest::readFile(output)), c.bmpBits);
@@ -235,15 +240,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"MissingInput",
                     [](const fs::path& d) {
-                      return std::vector<std::string>{(d / "none.png").string(), "-O", "BMP",
-                                                      (d / "out.bmp").string()};
+                      return toBmp(d / "none.png", d / "out.bmp");
                     },
                     2, "cannot read"},
         FailureCase{"NotAnImage",
                     [](const fs::path& d) {
                       vextest::writeFile(d / "text.png", "this is no image at all");
-                      return std::vector<std::string>{(d / "text.png").string(), "-O", "BMP",
-                                                      (d / "out.bmp").string()};
+                      return toBmp(d / "text.png", d / "out.bmp");
                     },
                     2, "cannot read"},
         FailureCase{"TruncatedPng",
@@ -251,8 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string png = vextest::readFile(writePng(d));
                       fs::remove(d / "in.png");
                       vextest::writeFile(d / "cut.png", png.substr(0, png.size() / 2));
-                      return std::vector<std::string>{(d / "cut.png").string(), "-O", "BMP",
-                                                      (d / "out.bmp").string()};
+                      return toBmp(d / "cut.png", d / "out.bmp");
                     },
                     2, "cannot read"},
         FailureCase{"TooManyPixels",
@@ -263,28 +265,25 @@ INSTANTIATE_TEST_SUITE_P(
                       const char size[8] = {0, 0, 0x42, 0x68, 0, 0, 0x42, 0x68};
                       png.replace(16, 8, size, 8);
                       vextest::writeFile(d / "huge.png", png);
-                      return std::vector<std::string>{(d / "huge.png").string(), "-O", "BMP",
-                                                      (d / "out.bmp").string()};
+                      return toBmp(d / "huge.png", d / "out.bmp");
                     },
                     2, "too large"},
         FailureCase{"InputIsFolder",
                     [](const fs::path& d) {
                       fs::create_directories(d / "folder.png");
-                      return std::vector<std::string>{(d / "folder.png").string(), "-O", "BMP",
-                                                      (d / "out.bmp").string()};
+                      return toBmp(d / "folder.png", d / "out.bmp");
                     },
                     2, "cannot read"},
         FailureCase{"OutputFolderMissing",
                     [](const fs::path& d) {
-                      return std::vector<std::string>{writePng(d), "-O", "BMP",
-                                                      (d / "no" / "out.bmp").string()};
+                      return toBmp(writePng(d), d / "no" / "out.bmp");
                     },
                     3, "cannot create a file"},
         FailureCase{
             "OutputIsFolder",
             [](const fs::path& d) {
               fs::create_directories(d / "taken.bmp");
-              return std::vector<std::string>{writePng(d), "-O", "BMP", (d / "taken.bmp").string()};
+              return toBmp(writePng(d), d / "taken.bmp");
             },
             3, "cannot write"},
         FailureCase{"NoFormatSwitch",
@@ -304,12 +303,12 @@ TEST(ConvertTest, FailedConversionKeepsAnExistingOutputAndSuccessReplacesIt) {
   fs::path dir = vextest::makeDir("replace");
   vextest::writeFile(dir / "out.bmp", "old");
   vextest::writeFile(dir / "bad.png", "no image");
-  Outcome bad = runConverter({(dir / "bad.png").string(), "-O", "BMP", (dir / "out.bmp").string()});
+  Outcome bad = runConverter(toBmp(dir / "bad.png", dir / "out.bmp"));
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(vextest::readFile(dir / "out.bmp"), "old");
 
   std::string source = writePng(dir);
-  Outcome good = runConverter({source, "-O", "BMP", (dir / "out.bmp").string()});
+  Outcome good = runConverter(toBmp(source, dir / "out.bmp"));
   ASSERT_EQ(good.exitCode, 0) << good.error;
   EXPECT_EQ(decode(dir / "out.bmp", 3).pixels, fixturePixels(3));
 }
