@@ -174,8 +174,9 @@ TEST_F(PartVariantTest, RepresentationSwitchInsideAVisitSkipsTheFormerItems) {
         int id;
         EXPECT_EQ(ProSurfaceIdGet(s, &id), PRO_TK_NO_ERROR);  // never a former surface
         ProSimprep rep;
-        if (st->visited == 1 && ProSimprepInit(L"NO_HOLE", 0, st->solid, &rep) == PRO_TK_NO_ERROR)
+        if (st->visited == 1 && ProSimprepInit(L"NO_HOLE", 0, st->solid, &rep) == PRO_TK_NO_ERROR) {
           EXPECT_EQ(ProSimprepActivate(st->solid, &rep), PRO_TK_NO_ERROR);
+        }
         return PRO_TK_NO_ERROR;
       },
       nullptr, &state);
