@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,34 @@ TEST_F(PublishInHost, AllConfigurationsReachTheViewerInAValidFile) {
   json issues = json::parse(vextest::readFile(report))["issues"];
   EXPECT_EQ(issues["numErrors"], 0) << issues.dump();
   EXPECT_EQ(code, 0);
+}
+
+// The flange example: three instances and two representations besides the generic and master.
+TEST_F(PublishInHost, EveryInstanceInEveryRepresentation) {
+  fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / "flange.prt", dir() / "flange.prt");
+  setPartOptions(2, 3);
+  HostRun run =
+      folder_->run({"--open", "flange.prt", "--command", "IDS_PM_VEXTRA_PUBLISH", "--summary"},
+                   {{"VEXTRA_VIEWER", PUBLISH_TEST_VIEWER},
+                    {"VEXTRA_TEST_VIEWER_COPY", seen().string()},
+                    {"TMPDIR", (dir() / "tmp").string()}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_TRUE(fs::exists(seen())) << run.out << run.err;
+  json scene = seenScene();
+  std::vector<std::string> expected;
+  for (const char* family : {"Default", "FLANGE_THIN", "FLANGE_FLAT", "FLANGE_WIDE_BORE"})
+    for (const char* rep : {"Master Rep", "NO_BOLT_HOLES", "DISC_ONLY"})
+      expected.push_back(std::string(family) + " [ " + rep + " ]");
+  EXPECT_EQ(names(scene), expected);
+  std::set<std::string> generic;
+  for (int r = 0; r < 3; ++r) generic.insert(previewOf(scene, expected[r]));
+  EXPECT_EQ(generic.size(), 3u);  // each representation of the generic looks different
+  for (const std::string& name : expected) EXPECT_NE(previewOf(scene, name), "") << name;
+  EXPECT_NE(previewOf(scene, expected[3]), previewOf(scene, expected[0]));
+  EXPECT_NE(previewOf(scene, expected[6]), previewOf(scene, expected[0]));
+  EXPECT_NE(previewOf(scene, expected[9]), previewOf(scene, expected[0]));
+  EXPECT_EQ(linesStartingWith(run.out, "model ").size(), 1u) << run.out;
+  EXPECT_TRUE(tempFiles().empty());
 }
 
 TEST_F(PublishInHost, DialogChoosingTwoPublishesExactlyThoseTwo) {
