@@ -116,6 +116,25 @@ VXStamp* SceneState::addStamp() {
   return append(model.stamps, stamps);
 }
 
+OUTCOME addBodyOnce(SceneState& st, const char* call, VXBody* body,
+                    std::vector<model::Index>& list) {
+  model::Index b = st.ownBody(body);
+  if (b == model::kNone) return fail(VX_BAD_ARGUMENT, call, "not a body of this scene");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  addOnce(list, b);
+  return VX_SUCCESS;
+}
+
+OUTCOME addHole(const char* call, const Point3d& end1, const Point3d& end2, double diameter,
+                std::vector<model::HoleRecord>& list) {
+  if (!end1.isFinite() || !end2.isFinite() || !std::isfinite(diameter))
+    return fail(VX_BAD_ARGUMENT, call, "value not finite");
+  if (diameter < 0.0) return fail(VX_BAD_ARGUMENT, call, "negative diameter");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  list.push_back({toModel(end1), toModel(end2), diameter});
+  return VX_SUCCESS;
+}
+
 model::Index SceneState::ownBody(const VXBody* b) const {
   if (!b || b->getScene() != self) return model::kNone;
   return b->index();

@@ -124,4 +124,12 @@ inline void addOnce(std::vector<model::Index>& list, model::Index i) {
   list.push_back(i);
 }
 
+// Lists a body of this scene once in `list` (a node's, a sheet's or a view's).
+OUTCOME addBodyOnce(SceneState& st, const char* call, VXBody* body,
+                    std::vector<model::Index>& list);
+
+// Appends a hole record (finite ends, a finite diameter not below 0) to `list`.
+OUTCOME addHole(const char* call, const Point3d& end1, const Point3d& end2, double diameter,
+                std::vector<model::HoleRecord>& list);
+
 }  // namespace vexcore

@@ -74,14 +74,8 @@ OUTCOME VXConfiguration::addMassProp(const MassProperties& props) {
 }
 
 OUTCOME VXConfiguration::addHoleProps(const Point3d& end1, const Point3d& end2, float diameter) {
-  const char* call = "VXConfiguration::addHoleProps";
-  if (!end1.isFinite() || !end2.isFinite() || !std::isfinite(diameter))
-    return fail(VX_BAD_ARGUMENT, call, "value not finite");
-  if (diameter < 0.0f) return fail(VX_BAD_ARGUMENT, call, "negative diameter");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  scene_->state().configuration(index_).holes.push_back(
-      {vexcore::toModel(end1), vexcore::toModel(end2), static_cast<double>(diameter)});
-  return VX_SUCCESS;
+  return vexcore::addHole("VXConfiguration::addHoleProps", end1, end2, diameter,
+                          scene_->state().configuration(index_).holes);
 }
 
 OUTCOME VXConfiguration::setVisibility(VXPart* part, bool visible) {

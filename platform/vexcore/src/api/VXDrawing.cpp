@@ -51,13 +51,8 @@ OUTCOME VXSheet::createView(const char* name, const Box3d& box, const Transform3
 }
 
 OUTCOME VXSheet::addBody(VXBody* body) {
-  const char* call = "VXSheet::addBody";
   auto& st = scene_->state();
-  model::Index b = st.ownBody(body);
-  if (b == model::kNone) return fail(VX_BAD_ARGUMENT, call, "not a body of this scene");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  vexcore::addOnce(st.sheet(index_).bodies, b);
-  return VX_SUCCESS;
+  return vexcore::addBodyOnce(st, "VXSheet::addBody", body, st.sheet(index_).bodies);
 }
 
 namespace {
@@ -89,22 +84,11 @@ OUTCOME VXView::setClipRectangle(float x1, float y1, float x2, float y2) {
 }
 
 OUTCOME VXView::addHoleProps(Point3d end1, Point3d end2, double diameter) {
-  const char* call = "VXView::addHoleProps";
-  if (!end1.isFinite() || !end2.isFinite() || !std::isfinite(diameter))
-    return fail(VX_BAD_ARGUMENT, call, "value not finite");
-  if (diameter < 0.0) return fail(VX_BAD_ARGUMENT, call, "negative diameter");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  viewData(scene_, sheet_, view_).holes.push_back(
-      {vexcore::toModel(end1), vexcore::toModel(end2), diameter});
-  return VX_SUCCESS;
+  return vexcore::addHole("VXView::addHoleProps", end1, end2, diameter,
+                          viewData(scene_, sheet_, view_).holes);
 }
 
 OUTCOME VXView::addBody(VXBody* body) {
-  const char* call = "VXView::addBody";
-  auto& st = scene_->state();
-  model::Index b = st.ownBody(body);
-  if (b == model::kNone) return fail(VX_BAD_ARGUMENT, call, "not a body of this scene");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  vexcore::addOnce(viewData(scene_, sheet_, view_).bodies, b);
-  return VX_SUCCESS;
+  return vexcore::addBodyOnce(scene_->state(), "VXView::addBody", body,
+                              viewData(scene_, sheet_, view_).bodies);
 }

@@ -31,11 +31,7 @@ OUTCOME VXFeature::addGeom(VXBody* body) { return attachBody(body, "VXFeature::a
 
 OUTCOME VXFeature::attachBody(VXBody* body, const char* call) {
   auto& st = scene_->state();
-  model::Index b = st.ownBody(body);
-  if (b == model::kNone) return fail(VX_BAD_ARGUMENT, call, "not a body of this scene");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  vexcore::addOnce(st.node(node_).bodies, b);
-  return VX_SUCCESS;
+  return vexcore::addBodyOnce(st, call, body, st.node(node_).bodies);
 }
 
 const char* VXFeature::getName() const { return scene_->state().node(node_).name.c_str(); }
