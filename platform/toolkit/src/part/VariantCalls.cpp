@@ -37,6 +37,15 @@ const FamilyInstance* instanceOf(const ProFaminstance* fi, PartModel** generic) 
   return nullptr;
 }
 
+// The instance a handle names and its generic; PRO_TK_BAD_INPUTS for no handle or a parent that
+// is no part in session, PRO_TK_E_NOT_FOUND for a name the family table lacks.
+ProError findInstance(const ProFaminstance* fi, PartModel** generic, const FamilyInstance** out) {
+  if (!fi) return PRO_TK_BAD_INPUTS;
+  *out = instanceOf(fi, generic);
+  if (*out) return PRO_TK_NO_ERROR;
+  return partOf(fi->parent) ? PRO_TK_E_NOT_FOUND : PRO_TK_BAD_INPUTS;
+}
+
 Model* instanceInSession(const FamilyInstance& i) {
   return Session::instance().findModel(PRO_MDL_PART, widen(i.name));
 }
@@ -107,10 +116,11 @@ ProError ProFamtableInstanceVisit(ProFamtable* table, ProFamtableInstanceAction 
 
 ProError ProFaminstanceRetrieve(ProFaminstance* instance, ProMdl* model) {
   VEX_HOST_CALL();
-  if (!instance || !model) return PRO_TK_BAD_INPUTS;
+  if (!model) return PRO_TK_BAD_INPUTS;
   PartModel* generic = nullptr;
-  const FamilyInstance* i = instanceOf(instance, &generic);
-  if (!i) return partOf(instance->parent) ? PRO_TK_E_NOT_FOUND : PRO_TK_BAD_INPUTS;
+  const FamilyInstance* i = nullptr;
+  if (ProError status = findInstance(instance, &generic, &i); status != PRO_TK_NO_ERROR)
+    return status;
   if (Model* m = instanceInSession(*i)) {
     *model = m->handle();
     return PRO_TK_NO_ERROR;
@@ -139,10 +149,11 @@ ProError ProFaminstanceRetrieve(ProFaminstance* instance, ProMdl* model) {
 
 ProError ProFaminstanceMdlGet(ProFaminstance* instance, ProMdl* model) {
   VEX_HOST_CALL();
-  if (!instance || !model) return PRO_TK_BAD_INPUTS;
+  if (!model) return PRO_TK_BAD_INPUTS;
   PartModel* generic = nullptr;
-  const FamilyInstance* i = instanceOf(instance, &generic);
-  if (!i) return partOf(instance->parent) ? PRO_TK_E_NOT_FOUND : PRO_TK_BAD_INPUTS;
+  const FamilyInstance* i = nullptr;
+  if (ProError status = findInstance(instance, &generic, &i); status != PRO_TK_NO_ERROR)
+    return status;
   Model* m = instanceInSession(*i);
   if (!m) return PRO_TK_E_NOT_FOUND;
   *model = m->handle();
@@ -151,10 +162,10 @@ ProError ProFaminstanceMdlGet(ProFaminstance* instance, ProMdl* model) {
 
 ProError ProFaminstanceErase(ProFaminstance* instance) {
   VEX_HOST_CALL();
-  if (!instance) return PRO_TK_BAD_INPUTS;
   PartModel* generic = nullptr;
-  const FamilyInstance* i = instanceOf(instance, &generic);
-  if (!i) return partOf(instance->parent) ? PRO_TK_E_NOT_FOUND : PRO_TK_BAD_INPUTS;
+  const FamilyInstance* i = nullptr;
+  if (ProError status = findInstance(instance, &generic, &i); status != PRO_TK_NO_ERROR)
+    return status;
   Model* m = instanceInSession(*i);
   if (!m) return PRO_TK_E_NOT_FOUND;
   return Session::instance().eraseModel(m, false);
