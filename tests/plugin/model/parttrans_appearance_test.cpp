@@ -294,6 +294,15 @@ TEST(HostMatrices, MirroredOrEmptyMatricesGiveFiniteTransforms) {
 
 class FamilyTables : public modeltest::ModelTest {};
 
+TEST_F(FamilyTables, PartWithInstancesHasOneAndAPartWithoutHasNone) {
+  ProMdl plate = load(modeltest::example("plate.prt"));  // the example carries instances
+  ProMdl bracket = load(modeltest::example("bracket.prt"));
+  ProFamtable table{};
+  EXPECT_TRUE(hasFamilyTable(&plate, table));
+  EXPECT_EQ(table.owner, plate);
+  EXPECT_FALSE(hasFamilyTable(&bracket, table));
+}
+
 TEST_F(FamilyTables, DrawingAndNoModelHaveNone) {
   ProFamtable table{};
   ProMdl drawing = addBareModel(PRO_MDL_DRAWING, L"sheet");
