@@ -124,7 +124,7 @@ CurveGeom readCurve(const json& v, const Ptr& at) {
     gp_Dir n = dir(g.normal), x = dir(g.xdir);
     if (std::fabs(n.Dot(x)) > 1e-9) fail(in / "x_direction", "not at right angles to the normal");
     gp_Dir y = n.Crossed(x);
-    g.ydir = {y.X(), y.Y(), y.Z()};
+    g.ydir = vec(y);
   };
   auto angles = [&] {
     g.start = number(c, in, "start_angle", 0.0) * M_PI / 180;

@@ -24,12 +24,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "OcctVectors.h"
+
 namespace vexhost {
 namespace {
-
-Vec3 vec(const gp_XYZ& p) {
-  return {p.X(), p.Y(), p.Z()};
-}
 
 }  // namespace
 
@@ -45,7 +43,7 @@ MassProps massProperties(const PartGeometry& part) {
   m.area = surf.Mass();
   m.mass = m.volume * density;
   gp_Pnt c = vol.CentreOfMass();
-  m.centre = {c.X(), c.Y(), c.Z()};
+  m.centre = vec(c);
   // Inertia about the centre of gravity (Open CASCADE gives it for unit density).
   gp_Mat ic = vol.MatrixOfInertia();
   for (int i = 0; i < 3; ++i)

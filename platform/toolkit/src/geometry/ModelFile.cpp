@@ -365,7 +365,7 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
       fail(at / "y_direction", "not at right angles to the x direction");
     gp_Dir zd = xd.Crossed(yd);
     c->y = y;
-    c->z = {zd.X(), zd.Y(), zd.Z()};
+    c->z = vec(zd);
     c->id = itemId(f, at, "item_id");
     c->feature = fe;
     later_.push_back(std::move(c));

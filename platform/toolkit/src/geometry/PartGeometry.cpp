@@ -19,21 +19,10 @@
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
 
+#include "OcctVectors.h"
+
 namespace vexhost {
 namespace {
-
-Vec3 vec(const gp_XYZ& p) {
-  return {p.X(), p.Y(), p.Z()};
-}
-Vec3 vec(const gp_Pnt& p) {
-  return vec(p.XYZ());
-}
-Vec3 vec(const gp_Dir& d) {
-  return vec(d.XYZ());
-}
-gp_Pnt pnt(const Vec3& v) {
-  return gp_Pnt(v[0], v[1], v[2]);
-}
 
 void splineData(const Handle(Geom_BSplineCurve) & bs, CurveGeom* out) {
   out->entity = kCurveSpline;

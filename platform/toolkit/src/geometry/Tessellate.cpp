@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "Measure.h"
+#include "OcctVectors.h"
 
 namespace vexhost {
 namespace {
@@ -42,7 +43,7 @@ bool meshOf(SurfaceItem* s, SurfaceMesh* out) {
   int n = tri->NbNodes();
   for (int i = 1; i <= n; ++i) {
     gp_Pnt p = tri->Node(i).Transformed(t);
-    out->vertices.push_back({p.X(), p.Y(), p.Z()});
+    out->vertices.push_back(vec(p));
     gp_Vec nv(0, 0, 0);
     std::array<double, 2> uv{0, 0};
     if (tri->HasUVNodes()) {
@@ -54,7 +55,7 @@ bool meshOf(SurfaceItem* s, SurfaceMesh* out) {
       nv = du.Crossed(dv);
     }
     out->uv.push_back(uv);
-    out->normals.push_back({nv.X(), nv.Y(), nv.Z()});
+    out->normals.push_back(vec(nv.XYZ()));
   }
   std::vector<gp_Vec> fallback(n, gp_Vec(0, 0, 0));
   for (int k = 1; k <= tri->NbTriangles(); ++k) {
@@ -77,7 +78,7 @@ bool meshOf(SurfaceItem* s, SurfaceMesh* out) {
     nv.Normalize();
     nv.Transform(t);
     if (reversed) nv.Reverse();
-    out->normals[i] = {nv.X(), nv.Y(), nv.Z()};
+    out->normals[i] = vec(nv.XYZ());
   }
   return true;
 }
