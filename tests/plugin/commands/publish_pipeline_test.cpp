@@ -75,12 +75,14 @@ class PipelineThrow : public Pipeline, public testing::WithParamInterface<ThrowC
 
 TEST_P(PipelineThrow, KeepsTheCrashLineAndPutsTheLocaleBack) {
   openExample("plate.prt");
-  const char* before = std::setlocale(LC_NUMERIC, nullptr);
-  std::string kept = before ? before : "";
+  // A numeric locale other than "C", so that putting it back shows.
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "C.UTF-8"), nullptr);
+  std::string kept = std::setlocale(LC_NUMERIC, nullptr);
   vexctl::injectThrow("VXScene::createConfiguration", 0, GetParam().kind, "injected");
   ProEExportSettings::getInstance()->setExportMode(1);
   EXPECT_EQ(v_Publish_vModel(), GetParam().result);
   EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), kept);
+  std::setlocale(LC_NUMERIC, "C");
   EXPECT_EQ(crashList(), "plate.PRT\n");
   std::vector<std::string> keys = messageKeys();
   ASSERT_GE(keys.size(), 2u);

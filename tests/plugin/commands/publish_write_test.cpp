@@ -181,6 +181,19 @@ INSTANTIATE_TEST_SUITE_P(Converters, FailingConverter,
                                                                 : "WritesNothing");
                          });
 
+// A temporary path past the Windows limit is a failed write, not a cut name.
+TEST_F(PackageTest, TemporaryPathTooLongIsAFailure) {
+  pluginFolderWith("/bin/true");
+  fs::path target = work / (std::string(200, 'n') + ".zip");
+  size_t before = vexwin::spawnedProcesses().size();
+  VXScene* scene = makeScene();
+  ExportParams params;
+  std::string tag = "." + std::string(45, 't');  // one name of 246, a path past 259
+  EXPECT_NE(save_as_exe(scene, windowsForm(target).c_str(), tag.c_str(), params), VX_SUCCESS);
+  VXScene::destroyScene(scene);
+  EXPECT_EQ(vexwin::spawnedProcesses().size(), before);
+}
+
 TEST_F(PackageTest, ConverterGetsTheTemporaryFileAndTheTarget) {
   pluginFolderWith("/bin/true");
   fs::path target = work / "pack.ZIP";
