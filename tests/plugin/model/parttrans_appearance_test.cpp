@@ -5,6 +5,7 @@
 #include <vexcore/VXScene.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "model_test_support.h"
 #include "vex_control.h"
 #include "vex_test_support.h"
+#include "vexwin/processes.h"
 
 namespace {
 
@@ -244,6 +246,14 @@ TEST_F(TextureFiles, ImageConvertsToATemporaryBmpThroughVexraster) {
   writeImage(image, 2);
   ProEString bmp;
   ASSERT_TRUE(convertImageToBMP(windowsPath(image).c_str(), bmp));
+  // Each path arrives whole, blanks and all (the source as the host's texture search wrote it).
+  std::string source = windowsPath(image);
+  std::replace(source.begin(), source.end(), '/', '\\');
+  std::vector<vexwin::SpawnRecord> spawned = vexwin::spawnedProcesses();
+  ASSERT_FALSE(spawned.empty());
+  EXPECT_EQ(spawned.back().program, (stage / "vexraster.exe").string());
+  EXPECT_EQ(spawned.back().argv, (std::vector<std::string>{spawned.back().argv[0], source, "-O",
+                                                           "BMP", bmp.GetString()}));
   EXPECT_EQ(bmp.Right(4), ".bmp");
   EXPECT_NE(GetFileAttributesA(bmp.GetString()), INVALID_FILE_ATTRIBUTES);
   DeleteFileA(bmp.GetString());
