@@ -24,14 +24,14 @@ bool isSolid(const Model* m) {
   return m && (m->type == PRO_MDL_PART || m->type == PRO_MDL_ASSEMBLY);
 }
 
-const FamilyInstance* instanceOf(const ProFaminstance* fi, PartModel** generic) {
+const FamilyInstance* instanceOf(const ProFaminstance* fi, PartModel** generic = nullptr) {
   if (!fi) return nullptr;
   PartModel* p = partOf(fi->parent);
   if (!p) return nullptr;
   std::string name = narrow(std::wstring(fi->name, wcsnlen(fi->name, PRO_NAME_SIZE)));
   for (const auto& i : p->geometry->instances)
     if (strcasecmp(i.name.c_str(), name.c_str()) == 0) {
-      *generic = p;
+      if (generic) *generic = p;
       return &i;
     }
   return nullptr;
@@ -39,7 +39,8 @@ const FamilyInstance* instanceOf(const ProFaminstance* fi, PartModel** generic) 
 
 // The instance a handle names and its generic; PRO_TK_BAD_INPUTS for no handle or a parent that
 // is no part in session, PRO_TK_E_NOT_FOUND for a name the family table lacks.
-ProError findInstance(const ProFaminstance* fi, PartModel** generic, const FamilyInstance** out) {
+ProError findInstance(const ProFaminstance* fi, const FamilyInstance** out,
+                      PartModel** generic = nullptr) {
   if (!fi) return PRO_TK_BAD_INPUTS;
   *out = instanceOf(fi, generic);
   if (*out) return PRO_TK_NO_ERROR;
@@ -106,12 +107,8 @@ ProError ProFamtableInstanceVisit(ProFamtable* table, ProFamtableInstanceAction 
       list.push_back(fi);
     }
   return runToolkitVisit(
-      list,
-      [](const ProFaminstance& fi) {
-        PartModel* g;
-        return instanceOf(&fi, &g) != nullptr;
-      },
-      filter, action, data);
+      list, [](const ProFaminstance& fi) { return instanceOf(&fi) != nullptr; }, filter, action,
+      data);
 }
 
 ProError ProFaminstanceRetrieve(ProFaminstance* instance, ProMdl* model) {
@@ -119,7 +116,7 @@ ProError ProFaminstanceRetrieve(ProFaminstance* instance, ProMdl* model) {
   if (!model) return PRO_TK_BAD_INPUTS;
   PartModel* generic = nullptr;
   const FamilyInstance* i = nullptr;
-  if (ProError status = findInstance(instance, &generic, &i); status != PRO_TK_NO_ERROR)
+  if (ProError status = findInstance(instance, &i, &generic); status != PRO_TK_NO_ERROR)
     return status;
   if (Model* m = instanceInSession(*i)) {
     *model = m->handle();
@@ -150,10 +147,8 @@ ProError ProFaminstanceRetrieve(ProFaminstance* instance, ProMdl* model) {
 ProError ProFaminstanceMdlGet(ProFaminstance* instance, ProMdl* model) {
   VEX_HOST_CALL();
   if (!model) return PRO_TK_BAD_INPUTS;
-  PartModel* generic = nullptr;
   const FamilyInstance* i = nullptr;
-  if (ProError status = findInstance(instance, &generic, &i); status != PRO_TK_NO_ERROR)
-    return status;
+  if (ProError status = findInstance(instance, &i); status != PRO_TK_NO_ERROR) return status;
   Model* m = instanceInSession(*i);
   if (!m) return PRO_TK_E_NOT_FOUND;
   *model = m->handle();
@@ -162,10 +157,8 @@ ProError ProFaminstanceMdlGet(ProFaminstance* instance, ProMdl* model) {
 
 ProError ProFaminstanceErase(ProFaminstance* instance) {
   VEX_HOST_CALL();
-  PartModel* generic = nullptr;
   const FamilyInstance* i = nullptr;
-  if (ProError status = findInstance(instance, &generic, &i); status != PRO_TK_NO_ERROR)
-    return status;
+  if (ProError status = findInstance(instance, &i); status != PRO_TK_NO_ERROR) return status;
   Model* m = instanceInSession(*i);
   if (!m) return PRO_TK_E_NOT_FOUND;
   return Session::instance().eraseModel(m, false);
@@ -234,6 +227,15 @@ ProError ProPartSimprepRetrieve(const wchar_t* part_name, ProSimprepType type,
   VEX_HOST_CALL();
   if (!part_name || !part || !part_name[0]) return PRO_TK_BAD_INPUTS;
   Model* m = Session::instance().findModel(PRO_MDL_PART, part_name);
+  if (!m) {
+    // A path names a part in session by its model name, whatever its folder and version (an
+    // instance has no file; a model may come from another folder than the working directory).
+    std::string file = narrow(part_name);
+    size_t cut = file.find_last_of("\\/:");
+    ModelFileName split = splitModelFileName(cut == std::string::npos ? file : file.substr(cut + 1));
+    if (lowerCase(split.extension) == "prt")
+      m = Session::instance().findModel(PRO_MDL_PART, widen(split.name));
+  }
   if (!m) {
     // A path is loaded as it stands, a bare name from the working directory.
     ProMdl loaded = nullptr;
