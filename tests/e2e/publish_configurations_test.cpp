@@ -135,6 +135,7 @@ TEST_F(PublishInHost, AllConfigurationsReachTheViewerInAValidFile) {
   EXPECT_NE(previewOf(scene, kAll[0]), previewOf(scene, kAll[1]));
   EXPECT_EQ(previewOf(scene, kAll[1]), previewOf(scene, kAll[4]));
   EXPECT_EQ(previewOf(scene, kAll[4]), previewOf(scene, kAll[5]));
+  EXPECT_NE(previewOf(scene, kAll[2]), previewOf(scene, kAll[3]));  // an instance's own rep
 
   // The host holds what it held before, and nothing is left in the temporary folder.
   EXPECT_EQ(linesStartingWith(run.out, "model ").size(), 1u) << run.out;
@@ -181,6 +182,10 @@ TEST_F(PublishInHost, EveryInstanceInEveryRepresentation) {
   EXPECT_NE(previewOf(scene, expected[3]), previewOf(scene, expected[0]));
   EXPECT_NE(previewOf(scene, expected[6]), previewOf(scene, expected[0]));
   EXPECT_NE(previewOf(scene, expected[9]), previewOf(scene, expected[0]));
+  // The instances in their representations: the thin flange without its bolt holes, the flat one
+  // as a disc alone.
+  EXPECT_NE(previewOf(scene, expected[3]), previewOf(scene, expected[4]));
+  EXPECT_NE(previewOf(scene, expected[6]), previewOf(scene, expected[7]));
   EXPECT_EQ(linesStartingWith(run.out, "model ").size(), 1u) << run.out;
   EXPECT_TRUE(tempFiles().empty());
 }

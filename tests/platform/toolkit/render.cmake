@@ -1,6 +1,7 @@
-# Tests of the host's window images (ProRasterFileWrite and its rasteriser). Included from this
-# folder's CMakeLists.txt.
-file(GLOB VEX_RENDER_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/render_*_test.cpp)
+# Tests of the host's window images (ProRasterFileWrite and its rasteriser) and of the host
+# calls the configurations of a publish drive. Included from this folder's CMakeLists.txt.
+file(GLOB VEX_RENDER_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/render_*_test.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/config_*_test.cpp)
 if(VEX_RENDER_TESTS AND TARGET vextoolkit AND TARGET vexgeom)
   vex_add_test(toolkit_render_test
     SOURCES ${VEX_RENDER_TESTS} ${CMAKE_SOURCE_DIR}/platform/toolkit/src/render/Raster.cpp
