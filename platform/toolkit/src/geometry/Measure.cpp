@@ -15,10 +15,6 @@
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
 #include <Geom2d_Curve.hxx>
-#include <Geom_BSplineCurve.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <algorithm>
@@ -117,86 +113,6 @@ void contourUvBox(const Contour& c, double* umin, double* vmin, double* umax, do
     return;
   }
   box.Get(*umin, *vmin, *umax, *vmax);
-}
-
-CurvePoint evaluateEdge(const EdgeItem& e, double t) {
-  BRepAdaptor_Curve c(e.edge);
-  double a = c.FirstParameter(), b = c.LastParameter();
-  if (e.edge.Orientation() == TopAbs_REVERSED) std::swap(a, b);
-  gp_Pnt p;
-  gp_Vec d1, d2;
-  c.D2(a + (b - a) * t, p, d1, d2);
-  double s = b - a;
-  return {vec(p.XYZ()), vec((d1 * s).XYZ()), vec((d2 * s * s).XYZ())};
-}
-
-bool evaluateCurve(const CurveGeom& g, double t, CurvePoint* out) {
-  auto lerp = [](const Vec3& a, const Vec3& b, double t) {
-    return Vec3{a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
-  };
-  *out = CurvePoint{};
-  switch (g.entity) {
-    case kCurvePoint:
-      out->point = g.points[0];
-      return true;
-    case kCurveLine:
-      out->point = lerp(g.points[0], g.points[1], t);
-      for (int i = 0; i < 3; ++i) out->d1[i] = g.points[1][i] - g.points[0][i];
-      return true;
-    case kCurvePolygon: {
-      double x = t * (g.points.size() - 1);
-      size_t i = std::min(size_t(x), g.points.size() - 2);
-      out->point = lerp(g.points[i], g.points[i + 1], x - i);
-      for (int k = 0; k < 3; ++k)
-        out->d1[k] = (g.points[i + 1][k] - g.points[i][k]) * (g.points.size() - 1);
-      return true;
-    }
-    case kCurveArc:
-    case kCurveEllipse:
-    case kCurveSpline: {
-      CurveGeom s;
-      if (!curveToSpline(g, &s)) return false;
-      int n = int(s.points.size());
-      TColgp_Array1OfPnt poles(1, n);
-      for (int i = 0; i < n; ++i)
-        poles(i + 1) = gp_Pnt(s.points[i][0], s.points[i][1], s.points[i][2]);
-      // Knots with multiplicities from the flat sequence.
-      std::vector<double> k;
-      std::vector<int> mult;
-      for (double v : s.knots) {
-        if (!k.empty() && std::fabs(v - k.back()) < 1e-12)
-          ++mult.back();
-        else {
-          k.push_back(v);
-          mult.push_back(1);
-        }
-      }
-      TColStd_Array1OfReal knots(1, int(k.size()));
-      TColStd_Array1OfInteger mults(1, int(k.size()));
-      for (size_t i = 0; i < k.size(); ++i) {
-        knots(int(i) + 1) = k[i];
-        mults(int(i) + 1) = mult[i];
-      }
-      Handle(Geom_BSplineCurve) bs;
-      if (s.weights.empty()) {
-        bs = new Geom_BSplineCurve(poles, knots, mults, s.degree);
-      } else {
-        TColStd_Array1OfReal w(1, n);
-        for (int i = 0; i < n; ++i) w(i + 1) = s.weights[i];
-        bs = new Geom_BSplineCurve(poles, w, knots, mults, s.degree);
-      }
-      double a = bs->FirstParameter(), b = bs->LastParameter();
-      gp_Pnt p;
-      gp_Vec d1, d2;
-      bs->D2(a + (b - a) * t, p, d1, d2);
-      out->point = vec(p.XYZ());
-      out->d1 = vec((d1 * (b - a)).XYZ());
-      out->d2 = vec((d2 * (b - a) * (b - a)).XYZ());
-      return true;
-    }
-    default:
-      return false;
-  }
 }
 
 void edgePolyline(const EdgeItem& e, std::vector<Vec3>* points, std::vector<double>* params) {

@@ -1,5 +1,5 @@
-// What the host measures on a part: mass properties, the outline box, surface and curve
-// evaluation, uv boxes of contours, and polylines of edges.
+// What the host measures on a part: mass properties, the outline box, surface evaluation, uv
+// boxes of contours, and polylines of edges.
 #pragma once
 
 #include <vector>
@@ -23,12 +23,6 @@ SurfacePoint evaluateSurface(const SurfaceItem& s, double u, double v);
 
 // Uv box of a contour on its surface.
 void contourUvBox(const Contour& c, double* umin, double* vmin, double* umax, double* vmax);
-
-struct CurvePoint {
-  Vec3 point{}, d1{}, d2{};
-};
-CurvePoint evaluateEdge(const EdgeItem& e, double t);               // t from 0 to 1 along the edge
-bool evaluateCurve(const CurveGeom& g, double t, CurvePoint* out);  // t from 0 to 1
 
 // A polyline of an edge at the host's default fineness, with the parameter of each point.
 void edgePolyline(const EdgeItem& e, std::vector<Vec3>* points, std::vector<double>* params);

@@ -60,13 +60,6 @@ bool isStepPath(const std::string& path) {
   return e == ".stp" || e == ".step";
 }
 
-TopoDS_Shape scaledShape(const TopoDS_Shape& shape, double factor) {
-  if (factor == 1.0 || shape.IsNull()) return shape;
-  gp_Trsf t;
-  t.SetScale(gp_Pnt(0, 0, 0), factor);
-  return BRepBuilderAPI_Transform(shape, t, true).Shape();
-}
-
 ShapeFile scaledFile(const ShapeFile& file, double factor) {
   if (factor == 1.0 || file.shape.IsNull()) return file;
   ShapeFile out = file;

@@ -27,9 +27,7 @@ struct ShapeFile {
 // missing or unreadable or holds no geometry.
 bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault);
 
-// Scales a shape about the origin (unit conversion).
-TopoDS_Shape scaledShape(const TopoDS_Shape& shape, double factor);
-// The same for a file's geometry, its coloured faces following.
+// Scales a file's geometry about the origin (unit conversion), its coloured faces following.
 ShapeFile scaledFile(const ShapeFile& file, double factor);
 
 bool isStepPath(const std::string& path);
