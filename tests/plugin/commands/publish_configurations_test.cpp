@@ -185,6 +185,29 @@ TEST_F(ConfigurationRoads, BatchRoadPublishesEveryConfiguration) {
   expectHostAsBefore();
 }
 
+// With family-table instances only, the batch road publishes each family entry as it is.
+TEST_F(ConfigurationRoads, BatchRoadWithInstancesOnlyNamesThemAfterTheirModels) {
+  ProEExportSettings::getInstance()->setFamilyTableOption(1, 2);
+  PublishOptions options;
+  options.version = 300;
+  EXPECT_EQ(batchPublishConfigurations(scene, &options), 0);
+  EXPECT_EQ(written(), (std::vector<std::string>{"Default", "PLATE_THIN", "PLATE_PLAIN"}));
+  expectHostAsBefore();
+}
+
+// The family-table dialog with one instance chosen: that configuration alone, without preview.
+TEST_F(ConfigurationRoads, FamilyTableDialogWithOneInstanceChosen) {
+  ProEExportSettings* s = ProEExportSettings::getInstance();
+  s->setFamilyTableOption(1, 2);
+  s->setConfigDialogOption(3, 2);
+  vexctl::uiScriptAdd("ShowConfigDlg", {{vexctl::UiEventKind::Answer, "", "ok selected 2"}});
+  EXPECT_EQ(publishConfigurations(scene), 0);
+  ASSERT_EQ(written(), std::vector<std::string>{"PLATE_THIN"});
+  EXPECT_TRUE(readScene(work / "out.vPRT").configurations[0].preview.empty());
+  EXPECT_EQ(s->getConfigDialogOption(2), 3);  // a choice of single entries stores nothing
+  expectHostAsBefore();
+}
+
 TEST_F(ConfigurationRoads, BatchRoadWithAUserRepresentationPublishesDefaultOnly) {
   activate(L"NO_CORNER_HOLES");
   PublishOptions options;
