@@ -6,6 +6,7 @@
 #include <prodb.h>
 #include <vexwin/paths.h>
 
+#include <Standard_Failure.hxx>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -77,6 +78,19 @@ std::string existingFile(const std::string& windowsPath) {
   return vexwin::toWindowsPath(posix);
 }
 
+// Open CASCADE reports a mesh it cannot make (a chord or angle out of its range) by an
+// exception; a host call answers a status. The half-made mesh is not kept.
+template <class Mesh>
+bool meshSafely(PartGeometry& part, Mesh mesh) {
+  try {
+    return mesh();
+  } catch (const Standard_Failure&) {
+    part.meshChord = 0;
+    part.meshAngle = 0;
+    return false;
+  }
+}
+
 }  // namespace
 
 namespace vexhost {
@@ -105,7 +119,10 @@ ProError ProPartTessellate(ProPart part, double chord_ht, double angle_cntrl,
   recordTessellationRequest(
       {p->handle(), -1, chord_ht, angle_cntrl, include_quilts != PRO_B_FALSE});
   std::vector<SurfaceMesh> meshes;
-  if (!tessellatePart(*p->geometry, chord_ht, angle_cntrl, include_quilts != PRO_B_FALSE, &meshes))
+  if (!meshSafely(*p->geometry, [&] {
+        return tessellatePart(*p->geometry, chord_ht, angle_cntrl, include_quilts != PRO_B_FALSE,
+                              &meshes);
+      }))
     return PRO_TK_GENERAL_ERROR;
   auto* out = newArray<ProSurfaceTessellationData>(int(meshes.size()));
   if (!out) return PRO_TK_OUT_OF_MEMORY;
@@ -152,7 +169,10 @@ int prodb_surface_tessellation(ProMdl model, int surface_id, double chord_ht, do
   if (!item || item->type != ItemType::Surface) return -1;
   recordTessellationRequest({p->handle(), surface_id, chord_ht, angle_cntrl, false});
   SurfaceMesh m;
-  if (!tessellateSurface(*p->geometry, static_cast<SurfaceItem*>(item), chord_ht, angle_cntrl, &m))
+  if (!meshSafely(*p->geometry, [&] {
+        return tessellateSurface(*p->geometry, static_cast<SurfaceItem*>(item), chord_ht,
+                                 angle_cntrl, &m);
+      }))
     return -1;
   Pro3dPnt* v = nullptr;
   ProVector* n = nullptr;
