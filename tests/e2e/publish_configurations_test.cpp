@@ -58,14 +58,15 @@ class PublishInHost : public testing::Test {
   const fs::path& dir() const { return folder_->dir(); }
 
   // The part options of the configurations, as the user left them in the registry.
-  void setPartOptions(DWORD configDialogOption, DWORD familyTableOption) {
+  void setPartOptions(DWORD configDialogOption, DWORD familyTableOption, DWORD exportStl = 1) {
     vextest::ScopedEnv registry("VEXTRA_REGISTRY", folder_->registryFile().c_str());
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, nullptr, 0,
                               KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     for (auto [name, value] : {std::pair{"part_config_dialog_option", configDialogOption},
-                               std::pair{"part_family_table_option", familyTableOption}})
+                               std::pair{"part_family_table_option", familyTableOption},
+                               std::pair{"export_stl", exportStl}})
       ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                                sizeof value),
                 ERROR_SUCCESS);
@@ -121,13 +122,24 @@ const std::vector<std::string> kAll = {
     "PLATE_PLAIN [ Master Rep ]", "PLATE_PLAIN [ NO_CORNER_HOLES ]"};
 
 TEST_F(PublishInHost, AllConfigurationsReachTheViewerInAValidFile) {
-  setPartOptions(2, 3);
+  setPartOptions(2, 3, 0);
   HostRun run = publish();
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_TRUE(fs::exists(seen())) << run.out << run.err;
   json scene = seenScene();
   EXPECT_EQ(names(scene), kAll);
   for (const std::string& name : kAll) EXPECT_NE(previewOf(scene, name), "") << name;
+  // Publishing to the viewer allows measuring and STL whatever the settings say.
+  const json& params = scene["exportParams"];
+  EXPECT_EQ(params["stl"], 1);
+  EXPECT_EQ(params["measure"], 1);
+  EXPECT_EQ(params["unitCode"], 0);  // mm
+  EXPECT_EQ(params["sceneKind"], 0);
+  EXPECT_EQ(params["backgroundColor"], 0x009B5D00);
+  EXPECT_EQ(params["previousExportCrashed"], 0);
+  EXPECT_EQ(scene["header"]["version"], "Vexpub Version : 8.0");
+  EXPECT_EQ(scene["header"]["build"], "BuildCode: 10.3.0.102");
+  EXPECT_EQ(scene["header"]["title"], "ProEngineer - 28 - 2021340");
   // Each preview shows its own model: the instances differ from the generic, and leaving out
   // the corner holes of the generic gives the plain instance's picture.
   EXPECT_NE(previewOf(scene, kAll[0]), previewOf(scene, kAll[2]));
