@@ -2,6 +2,8 @@
 // records, with the blue correction of two early host versions.
 #include "Appearances.h"
 
+#include <vexcore/Logger.h>
+
 #include <cfloat>
 #include <cmath>
 
@@ -69,6 +71,7 @@ bool compareProps(const ProESurfaceProps& a, const ProESurfaceProps& b) {
 }
 
 FloatAppearance getFloatAppearance(const ProESurfaceProps& props) {
+  Logger::getLogger(nullptr)->info("getFloatAppearance");
   FloatAppearance f;
   f.setShininess(static_cast<float>(props.shininess));
   if (props.highlight >= 0.0) {

@@ -36,10 +36,12 @@ std::vector<ProEHoleProps> ProEBodyHolder::getHoles(int index) const {
 }
 
 void ProEBodyHolder::setBody(int index, const ProEBodyRecord& record) {
+  Logger::getLogger(nullptr)->info("ProEBodyHolder::setBody");
   records_[index] = record;
 }
 
 void ProEBodyHolder::clear() {
+  Logger::getLogger(nullptr)->info("ProEBodyHolder::clear");
   records_.clear();
   total_ = MassProperties();
 }

@@ -140,6 +140,7 @@ ProEArray<ProSurfaceTessellationData> ProEPart::tessellate() {
 }
 
 void ProEPart::scaleTessellation(double factor) {
+  logEntry("ProEPart::scaleTessellation");
   ProSurfaceTessellationData* elements = tessellation_.get();
   int count = tessellation_.size();
   for (int i = 0; i < count; ++i) {

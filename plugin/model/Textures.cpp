@@ -56,6 +56,7 @@ bool isReadableFile(const ProEString& path) {
 }
 
 bool hasTextureFile(const ProESurfaceProps& props) {
+  Logger::getLogger(nullptr)->info("hasTextureFile");
   if (!props.textureName || props.textureName[0] == '\0') return false;
   if (props.textureType != 2 || props.texturePlacementKind == 1) return false;
   return isReadableFile(resolveTexturePath(props.textureName));

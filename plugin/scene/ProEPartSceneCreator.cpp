@@ -157,6 +157,7 @@ void ProEPartSceneCreator::tessellateSurface(ProEPart* part,
                                              const ProSurfaceTessellationData& element,
                                              const std::pair<double, double>& params,
                                              std::vector<float>& uv) {
+  logEntry("ProEPartSceneCreator::tessellateSurface");
   uv.clear();
   int id = -1;
   if (!part || ProSurfaceIdGet(element.surface, &id) != PRO_TK_NO_ERROR) return;
