@@ -9,6 +9,7 @@
 #include <vexcore/VXScene.h>
 
 #include <cwchar>
+#include <set>
 
 #include "Configurations.h"
 #include "ProEApp.h"
@@ -83,6 +84,11 @@ TEST_P(ConfigurationOptions, MakeTheirConfigurationsInOrder) {
   EXPECT_EQ(written(), GetParam().configurations);
   EXPECT_EQ(activeRepName(), "Master Rep");
   expectHostAsBefore();
+  // Bodies of different configurations of one scene never share a number.
+  std::set<std::string> bodies;
+  vexcore::model::Scene file = readScene(work / "out.vPRT");
+  for (const auto& body : file.bodies) EXPECT_TRUE(bodies.insert(body.name).second) << body.name;
+  EXPECT_GE(bodies.size(), GetParam().configurations.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
