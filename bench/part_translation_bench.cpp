@@ -85,14 +85,6 @@ long peakKilobytes() {
   return 0;
 }
 
-long currentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
-}
-
 void resetPeak() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
@@ -108,7 +100,6 @@ void BM_PartFaces(benchmark::State& state) {
                                                                  &ProPartTessellationFree));
   ProEArray<ProSurfaceTessellationData> tessellation = meshes.at(target);
   int triangles = triangleCount(tessellation.get());
-  long before = currentKilobytes();
   resetPeak();
   size_t held = 0;
   for (auto _ : state) {
@@ -133,7 +124,6 @@ void BM_PartFaces(benchmark::State& state) {
       benchmark::Counter(double(triangles) * double(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = double(peakKilobytes()) / 1024;
-  state.counters["rss_growth_MB"] = double(peakKilobytes() - before) / 1024;
   state.counters["scene_MB"] = double(held) / (1024 * 1024);
 }
 
