@@ -414,6 +414,22 @@ TEST_F(PartTranslation, VisibleCurvesAndDatumPlanesReachTheScene) {
   EXPECT_EQ(datums, 3);
 }
 
+// The registry's datum transparency is used held to 0..100: the viewer gets at most 1.
+TEST_F(PartTranslation, DatumTransparencyOutsideItsRangeIsHeldToIt) {
+  ProEExportSettings::getInstance()->setDatumTransparency(500);
+  ProMdl model = load(modeltest::example("datums.prt"));
+  Scene scene = publish(model, "datums opaque");
+  const Body* faces = findBody(scene, "body0");
+  ASSERT_NE(faces, nullptr);
+  int datums = 0;
+  for (const Face& face : faces->faces) {
+    if (!face.appearance || face.appearance->flags != 35) continue;
+    ++datums;
+    EXPECT_FLOAT_EQ(face.appearance->transparency, 1.0f);
+  }
+  EXPECT_EQ(datums, 3);
+}
+
 // The second part of one command gets body2 and geom3; a part without curves still uses up
 // the odd index.
 TEST_F(PartTranslation, BodyIndicesRunOnWithinACommand) {
