@@ -42,6 +42,12 @@ inline std::filesystem::path sourceDir() {
   return src ? src : "";
 }
 
+// A third-party STEP model of the shared data folder beside the checkout (../shared/data/step).
+// A user's machine has none: tests skip when the file does not exist.
+inline std::filesystem::path sharedStepFile(const std::string& name) {
+  return (sourceDir() / ".." / "shared" / "data" / "step" / name).lexically_normal();
+}
+
 // Sets an environment variable for one scope and restores the old value after.
 class ScopedEnv {
  public:

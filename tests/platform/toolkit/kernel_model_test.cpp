@@ -249,7 +249,7 @@ TEST(KernelPart, StepColoursBecomeThePartsAndTheFacesAppearances) {
 }
 
 TEST(KernelPart, StepSampleLoadsAsOneSolidPart) {
-  std::filesystem::path step = "/work/shared/data/step/face_recognition_sample_part.stp";
+  std::filesystem::path step = vextest::sharedStepFile("face_recognition_sample_part.stp");
   if (!std::filesystem::exists(step))
     GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
   LoadError error;

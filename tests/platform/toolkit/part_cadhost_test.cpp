@@ -67,7 +67,7 @@ TEST_F(PartCadhostTest, OpensTheHighestVersionOfAPartAndAStepPart) {
       << r.out;
   EXPECT_NE(r.out.find("part block: units mm kg\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("  mass properties: volume 6 "), std::string::npos) << r.out;
-  fs::path step = "/work/shared/data/step/face_recognition_sample_part.stp";
+  fs::path step = vextest::sharedStepFile("face_recognition_sample_part.stp");
   if (!fs::exists(step))
     GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
   r = run({"--open", step.string(), "--summary"});

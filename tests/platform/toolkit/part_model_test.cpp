@@ -21,6 +21,7 @@
 #include "host_fixture.h"
 #include "part/PartModel.h"
 #include "part_collect.h"
+#include "vex_test_support.h"
 
 extern "C" ProError ProMdlRetrieve(const wchar_t* name, ProMdlType type, ProMdl* model);
 
@@ -83,7 +84,7 @@ TEST_F(PartModelTest, LoadTakesTheHighestVersionAndHandsBackAModelInSession) {
 }
 
 TEST_F(PartModelTest, TypeIsToldFromTheFileAndAWrongTypeLoadsNothing) {
-  fs::path step = "/work/shared/data/step/face_recognition_sample_part.stp";
+  fs::path step = vextest::sharedStepFile("face_recognition_sample_part.stp");
   write("plate.prt", kPlate);
   ProMdl m = nullptr;
   EXPECT_EQ(ProMdlLoad(windowsPath(dir_ / "plate.prt").c_str(), PRO_MDL_ASSEMBLY, PRO_B_FALSE, &m),

@@ -140,7 +140,7 @@ class PartTranslation : public modeltest::ModelTest {
 // ---- Every example part and the STEP part ---------------------------------------------------
 
 fs::path partPath(const std::string& name) {
-  if (name.find(".stp") != std::string::npos) return fs::path(VEX_SHARED_DATA_DIR) / "step" / name;
+  if (name.find(".stp") != std::string::npos) return vextest::sharedStepFile(name);
   return modeltest::example(name);
 }
 
@@ -267,7 +267,7 @@ TEST_F(PartTranslation, PlateHolesHaveTheModelsDiametersAndAxisEnds) {
 // Every cylinder the host splits in two halves is a hole of the STEP part: its record has the
 // cylinder's diameter and both ends on its axis.
 TEST_F(PartTranslation, StepPartHolesAreItsSplitCylinders) {
-  fs::path path = fs::path(VEX_SHARED_DATA_DIR) / "step/face_recognition_sample_part.stp";
+  fs::path path = vextest::sharedStepFile("face_recognition_sample_part.stp");
   if (!fs::exists(path))
     GTEST_SKIP() << "the shared STEP sample " << path << " is not on this machine";
   ProMdl model = load(path);
