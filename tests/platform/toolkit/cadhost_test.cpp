@@ -173,6 +173,18 @@ TEST_F(CadhostTest, ConfigProOfTheWorkingDirectorySetsOptionsAndOptionOverrides)
   EXPECT_TRUE(contains(r.report, "option COLOR YES")) << ::testing::PrintToString(r.report);
 }
 
+TEST_F(CadhostTest, ModeAndMenuOptionsShapeWhatThePluginSees) {
+  HostRun r = run({"--mode", "2", "--summary"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("mode: 2\n"), std::string::npos) << r.out;
+  r = run({"--remove-menu", "Utilities", "--menus"});
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("menubar menu Utilities"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("menubar menu Help"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("command FAKE_CMD "), std::string::npos) << r.out;
+  for (const char* bad : {"x", "-1", "2y", ""}) EXPECT_EQ(run({"--mode", bad}).code, 64) << bad;
+}
+
 TEST_F(CadhostTest, HostFailuresHaveTheirOwnExitCodes) {
   EXPECT_EQ(run({"--no-such-option"}).code, 64);
   writeRegistration((dir_ / "missing.dll").string());

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ options:
   --option NAME=VALUE  set a host configuration option (repeatable; after config.pro)
   --host-version TEXT  the host version text handed to the plug-in (default "28")
   --host-build TEXT    the host build text handed to the plug-in (default "2021340")
+  --mode N             fix the host mode number the plug-in sees (its access filters too),
+                       whatever model is current
+  --remove-menu NAME   take a host menu (e.g. Utilities) off the menu bar before start-up
+  --menus              print the menu bar as the plug-in built it, and each command's
+                       access state, at exit
   --summary            print the session at exit (windows, models, menus, commands, options)
   --messages           print the message area's log at exit
   --ui-record          print what the user was shown at exit
@@ -96,7 +102,9 @@ struct Options {
   std::vector<std::string> taskArgs;
   std::string version = "28";
   std::string build = "2021340";
-  bool summary = false, messages = false, uiRecord = false;
+  std::vector<std::string> removedMenus;
+  std::optional<int> mode;
+  bool summary = false, menus = false, messages = false, uiRecord = false;
   std::vector<std::string> pluginArgs;
 };
 
@@ -126,6 +134,20 @@ int parseOptions(int argc, char** argv, Options* o) {
       return 0;
     } else if (a == "--summary") {
       o->summary = true;
+    } else if (a == "--menus") {
+      o->menus = true;
+    } else if (a == "--mode") {
+      if (!value(&v)) return kExitUsage;
+      char* end = nullptr;
+      long mode = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || mode < 0 || mode > INT_MAX) {
+        std::fprintf(stderr, "cadhost: --mode takes a mode number, got %s\n", v.c_str());
+        return kExitUsage;
+      }
+      o->mode = static_cast<int>(mode);
+    } else if (a == "--remove-menu") {
+      if (!value(&v)) return kExitUsage;
+      o->removedMenus.push_back(v);
     } else if (a == "--messages") {
       o->messages = true;
     } else if (a == "--ui-record") {
@@ -161,6 +183,21 @@ int parseOptions(int argc, char** argv, Options* o) {
   return -1;
 }
 
+// The menu bar as the plug-in built it, then each command with its access state now.
+void printMenus() {
+  auto& s = vexhost::Session::instance();
+  auto resolve = [&s](const std::string& file, const std::string& key) {
+    std::wstring text;
+    if (!s.messages().lookup(s.textFile(file), key, &text)) return std::string("?");
+    return vexhost::narrow(text);
+  };
+  for (const auto& line : s.commands().printable(resolve))
+    std::printf("menubar %s\n", line.c_str());
+  for (const auto& c : s.commands().commands())
+    std::printf("command %s priority %d access %d icon %s\n", c->name.c_str(), c->priority,
+                s.commands().accessState(c.get()), c->icon.empty() ? "-" : c->icon.c_str());
+}
+
 void printSummary(const std::string& pluginPath) {
   auto& s = vexhost::Session::instance();
   std::printf("plug-in: %s\n", pluginPath.c_str());
@@ -178,16 +215,7 @@ void printSummary(const std::string& pluginPath) {
     std::printf("window %d%s: %s\n", id, id == s.currentWindow() ? " (current)" : "",
                 w->model ? vexhost::narrow(w->model->name).c_str() : "(empty)");
   }
-  auto resolve = [&s](const std::string& file, const std::string& key) {
-    std::wstring text;
-    if (!s.messages().lookup(s.textFile(file), key, &text)) return std::string("?");
-    return vexhost::narrow(text);
-  };
-  for (const auto& line : s.commands().printable(resolve))
-    std::printf("menubar %s\n", line.c_str());
-  for (const auto& c : s.commands().commands())
-    std::printf("command %s priority %d access %d icon %s\n", c->name.c_str(), c->priority,
-                s.commands().accessState(c.get()), c->icon.empty() ? "-" : c->icon.c_str());
+  printMenus();
   for (const auto& f : s.commands().ribbonFiles) std::printf("ribbon %s\n", f.c_str());
 }
 
@@ -328,6 +356,8 @@ int main(int argc, char** argv) {
     return kExitRegistration;
   }
   session.setPlugin(reg.execFile, reg.textFolder);
+  for (const auto& menu : o.removedMenus) session.commands().removeMenu(menu);
+  if (o.mode) session.setModeOverride(static_cast<ProMode>(*o.mode));
 
   void* library = dlopen(reg.execFile.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
@@ -401,6 +431,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cadhost: %d showing(s) of the UI script were not used\n", left);
   // The access filters live in the plug-in: ask them before it goes.
   if (o.summary) printSummary(reg.execFile);
+  if (o.menus && !o.summary) printMenus();
   term();
   dlclose(library);
   // A library with unique symbols cannot be unloaded; its destructors would run only at exit.
