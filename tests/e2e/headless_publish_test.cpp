@@ -1,13 +1,9 @@
 // Headless and J-Link publishing through the staged host: the file a headless start writes
 // (header texts, export parameters, what the option arguments add), the user's registry options
 // after the run, a J-Link task beside a model the user has open, and failures that write nothing.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vexwin/paths.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -16,9 +12,8 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "vex_process.h"
 #include "vex_test_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -27,26 +22,9 @@ using e2e::HostFolder;
 using e2e::HostRun;
 using e2e::linesStartingWith;
 using nlohmann::json;
+using vextest::runProgram;
 
 constexpr const char* kOptionsKey = "HKEY_CURRENT_USER\\Software\\Vextra\\PROEOptions";
-
-// Runs a program from an argument vector with its standard output into `out`; its exit code.
-int runProgram(const std::vector<std::string>& args, const fs::path& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A small red PNG for the stamp.
 std::string stampImage() {
@@ -89,18 +67,11 @@ class HeadlessInHost : public testing::Test {
 
   // The Khronos validator's report of a file.
   void expectValid(const fs::path& file) const {
-    const char* tools = std::getenv("VEXTRA_TOOLS");
-    ASSERT_NE(tools, nullptr) << "VEXTRA_TOOLS names the folder of the glTF validator";
-    ASSERT_TRUE(fs::exists(fs::path(tools) / "node_modules/gltf-validator"))
-        << "the glTF validator is missing under " << tools << " (scripts/setup installs it)";
-    fs::path report = dir() / "report.json";
-    int code = runProgram(
-        {"node", (vextest::sourceDir() / "platform/vexcore/tools/validate-gltf.mjs").string(),
-         file.string()},
-        report);
-    json issues = json::parse(vextest::readFile(report), nullptr, false)["issues"];
+    auto report = vextest::validateGltf(file, dir() / "report.json");
+    ASSERT_TRUE(report);
+    json issues = report->json["issues"];
     EXPECT_EQ(issues["numErrors"], 0) << issues.dump();
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(report->code, 0);
   }
 
   json registryOptions() const {

@@ -2,13 +2,9 @@
 // family-table instance and simplified representation (each with a preview of its own model),
 // the configuration dialog chooses them or cancels, the crash list remembers a publish that
 // killed the host, and the session and temporary folder are left as they were.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <windows.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -17,9 +13,8 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "vex_process.h"
 #include "vex_test_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -28,24 +23,7 @@ using e2e::HostFolder;
 using e2e::HostRun;
 using e2e::linesStartingWith;
 using nlohmann::json;
-
-// Runs a program from an argument vector with its standard output into `out`; its exit code.
-int runProgram(const std::vector<std::string>& args, const fs::path& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vextest::runProgram;
 
 class PublishInHost : public testing::Test {
  protected:
@@ -156,18 +134,11 @@ TEST_F(PublishInHost, AllConfigurationsReachTheViewerInAValidFile) {
   EXPECT_EQ(crashList(), "");
 
   // The Khronos validator accepts the file.
-  const char* tools = std::getenv("VEXTRA_TOOLS");
-  ASSERT_NE(tools, nullptr) << "VEXTRA_TOOLS names the folder of the glTF validator";
-  ASSERT_TRUE(fs::exists(fs::path(tools) / "node_modules/gltf-validator"))
-      << "the glTF validator is missing under " << tools << " (scripts/setup installs it)";
-  fs::path report = dir() / "report.json";
-  int code = runProgram(
-      {"node", (vextest::sourceDir() / "platform/vexcore/tools/validate-gltf.mjs").string(),
-       seen().string()},
-      report);
-  json issues = json::parse(vextest::readFile(report))["issues"];
+  auto report = vextest::validateGltf(seen(), dir() / "report.json");
+  ASSERT_TRUE(report);
+  json issues = report->json["issues"];
   EXPECT_EQ(issues["numErrors"], 0) << issues.dump();
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(report->code, 0);
 }
 
 // The flange example: three instances and two representations besides the generic and master.

@@ -1,9 +1,7 @@
 // Tests of the host program: start-up from the registration file, the plug-in's arguments with
 // converted paths, commands, the end request and exit codes, and unloading at exit.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <vex_process.h>
 #include <vex_test_support.h>
 #include <vexwin/paths.h>
 
@@ -59,22 +57,8 @@ class CadhostTest : public ::testing::Test {
     std::filesystem::remove(report);
     env.push_back("FAKE_PLUGIN_REPORT=" + report.string());
     env.push_back("FAKE_PLUGIN_MODE=" + mode);
-    std::vector<char*> av, ev;
-    for (auto& a : argv) av.push_back(a.data());
-    av.push_back(nullptr);
-    for (auto& e : env) ev.push_back(e.data());
-    ev.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
     HostRun r;
-    int rc = posix_spawn(&pid, CADHOST, &actions, nullptr, av.data(), ev.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = vextest::runProgram(argv, out, {}, &env);
     r.out = vextest::readFile(out);
     r.report = lines(vextest::readFile(report));
     return r;

@@ -1,16 +1,12 @@
 // cadhost opening part models: model files with versions, STEP files, and the error that names
 // the file, the place and the fault of a broken one.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <vex_process.h>
 #include <vex_test_support.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -32,22 +28,9 @@ class PartCadhostTest : public ::testing::Test {
     std::vector<std::string> argv{CADHOST, "--registration", (dir_ / "protk.dat").string(),
                                   "--workdir", dir_.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> av;
-    for (auto& a : argv) av.push_back(a.data());
-    av.push_back(nullptr);
     fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
     HostResult r;
-    int rc = posix_spawn(&pid, CADHOST, &actions, nullptr, av.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.code = vextest::runProgram(argv, out, err);
     r.out = vextest::readFile(out);
     r.err = vextest::readFile(err);
     return r;

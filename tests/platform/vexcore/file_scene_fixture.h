@@ -2,12 +2,8 @@
 // kind with every field set away from its default, and small helpers around the writer.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +12,8 @@
 
 #include "file/SceneDump.h"
 #include "model/SceneModel.h"
+#include "vex_process.h"
 #include "vex_test_support.h"
-
-extern char** environ;
 
 namespace filetest {
 
@@ -296,44 +291,15 @@ inline std::string dumpText(const model::Scene& scene) {
   return vexcore::file::dumpScene(scene).dump(1);
 }
 
-// Runs a program from an argument vector (the PATH is searched), its standard output and error
-// into files. Returns its exit code, or -1 when it could not be started or did not exit.
-inline int runProgram(const std::vector<std::string>& args, const std::filesystem::path& out,
-                      const std::filesystem::path& err) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vextest::runProgram;  // the reader tests run vexdump with it
 
 // Runs the Khronos glTF validator on `file` and expects no error and no warning.
 inline void expectValidGltf(const std::filesystem::path& file) {
-  const char* tools = std::getenv("VEXTRA_TOOLS");
-  ASSERT_NE(tools, nullptr) << "VEXTRA_TOOLS names the folder of the glTF validator";
-  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(tools) / "node_modules/gltf-validator"))
-      << "the glTF validator is missing under " << tools << " (scripts/setup installs it)";
-  const auto script = vextest::sourceDir() / "platform/vexcore/tools/validate-gltf.mjs";
-  const auto out = file.string() + ".report.json", err = file.string() + ".report.err";
-  const int code = runProgram({"node", script.string(), file.string()}, out, err);
-  ASSERT_NE(code, -1) << "node could not be started";
-  ASSERT_NE(code, 2) << vextest::readFile(err);
-  const std::string report = vextest::readFile(out);
-  const auto json = nlohmann::ordered_json::parse(report);
-  EXPECT_EQ(json["issues"]["numErrors"], 0) << report;
-  EXPECT_EQ(json["issues"]["numWarnings"], 0) << report;
-  EXPECT_EQ(code, 0) << report;
+  const auto report = vextest::validateGltf(file, file.string() + ".report.json");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->json["issues"]["numErrors"], 0) << report->text;
+  EXPECT_EQ(report->json["issues"]["numWarnings"], 0) << report->text;
+  EXPECT_EQ(report->code, 0) << report->text;
 }
 
 }  // namespace filetest

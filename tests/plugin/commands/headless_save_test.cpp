@@ -2,16 +2,12 @@
 // the user has open is published and left open, the user's options come back, and every failure
 // writes nothing, keeps an existing target and marks no model as crashed.
 #include <ProMdl.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <host/Session.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vex_control.h>
 #include <vexwin/paths.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -21,9 +17,8 @@
 #include "ProEApp.h"
 #include "ProEExportSettings.h"
 #include "SaveVextra.h"
+#include "vex_process.h"
 #include "vex_test_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -35,24 +30,12 @@ std::string windows(const fs::path& p) {
 
 // What vexdump (of the stage) prints of a viewer file; empty when it fails.
 std::string dump(const fs::path& file) {
-  std::string program = (vextest::stageDir() / "vexdump").string();
-  std::string path = file.string();
-  std::string printed = (file.parent_path() / "dump.json").string();
-  char* argv[] = {program.data(), path.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return "";
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  fs::path printed = file.parent_path() / "dump.json";
+  int code = vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()},
+                                 printed);
   std::string text = vextest::readFile(printed);
   fs::remove(printed);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+  return code == 0 ? text : "";
 }
 
 // The record of a headless start with the given option arguments.

@@ -5,10 +5,7 @@
 #include <ProMdl.h>
 #include <ProSolid.h>
 #include <ProSurface.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vexcore/VXScene.h>
 
 #include <cmath>
@@ -26,9 +23,8 @@
 #include "model/SceneModel.h"
 #include "model_test_support.h"
 #include "part/TessellationLog.h"
+#include "vex_process.h"
 #include "vex_test_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -39,25 +35,6 @@ using vexcore::model::Scene;
 using vexcore::model::Vec3;
 
 constexpr double kPi = 3.141592653589793;
-
-// Runs a program from an argument vector, its output into files; its exit code, or -1.
-int runProgram(const std::vector<std::string>& args, const fs::path& out, const fs::path& err) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 bool isDatumFace(const Face& face) {
   return face.appearance && face.appearance->flags == 35 && face.appearance->diffuse[0] == 0 &&
@@ -207,17 +184,9 @@ TEST_P(EveryPart, TranslatesIntoAValidFileOfClosedBodiesInMetresWithSIMassProper
   EXPECT_NEAR(record.density, record.mass / record.volume, 1e-6 * record.density);
 
   // The Khronos validator finds no error in the file.
-  const char* tools = std::getenv("VEXTRA_TOOLS");
-  ASSERT_NE(tools, nullptr) << "VEXTRA_TOOLS names the folder of the glTF validator";
-  ASSERT_TRUE(fs::exists(fs::path(tools) / "node_modules/gltf-validator"))
-      << "the glTF validator is missing under " << tools << " (scripts/setup installs it)";
-  fs::path script = vextest::sourceDir() / "platform/vexcore/tools/validate-gltf.mjs";
-  fs::path out = file_.parent_path() / "report.json", err = file_.parent_path() / "report.err";
-  int code = runProgram({"node", script.string(), file_.string()}, out, err);
-  ASSERT_NE(code, -1) << "node could not be started";
-  ASSERT_NE(code, 2) << vextest::readFile(err);
-  auto report = nlohmann::json::parse(vextest::readFile(out));
-  EXPECT_EQ(report["issues"]["numErrors"], 0) << report.dump(1);
+  auto report = vextest::validateGltf(file_, file_.parent_path() / "report.json");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->json["issues"]["numErrors"], 0) << report->json.dump(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, EveryPart,
