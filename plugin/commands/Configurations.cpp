@@ -184,7 +184,13 @@ struct Sources {
   int instanceCount = 0;
 };
 
-void readActive(Sources& s) {
+// The current model, its type and its active representation; false when no model is current.
+bool readCurrent(Sources& s) {
+  ProEApp& app = ProEApp::getInstance();
+  s.document = app.getCurrent();
+  if (!s.document) return false;
+  app.getCurrent(s.model);
+  ProMdlTypeGet(s.model, &s.type);
   s.active = ProSimprep{static_cast<ProSolid>(s.model), -1};
   s.activeType = -1;
   if (ProSimprepActiveGet(static_cast<ProSolid>(s.model), &s.active) == PRO_TK_NO_ERROR)
@@ -192,6 +198,7 @@ void readActive(Sources& s) {
   bool read = false;
   s.activeName = repName(s.model, s.active.id, &read);
   if (!read) s.activeName = s.active.id == -1 ? "Master Rep" : "";
+  return true;
 }
 
 // Steps A1 to A4.
@@ -415,11 +422,7 @@ int publishConfigurations(VXScene* scene) {
   ProEApp& app = ProEApp::getInstance();
   HostRestorer host;
   Sources s;
-  s.document = app.getCurrent();
-  if (!s.document) return 1;
-  app.getCurrent(s.model);
-  ProMdlTypeGet(s.model, &s.type);
-  readActive(s);
+  if (!readCurrent(s)) return 1;
 
   ProEString fullPath = s.document->getFullPathName(true, true);
   bool isPart = s.type == PRO_MDL_PART;
@@ -640,11 +643,7 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
   ProEApp& app = ProEApp::getInstance();
   HostRestorer host;
   Sources s;
-  s.document = app.getCurrent();
-  if (!s.document) return 1;
-  app.getCurrent(s.model);
-  ProMdlTypeGet(s.model, &s.type);
-  readActive(s);
+  if (!readCurrent(s)) return 1;
   if (s.activeName.CompareNoCase("Master Rep") != 0 && s.activeType != PRO_SIMPREP_MASTER_REP)
     return batchPublishDefaultConfiguration(scene, options);
 
