@@ -4,17 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/Text.h"
+
 namespace vexhost {
-namespace {
-
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
-
-}  // namespace
 
 bool readRegistration(const std::string& path, Registration* out, std::string* error) {
   namespace fs = std::filesystem;

@@ -11,13 +11,6 @@
 namespace vexhost {
 namespace {
 
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
-
 // Message file: entries of a key line and a text line; lines starting with '#' and blank lines
 // between entries are ignored.
 std::map<std::string, std::wstring> readMessageFile(const std::string& path, bool* ok) {

@@ -82,4 +82,11 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
 }  // namespace vexhost

@@ -15,4 +15,7 @@ void copyToBuffer(const std::wstring& text, wchar_t* buffer, size_t size);
 std::wstring lowerCase(std::wstring text);
 std::string lowerCase(std::string text);
 
+// `s` without the spaces, tabs and carriage returns at either end (lines of the host's files).
+std::string trim(const std::string& s);
+
 }  // namespace vexhost
