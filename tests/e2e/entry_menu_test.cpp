@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <regex>
@@ -68,7 +69,7 @@ std::vector<std::string> vextraMenuAfter(const std::vector<std::string>& bar,
 
 TEST(EntryMenu, VextraMenuFollowsUtilities) {
   HostFolder folder("menu");
-  HostRun run = folder.run({"--summary"});
+  HostRun run = folder.run({"--menus", "--summary"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(vextraMenuAfter(menuBar(run), "Utilities"), kVextraMenu) << run.out;
   EXPECT_NE(run.out.find("ribbon VextraMenu.rbn"), std::string::npos);
@@ -78,10 +79,7 @@ TEST(EntryMenu, VextraMenuFollowsUtilities) {
 
 TEST(EntryMenu, WithoutUtilitiesTheMenuFollowsHelp) {
   HostFolder folder("menu-no-utilities");
-  HostRun run = folder.run({"--remove-menu", "Utilities", "--summary"});
-  if (run.exitCode == 64 && run.err.find("unknown option") != std::string::npos) {
-    GTEST_SKIP() << "this cadhost cannot remove a host menu yet (--remove-menu)";
-  }
+  HostRun run = folder.run({"--remove-menu", "Utilities", "--menus"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(vextraMenuAfter(menuBar(run), "Help"), kVextraMenu) << run.out;
 }
@@ -147,6 +145,60 @@ INSTANTIATE_TEST_SUITE_P(Part, EntryCommandsWithPart,
                                          "IDS_PM_VEXTRA_3DTO2D", "IDS_PM_VEXTRA_OPTIONS"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(14);
+                         });
+
+}  // namespace
+
+namespace {
+
+struct ModeCase {
+  int mode;
+  int publishSave;  // access state of Publish and Save
+  int toDrawing;    // access state of 3D to 2D
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << "mode " << c.mode;
+}
+
+// The access state a --menus run printed for a command, or -100 when it printed none.
+int accessOf(const HostRun& run, const std::string& command) {
+  for (const std::string& line : linesStartingWith(run.out, "command " + command + " ")) {
+    size_t at = line.find("access ");
+    if (at != std::string::npos) return std::atoi(line.c_str() + at + 7);
+  }
+  return -100;
+}
+
+class EntryAccessByMode : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(EntryAccessByMode, CommandsAreOfferedAsTheModeAllows) {
+  const ModeCase& c = GetParam();
+  HostFolder folder("mode-" + std::to_string(c.mode));
+  std::string part = (vextest::stageDir() / "examples" / "plate.prt").string();
+  ASSERT_TRUE(std::filesystem::exists(part)) << "the example part is not staged";
+  std::string mode = std::to_string(c.mode);
+  HostRun run = folder.run({"--open", part, "--mode", mode, "--menus"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(accessOf(run, "IDS_PM_VEXTRA_PUBLISH"), c.publishSave) << run.out;
+  EXPECT_EQ(accessOf(run, "IDS_PM_VEXTRA_SAVE"), c.publishSave);
+  EXPECT_EQ(accessOf(run, "IDS_PM_VEXTRA_3DTO2D"), c.toDrawing);
+  for (const char* always :
+       {"IDS_PM_VEXTRA_OPTIONS", "IDS_PM_VEXTRA_BATCH", "IDS_PM_VEXTRA_HELP",
+        "IDS_PM_VEXTRA_VIEWER_HELP", "IDS_PM_VEXTRA_ABOUT", "IDS_PM_VEXTRA_CHECKUPDATE"}) {
+    EXPECT_EQ(accessOf(run, always), 3) << always;
+  }
+  // The host runs a command only when its filter offers it.
+  HostRun command =
+      folder.run({"--open", part, "--mode", mode, "--command", "IDS_PM_VEXTRA_3DTO2D"});
+  EXPECT_EQ(command.exitCode, c.toDrawing == 3 ? 0 : 69) << command.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EntryAccessByMode,
+                         testing::Values(ModeCase{2, 3, 3}, ModeCase{5, 3, 3}, ModeCase{6, 3, 1},
+                                         ModeCase{20, 3, 3}, ModeCase{4, 1, 1}, ModeCase{7, 1, 1}),
+                         [](const testing::TestParamInfo<ModeCase>& info) {
+                           return "Mode" + std::to_string(info.param.mode);
                          });
 
 }  // namespace
