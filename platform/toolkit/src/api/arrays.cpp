@@ -21,6 +21,15 @@ ArrayHeader* header(ProArray array) {
   return static_cast<ArrayHeader*>(array) - 1;
 }
 
+// The `n` strings of a string array the host handed out, then the array.
+template <class Char>
+ProError freeStrings(Char** array, int n) {
+  if (!array) return n == 0 ? PRO_TK_NO_ERROR : PRO_TK_BAD_INPUTS;
+  for (int i = 0; i < n; ++i) std::free(array[i]);
+  std::free(array);
+  return PRO_TK_NO_ERROR;
+}
+
 }  // namespace
 
 extern "C" {
@@ -93,18 +102,12 @@ ProError ProArrayObjectRemove(ProArray* p_array, int index, int n_objects) {
 
 ProError ProStringarrayFree(char** array, int n) {
   VEX_HOST_CALL();
-  if (!array) return n == 0 ? PRO_TK_NO_ERROR : PRO_TK_BAD_INPUTS;
-  for (int i = 0; i < n; ++i) std::free(array[i]);
-  std::free(array);
-  return PRO_TK_NO_ERROR;
+  return freeStrings(array, n);
 }
 
 ProError ProWstringarrayFree(wchar_t** array, int n) {
   VEX_HOST_CALL();
-  if (!array) return n == 0 ? PRO_TK_NO_ERROR : PRO_TK_BAD_INPUTS;
-  for (int i = 0; i < n; ++i) std::free(array[i]);
-  std::free(array);
-  return PRO_TK_NO_ERROR;
+  return freeStrings(array, n);
 }
 
 ProError ProWstringFree(wchar_t* text) {
