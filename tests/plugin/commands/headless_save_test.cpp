@@ -83,6 +83,20 @@ class HeadlessSave : public testing::Test {
   }
   void TearDown() override { vexctl::clearInjections(); }
 
+  // Loads `name` of the models folder into a window of its own and makes that window current,
+  // as a model the user has open; null (a failure) when the host cannot load it.
+  vexhost::Model* openOnScreen(const char* name, int* window = nullptr) {
+    auto& session = vexhost::Session::instance();
+    std::string error;
+    vexhost::Model* loaded = session.loadModel(model(name).string(), &error);
+    EXPECT_NE(loaded, nullptr) << error;
+    if (!loaded) return nullptr;
+    int id = session.createWindow(loaded->name, loaded);
+    session.setCurrentWindow(id);
+    if (window) *window = id;
+    return loaded;
+  }
+
   void expectUserOptionsBack() {
     EXPECT_TRUE(settings_->isMeasure());
     EXPECT_TRUE(settings_->isExportSTL());
@@ -139,11 +153,9 @@ TEST_F(HeadlessSave, AVersionedFileWithForwardSlashesIsLoadedFromItsFolder) {
 
 TEST_F(HeadlessSave, AModelAlreadyOpenIsPublishedAndLeftOpen) {
   auto& session = vexhost::Session::instance();
-  std::string error;
-  vexhost::Model* plate = session.loadModel(model("plate.prt").string(), &error);
-  ASSERT_NE(plate, nullptr) << error;
-  int window = session.createWindow(plate->name, plate);
-  session.setCurrentWindow(window);
+  int window = 0;
+  vexhost::Model* plate = openOnScreen("plate.prt", &window);
+  ASSERT_NE(plate, nullptr);
   PublishOptions options = commandLine();
   EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("p")).c_str(), &options),
             0);
@@ -155,11 +167,9 @@ TEST_F(HeadlessSave, AModelAlreadyOpenIsPublishedAndLeftOpen) {
 
 TEST_F(HeadlessSave, TheLoadedModelIsPublishedNotTheOneOnScreen) {
   auto& session = vexhost::Session::instance();
-  std::string error;
-  vexhost::Model* plate = session.loadModel(model("plate.prt").string(), &error);
-  ASSERT_NE(plate, nullptr) << error;
-  int window = session.createWindow(plate->name, plate);
-  session.setCurrentWindow(window);
+  int window = 0;
+  vexhost::Model* plate = openOnScreen("plate.prt", &window);
+  ASSERT_NE(plate, nullptr);
   PublishOptions options = commandLine();
   EXPECT_EQ(SAVE_VEXTRA(windows(model("shaft.prt")).c_str(), windows(out("s")).c_str(), &options),
             0);
@@ -175,10 +185,7 @@ TEST_F(HeadlessSave, TheLoadedModelIsPublishedNotTheOneOnScreen) {
 
 TEST_F(HeadlessSave, ABlankInputPublishesTheCurrentModelAndLeavesItOpen) {
   auto& session = vexhost::Session::instance();
-  std::string error;
-  vexhost::Model* shaft = session.loadModel(model("shaft.prt").string(), &error);
-  ASSERT_NE(shaft, nullptr) << error;
-  session.setCurrentWindow(session.createWindow(shaft->name, shaft));
+  ASSERT_NE(openOnScreen("shaft.prt"), nullptr);
   PublishOptions options = commandLine();
   EXPECT_EQ(SAVE_VEXTRA(" \t", windows(out("current")).c_str(), &options), 0);
   EXPECT_TRUE(fs::is_regular_file(out("current.vPRT")));
