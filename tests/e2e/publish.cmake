@@ -4,7 +4,5 @@ if(TARGET e2e_test)
   add_executable(publish_test_viewer ${CMAKE_CURRENT_LIST_DIR}/tools/publish_viewer.cpp)
   add_dependencies(e2e_test publish_test_viewer vexdump)
   target_compile_definitions(e2e_test PRIVATE
-    PUBLISH_TEST_VIEWER="$<TARGET_FILE:publish_test_viewer>"
-    VEXDUMP="$<TARGET_FILE:vexdump>"
-    VEX_EXAMPLES_DIR="${CMAKE_SOURCE_DIR}/examples")
+    PUBLISH_TEST_VIEWER="$<TARGET_FILE:publish_test_viewer>")
 endif()

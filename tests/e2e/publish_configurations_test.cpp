@@ -30,7 +30,7 @@ class PublishInHost : public testing::Test {
   void SetUp() override {
     folder_ =
         std::make_unique<HostFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / "plate.prt", dir() / "plate.prt");
+    fs::copy_file(vextest::sourceDir() / "examples" / "plate.prt", dir() / "plate.prt");
     fs::create_directories(dir() / "tmp");
   }
   const fs::path& dir() const { return folder_->dir(); }
@@ -69,7 +69,7 @@ class PublishInHost : public testing::Test {
   // What the viewer was handed, as vexdump reads it.
   json seenScene() {
     fs::path out = dir() / "dump.json";
-    EXPECT_EQ(runProgram({VEXDUMP, seen().string()}, out), 0);
+    EXPECT_EQ(runProgram({(vextest::stageDir() / "vexdump").string(), seen().string()}, out), 0);
     return json::parse(vextest::readFile(out))["scene"];
   }
   static std::vector<std::string> names(const json& scene) {
@@ -143,7 +143,7 @@ TEST_F(PublishInHost, AllConfigurationsReachTheViewerInAValidFile) {
 
 // The flange example: three instances and two representations besides the generic and master.
 TEST_F(PublishInHost, EveryInstanceInEveryRepresentation) {
-  fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / "flange.prt", dir() / "flange.prt");
+  fs::copy_file(vextest::sourceDir() / "examples" / "flange.prt", dir() / "flange.prt");
   setPartOptions(2, 3);
   HostRun run =
       folder_->run({"--open", "flange.prt", "--command", "IDS_PM_VEXTRA_PUBLISH", "--summary"},
