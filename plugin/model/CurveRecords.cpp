@@ -1,4 +1,4 @@
-// Colour packing and the per-entity-type transform of host curve records.
+// Colour packing, copying and the per-entity-type transform of host curve records.
 #include "CurveRecords.h"
 
 #include <ProColor.h>
@@ -30,6 +30,13 @@ void moveVector(double (&v)[3], const Transform3d& t) {
 }
 
 }  // namespace
+
+bool copyCurveRecord(const ProGeomitemdata* item, ProCurvedata& data) {
+  data = ProCurvedata{};
+  if (!item || item->obj_type != PRO_CURVE || !item->p_curve_data) return false;
+  data = *item->p_curve_data;
+  return true;
+}
 
 std::uint32_t getColorRGB(int hostColor) {
   ProColormap map{};

@@ -1,5 +1,5 @@
-// Host colours and curve-data records: packing a colour of the host's colour map, the entity
-// type of a curve record, and moving a curve record through a transform.
+// Host colours and curve-data records: packing a colour of the host's colour map, copying the
+// curve record of a data item, its entity type, and moving a curve record through a transform.
 #pragma once
 
 #include <ProGeomitem.h>
@@ -10,6 +10,10 @@
 // The colour-map entry of a host colour code (three values 0 to 1) packed as red in bits 0-7,
 // green in 8-15, blue in 16-23: each value times 255, truncated toward zero, low 8 bits kept.
 std::uint32_t getColorRGB(int hostColor);
+
+// Copies the curve record of a host data item (a curve's or an edge's) into `data`; false, with
+// `data` zeroed, when the item carries none.
+bool copyCurveRecord(const ProGeomitemdata* item, ProCurvedata& data);
 
 // The low byte of the record's first 32-bit word.
 int getCurveEntityType(const ProCurvedata& data);

@@ -20,14 +20,6 @@ int linePatternOf(ProLinestyle style) {
   }
 }
 
-// Copies the curve record of a data item; false (record zeroed) when the item carries none.
-bool copyCurveRecord(const ProGeomitemdata* item, ProCurvedata& data) {
-  data = ProCurvedata{};
-  if (!item || item->obj_type != PRO_CURVE || !item->p_curve_data) return false;
-  data = *item->p_curve_data;
-  return true;
-}
-
 }  // namespace
 
 ProECurve::~ProECurve() {
