@@ -40,12 +40,27 @@ ProEDocument* documentOf(ProMdl model) {
   return ProEObject::getObject<ProEDocument>(ProEObjectKey(model));
 }
 
-ProError collectSimprepAction(ProSimprep* rep, ProError, ProAppData data) {
-  return ProArrayObjectAdd(static_cast<ProArray*>(data), -1, 1, rep);
+// Visit action: appends the visited item to the host array `data` points to.
+template <class T>
+ProError appendAction(T* item, ProError, ProAppData data) {
+  return ProArrayObjectAdd(static_cast<ProArray*>(data), -1, 1, item);
 }
 
-ProError collectFamInstanceAction(ProFaminstance* instance, ProError, ProAppData data) {
-  return ProArrayObjectAdd(static_cast<ProArray*>(data), -1, 1, instance);
+// A new host array of T filled by `visit` (given the array's address as its visit data). When
+// the allocation or the visit fails, its status is returned and nothing is handed out.
+template <class T, class Visit>
+ProError collectArray(T** out, Visit visit) {
+  *out = nullptr;
+  ProArray array = nullptr;
+  ProError status = ProArrayAlloc(0, sizeof(T), 1, &array);
+  if (status != PRO_TK_NO_ERROR) return status;
+  status = visit(&array);
+  if (status != PRO_TK_NO_ERROR) {
+    ProArrayFree(&array);
+    return status;
+  }
+  *out = static_cast<T*>(array);
+  return status;
 }
 
 ProError acceptAllFilter(ProFaminstance*, ProAppData) {
@@ -314,33 +329,17 @@ int showDialog(int familyTableOption, bool& useCurrentOnly, bool& useSelectedOnl
 
 ProError collectSimpreps(ProEDocument* document, ProSimprep** reps) {
   logEntry("collectSimpreps");
-  *reps = nullptr;
-  ProArray array = nullptr;
-  ProError status = ProArrayAlloc(0, sizeof(ProSimprep), 1, &array);
-  if (status != PRO_TK_NO_ERROR) return status;
-  status = ProSolidSimprepVisit(static_cast<ProSolid>(document->getModel()), nullptr,
-                                collectSimprepAction, &array);
-  if (status != PRO_TK_NO_ERROR) {
-    ProArrayFree(&array);
-    return status;
-  }
-  *reps = static_cast<ProSimprep*>(array);
-  return status;
+  return collectArray(reps, [&](ProArray* array) {
+    return ProSolidSimprepVisit(static_cast<ProSolid>(document->getModel()), nullptr,
+                                appendAction<ProSimprep>, array);
+  });
 }
 
 ProError collectFamInstances(ProFamtable* table, ProFaminstance** instances) {
   logEntry("collectFamInstances");
-  *instances = nullptr;
-  ProArray array = nullptr;
-  ProError status = ProArrayAlloc(0, sizeof(ProFaminstance), 1, &array);
-  if (status != PRO_TK_NO_ERROR) return status;
-  status = ProFamtableInstanceVisit(table, collectFamInstanceAction, acceptAllFilter, &array);
-  if (status != PRO_TK_NO_ERROR) {
-    ProArrayFree(&array);
-    return status;
-  }
-  *instances = static_cast<ProFaminstance*>(array);
-  return status;
+  return collectArray(instances, [&](ProArray* array) {
+    return ProFamtableInstanceVisit(table, appendAction<ProFaminstance>, acceptAllFilter, array);
+  });
 }
 
 bool getItemStatus(const std::vector<ItemData>& items, const ProEString& name) {
