@@ -9,6 +9,7 @@
 #include "ProEObjectRegistry.h"
 #include "host/Session.h"
 #include "vex_control.h"
+#include "vex_test_support.h"
 
 namespace modeltest {
 
@@ -18,6 +19,17 @@ std::filesystem::path fixture(const std::string& name) {
 
 std::filesystem::path example(const std::string& name) {
   return std::filesystem::path(VEX_EXAMPLES_DIR) / name;
+}
+
+void writeTgaRow(const std::filesystem::path& path, const std::string& pixels) {
+  const size_t width = pixels.size() / 3;
+  std::string header(18, '\0');
+  header[2] = 2;  // uncompressed true colour
+  header[12] = static_cast<char>(width & 0xFF);
+  header[13] = static_cast<char>(width >> 8);
+  header[14] = 1;   // height
+  header[16] = 24;  // bits per pixel
+  vextest::writeFile(path, header + pixels);
 }
 
 void ModelTest::SetUp() {

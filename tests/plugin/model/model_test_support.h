@@ -13,6 +13,9 @@ namespace modeltest {
 std::filesystem::path fixture(const std::string& name);  // beside the tests
 std::filesystem::path example(const std::string& name);  // examples/
 
+// An uncompressed 24-bit TGA one row high of `pixels` (blue, green and red bytes per pixel).
+void writeTgaRow(const std::filesystem::path& path, const std::string& pixels);
+
 class ModelTest : public testing::Test {
  protected:
   void SetUp() override;

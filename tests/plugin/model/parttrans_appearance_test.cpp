@@ -38,13 +38,9 @@ std::string windowsPath(const fs::path& path) {
 
 // An uncompressed 24-bit TGA of `width` x 1 pixels.
 void writeImage(const fs::path& path, int width) {
-  std::string bytes(18, '\0');
-  bytes[2] = 2;
-  bytes[12] = static_cast<char>(width);
-  bytes[14] = 1;
-  bytes[16] = 24;
-  for (int i = 0; i < width; ++i) bytes += std::string{char(50), char(100), char(200)};
-  vextest::writeFile(path, bytes);
+  std::string pixels;
+  for (int i = 0; i < width; ++i) pixels += std::string{char(50), char(100), char(200)};
+  modeltest::writeTgaRow(path, pixels);
 }
 
 // ---- FloatAppearance -------------------------------------------------------------------------

@@ -26,13 +26,7 @@ namespace fs = std::filesystem;
 
 // An uncompressed 24-bit TGA of 2 x 1 pixels.
 void writeImage(const fs::path& path) {
-  std::string bytes(18, '\0');
-  bytes[2] = 2;
-  bytes[12] = 2;
-  bytes[14] = 1;
-  bytes[16] = 24;
-  bytes += std::string{char(50), char(100), char(200), char(10), char(20), char(30)};
-  vextest::writeFile(path, bytes);
+  modeltest::writeTgaRow(path, {char(50), char(100), char(200), char(10), char(20), char(30)});
 }
 
 class PartTextures : public modeltest::ModelTest {
