@@ -689,10 +689,7 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
     if (document->populateScene(scene, entry.name, preview)) ++populated;
   }
 
-  if (populated == 0) {
-    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    return 1;
-  }
+  if (nothingPopulated(populated)) return 1;
   OUTCOME outcome = batch_write_vmodel(app.getCurrent(), scene, options);
   scene->releaseBMPHandle();
   return outcome == VX_SUCCESS ? 0 : 1;
