@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "EntryLog.h"
 #include "FamilyTable.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -31,10 +32,6 @@
 #include "WriteViewerFile.h"
 
 namespace {
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 ProEDocument* documentOf(ProMdl model) {
   return ProEObject::getObject<ProEDocument>(ProEObjectKey(model));

@@ -11,16 +11,13 @@
 #include <cstring>
 
 #include "Commands.h"
+#include "EntryLog.h"
 #include "HeadlessPublish.h"
 #include "HostMessages.h"
 #include "Menus.h"
 #include "ProEApp.h"
 
 namespace {
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 // The text after `prefix` when `lower` (the lower-case copy of `text`) starts with it.
 bool takeAfterPrefix(const CString& lower, const char* text, const char* prefix,

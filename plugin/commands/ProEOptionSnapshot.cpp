@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kAssembly = 1;
-constexpr int kPart = 2;
 
 }  // namespace
 
@@ -18,19 +16,19 @@ void saveOptionSnapshot(ProEOptionSnapshot& s) {
   s.exportHidden = settings->isExportHidden();
   s.exportConfigs = settings->isExportConfigs();
   s.stamp = settings->isStamp();
-  s.assemblyDatums = settings->isExportDatums(kAssembly);
-  s.partDatums = settings->isExportDatums(kPart);
+  s.assemblyDatums = settings->isExportDatums(ProEExportSettings::kAssembly);
+  s.partDatums = settings->isExportDatums(ProEExportSettings::kPart);
   s.datumsWithNode = settings->isExportWithNode();
-  s.assemblyMassProperty = settings->isExportMassProperty(kAssembly);
-  s.partMassProperty = settings->isExportMassProperty(kPart);
+  s.assemblyMassProperty = settings->isExportMassProperty(ProEExportSettings::kAssembly);
+  s.partMassProperty = settings->isExportMassProperty(ProEExportSettings::kPart);
   s.maintainAspectRatio = settings->isMaintainAspectRatio();
   s.doNotResize = settings->isDoNotResize();
   s.quality = settings->getQuality();
-  s.assemblyConfigOption = settings->getConfigDialogOption(kAssembly);
-  s.partConfigOption = settings->getConfigDialogOption(kPart);
+  s.assemblyConfigOption = settings->getConfigDialogOption(ProEExportSettings::kAssembly);
+  s.partConfigOption = settings->getConfigDialogOption(ProEExportSettings::kPart);
   s.sheetOption = settings->getSheetDialogOption();
-  s.assemblyFamilyTableOption = settings->getFamilyTableOption(kAssembly);
-  s.partFamilyTableOption = settings->getFamilyTableOption(kPart);
+  s.assemblyFamilyTableOption = settings->getFamilyTableOption(ProEExportSettings::kAssembly);
+  s.partFamilyTableOption = settings->getFamilyTableOption(ProEExportSettings::kPart);
 }
 
 void restoreOptionSnapshot(const ProEOptionSnapshot& s) {
@@ -41,17 +39,17 @@ void restoreOptionSnapshot(const ProEOptionSnapshot& s) {
   settings->setExportHidden(s.exportHidden);
   settings->setExportConfigs(s.exportConfigs);
   settings->setStamp(s.stamp);
-  settings->setExportDatums(s.assemblyDatums, kAssembly);
-  settings->setExportDatums(s.partDatums, kPart);
+  settings->setExportDatums(s.assemblyDatums, ProEExportSettings::kAssembly);
+  settings->setExportDatums(s.partDatums, ProEExportSettings::kPart);
   settings->setExportWithNode(s.datumsWithNode);
-  settings->setExportMassProperty(s.assemblyMassProperty, kAssembly);
-  settings->setExportMassProperty(s.partMassProperty, kPart);
+  settings->setExportMassProperty(s.assemblyMassProperty, ProEExportSettings::kAssembly);
+  settings->setExportMassProperty(s.partMassProperty, ProEExportSettings::kPart);
   settings->setMaintainAspectRatio(s.maintainAspectRatio);
   settings->setDoNotResize(s.doNotResize);
   settings->setQuality(s.quality);
-  settings->setConfigDialogOption(s.assemblyConfigOption, kAssembly);
-  settings->setConfigDialogOption(s.partConfigOption, kPart);
+  settings->setConfigDialogOption(s.assemblyConfigOption, ProEExportSettings::kAssembly);
+  settings->setConfigDialogOption(s.partConfigOption, ProEExportSettings::kPart);
   settings->setSheetDialogOption(s.sheetOption);
-  settings->setFamilyTableOption(s.assemblyFamilyTableOption, kAssembly);
-  settings->setFamilyTableOption(s.partFamilyTableOption, kPart);
+  settings->setFamilyTableOption(s.assemblyFamilyTableOption, ProEExportSettings::kAssembly);
+  settings->setFamilyTableOption(s.partFamilyTableOption, ProEExportSettings::kPart);
 }

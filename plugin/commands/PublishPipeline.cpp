@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "Configurations.h"
+#include "EntryLog.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
 #include "ProEApp.h"
@@ -23,10 +24,6 @@
 #include "WriteViewerFile.h"
 
 namespace {
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 // Destroys the scene when the run leaves, exceptions included, so a failed publish does not
 // keep a whole translated model in memory.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Configurations.h"
+#include "EntryLog.h"
 #include "HostMessages.h"
 #include "Paths.h"
 #include "ProEApp.h"
@@ -27,14 +28,8 @@
 
 namespace {
 
-constexpr int kAssembly = 1;
-constexpr int kPart = 2;
 constexpr int kExportModeHeadless = 3;
 constexpr int kDefaultQuality = 25;
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 bool isBlank(const char* text) {
   ProEString copy(text);
@@ -154,19 +149,19 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   settings->setOutputFileName(outputPath);
   settings->setLastAlignment(alignment);
   settings->setQuality(quality);
-  settings->setConfigDialogOption(2, kAssembly);
-  settings->setConfigDialogOption(2, kPart);
+  settings->setConfigDialogOption(2, ProEExportSettings::kAssembly);
+  settings->setConfigDialogOption(2, ProEExportSettings::kPart);
   settings->setSheetDialogOption(2);
   settings->setLastSavePath(getFolderPath(outputPath));
   settings->setPassword(password);
   settings->setLastBmpPath(stampFile);
-  settings->setExportDatums(flag(o.exportDatums), kAssembly);
-  settings->setExportDatums(flag(o.exportDatums), kPart);
+  settings->setExportDatums(flag(o.exportDatums), ProEExportSettings::kAssembly);
+  settings->setExportDatums(flag(o.exportDatums), ProEExportSettings::kPart);
   settings->setExportWithNode(flag(o.datumsWithNode));
-  settings->setFamilyTableOption(3, kAssembly);
-  settings->setFamilyTableOption(3, kPart);
-  settings->setExportMassProperty(flag(o.exportMass), kAssembly);
-  settings->setExportMassProperty(flag(o.exportMass), kPart);
+  settings->setFamilyTableOption(3, ProEExportSettings::kAssembly);
+  settings->setFamilyTableOption(3, ProEExportSettings::kPart);
+  settings->setExportMassProperty(flag(o.exportMass), ProEExportSettings::kAssembly);
+  settings->setExportMassProperty(flag(o.exportMass), ProEExportSettings::kPart);
   settings->setExportBOMTable(flag(o.exportBOM));
   settings->setBOMTableOption(o.bomTopLevelOnly == 1 ? 1 : 0);
   settings->setExportAsPart(flag(o.exportAsPart));

@@ -6,16 +6,13 @@
 #include <vexcore/VXHelp.h>
 
 #include "Commands.h"
+#include "EntryLog.h"
 #include "HostMessages.h"
 #include "Paths.h"
 #include "ProEApp.h"
 #include "ProEResources.h"
 
 namespace {
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 constexpr int kTextSize = 256;
 

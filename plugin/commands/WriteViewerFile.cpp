@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "EntryLog.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -23,10 +24,6 @@
 namespace {
 
 constexpr std::uint32_t kSolidBackground = 0x009B5D00;
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 bool endsWithNoCase(const ProEString& text, const ProEString& tail) {
   int n = tail.GetLength();

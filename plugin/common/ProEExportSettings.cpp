@@ -9,18 +9,13 @@
 #include <cstring>
 #include <variant>
 
+#include "EntryLog.h"
 #include "Paths.h"
 
 namespace {
 
 constexpr const char* kOptionsKey = "Software\\Vextra\\PROEOptions";
-constexpr int kAssembly = 1;
-constexpr int kPart = 2;
 constexpr DWORD kPathBufferSize = 1024;
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 }  // namespace
 

@@ -80,6 +80,10 @@ class ProEExportSettings {
   ProEString getLastBmpPath() const { return lastBmpPath_; }
   void setLastBmpPath(const ProEString& value) { lastBmpPath_ = value; }
 
+  // Document kinds the kind-dependent options below take.
+  static constexpr int kAssembly = 1;
+  static constexpr int kPart = 2;
+
   // ---- Options kept for parts and for assemblies. The kind comes last: 2 part, 1 assembly,
   // -1 the stored document kind (the part value when it is a part, else the assembly value).
   int getConfigDialogOption(int kind) const;

@@ -8,14 +8,11 @@
 
 #include <cstdlib>
 
+#include "EntryLog.h"
 #include "ProEApp.h"
 #include "ProEString.h"
 
 namespace {
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 const char* libraryForLanguage(const char* lang) {
   if (lang) {

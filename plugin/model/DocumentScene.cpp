@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ProEBodyHolder.h"
+#include "EntryLog.h"
 #include "ProEComponent.h"
 #include "ProEDocument.h"
 #include "ProEExportSettings.h"
@@ -16,10 +17,6 @@
 #include "ProEPartSceneCreator.h"
 
 namespace {
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 bool notBuilt(const char* name) {
   Logger::getLogger(nullptr)->warn((std::string(name) + ": not built yet").c_str());

@@ -7,15 +7,12 @@
 
 #include <cstdio>
 
+#include "EntryLog.h"
 #include "HostMatrix.h"
 #include "ProEAssembly.h"
 #include "ProEPart.h"
 
 namespace {
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 int readModelType(const ProEObjectKey& key) {
   ProMdlType type = PRO_MDL_UNUSED;

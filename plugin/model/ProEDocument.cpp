@@ -7,6 +7,7 @@
 #include <ProView.h>
 #include <vexcore/Logger.h>
 
+#include "EntryLog.h"
 #include "HostMatrix.h"
 #include "Paths.h"
 #include "ProEComponent.h"
@@ -14,10 +15,6 @@
 #include "ProEExportSettings.h"
 
 namespace {
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 // The host's model type, -1 when the host gives none.
 int readModelType(ProMdl model) {

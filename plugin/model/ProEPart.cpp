@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Appearances.h"
+#include "EntryLog.h"
 #include "PartSurfaces.h"
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
@@ -24,10 +25,6 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 // Three early builds of one host version tessellate every surface separately.
 bool isEarlyBuild() {

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "Appearances.h"
+#include "EntryLog.h"
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
 #include "ProEColorMap.h"
@@ -23,10 +24,6 @@
 #include "Textures.h"
 
 namespace {
-
-void logEntry(const char* name) {
-  Logger::getLogger(nullptr)->info(name);
-}
 
 // The surface's own appearance into `props` (true), or the part's.
 bool readSurfaceProps(ProEPart* part, ProSurface surface, ProESurfaceProps& props) {
