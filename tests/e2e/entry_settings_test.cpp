@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "vex_settings_names.h"
 #include "vex_test_support.h"
 
 namespace {
@@ -16,32 +17,6 @@ using e2e::HostFolder;
 using e2e::HostRun;
 
 constexpr const char* kKey = "Software\\Vextra\\PROEOptions";
-
-const char* const kNumbers[] = {"measure",
-                                "save_as_type",
-                                "export_stl",
-                                "export_shaded",
-                                "export_hidden",
-                                "export_configs",
-                                "quality",
-                                "config_dialog_option",
-                                "sheet_dialog_option",
-                                "isStamp",
-                                "last_alignment",
-                                "export_mass_property",
-                                "export_part_mass_property",
-                                "export_datums",
-                                "export_part_datums",
-                                "export_with_node",
-                                "datum_transparency",
-                                "family_table_option",
-                                "part_family_table_option",
-                                "part_config_dialog_option",
-                                "export_bom_table",
-                                "bom_table_option",
-                                "allow_correct_measurement",
-                                "maintain_aspect_ratio",
-                                "do_not_resize"};
 
 // Registry access to a host folder's registry file from this process.
 class Registry {
@@ -113,7 +88,8 @@ TEST(EntrySettings, FirstRunWritesEveryOptionAtUnload) {
   EXPECT_NE(run.log.find("ProEExportSettings::~ProEExportSettings"), std::string::npos);
 
   Registry registry(folder);
-  for (const char* name : kNumbers) EXPECT_NE(registry.number(name), -1000) << name;
+  for (const char* name : vextest::kSettingsNumberNames)
+    EXPECT_NE(registry.number(name), -1000) << name;
   EXPECT_EQ(registry.number("quality"), 25);
   EXPECT_EQ(registry.number("datum_transparency"), 95);
   EXPECT_EQ(registry.number("config_dialog_option"), 3);

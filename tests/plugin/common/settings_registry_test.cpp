@@ -11,37 +11,12 @@
 
 #include "Paths.h"
 #include "ProEExportSettings.h"
+#include "vex_settings_names.h"
 #include "vex_test_support.h"
 
 namespace {
 
 constexpr const char* kKey = "Software\\Vextra\\PROEOptions";
-
-const std::vector<std::string> kNumberNames = {"measure",
-                                               "save_as_type",
-                                               "export_stl",
-                                               "export_shaded",
-                                               "export_hidden",
-                                               "export_configs",
-                                               "quality",
-                                               "config_dialog_option",
-                                               "sheet_dialog_option",
-                                               "isStamp",
-                                               "last_alignment",
-                                               "export_mass_property",
-                                               "export_part_mass_property",
-                                               "export_datums",
-                                               "export_part_datums",
-                                               "export_with_node",
-                                               "datum_transparency",
-                                               "family_table_option",
-                                               "part_family_table_option",
-                                               "part_config_dialog_option",
-                                               "export_bom_table",
-                                               "bom_table_option",
-                                               "allow_correct_measurement",
-                                               "maintain_aspect_ratio",
-                                               "do_not_resize"};
 
 class SettingsRegistry : public testing::Test {
  protected:
@@ -128,8 +103,8 @@ TEST_F(SettingsRegistry, WithoutKeyEveryOptionHasItsDefaultAndPathsAreEmpty) {
 TEST_F(SettingsRegistry, FirstSaveWritesAllNumbersAsDwords) {
   ProEExportSettings settings;
   ASSERT_TRUE(settings.save());
-  for (const std::string& name : kNumberNames) {
-    EXPECT_NE(storedNumber(name.c_str()), -1000) << name;
+  for (const char* name : vextest::kSettingsNumberNames) {
+    EXPECT_NE(storedNumber(name), -1000) << name;
   }
   EXPECT_EQ(storedNumber("quality"), 25);
   EXPECT_EQ(storedNumber("datum_transparency"), 95);
