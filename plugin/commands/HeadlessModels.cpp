@@ -32,6 +32,21 @@ void trimString(ProEString& text) {
   text.Trim();
 }
 
+ProEString getModelNameFromFile(const ProEString& path) {
+  ProEString name = path;
+  name.Replace('/', '\\');
+  name = name.Mid(name.ReverseFind('\\') + 1);
+  int dot = name.ReverseFind('.');
+  // A numeric (or empty) version suffix goes first; the host names a model up to the last dot
+  // that is left, so "my.plate.prt" is the model "my.plate".
+  if (dot >= 0 && isAllDigits(name.Mid(dot + 1))) {
+    name = name.Left(dot);
+    dot = name.ReverseFind('.');
+  }
+  if (dot >= 0) name = name.Left(dot);
+  return name;
+}
+
 int getModelTypeFromFile(const ProEString& path) {
   int dot = path.ReverseFind('.');
   if (dot < 0) return -1;

@@ -31,19 +31,19 @@ namespace {
 constexpr int kExportModeHeadless = 3;
 constexpr int kDefaultQuality = 25;
 
-bool isBlank(const char* text) {
-  ProEString copy(text);
-  trimString(copy);
-  return copy.IsEmpty();
+// An output path names a file to write: a blank one, or one that names a folder ("out\\",
+// "out\\."), would give a file named by its tag alone (".vPRT").
+bool namesOutputFile(const char* path) {
+  ProEString name(path);
+  trimString(name);
+  name.Replace('/', '\\');
+  name = name.Mid(name.ReverseFind('\\') + 1);
+  return !name.IsEmpty() && name != "." && name != "..";
 }
 
 // The model of this file name that is in session already, or null.
 ProMdl modelInSession(const ProEString& path) {
-  ProEString name = path;
-  name.Replace('/', '\\');
-  name = name.Mid(name.ReverseFind('\\') + 1);
-  int dot = name.Find('.');
-  if (dot >= 0) name = name.Left(dot);
+  ProEString name = getModelNameFromFile(path);
   if (name.IsEmpty()) return nullptr;
   int type = getModelTypeFromFile(path);
   std::vector<ProMdlType> types{type};
@@ -198,8 +198,7 @@ int qualityOfRecord(const PublishOptions& options) {
 }
 
 extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, PublishOptions* options) {
-  // A blank output would write a file named by its tag alone (".vPRT").
-  if (!inputPath || !outputPath || isBlank(outputPath)) return kSaveFailed;
+  if (!inputPath || !outputPath || !namesOutputFile(outputPath)) return kSaveFailed;
   ProEString input(inputPath);
   trimString(input);
   ProMdl model = nullptr;
@@ -235,7 +234,8 @@ int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions*
   if (!readable) return kSaveNoVersionStamp;
 
   ProEApp::getInstance().setCurrent(*model);
-  if (!outputPath || !options) return KTS_SAVE_VEXTRA(outputPath, options);
+  if (!outputPath || !options || !namesOutputFile(outputPath))
+    return KTS_SAVE_VEXTRA(outputPath, options);
   ModelOnScreen onScreen(*model);
   if (!onScreen.ok()) return kSaveFailed;
   return KTS_SAVE_VEXTRA(outputPath, options);
@@ -243,7 +243,7 @@ int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions*
 
 int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   logEntry("KTS_SAVE_VEXTRA");
-  if (!outputPath || !options || isBlank(outputPath)) return kSaveBadArguments;
+  if (!outputPath || !options || !namesOutputFile(outputPath)) return kSaveBadArguments;
   ProEExportSettings* settings = ProEExportSettings::getInstance();
 
   // Crash guard: a line of this model left from an earlier run means that run never ended.

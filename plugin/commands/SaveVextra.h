@@ -38,6 +38,9 @@ bool unloadModel(ProMdl* model);
 // 2 part, 1 assembly, 4 drawing from the file name's extension (a numeric or empty version
 // suffix is skipped); -1 otherwise.
 int getModelTypeFromFile(const ProEString& path);
+// The host's name of the model a file holds: the file name without its folder, its version
+// suffix and its extension ("my.plate.prt.3" gives "my.plate").
+ProEString getModelNameFromFile(const ProEString& path);
 // True when every character is a decimal digit; also for the empty text.
 bool isAllDigits(const char* text);
 // Removes white space at both ends.

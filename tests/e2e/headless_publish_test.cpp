@@ -130,6 +130,35 @@ TEST_F(HeadlessInHost, OptionArgumentsAddWhatTheyName) {
   EXPECT_EQ(s["exportParams"]["measure"], 0);
 }
 
+// The stamp image options of the command line reach the plug-in through the host.
+struct StampOptionCase {
+  const char* argument;
+  bool maintainAspectRatio;
+  bool doNotResize;
+};
+
+class HeadlessStampOption : public HeadlessInHost,
+                            public testing::WithParamInterface<StampOptionCase> {};
+
+TEST_P(HeadlessStampOption, ReachesTheStamp) {
+  HostRun r = headless(
+      {"+Stamp", "+stampfile=" + (dir() / "logo.png").string(), GetParam().argument});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  json s = scene(dir() / "out" / "plate.vPRT");
+  ASSERT_EQ(s["stamps"].size(), 1u);
+  EXPECT_EQ(s["stamps"][0]["maintainAspectRatio"], GetParam().maintainAspectRatio);
+  EXPECT_EQ(s["stamps"][0]["doNotResize"], GetParam().doNotResize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, HeadlessStampOption,
+                         testing::Values(StampOptionCase{"-AspectRatio", false, true},
+                                         StampOptionCase{"-DoNotResizeImage", true, false},
+                                         StampOptionCase{"+Measure", true, true}),
+                         [](const testing::TestParamInfo<StampOptionCase>& info) {
+                           std::string name = info.param.argument + 1;
+                           return name;
+                         });
+
 size_t triangles(const json& scene) {
   size_t count = 0;
   for (const json& body : scene["bodies"])
@@ -237,17 +266,27 @@ TEST_F(HeadlessInHost, JlinkPublishesTheModelItLoadedBesideTheOneOnScreen) {
   EXPECT_NE(windows[0].find("(current): shaft"), std::string::npos);
 }
 
-TEST_F(HeadlessInHost, JlinkLeavesAModelTheUserHadOpenOpen) {
-  HostRun r = run({"--open", "plate.prt", "--summary", "--task", "saveVextrafromJlink",
-                   "--task-arg", "inputFile=" + (dir() / "plate.prt").string(), "--task-arg",
+// The host names a model up to the last dot of its file name: "my.plate.prt" is "my.plate".
+class HeadlessInHostOpenModel : public HeadlessInHost,
+                                public testing::WithParamInterface<const char*> {};
+
+TEST_P(HeadlessInHostOpenModel, JlinkLeavesAModelTheUserHadOpenOpen) {
+  std::string file = GetParam();
+  if (file != "plate.prt") fs::rename(dir() / "plate.prt", dir() / file);
+  std::string name = file.substr(0, file.rfind('.'));
+  HostRun r = run({"--open", file, "--summary", "--task", "saveVextrafromJlink", "--task-arg",
+                   "inputFile=" + (dir() / file).string(), "--task-arg",
                    "outputFile=" + (dir() / "out" / "open").string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(fs::is_regular_file(dir() / "out" / "open.vPRT"));
   auto windows = linesStartingWith(r.out, "window ");
   ASSERT_EQ(windows.size(), 1u) << r.out;
-  EXPECT_NE(windows[0].find("(current): plate"), std::string::npos);
+  EXPECT_NE(windows[0].find("(current): " + name), std::string::npos) << windows[0];
   EXPECT_EQ(linesStartingWith(r.out, "model ").size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(FileNames, HeadlessInHostOpenModel,
+                         testing::Values("plate.prt", "my.plate.prt"));
 
 // ---- Failures: a non-zero exit with the host's word, nothing written, the old target kept, no
 // model marked as crashed.
@@ -301,6 +340,20 @@ INSTANTIATE_TEST_SUITE_P(
                                                       "+output=a-file/plate"};
                     },
                     "ended the host with the result 1"},
+        FailureCase{"OutputNamesAFolder",
+                    [](const fs::path&) {
+                      return std::vector<std::string>{"+batchvdrw", "+input=plate.prt",
+                                                      "+output=out/"};
+                    },
+                    "ended the host with the result 1"},
+        FailureCase{"JlinkOutputNamesAFolder",
+                    [](const fs::path& dir) {
+                      return std::vector<std::string>{
+                          "--task",     "saveVextrafromJlink",
+                          "--task-arg", "inputFile=" + (dir / "plate.prt").string(),
+                          "--task-arg", "outputFile=" + (dir / "out").string() + "/"};
+                    },
+                    "the task saveVextrafromJlink returned 1"},
         FailureCase{"MissingOutput",
                     [](const fs::path&) {
                       return std::vector<std::string>{"+batchvdrw", "+input=plate.prt"};

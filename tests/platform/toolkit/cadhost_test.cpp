@@ -97,6 +97,22 @@ TEST_F(CadhostTest, PlusArgumentsReachThePluginWithWindowsPaths) {
   EXPECT_FALSE(contains(r.report, "command ran")) << "an ended host runs no command";
 }
 
+// The host keeps its own options ("--...") and hands the plug-in every other argument, in order.
+TEST_F(CadhostTest, EveryArgumentThatIsNotTheHostsOwnReachesThePlugin) {
+  HostRun r = run({"+batchvdrw", "-AspectRatio", "--host-version", "28", "-DoNotResizeImage",
+                   "plain", "+output=/tmp/out/"},
+                  "end:0");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> args;
+  for (const std::string& line : r.report)
+    if (line.rfind("arg ", 0) == 0) args.push_back(line);
+  std::vector<std::string> expected = {"arg +batchvdrw", "arg -AspectRatio",
+                                       "arg -DoNotResizeImage", "arg plain",
+                                       "arg +output=" + vexwin::toWindowsPath("/tmp/out") + "\\"};
+  EXPECT_EQ(args, expected);
+  EXPECT_TRUE(contains(r.report, "argc 6")) << ::testing::PrintToString(r.report);
+}
+
 struct EndCase {
   std::string mode;
   int code;
@@ -187,9 +203,13 @@ TEST_F(CadhostTest, HostFailuresHaveTheirOwnExitCodes) {
 
 TEST_F(CadhostTest, TaskGetsStringArgumentsAndGivesTheExitCode) {
   HostRun r =
-      run({"--task", "fakeTask", "--task-arg", "inputFile=/tmp/a b.prt", "--task-arg", "result=5"});
+      run({"--task", "fakeTask", "--task-arg", "inputFile=/tmp/a b.prt", "--task-arg", "result=5",
+           "--task-arg", "outputFile=/tmp/out/"});
   EXPECT_EQ(r.code, 5);
   EXPECT_TRUE(contains(r.report, "task inputFile=" + vexwin::toWindowsPath("/tmp/a b.prt")))
+      << ::testing::PrintToString(r.report);
+  // A folder stays a folder.
+  EXPECT_TRUE(contains(r.report, "task outputFile=" + vexwin::toWindowsPath("/tmp/out") + "\\"))
       << ::testing::PrintToString(r.report);
   EXPECT_TRUE(contains(r.report, "task result=5"));
 }

@@ -1,4 +1,4 @@
-// Tests of how the host turns the paths in the plug-in's '+' arguments into Windows form.
+// Tests of how the host turns the paths in the plug-in's arguments into Windows form.
 #include <gtest/gtest.h>
 #include <vexwin/paths.h>
 
@@ -35,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArgumentCase{"absolute_input", "+input=/data/plate.prt", "+input={W:/data/plate.prt}"},
         ArgumentCase{"relative_output", "+output=out/p.vPRT", "+output={W:" + cwd + "/out/p.vPRT}"},
+        ArgumentCase{"folder_output", "+output=out/dir/", "+output={W:" + cwd + "/out/dir}\\"},
         ArgumentCase{"prefix_any_case", "+INPUT=/a.prt", "+INPUT={W:/a.prt}"},
         ArgumentCase{"quoted_kept", "+output=\"/a b/p.vPRT\"", "+output=\"{W:/a b/p.vPRT}\""},
         ArgumentCase{"stampfile", "+stampfile=/img/s.png", "+stampfile={W:/img/s.png}"},
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"empty_kept", "+input=", "+input="},
         ArgumentCase{"bare_stampfile_kept", "+stampfile", "+stampfile"},
         ArgumentCase{"other_kept", "+tessellation=/x", "+tessellation=/x"},
-        ArgumentCase{"switch_kept", "+batchvdrw", "+batchvdrw"}),
+        ArgumentCase{"switch_kept", "+batchvdrw", "+batchvdrw"},
+        ArgumentCase{"minus_switch_kept", "-AspectRatio", "-AspectRatio"}),
     [](const ::testing::TestParamInfo<ArgumentCase>& info) { return info.param.name; });
 
 }  // namespace

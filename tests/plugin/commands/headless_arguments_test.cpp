@@ -351,6 +351,31 @@ INSTANTIATE_TEST_SUITE_P(Headless, ModelFileType,
                                          TypeCase{"box..5", -1}, TypeCase{"C:\\m\\box.stp", -1},
                                          TypeCase{"box.prt.\xB2", -1}));
 
+struct NameCase {
+  const char* path;
+  const char* name;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.path;
+}
+
+class ModelFileName : public testing::TestWithParam<NameCase> {};
+
+// The host names a model up to the last dot of its file name, after a version suffix.
+TEST_P(ModelFileName, EndsAtTheLastDot) {
+  EXPECT_STREQ(getModelNameFromFile(GetParam().path), GetParam().name) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Headless, ModelFileName,
+                         testing::Values(NameCase{"C:\\m\\box.prt", "box"},
+                                         NameCase{"C:/m/my.plate.prt", "my.plate"},
+                                         NameCase{"C:\\m\\my.plate.prt.3", "my.plate"},
+                                         NameCase{"my.plate.prt.", "my.plate"},
+                                         NameCase{"C:\\m.d\\face.sample.stp", "face.sample"},
+                                         NameCase{"box.5", "box"}, NameCase{"box", "box"},
+                                         NameCase{"C:/m/", ""}));
+
 TEST(ModelFileDigits, OnlyDecimalDigitsCount) {
   EXPECT_TRUE(isAllDigits(""));
   EXPECT_TRUE(isAllDigits("0123456789"));

@@ -151,19 +151,37 @@ TEST_F(HeadlessSave, AVersionedFileWithForwardSlashesIsLoadedFromItsFolder) {
   EXPECT_TRUE(vexhost::Session::instance().models().empty());
 }
 
-TEST_F(HeadlessSave, AModelAlreadyOpenIsPublishedAndLeftOpen) {
+// The file names of a model the user has open: the host names a model up to the last dot of
+// its file name (after a version suffix), STEP files too.
+class HeadlessSaveOpenModel : public HeadlessSave,
+                              public testing::WithParamInterface<const char*> {};
+
+TEST_P(HeadlessSaveOpenModel, IsPublishedAndLeftOpen) {
+  std::string file = GetParam();
+  if (file.find(".stp") != std::string::npos) {
+    fs::path step = vextest::sharedStepFile("face_recognition_sample_part.stp");
+    if (!fs::is_regular_file(step))
+      GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
+    fs::copy_file(step, model(file.c_str()));
+  } else {
+    fs::rename(model("plate.prt"), model(file.c_str()));
+  }
   auto& session = vexhost::Session::instance();
   int window = 0;
-  vexhost::Model* plate = openOnScreen("plate.prt", &window);
-  ASSERT_NE(plate, nullptr);
+  vexhost::Model* open = openOnScreen(file.c_str(), &window);
+  ASSERT_NE(open, nullptr);
   PublishOptions options = commandLine();
-  EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("p")).c_str(), &options),
+  EXPECT_EQ(SAVE_VEXTRA(windows(model(file.c_str())).c_str(), windows(out("p")).c_str(), &options),
             0);
   EXPECT_TRUE(fs::is_regular_file(out("p.vPRT")));
   ASSERT_EQ(session.models().size(), 1u);
-  EXPECT_EQ(session.models()[0], plate);
+  EXPECT_EQ(session.models()[0], open);
   EXPECT_EQ(session.currentWindow(), window);
 }
+
+INSTANTIATE_TEST_SUITE_P(FileNames, HeadlessSaveOpenModel,
+                         testing::Values("plate.prt", "my.plate.prt", "my.plate.prt.2",
+                                         "face.sample.stp"));
 
 TEST_F(HeadlessSave, TheLoadedModelIsPublishedNotTheOneOnScreen) {
   auto& session = vexhost::Session::instance();
@@ -218,6 +236,20 @@ TEST_F(HeadlessSave, AnExceptionIsReportedAndLeavesTheCrashLine) {
   EXPECT_EQ(messages.back(), "(clear)");
 }
 
+// The headless save itself (as batch publishing calls it) takes a folder for a bad output.
+TEST_F(HeadlessSave, TheSaveRefusesAFolderAsABadOutput) {
+  vexhost::Model* plate = openOnScreen("plate.prt");
+  ASSERT_NE(plate, nullptr);
+  ProMdl handle = plate->handle();
+  PublishOptions options = commandLine();
+  std::string folder = windows(dir_ / "out") + "\\";
+  EXPECT_EQ(KTS_SAVE_MODEL_VEXTRA(&handle, folder.c_str(), &options), 3);
+  EXPECT_EQ(KTS_SAVE_VEXTRA(folder.c_str(), &options), 3);
+  EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+  EXPECT_TRUE(settings_->readCrashFile().empty());
+  expectUserOptionsBack();
+}
+
 // ---- Failures: the result, nothing written, an existing target kept, no crash line.
 
 struct FailureCase {
@@ -251,6 +283,7 @@ TEST_P(HeadlessSaveFailure, WritesNothingAndMarksNoCrash) {
   EXPECT_EQ(vextest::readFile(out("plate.vPRT")), "the user's earlier file");
   EXPECT_EQ(fs::directory_iterator(dir_ / "out")->path().filename(), "plate.vPRT");
   EXPECT_FALSE(fs::exists(dir_ / ".vPRT"));
+  EXPECT_FALSE(fs::exists(out(".vPRT")));
   EXPECT_TRUE(settings_->readCrashFile().empty());
   expectUserOptionsBack();
   EXPECT_TRUE(vexhost::Session::instance().models().empty());
@@ -267,6 +300,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto&, auto*, std::string* out, auto*, auto*) { *out = "null"; }},
         FailureCase{"BlankOutput", 1,
                     [](auto&, auto*, std::string* out, auto*, auto*) { *out = "  "; }},
+        FailureCase{"OutputNamesAFolder", 1,
+                    [](const fs::path& dir, auto*, std::string* out, auto*, auto*) {
+                      *out = windows(dir / "out") + "\\";
+                    }},
+        FailureCase{"OutputNamesTheFolderItself", 1,
+                    [](const fs::path& dir, auto*, std::string* out, auto*, auto*) {
+                      *out = windows(dir / "out") + "/. ";
+                    }},
         FailureCase{"NullRecord", 3,
                     [](auto&, auto*, auto*, auto*, bool* nullRecord) { *nullRecord = true; }},
         FailureCase{"BareFileName", 1,

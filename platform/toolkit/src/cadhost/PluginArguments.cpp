@@ -1,4 +1,4 @@
-// Converting the path values of the plug-in's '+' arguments to Windows form.
+// Converting the path values of the plug-in's arguments to Windows form.
 #include "cadhost/PluginArguments.h"
 
 #include <vexwin/paths.h>
@@ -36,9 +36,16 @@ std::string convertPluginArgument(const std::string& argument) {
   bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
   std::string path = quoted ? value.substr(1, value.size() - 2) : value;
   if (path.empty() || hasDrive(path)) return argument;
-  std::string windows = vexwin::toWindowsPath(path);
+  std::string windows = windowsFormOf(path);
   if (windows.empty()) return argument;
   return argument.substr(0, valueAt) + (quoted ? "\"" + windows + "\"" : windows);
+}
+
+std::string windowsFormOf(const std::string& posixPath) {
+  std::string windows = vexwin::toWindowsPath(posixPath);
+  if (!windows.empty() && !posixPath.empty() && posixPath.back() == '/' && windows.back() != '\\')
+    windows += '\\';
+  return windows;
 }
 
 }  // namespace vexhost

@@ -39,11 +39,11 @@ constexpr int kExitOpenFailed = 70;
 constexpr int kExitScript = 71;
 constexpr int kExitTaskMissing = 72;
 
-const char kHelp[] = R"(usage: cadhost [options] [+plug-in arguments ...]
+const char kHelp[] = R"(usage: cadhost [options] [plug-in arguments ...]
 
 Starts the simulated CAD host: reads the registration file, loads the plug-in it names,
 runs the toolkit's start-up (user_initialize_plus -> the plug-in's user_initialize) with the
-'+' arguments, opens models, runs menu commands, then unloads the plug-in (user_terminate,
+plug-in arguments, opens models, runs menu commands, then unloads the plug-in (user_terminate,
 static destructors) and exits. Ending the host from the plug-in (headless publishing) skips
 --open and --command.
 
@@ -72,8 +72,9 @@ options:
   --ui-record          print what the user was shown at exit
   --help               this text
 
-'+' arguments go to the plug-in in order; POSIX paths in +input=, +output= and +stampfile
-values become absolute Windows paths (Z:\...) first.
+Every argument that is not one of these options ("+batchvdrw", "+input=...", "-AspectRatio"
+...) goes to the plug-in, in order; POSIX paths in +input=, +output= and +stampfile values
+become absolute Windows paths (Z:\...) first, a trailing '/' kept as '\'.
 
 exit codes:
   0    start-up succeeded and every --open and --command ran; or the plug-in ended the
@@ -127,7 +128,8 @@ int parseOptions(int argc, char** argv, Options* o) {
       return true;
     };
     std::string v;
-    if (!a.empty() && a[0] == '+') {
+    // As the real host does, it hands the plug-in whatever is not its own option.
+    if (a.rfind("--", 0) != 0) {
       o->pluginArgs.push_back(a);
     } else if (a == "--help") {
       std::fputs(kHelp, stdout);
@@ -256,7 +258,7 @@ bool taskValue(const std::string& item, std::string* label, ProValueData* value,
   const char* begin = text->c_str();
   char* end = nullptr;
   if (type == "string" || type == "wstring") {
-    if (!text->empty() && (*text)[0] == '/') *text = vexwin::toWindowsPath(*text);
+    if (!text->empty() && (*text)[0] == '/') *text = vexhost::windowsFormOf(*text);
     if (type == "string") {
       value->type = PRO_VALUE_TYPE_STRING;
     } else {
@@ -376,7 +378,8 @@ int main(int argc, char** argv) {
     return kExitPluginEntry;
   }
 
-  // The plug-in's arguments: the host program first, then the '+' arguments.
+  // The plug-in's arguments: the host program first, then the host's arguments that are not
+  // its own options.
   std::vector<std::string> args{argv[0]};
   for (const auto& a : o.pluginArgs) args.push_back(vexhost::convertPluginArgument(a));
   std::vector<char*> pluginArgv;
