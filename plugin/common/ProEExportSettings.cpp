@@ -6,6 +6,7 @@
 #include <vexcore/Logger.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <variant>
 
@@ -37,7 +38,6 @@ const std::vector<ProEExportSettings::NumberValue>& ProEExportSettings::numberVa
   auto number = [](const char* name, int S::*field, int min, int max) {
     return NumberValue{name, field, min, max, true};
   };
-  auto code = [](const char* name, int S::*field) { return NumberValue{name, field, 0, 0, false}; };
   static const std::vector<NumberValue> values = {
       flag("measure", &S::measure_),
       number("save_as_type", &S::saveAsType_, 0, 2),
@@ -49,7 +49,8 @@ const std::vector<ProEExportSettings::NumberValue>& ProEExportSettings::numberVa
       number("config_dialog_option", &S::assemblyConfigOption_, 1, 3),
       number("sheet_dialog_option", &S::sheetDialogOption_, 1, 3),
       flag("isStamp", &S::stamp_),
-      code("last_alignment", &S::lastAlignment_),
+      // Stamp alignment codes are 0 or more; a negative one would cost the stamp its image.
+      number("last_alignment", &S::lastAlignment_, 0, INT_MAX),
       flag("export_mass_property", &S::assemblyMassProperty_),
       flag("export_part_mass_property", &S::partMassProperty_),
       flag("export_datums", &S::assemblyDatums_),
@@ -60,7 +61,8 @@ const std::vector<ProEExportSettings::NumberValue>& ProEExportSettings::numberVa
       number("part_family_table_option", &S::partFamilyTableOption_, 1, 3),
       number("part_config_dialog_option", &S::partConfigOption_, 1, 3),
       flag("export_bom_table", &S::exportBOMTable_),
-      number("bom_table_option", &S::bomTableOption_, 1, 2),
+      // 1 top level only; 2 all parts, and 0, which a headless "all parts" run stores.
+      number("bom_table_option", &S::bomTableOption_, 0, 2),
       flag("allow_correct_measurement", &S::allowCorrectMeasurement_),
       flag("maintain_aspect_ratio", &S::maintainAspectRatio_),
       flag("do_not_resize", &S::doNotResize_),

@@ -241,6 +241,16 @@ TEST_F(HeadlessInHost, TheUsersOptionsAreBackExceptThoseTheRunKeeps) {
   EXPECT_EQ(after["last_save_path"]["data"], vexwin::toWindowsPath((dir() / "out").string()));
 }
 
+// "+AllParts" stores the bill-of-materials option 0, and the next start of the host keeps it.
+TEST_F(HeadlessInHost, AllPartsSurvivesTheNextStart) {
+  ASSERT_EQ(headless({"+BOM", "+AllParts"}).exitCode, 0);
+  EXPECT_EQ(registryOptions()["bom_table_option"]["data"], 0);
+  // The options command reads the settings; they are written back when the plug-in unloads.
+  HostRun next = run({"--command", "IDS_PM_VEXTRA_OPTIONS"});
+  ASSERT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(registryOptions()["bom_table_option"]["data"], 0);
+}
+
 TEST_F(HeadlessInHost, JlinkPublishesTheModelItLoadedBesideTheOneOnScreen) {
   HostRun r = run({"--open", "shaft.prt", "--summary", "--task", "saveVextrafromJlink",
                    "--task-arg", "inputFile=" + (dir() / "plate.prt").string(), "--task-arg",

@@ -205,6 +205,9 @@ int partFamily(const ProEExportSettings& s) {
 int bom(const ProEExportSettings& s) {
   return s.getBOMTableOption();
 }
+int alignment(const ProEExportSettings& s) {
+  return s.getLastAlignment();
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsClamp,
@@ -219,7 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ClampCase{"sheet_dialog_option", 4, sheet, 3},
                     ClampCase{"family_table_option", static_cast<DWORD>(-2), assemblyFamily, 1},
                     ClampCase{"part_family_table_option", 8, partFamily, 3},
-                    ClampCase{"bom_table_option", 3, bom, 2}),
+                    ClampCase{"bom_table_option", 3, bom, 2},
+                    // 0 is what an "all parts" headless run stores.
+                    ClampCase{"bom_table_option", 0, bom, 0},
+                    ClampCase{"bom_table_option", static_cast<DWORD>(-1), bom, 0},
+                    ClampCase{"last_alignment", static_cast<DWORD>(-4), alignment, 0},
+                    ClampCase{"last_alignment", 7, alignment, 7}),
     [](const testing::TestParamInfo<ClampCase>& info) {
       return std::string(info.param.name) + "_" + std::to_string(info.index);
     });
