@@ -9,6 +9,13 @@ std::uint32_t channel(double value) {
   return static_cast<std::uint32_t>(static_cast<long long>(value * 255.0)) & 0xFFu;
 }
 
+std::uint32_t clampedChannel(double value) {
+  double scaled = value * 255.0;
+  if (!(scaled > 0.0)) return 0;  // negative, zero or not a number
+  if (scaled >= 255.0) return 255;
+  return static_cast<std::uint32_t>(scaled);
+}
+
 Point3d toPoint(const double (&p)[3]) {
   return {p[0], p[1], p[2]};
 }
@@ -42,6 +49,10 @@ std::uint32_t getColorRGB(int hostColor) {
   ProColormap map{};
   ProColormapGet(hostColor, &map);
   return channel(map.red) | channel(map.green) << 8 | channel(map.blue) << 16;
+}
+
+std::uint32_t packClampedColor(double red, double green, double blue) {
+  return clampedChannel(red) | clampedChannel(green) << 8 | clampedChannel(blue) << 16;
 }
 
 int getCurveEntityType(const ProCurvedata& data) {

@@ -11,6 +11,11 @@
 // green in 8-15, blue in 16-23: each value times 255, truncated toward zero, low 8 bits kept.
 std::uint32_t getColorRGB(int hostColor);
 
+// Three colour values (0 to 1) packed the same way, each times 255 and truncated, but held to
+// 0..255: a value outside 0..1 (or not a number) gives the nearest end, never a spill into the
+// next byte.
+std::uint32_t packClampedColor(double red, double green, double blue);
+
 // Copies the curve record of a host data item (a curve's or an edge's) into `data`; false, with
 // `data` zeroed, when the item carries none.
 bool copyCurveRecord(const ProGeomitemdata* item, ProCurvedata& data);

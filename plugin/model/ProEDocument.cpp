@@ -7,6 +7,7 @@
 #include <ProView.h>
 #include <vexcore/Logger.h>
 
+#include "CurveRecords.h"
 #include "EntryLog.h"
 #include "HostMatrix.h"
 #include "Paths.h"
@@ -21,10 +22,6 @@ int readModelType(ProMdl model) {
   ProMdlType type = PRO_MDL_UNUSED;
   if (ProMdlTypeGet(model, &type) != PRO_TK_NO_ERROR) return PRO_MDL_UNUSED;
   return type;
-}
-
-std::uint32_t channel(double value) {
-  return static_cast<std::uint32_t>(value * 255.0);
 }
 
 }  // namespace
@@ -84,7 +81,7 @@ std::uint32_t ProEDocument::getBackGroundColor() {
   logEntry("ProEDocument::getBackGroundColor");
   ProColormap map{};
   ProColormapGet(PRO_COLOR_BACKGROUND, &map);
-  return channel(map.red) | channel(map.green) << 8 | channel(map.blue) << 16;
+  return packClampedColor(map.red, map.green, map.blue);
 }
 
 void ProEDocument::getViewMatrix(ProMatrix& matrix) {
