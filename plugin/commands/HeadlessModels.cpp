@@ -69,6 +69,16 @@ bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
   file.Replace('/', '\\');
   int slash = file.ReverseFind('\\');
   if (slash < 0) return false;
+  // A relative path ("m\plate.prt") names a file in the host's working folder. It is made
+  // absolute now: the load below runs in the model's own folder, where the relative folder
+  // would count twice.
+  bool absolute = (file.GetLength() >= 2 && file[1] == ':') || file[0] == '\\';
+  if (!absolute && haveKept) {
+    ProEString working(kept);
+    if (working[working.GetLength() - 1] != '\\') working += '\\';
+    file = working + file;
+    slash = file.ReverseFind('\\');
+  }
   ProEString folder = file.Left(slash + 1);
   ProDirectoryChange(folder.getWideString());
   SetCurrentDirectoryA(folder);

@@ -30,8 +30,8 @@ int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions*
 int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options);
 
 // Loads a part, assembly or drawing file (a Windows path with at least one '\' or '/', at most
-// 260 characters) from its own folder; with `display`, shows it too. The host's working
-// directory is back as it was on return.
+// 260 characters; a relative one in the host's working directory) from its own folder; with
+// `display`, shows it too. The host's working directory is back as it was on return.
 bool loadModelInProe(const ProEString& path, ProMdl& model, bool display);
 // Erases a part, or an assembly or drawing with the models it uses. True when the host did.
 bool unloadModel(ProMdl* model);

@@ -276,6 +276,16 @@ TEST_F(HeadlessInHost, JlinkPublishesTheModelItLoadedBesideTheOneOnScreen) {
   EXPECT_NE(windows[0].find("(current): shaft"), std::string::npos);
 }
 
+// A J-Link input path relative to the host's working folder, with a folder of its own.
+TEST_F(HeadlessInHost, JlinkTakesARelativeInputInTheHostsWorkingFolder) {
+  fs::create_directories(dir() / "m");
+  fs::rename(dir() / "plate.prt", dir() / "m" / "plate.prt");
+  HostRun r = run({"--task", "saveVextrafromJlink", "--task-arg", "inputFile=m\\plate.prt",
+                   "--task-arg", "outputFile=" + (dir() / "out" / "relative").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(dir() / "out" / "relative.vPRT"));
+}
+
 // The host names a model up to the last dot of its file name: "my.plate.prt" is "my.plate".
 class HeadlessInHostOpenModel : public HeadlessInHost,
                                 public testing::WithParamInterface<const char*> {};

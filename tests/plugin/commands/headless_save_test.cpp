@@ -183,6 +183,21 @@ INSTANTIATE_TEST_SUITE_P(FileNames, HeadlessSaveOpenModel,
                          testing::Values("plate.prt", "my.plate.prt", "my.plate.prt.2",
                                          "face.sample.stp"));
 
+// A relative path with a folder names a file in the host's working directory.
+TEST_F(HeadlessSave, ARelativePathIsTakenInTheHostsWorkingDirectory) {
+  auto& session = vexhost::Session::instance();
+  ASSERT_TRUE(session.changeWorkingDirectory(windows(dir_) + "\\"));
+  std::string before = session.workingDirectory();
+  for (const char* input : {"models\\plate.prt", "models/shaft.prt"}) {
+    PublishOptions options = commandLine();
+    EXPECT_EQ(SAVE_VEXTRA(input, windows(out("relative")).c_str(), &options), 0) << input;
+    EXPECT_TRUE(fs::is_regular_file(out("relative.vPRT"))) << input;
+    fs::remove(out("relative.vPRT"));
+    EXPECT_EQ(session.workingDirectory(), before);
+    EXPECT_TRUE(session.models().empty());
+  }
+}
+
 TEST_F(HeadlessSave, TheLoadedModelIsPublishedNotTheOneOnScreen) {
   auto& session = vexhost::Session::instance();
   int window = 0;
