@@ -80,6 +80,18 @@ bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
     slash = file.ReverseFind('\\');
   }
   ProEString folder = file.Left(slash + 1);
+  // Both directories are back on every way out, an exception of the host included.
+  struct DirectoriesBack {
+    const wchar_t* kept;
+    ~DirectoriesBack() {
+      if (!kept) return;
+      try {
+        ProDirectoryChange(kept);
+        SetCurrentDirectoryA(ProEString(kept));
+      } catch (...) {
+      }
+    }
+  } back{haveKept ? kept : nullptr};
   ProDirectoryChange(folder.getWideString());
   SetCurrentDirectoryA(folder);
 
@@ -89,11 +101,6 @@ bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
             loaded != nullptr;
   if (ok && display) ok = ProMdlDisplay(loaded) == PRO_TK_NO_ERROR;
   if (ok) model = loaded;
-
-  if (haveKept) {
-    ProDirectoryChange(kept);
-    SetCurrentDirectoryA(ProEString(kept));
-  }
   return ok;
 }
 

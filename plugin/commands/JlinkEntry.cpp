@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "EntryGuard.h"
 #include "SaveVextra.h"
 
 namespace {
@@ -118,18 +119,22 @@ void readJlinkArguments(const ProArgument* arguments, int count, PublishOptions*
 }
 
 extern "C" int saveVextrafromJlink(ProArgument* arguments) {
-  std::printf("pro/toolkit application saveVextrafromJlink()\n");
-  std::fflush(stdout);
-  int count = 0;
-  ProError status = ProArraySizeGet(static_cast<ProArray>(arguments), &count);
-  if (status != PRO_TK_NO_ERROR) {
-    std::printf("*** could not parse arguments:%d\n", status);
-    std::fflush(stdout);
-    return kSaveFailed;
-  }
-  PublishOptions options;
-  const char* inputPath = nullptr;
-  const char* outputPath = nullptr;
-  readJlinkArguments(arguments, count, &options, &inputPath, &outputPath);
-  return SAVE_VEXTRA(inputPath, outputPath, &options);
+  return runGuarded(
+      [&] {
+        std::printf("pro/toolkit application saveVextrafromJlink()\n");
+        std::fflush(stdout);
+        int count = 0;
+        ProError status = ProArraySizeGet(static_cast<ProArray>(arguments), &count);
+        if (status != PRO_TK_NO_ERROR) {
+          std::printf("*** could not parse arguments:%d\n", status);
+          std::fflush(stdout);
+          return kSaveFailed;
+        }
+        PublishOptions options;
+        const char* inputPath = nullptr;
+        const char* outputPath = nullptr;
+        readJlinkArguments(arguments, count, &options, &inputPath, &outputPath);
+        return SAVE_VEXTRA(inputPath, outputPath, &options);
+      },
+      kSaveFailed, kSaveFailed);
 }

@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "Configurations.h"
+#include "EntryGuard.h"
 #include "EntryLog.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
@@ -29,7 +30,12 @@ namespace {
 // keep a whole translated model in memory.
 struct SceneHolder {
   VXScene* scene = nullptr;
-  ~SceneHolder() { release(); }
+  ~SceneHolder() {
+    try {
+      release();
+    } catch (...) {
+    }
+  }
   void release() {
     if (scene) VXScene::destroyScene(scene);
     scene = nullptr;
@@ -46,30 +52,41 @@ __attribute__((weak)) int runSaveDialog() {
 }
 
 int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
-  logEntry("Publish_vModel");
-  ProEExportSettings* settings = ProEExportSettings::getInstance();
-  settings->setExportMode(1);
+  ProEExportSettings* settings = nullptr;
+  std::optional<ProEString> keptSavePath;
+  int result = runGuarded(
+      [&] {
+        logEntry("Publish_vModel");
+        settings = ProEExportSettings::getInstance();
+        settings->setExportMode(1);
+        ProEDocument* document = ProEApp::getInstance().getCurrent();
+        if (!document) return -1;  // the menu offers Publish only with a model; others may not
+        ProEString output =
+            document->getFullPathName(false, false) + getFileExtension(document, true);
+        output.Replace('/', '\\');
+        int cut = output.ReverseFind('\\');
+        ProEString folder = cut >= 0 ? ProEString(output.Left(cut)) : ProEString();
+        ProEString name = cut >= 0 ? ProEString(output.Mid(cut + 1)) : output;
+        folder.Replace('/', '\\');
+        if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '\\') folder += '\\';
+        output = folder + name;
 
-  ProEDocument* document = ProEApp::getInstance().getCurrent();
-  if (!document) {  // the menu offers Publish only with a model; other callers may not
+        keptSavePath = settings->getLastSavePath();
+        settings->setLastSavePath(folder);
+        settings->setOutputFileName(output);
+        return v_Publish_vModel();
+      },
+      1, 2);
+  // However the command ended, it leaves the settings idle with the user's folder back, and no
+  // wrapper waits for the next command.
+  if (settings) {
     settings->setExportMode(-1);
-    return -1;
+    if (keptSavePath) settings->setLastSavePath(*keptSavePath);
   }
-  ProEString output = document->getFullPathName(false, false) + getFileExtension(document, true);
-  output.Replace('/', '\\');
-  int cut = output.ReverseFind('\\');
-  ProEString folder = cut >= 0 ? ProEString(output.Left(cut)) : ProEString();
-  ProEString name = cut >= 0 ? ProEString(output.Mid(cut + 1)) : output;
-  folder.Replace('/', '\\');
-  if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '\\') folder += '\\';
-  output = folder + name;
-
-  ProEString keptSavePath = settings->getLastSavePath();
-  settings->setLastSavePath(folder);
-  settings->setOutputFileName(output);
-  int result = v_Publish_vModel();
-  settings->setExportMode(-1);
-  settings->setLastSavePath(keptSavePath);
+  try {
+    ProEObjectRegistry::getInstance().deleteAll();
+  } catch (...) {
+  }
   return result;
 }
 
@@ -77,21 +94,30 @@ int v_Publish_vModel() {
   logEntry("v_Publish_vModel");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
 
-  ProEString model = settings->getCurrentModelName();
-  std::vector<ProEString> crashList = settings->readCrashFile();
-  for (const ProEString& entry : crashList) {
-    if (entry.CompareNoCase(model.GetString()) == 0) {
-      settings->setPrevExportCrashed(true);
-      break;
-    }
-  }
-  crashList.push_back(model);
-  settings->writeCrashFile(crashList);
-
+  std::vector<ProEString> crashList;
+  bool lineAdded = false;
+  auto removeRunLine = [&] {
+    if (!lineAdded) return;
+    crashList.pop_back();
+    settings->updateCrashFile(crashList);
+  };
   int result = -1;
   SceneHolder holder;
   std::optional<ProELocaleGuard> locale;
   try {
+    // The crash guard asks the host too, so it runs under the handlers.
+    ProEString model = settings->getCurrentModelName();
+    crashList = settings->readCrashFile();
+    for (const ProEString& entry : crashList) {
+      if (entry.CompareNoCase(model.GetString()) == 0) {
+        settings->setPrevExportCrashed(true);
+        break;
+      }
+    }
+    crashList.push_back(model);
+    lineAdded = true;
+    settings->writeCrashFile(crashList);
+
     locale.emplace();
     ProEObjectRegistry::getInstance().clear();
     ProEBodyHolder::getInstance().clear();
@@ -100,8 +126,11 @@ int v_Publish_vModel() {
     ProEString title("ProEngineer - %s - %s", app.getVersion(), app.getBuild());
     SceneParam header(title.GetString(), "Vexpub Version : 8.0", "BuildCode: 10.3.0.102");
     if (VXScene::createScene(header, &holder.scene) != VX_SUCCESS || !holder.scene) {
+      // Nothing can be published: the user is told, and the run came back, so its line goes.
       holder.scene = nullptr;
       locale.reset();
+      showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+      removeRunLine();
       return -1;
     }
 
@@ -154,10 +183,7 @@ int v_Publish_vModel() {
   }
   // Only a run that died or threw keeps its line: a cancelled dialog is no crash, and its line
   // would flag the model's next export as one.
-  if (result == 0 || result == -1) {
-    crashList.pop_back();
-    settings->updateCrashFile(crashList);
-  }
+  if (result == 0 || result == -1) removeRunLine();
   return result;
 }
 

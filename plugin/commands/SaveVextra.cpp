@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Configurations.h"
+#include "EntryGuard.h"
 #include "EntryLog.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -82,8 +83,11 @@ class ModelOnScreen {
     if (ok_) ok_ = ProMdlCurrentGet(&now) == PRO_TK_NO_ERROR && now == model;
   }
   ~ModelOnScreen() {
-    if (previous_) ProWindowCurrentSet(previous_);
-    if (created_) ProWindowDelete(created_);
+    try {
+      if (previous_) ProWindowCurrentSet(previous_);
+      if (created_) ProWindowDelete(created_);
+    } catch (...) {
+    }
   }
   ModelOnScreen(const ModelOnScreen&) = delete;
   ModelOnScreen& operator=(const ModelOnScreen&) = delete;
@@ -202,83 +206,117 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
   ProEString input(inputPath);
   trimString(input);
   ProMdl model = nullptr;
+  ProMdl before = nullptr;
+  bool beforeKnown = false;
   bool loadedHere = false;
-  if (input.IsEmpty()) {
-    ProMdl current = nullptr;
-    if (ProMdlCurrentGet(&current) == PRO_TK_NO_ERROR) model = current;
-  } else {
-    // A model the user has in session already is published and left open.
-    ProMdl before = modelInSession(input);
-    if (loadModelInProe(input, model, false)) loadedHere = model != before;
+  int result = runGuarded(
+      [&] {
+        if (input.IsEmpty()) {
+          ProMdl current = nullptr;
+          if (ProMdlCurrentGet(&current) == PRO_TK_NO_ERROR) model = current;
+        } else {
+          // A model the user has in session already is published and left open.
+          before = modelInSession(input);
+          beforeKnown = true;
+          if (loadModelInProe(input, model, false)) loadedHere = model != before;
+        }
+        if (!model) return kSaveFailed;
+        return KTS_SAVE_MODEL_VEXTRA(&model, outputPath, options);
+      },
+      kSaveFailed, kSaveFailed);
+  try {
+    // A load cut short by an exception may have left its model in session all the same.
+    if (!loadedHere && !model && beforeKnown) {
+      ProMdl now = modelInSession(input);
+      if (now && now != before) {
+        model = now;
+        loadedHere = true;
+      }
+    }
+    if (loadedHere) unloadModel(&model);
+  } catch (...) {
+    reportExportFailure();
+    result = kSaveFailed;
   }
-  if (!model) return kSaveFailed;
-  int result = KTS_SAVE_MODEL_VEXTRA(&model, outputPath, options);
-  if (loadedHere) {
-    unloadModel(&model);
-    // Nothing may reach the erased model through the remembered one.
-    ProEApp::getInstance().setCurrent(nullptr);
-  }
+  // Nothing may reach the erased model through the remembered one.
+  if (loadedHere) ProEApp::getInstance().setCurrent(nullptr);
   return result;
 }
 
 int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions* options) {
-  logEntry("KTS_SAVE_MODEL_VEXTRA");
-  if (!model || !*model) return kSaveNoVersionStamp;
-  ProVerstamp stamp = nullptr;
-  if (ProMdlVerstampGet(*model, &stamp) != PRO_TK_NO_ERROR) return kSaveNoVersionStamp;
-  char* text = nullptr;
-  bool readable = ProVerstampStringGet(stamp, &text) == PRO_TK_NO_ERROR;
-  // Only what the host handed out is given back.
-  if (text) ProVerstampStringFree(&text);
-  ProVerstampFree(&stamp);
-  if (!readable) return kSaveNoVersionStamp;
+  return runGuarded(
+      [&] {
+        logEntry("KTS_SAVE_MODEL_VEXTRA");
+        if (!model || !*model) return kSaveNoVersionStamp;
+        ProVerstamp stamp = nullptr;
+        if (ProMdlVerstampGet(*model, &stamp) != PRO_TK_NO_ERROR) return kSaveNoVersionStamp;
+        char* text = nullptr;
+        bool readable = ProVerstampStringGet(stamp, &text) == PRO_TK_NO_ERROR;
+        // Only what the host handed out is given back.
+        if (text) ProVerstampStringFree(&text);
+        ProVerstampFree(&stamp);
+        if (!readable) return kSaveNoVersionStamp;
 
-  ProEApp::getInstance().setCurrent(*model);
-  if (!outputPath || !options || !namesOutputFile(outputPath))
-    return KTS_SAVE_VEXTRA(outputPath, options);
-  ModelOnScreen onScreen(*model);
-  if (!onScreen.ok()) return kSaveFailed;
-  return KTS_SAVE_VEXTRA(outputPath, options);
+        ProEApp::getInstance().setCurrent(*model);
+        if (!outputPath || !options || !namesOutputFile(outputPath))
+          return KTS_SAVE_VEXTRA(outputPath, options);
+        ModelOnScreen onScreen(*model);
+        if (!onScreen.ok()) return kSaveFailed;
+        return KTS_SAVE_VEXTRA(outputPath, options);
+      },
+      kSaveFailed, kSaveFailed);
 }
 
 int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   logEntry("KTS_SAVE_VEXTRA");
   if (!outputPath || !options || !namesOutputFile(outputPath)) return kSaveBadArguments;
   ProEExportSettings* settings = ProEExportSettings::getInstance();
-
-  // Crash guard: a line of this model left from an earlier run means that run never ended.
-  ProEString modelName = settings->getCurrentModelName();
-  std::vector<ProEString> crashList = settings->readCrashFile();
-  for (const ProEString& entry : crashList) {
-    if (entry.CompareNoCase(modelName) == 0) {
-      settings->setPrevExportCrashed(true);
-      break;
-    }
-  }
-  crashList.push_back(modelName);
-  settings->writeCrashFile(crashList);
-
-  showMessage(nullptr);
-  settings->setExportMode(kExportModeHeadless);
-  ProEOptionSnapshot snapshot;
-  saveOptionSnapshot(snapshot);
   // Not one of the user's options, but it would turn every later interactive assembly publish
   // into a part.
   bool exportAsPart = settings->isExportAsPart();
 
+  std::vector<ProEString> crashList;
+  bool lineAdded = false;
+  ProEOptionSnapshot snapshot;
+  bool snapshotTaken = false;
   int result = kSaveFailed;
   bool crashed = false;
+  // The crash guard and the snapshot ask the host too; when they fail, nothing was published
+  // and the failure is the entry's own.
+  bool entryFailed = false;
   VXScene* scene = nullptr;
   try {
-    result = publishWithOptions(outputPath, options, &scene);
-  } catch (const char*) {
-    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    result = 1;
-    crashed = true;
+    // Crash guard: a line of this model left from an earlier run means that run never ended.
+    ProEString modelName = settings->getCurrentModelName();
+    crashList = settings->readCrashFile();
+    for (const ProEString& entry : crashList) {
+      if (entry.CompareNoCase(modelName) == 0) {
+        settings->setPrevExportCrashed(true);
+        break;
+      }
+    }
+    crashList.push_back(modelName);
+    lineAdded = true;
+    settings->writeCrashFile(crashList);
+
+    showMessage(nullptr);
+    settings->setExportMode(kExportModeHeadless);
+    saveOptionSnapshot(snapshot);
+    snapshotTaken = true;
+
+    try {
+      result = publishWithOptions(outputPath, options, &scene);
+    } catch (const char*) {
+      crashed = true;
+      result = 1;
+      showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    } catch (...) {
+      crashed = true;
+      result = 2;
+      showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    }
   } catch (...) {
-    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    result = 2;
-    crashed = true;
+    entryFailed = true;
   }
   if (scene) {
     try {
@@ -287,17 +325,25 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
     }
   }
 
-  showMessage(nullptr);
   settings->setExportMode(-1);
-  restoreOptionSnapshot(snapshot);
+  if (snapshotTaken) restoreOptionSnapshot(snapshot);
   settings->setExportAsPart(exportAsPart);
   // The flag was about this model; a run that wrote nothing must not hand it to the next one.
   settings->setPrevExportCrashed(false);
-  // Only a run that never came back (here: an exception) counts as a crash of the model; a
-  // refused password or a failed write does not.
-  if (!crashed) {
-    crashList.pop_back();
-    settings->updateCrashFile(crashList);
+  try {
+    showMessage(nullptr);
+    // Only a run that never came back (here: an exception in the publish) counts as a crash of
+    // the model; a refused password, a failed write or a failure of the entry itself does not.
+    if (lineAdded && !crashed) {
+      crashList.pop_back();
+      settings->updateCrashFile(crashList);
+    }
+  } catch (...) {
+    entryFailed = true;
+  }
+  if (entryFailed) {
+    reportExportFailure();  // after the clearing, so that it stays
+    return kSaveFailed;
   }
   if (result == kSaveDone || result == kSavePasswordRefused) return result;
   return kSaveFailed;

@@ -265,6 +265,64 @@ TEST_F(HeadlessSave, TheSaveRefusesAFolderAsABadOutput) {
   expectUserOptionsBack();
 }
 
+// ---- Exceptions outside the publish itself (loading, the version stamp, the crash guard, the
+// message area): the entry reports the failure and returns 1, the model it loaded is gone, the
+// settings are idle with the user's options, and no crash line is left.
+
+struct EntryThrowCase {
+  const char* name;
+  const char* call;
+  int nth;
+  vexctl::ThrowKind kind;
+};
+
+void PrintTo(const EntryThrowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HeadlessEntryThrow : public HeadlessSave,
+                           public testing::WithParamInterface<EntryThrowCase> {};
+
+TEST_P(HeadlessEntryThrow, IsReportedAndCleanedUp) {
+  std::string workingDirectory = vexhost::Session::instance().workingDirectory();
+  PublishOptions options = commandLine();
+  vexctl::injectThrow(GetParam().call, GetParam().nth, GetParam().kind, "injected");
+  int result = 0;
+  EXPECT_NO_THROW(result = SAVE_VEXTRA(windows(model("plate.prt")).c_str(),
+                                       windows(out("thrown")).c_str(), &options));
+  EXPECT_EQ(result, 1);
+  auto messages = vexhost::Session::instance().messages().printable();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("IDS_PM_FILE_EXPORT_FAILED"), std::string::npos)
+      << messages.back();
+  EXPECT_FALSE(fs::exists(out("thrown.vPRT")));
+  EXPECT_TRUE(settings_->readCrashFile().empty());
+  expectUserOptionsBack();
+  EXPECT_TRUE(vexhost::Session::instance().models().empty());
+  EXPECT_EQ(vexhost::Session::instance().workingDirectory(), workingDirectory);
+  EXPECT_EQ(fs::current_path(), dir_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, HeadlessEntryThrow,
+    testing::Values(
+        EntryThrowCase{"ModelLookup", "ProMdlInit", 1, vexctl::ThrowKind::StdException},
+        EntryThrowCase{"Load", "ProMdlLoad", 1, vexctl::ThrowKind::CString},
+        EntryThrowCase{"VersionStamp", "ProMdlVerstampGet", 1, vexctl::ThrowKind::CString},
+        EntryThrowCase{"CrashGuard", "ProMdlDataGet", 1, vexctl::ThrowKind::StdException},
+        EntryThrowCase{"MessageArea", "ProMessageClear", 1, vexctl::ThrowKind::CString}),
+    [](const testing::TestParamInfo<EntryThrowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessSave, JlinkEntryReportsAnExceptionOfTheHost) {
+  vexctl::injectThrow("ProArraySizeGet", 1, vexctl::ThrowKind::StdException, "injected");
+  int result = 0;
+  EXPECT_NO_THROW(result = saveVextrafromJlink(nullptr));
+  EXPECT_EQ(result, 1);
+  auto messages = vexhost::Session::instance().messages().printable();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("IDS_PM_FILE_EXPORT_FAILED"), std::string::npos);
+}
+
 // ---- Failures: the result, nothing written, an existing target kept, no crash line.
 
 struct FailureCase {

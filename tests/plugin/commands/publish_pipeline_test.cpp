@@ -57,13 +57,49 @@ TEST_F(Pipeline, CancelledSaveLeavesNoCrashLine) {
   EXPECT_FALSE(shown("IDS_PM_FILE_EXPORT_FAILED"));
 }
 
-TEST_F(Pipeline, SceneThatCannotBeMadeIsMinusOneWithoutMessage) {
+TEST_F(Pipeline, SceneThatCannotBeMadeIsMinusOneWithTheFailureShownAndNoCrashLine) {
   openExample("plate.prt");
   vexctl::injectFailure("VXScene::createScene", 0, 0);
   ProEExportSettings::getInstance()->setExportMode(1);
   EXPECT_EQ(v_Publish_vModel(), -1);
-  EXPECT_TRUE(messageKeys().empty());
+  EXPECT_EQ(messageKeys(), std::vector<std::string>{"IDS_PM_FILE_EXPORT_FAILED"});
+  EXPECT_EQ(crashList(), "");
 }
+
+// The host's callback never sees an exception: one thrown by a host call of the command itself
+// (the output name) or of the crash guard is reported, and the command ends idle.
+struct EntryThrowCase {
+  const char* name;
+  const char* call;
+  int nth;
+  vexctl::ThrowKind kind;
+  int result;
+};
+
+class PublishCommandThrow : public Pipeline, public testing::WithParamInterface<EntryThrowCase> {};
+
+TEST_P(PublishCommandThrow, IsReportedAndLeavesTheSettingsIdle) {
+  openExample("plate.prt");
+  ProEExportSettings* s = ProEExportSettings::getInstance();
+  s->setLastSavePath("C:\\earlier\\");
+  vexctl::injectThrow(GetParam().call, GetParam().nth, GetParam().kind, "injected");
+  int result = 0;
+  EXPECT_NO_THROW(result = Publish_vModel(0, nullptr, nullptr));
+  EXPECT_EQ(result, GetParam().result);
+  EXPECT_TRUE(shown("IDS_PM_FILE_EXPORT_FAILED"));
+  EXPECT_EQ(s->getExportMode(), -1);
+  EXPECT_EQ(s->getLastSavePath(), ProEString("C:\\earlier\\"));
+  EXPECT_EQ(crashList(), "");
+  EXPECT_EQ(ProEObjectRegistry::getInstance().size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, PublishCommandThrow,
+    testing::Values(
+        EntryThrowCase{"OutputName", "ProMdlDataGet", 1, vexctl::ThrowKind::StdException, 2},
+        EntryThrowCase{"CrashGuard", "ProMdlDataGet", 2, vexctl::ThrowKind::CString, 1},
+        EntryThrowCase{"CrashGuardOther", "ProMdlDataGet", 2, vexctl::ThrowKind::StdException, 2}),
+    [](const testing::TestParamInfo<EntryThrowCase>& info) { return std::string(info.param.name); });
 
 struct ThrowCase {
   const char* name;

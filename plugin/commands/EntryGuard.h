@@ -1,0 +1,29 @@
+// The last line of defence of an entry the host calls (a command, the J-Link task, the exported
+// saves): an exception must not leave it, since it would leave the host's callback and end the
+// host. The user is told that the export failed.
+#pragma once
+
+#include "HostMessages.h"
+
+// Shows that the export failed; never throws, whatever the host does.
+inline void reportExportFailure() {
+  try {
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+  } catch (...) {
+  }
+}
+
+// Runs `run` (returning int); an exception gives `textResult` (a text pointer was thrown) or
+// `otherResult` (anything else) after the failure is shown.
+template <class Run>
+int runGuarded(Run run, int textResult, int otherResult) {
+  try {
+    return run();
+  } catch (const char*) {
+    reportExportFailure();
+    return textResult;
+  } catch (...) {
+    reportExportFailure();
+    return otherResult;
+  }
+}
