@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -177,6 +178,33 @@ TEST_F(HeadlessInHost, DatumsAndAFinerTessellationAddGeometry) {
   EXPECT_GT(triangles(scene(dir() / "out" / "datums.vPRT")), plain);
   EXPECT_GT(triangles(fine), plain * 3 / 2);
   expectValid(dir() / "out" / "fine.vPRT");
+}
+
+// A quilt the host does not show (hidden, or on a hidden layer) is not published either.
+TEST_F(HeadlessInHost, HiddenQuiltsAreNotPublished) {
+  auto part = [](const std::string& quilt, const std::string& layers) {
+    return R"({"type": "part", "units": {"length": "mm", "mass": "kg"}, "features": [
+      {"id": 1, "type": "protrusion", "add": {"box": {"size": [40, 30, 10]}}})" +
+           quilt + R"(], "layers": [)" + layers + "]}";
+  };
+  auto withQuilt = [](const std::string& flags) {
+    return R"(, {"id": 2, "type": "quilt", )" + flags +
+           R"("plane": {"origin": [20, 15, 30], "width": 20, "height": 10}})";
+  };
+  vextest::writeFile(dir() / "box.prt", part("", ""));
+  vextest::writeFile(dir() / "shown.prt", part(withQuilt(""), ""));
+  vextest::writeFile(dir() / "hidden.prt", part(withQuilt(R"("hidden": true, )"), ""));
+  vextest::writeFile(dir() / "layered.prt",
+                     part(withQuilt(""), R"({"name": "Q", "status": "hidden", "items": [2]})"));
+  std::map<std::string, size_t> counts;
+  for (const char* name : {"box", "shown", "hidden", "layered"}) {
+    HostRun r = headless({}, std::string(name) + ".prt", std::string("out/") + name);
+    ASSERT_EQ(r.exitCode, 0) << name << ": " << r.err;
+    counts[name] = triangles(scene(dir() / "out" / (std::string(name) + ".vPRT")));
+  }
+  EXPECT_GT(counts["shown"], counts["box"]);
+  EXPECT_EQ(counts["hidden"], counts["box"]);
+  EXPECT_EQ(counts["layered"], counts["box"]);
 }
 
 TEST_F(HeadlessInHost, PublishesAStepFileAsAPart) {

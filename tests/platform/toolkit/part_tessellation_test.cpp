@@ -176,6 +176,51 @@ TEST_F(PartTessellationTest, TexturePathSearchesWorkingDirectoryThenTexturePath)
   EXPECT_EQ(std::wstring(full), L"");
 }
 
+// The whole-part mesh with quilts holds the quilts the host shows, and only those.
+struct QuiltCase {
+  const char* name;
+  const char* quiltFlags;  // added to the quilt feature
+  const char* layers;      // the part's layers
+  int surfaces;
+};
+
+class QuiltVisibility : public PartTessellationTest, public testing::WithParamInterface<QuiltCase> {
+};
+
+TEST_P(QuiltVisibility, DecidesWhetherTheQuiltIsMeshed) {
+  const QuiltCase& c = GetParam();
+  std::string text = std::string(R"({"units": {"length": "in", "mass": "lbm"},
+    "features": [
+      {"id": 1, "type": "protrusion", "add": {"box": {"size": [4, 3, 1]}}},
+      {"id": 2, "type": "hole", "hole": {"point": [2, 1.5, 1], "diameter": 1, "depth": "through"}},
+      {"id": 3, "type": "quilt", "item_id": 30, )") +
+                     c.quiltFlags + R"("plane": {"origin": [2, 1.5, 3], "width": 2, "height": 1}}
+    ], "layers": [)" + c.layers + "]}";
+  vextest::writeFile(dir_ / "variant.prt", text);
+  std::wstring path = vexhost::widen(vexwin::toWindowsPath((dir_ / "variant.prt").string()));
+  ProMdl variant = nullptr;
+  ASSERT_EQ(ProMdlLoad(path.c_str(), PRO_MDL_PART, PRO_B_FALSE, &variant), PRO_TK_NO_ERROR);
+  ProSurfaceTessellationData* t = nullptr;
+  ASSERT_EQ(ProPartTessellate(static_cast<ProPart>(variant), 0.01, 0.3, PRO_B_TRUE, &t),
+            PRO_TK_NO_ERROR);
+  EXPECT_EQ(size(t), c.surfaces);
+  ProPartTessellationFree(&t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quilts, QuiltVisibility,
+    testing::Values(
+        QuiltCase{"Shown", "", R"({"name": "Q", "status": "normal", "items": [3]})", 9},
+        QuiltCase{"OnADisplayedLayer", "", R"({"name": "Q", "status": "displayed", "items": [3]})",
+                  9},
+        QuiltCase{"HiddenFeature", R"("hidden": true, )", "", 8},
+        QuiltCase{"InvisibleFeature", R"("visible": false, )", "", 8},
+        QuiltCase{"FeatureOnAHiddenLayer", "", R"({"name": "Q", "status": "hidden", "items": [3]})",
+                  8},
+        QuiltCase{"QuiltOnABlankLayer", "", R"({"name": "Q", "status": "blank", "items": [30]})",
+                  8}),
+    [](const testing::TestParamInfo<QuiltCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PartTessellationTest, PartModelsHaveNoFamilyTable) {
   ProFamtable table;
   ASSERT_EQ(ProFamtableInit(model_, &table), PRO_TK_NO_ERROR);

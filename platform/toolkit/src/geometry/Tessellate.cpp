@@ -8,6 +8,7 @@
 #include <Poly_Triangulation.hxx>
 #include <TopLoc_Location.hxx>
 #include <cmath>
+#include <unordered_set>
 
 #include "Measure.h"
 #include "OcctVectors.h"
@@ -83,6 +84,28 @@ bool meshOf(SurfaceItem* s, SurfaceMesh* out) {
   return true;
 }
 
+// Ids of the features and items on layers that hide what they hold (blank or hidden).
+std::unordered_set<int> idsOnHiddenLayers(const PartGeometry& part) {
+  std::unordered_set<int> ids;
+  for (const Layer& layer : part.layers)
+    if (layer.status == kLayerBlank || layer.status == kLayerHidden)
+      ids.insert(layer.ids.begin(), layer.ids.end());
+  return ids;
+}
+
+// A quilt surface is shown when its quilt is active, its feature is a shown one (active, visible
+// and not hidden) and neither the quilt, its feature nor the surface is on a hiding layer.
+bool isQuiltSurfaceShown(const PartGeometry& part, const SurfaceItem& surface,
+                         const std::unordered_set<int>& hiddenIds) {
+  const Item* quilt = part.item(surface.quiltId);
+  if (!quilt || quilt->inactive || surface.inactive) return false;
+  const Feature* feature = quilt->feature ? quilt->feature : surface.feature;
+  if (feature && (feature->status != kFeatureActive || !feature->visible || feature->hidden))
+    return false;
+  if (hiddenIds.count(quilt->id) || hiddenIds.count(surface.id)) return false;
+  return !feature || !hiddenIds.count(feature->id);
+}
+
 }  // namespace
 
 void defaultFineness(const PartGeometry& part, double* chord, double* angle) {
@@ -100,8 +123,12 @@ bool tessellatePart(PartGeometry& part, double chord, double angle, bool withQui
   out->clear();
   if (part.shape.IsNull()) return true;
   if (!ensureMesh(part, chord, angle)) return false;
+  // The mesh holds what the host shows: quilts that are hidden stay out of it.
+  std::unordered_set<int> hiddenIds;
+  if (withQuilts) hiddenIds = idsOnHiddenLayers(part);
   for (auto* s : part.itemsOf<SurfaceItem>(ItemType::Surface)) {
     if (s->datumPlane || (s->quiltId && !withQuilts)) continue;
+    if (s->quiltId && !isQuiltSurfaceShown(part, *s, hiddenIds)) continue;
     SurfaceMesh m;
     if (meshOf(s, &m)) out->push_back(std::move(m));
   }

@@ -23,8 +23,9 @@ struct SurfaceMesh {
 // half a radian.
 void defaultFineness(const PartGeometry& part, double* chord, double* angle);
 
-// One mesh per surface of the solid, and of the quilts when `withQuilts`; false when the
-// meshing fails.
+// One mesh per surface of the solid, and of the shown quilts when `withQuilts` (not those of
+// an inactive quilt, of a suppressed, invisible or hidden feature, or on a blank or hidden
+// layer); false when the meshing fails.
 bool tessellatePart(PartGeometry& part, double chord, double angle, bool withQuilts,
                     std::vector<SurfaceMesh>* out);
 
