@@ -123,7 +123,7 @@ ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
     ProEdge edge = nullptr;
     if (!inactive && visible && ProGeomitemToEdge(item, &edge) == PRO_TK_NO_ERROR) {
       if (auto* wrapper = ProEObject::getObject<ProEEdge>(ProEObjectKey(edge)))
-        part->edges_.insert(wrapper);
+        part->edges_.emplace(item->id, wrapper);
     }
     return PRO_TK_NO_ERROR;
   }
@@ -151,13 +151,13 @@ ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
       if (ProCurveInit(static_cast<ProSolid>(part->getModel()), id, &component) != PRO_TK_NO_ERROR)
         continue;
       if (auto* wrapper = ProEObject::getObject<ProECurve>(ProEObjectKey(component)))
-        part->curves_.insert(wrapper);
+        part->curves_.emplace(id, wrapper);
     }
   } else if (type == PRO_ENT_NONE) {
     if (!visible) part->addInvisibleFeature(item->id);
   } else if (visible) {
     if (auto* wrapper = ProEObject::getObject<ProECurve>(ProEObjectKey(curve)))
-      part->curves_.insert(wrapper);
+      part->curves_.emplace(item->id, wrapper);
   } else {
     part->addInvisibleFeature(item->id);
   }
@@ -176,7 +176,7 @@ ProError ProEPart::visitDatumPlane(ProGeomitem* item, ProError, ProAppData data)
   ProSurfaceIsDatumPlane(current ? current : part->getModel(), surface, &isDatum);
   if (isDatum == PRO_B_TRUE) {
     if (auto* wrapper = ProEObject::getObject<ProEDatumSurface>(ProEObjectKey(surface)))
-      part->datumSurfaces_.insert(wrapper);
+      part->datumSurfaces_.emplace(item->id, wrapper);
   }
   return PRO_TK_NO_ERROR;
 }

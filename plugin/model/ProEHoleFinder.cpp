@@ -78,7 +78,7 @@ ProError ProEHoleFinder::visitSurface(ProSurface surface, ProError, ProAppData d
   if (ProSurfaceSameSrfsFind(finder->solid_, surface, &halves, &count) == PRO_TK_NO_ERROR &&
       count == 2) {
     Pair pair(halves[0], halves[1]);
-    if (!finder->sharesSurface(pair)) finder->pairs_.insert(pair);
+    if (!finder->sharesSurface(pair)) finder->pairs_.push_back(pair);
   }
   array = halves;
   ProArrayFree(&array);

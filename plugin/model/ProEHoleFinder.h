@@ -5,7 +5,6 @@
 
 #include <ProSolid.h>
 
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -16,7 +15,7 @@ class ProEHoleFinder {
   explicit ProEHoleFinder(ProSolid solid) : solid_(solid) {}
 
   ProSolid getSolid() const { return solid_; }
-  void addPair(ProSurface first, ProSurface second) { pairs_.insert({first, second}); }
+  void addPair(ProSurface first, ProSurface second) { pairs_.push_back({first, second}); }
 
   // The holes of the solid; empty when the quilt visit fails with anything but "not found".
   std::vector<ProEHoleProps> find();
@@ -42,6 +41,8 @@ class ProEHoleFinder {
                      std::vector<std::pair<double, double>>& ranges) const;
   bool matchEdges(ProContour ca, ProContour cb, ProSurface a, ProSurface b) const;
 
-  std::set<Pair> pairs_;
+  // In the order the host visits the cylinders, so that the records come out the same in every
+  // run (handles are addresses, and their order is not).
+  std::vector<Pair> pairs_;
   ProSolid solid_;
 };

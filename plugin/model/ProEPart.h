@@ -6,8 +6,10 @@
 #include <ProLayer.h>
 #include <ProTessellation.h>
 
+#include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "ProEArray.h"
 #include "ProEComponent.h"
@@ -60,8 +62,9 @@ class ProEPart : public ProEComponent {
 
   int getBodyIndex() const { return bodyIndex_; }
   int getGeometryBodyIndex() const { return geometryBodyIndex_; }
-  const std::set<ProECurve*>& getCurves() const { return curves_; }
-  const std::set<ProEDatumSurface*>& getDatumSurfaces() const { return datumSurfaces_; }
+  // The visible curves and the datum planes, in the order of their host ids.
+  std::vector<ProECurve*> getCurves() const { return inIdOrder(curves_); }
+  std::vector<ProEDatumSurface*> getDatumSurfaces() const { return inIdOrder(datumSurfaces_); }
   // metres per model length unit
   double getMetreFactor();
 
@@ -74,9 +77,17 @@ class ProEPart : public ProEComponent {
  private:
   int bodyIndex_ = -1;
   int geometryBodyIndex_ = -1;
-  std::set<ProEEdge*> edges_;
-  std::set<ProECurve*> curves_;
-  std::set<ProEDatumSurface*> datumSurfaces_;
+  template <class T>
+  static std::vector<T*> inIdOrder(const std::map<int, T*>& byId) {
+    std::vector<T*> items;
+    for (const auto& entry : byId) items.push_back(entry.second);
+    return items;
+  }
+
+  // By host id: wrappers are addresses, whose order changes from run to run.
+  std::map<int, ProEEdge*> edges_;
+  std::map<int, ProECurve*> curves_;
+  std::map<int, ProEDatumSurface*> datumSurfaces_;
   std::set<int> invisibleIds_;
   ProEArray<ProSurfaceTessellationData> tessellation_;
 };

@@ -207,6 +207,26 @@ TEST_F(HeadlessInHost, HiddenQuiltsAreNotPublished) {
   EXPECT_EQ(counts["layered"], counts["box"]);
 }
 
+// One model published twice gives the same bytes: holes, curves, edges and datum faces come in
+// the host's order, not in the order of where their wrappers happen to live.
+class HeadlessExample : public HeadlessInHost, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HeadlessExample, PublishedTwiceGivesTheSameBytes) {
+  std::string name = GetParam();
+  if (!fs::exists(dir() / name))
+    fs::copy_file(vextest::sourceDir() / "examples" / name, dir() / name);
+  std::vector<std::string> options{"+Datums", "+Mass", "+BOM"};
+  ASSERT_EQ(headless(options, name, "out/first").exitCode, 0);
+  ASSERT_EQ(headless(options, name, "out/second").exitCode, 0);
+  std::string first = vextest::readFile(dir() / "out" / "first.vPRT");
+  EXPECT_FALSE(first.empty());
+  EXPECT_TRUE(first == vextest::readFile(dir() / "out" / "second.vPRT")) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, HeadlessExample,
+                         testing::Values("bracket.prt", "datums.prt", "flange.prt", "plate.prt",
+                                         "shaft.prt"));
+
 TEST_F(HeadlessInHost, PublishesAStepFileAsAPart) {
   fs::path step = vextest::sharedStepFile("face_recognition_sample_part.stp");
   if (!fs::is_regular_file(step))
