@@ -83,6 +83,25 @@ struct Rep {
   ProEString name;
 };
 
+// The representation a model is in: the host's record, its type code and its name ("Master
+// Rep" for the master when the host gives no name).
+struct ActiveRep {
+  ProSimprep rep{};
+  int type = -1;
+  ProEString name;
+};
+
+ActiveRep readActiveRep(ProMdl model) {
+  ActiveRep active;
+  active.rep = ProSimprep{static_cast<ProSolid>(model), -1};
+  if (ProSimprepActiveGet(static_cast<ProSolid>(model), &active.rep) == PRO_TK_NO_ERROR)
+    ProSimprepTypeGet(&active.rep, &active.type);
+  bool read = false;
+  active.name = repName(model, active.rep.id, &read);
+  if (!read) active.name = active.rep.id == -1 ? "Master Rep" : "";
+  return active;
+}
+
 // What a configuration road changed in the host, put back when the road ends, however it ends:
 // preview files, instances it retrieved, the model's representation, the host arrays.
 class HostRestorer {
@@ -98,20 +117,13 @@ class HostRestorer {
     }
   }
 
-  // Puts the representation back now (the roads that publish "Default" after it).
+  // Puts every representation the road changed back now (also the roads that publish
+  // "Default" after it), the published model's last.
   void restoreRepresentation() {
-    if (!repChanged_) return;
-    repChanged_ = false;
-    if (isPart_) {
-      ProPart part = nullptr;
-      bool master = activeType_ == PRO_SIMPREP_MASTER_REP;
-      ProPartSimprepRetrieve(fullPath_.getWideString(),
-                             master ? PRO_SIMPREP_MASTER_REP : PRO_SIMPREP_USER_DEFINED,
-                             master ? nullptr : activeName_.getWideString(), &part);
-      if (part) ProMdlDisplay(reinterpret_cast<ProMdl>(part));
-    } else {
-      ProSimprepActivate(static_cast<ProSolid>(model_), &active_);
-      ProSolidDisplay(static_cast<ProSolid>(model_));
+    while (!kept_.empty()) {
+      Kept kept = kept_.back();
+      kept_.pop_back();
+      restoreOne(kept);
     }
   }
 
@@ -125,17 +137,22 @@ class HostRestorer {
     ProArrayFree(reinterpret_cast<ProArray*>(&instances));
   }
 
+  // The published model's representation is about to change; `active` is the one it had.
   void representationChanged(ProMdl model, bool isPart, const ProEString& fullPath,
                              const ProSimprep& active, int activeType,
                              const ProEString& activeName) {
-    if (repChanged_) return;
-    repChanged_ = true;
-    model_ = model;
-    isPart_ = isPart;
-    fullPath_ = fullPath;
-    active_ = active;
-    activeType_ = activeType;
-    activeName_ = activeName;
+    if (isKept(model)) return;
+    kept_.insert(kept_.begin(), Kept{model, isPart, true, fullPath, {active, activeType, activeName}});
+  }
+
+  // Another model (an instance the user has in session) is about to get another
+  // representation; it gets its own back at the end. Instances retrieved here are erased
+  // instead.
+  void keepRepresentation(ProMdl model) {
+    if (isKept(model) || std::find(loadedModels_.begin(), loadedModels_.end(), model) !=
+                             loadedModels_.end())
+      return;
+    kept_.push_back(Kept{model, false, false, ProEString(), readActiveRep(model)});
   }
 
   // Retrieves instance `index`; only an instance that was not in session before is erased at
@@ -145,8 +162,10 @@ class HostRestorer {
     ProMdl already = nullptr;
     bool inSession = ProFaminstanceMdlGet(&instance, &already) == PRO_TK_NO_ERROR && already;
     ProError status = ProFaminstanceRetrieve(&instance, model);
-    if (status == PRO_TK_NO_ERROR && !inSession && !isLoaded(instance))
+    if (status == PRO_TK_NO_ERROR && !inSession && !isLoaded(instance)) {
       loadedInstances_.push_back(instance);
+      loadedModels_.push_back(*model);
+    }
     return status;
   }
   bool loadedHere(const ProFaminstance& instance) const { return isLoaded(instance); }
@@ -171,14 +190,44 @@ class HostRestorer {
                        [&](const ProFaminstance& i) { return sameInstance(i, instance); });
   }
 
-  bool repChanged_ = false;
-  ProMdl model_ = nullptr;
-  bool isPart_ = false;
-  ProEString fullPath_;
-  ProSimprep active_{};
-  int activeType_ = -1;
-  ProEString activeName_;
+  // A model whose representation a road changes, with the one to put back. The published
+  // model is put back as the user sees it (retrieved and shown); another model is only
+  // activated, since showing it would take over the user's window.
+  struct Kept {
+    ProMdl model;
+    bool isPart;
+    bool published;
+    ProEString fullPath;
+    ActiveRep active;
+  };
+
+  bool isKept(ProMdl model) const {
+    return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.model == model; });
+  }
+
+  static void restoreOne(const Kept& kept) {
+    ProSolid solid = static_cast<ProSolid>(kept.model);
+    if (!kept.published) {
+      ActiveRep now = readActiveRep(kept.model);
+      ProSimprep back = kept.active.rep;
+      if (now.rep.id != back.id) ProSimprepActivate(solid, &back);
+    } else if (kept.isPart) {
+      ProPart part = nullptr;
+      bool master = kept.active.type == PRO_SIMPREP_MASTER_REP;
+      ProPartSimprepRetrieve(kept.fullPath.getWideString(),
+                             master ? PRO_SIMPREP_MASTER_REP : PRO_SIMPREP_USER_DEFINED,
+                             master ? nullptr : kept.active.name.getWideString(), &part);
+      if (part) ProMdlDisplay(reinterpret_cast<ProMdl>(part));
+    } else {
+      ProSimprep back = kept.active.rep;
+      ProSimprepActivate(solid, &back);
+      ProSolidDisplay(solid);
+    }
+  }
+
+  std::vector<Kept> kept_;
   std::vector<ProFaminstance> loadedInstances_;
+  std::vector<ProMdl> loadedModels_;
 };
 
 // The sources of one road: the model, its active representation, the representation and
@@ -203,13 +252,10 @@ bool readCurrent(Sources& s) {
   if (!s.document) return false;
   app.getCurrent(s.model);
   ProMdlTypeGet(s.model, &s.type);
-  s.active = ProSimprep{static_cast<ProSolid>(s.model), -1};
-  s.activeType = -1;
-  if (ProSimprepActiveGet(static_cast<ProSolid>(s.model), &s.active) == PRO_TK_NO_ERROR)
-    ProSimprepTypeGet(&s.active, &s.activeType);
-  bool read = false;
-  s.activeName = repName(s.model, s.active.id, &read);
-  if (!read) s.activeName = s.active.id == -1 ? "Master Rep" : "";
+  ActiveRep active = readActiveRep(s.model);
+  s.active = active.rep;
+  s.activeType = active.type;
+  s.activeName = active.name;
   return true;
 }
 
@@ -247,26 +293,42 @@ void activateMaster(ProMdl model) {
   }
 }
 
-// Brings model `m` (the generic or a retrieved instance) into representation r. Assembly
-// representations other than the master come with assemblies.
-void selectRepresentation(Sources& s, ProMdl& m, int r, bool assemblySteps) {
+// Brings part `m` into its master representation, unless it is in it already. An instance the
+// user has open may be in another one, which would publish its geometry under the master's name.
+void useMasterPart(HostRestorer& host, ProMdl& m) {
+  if (readActiveRep(m).type == PRO_SIMPREP_MASTER_REP) return;
+  host.keepRepresentation(m);
+  ProEString path = documentOf(m)->getFullPathName(true, true);
+  ProPart part = nullptr;
+  if (ProPartSimprepRetrieve(path.getWideString(), PRO_SIMPREP_MASTER_REP, nullptr, &part) ==
+          PRO_TK_NO_ERROR &&
+      part)
+    m = reinterpret_cast<ProMdl>(part);
+}
+
+// Brings model `m` (the generic or a retrieved instance) into representation r, the master
+// for r = 0; the host keeps what it changes, to put it back. Assembly representations other
+// than the master come with assemblies.
+void selectRepresentation(Sources& s, HostRestorer& host, ProMdl& m, int r, bool assemblySteps) {
   const ProEString& name = s.repNames[r];
   if (s.type == PRO_MDL_ASSEMBLY && assemblySteps && r == 0) {
-    ProSimprep current{};
-    bool read = false;
-    ProEString currentName;
-    if (ProSimprepActiveGet(static_cast<ProSolid>(m), &current) == PRO_TK_NO_ERROR)
-      currentName = repName(m, current.id, &read);
-    if (currentName.CompareNoCase(name.GetString()) != 0) activateMaster(m);
+    if (readActiveRep(m).name.CompareNoCase(name.GetString()) != 0) {
+      host.keepRepresentation(m);
+      activateMaster(m);
+    }
   }
-  if (r > 0 && s.type == PRO_MDL_PART) {
-    ProEString path = documentOf(m)->getFullPathName(true, true);
-    ProPart part = nullptr;
-    if (ProPartSimprepRetrieve(path.getWideString(), PRO_SIMPREP_USER_DEFINED, name.getWideString(),
-                               &part) == PRO_TK_NO_ERROR &&
-        part)
-      m = reinterpret_cast<ProMdl>(part);
+  if (s.type != PRO_MDL_PART) return;
+  if (r == 0) {
+    useMasterPart(host, m);
+    return;
   }
+  host.keepRepresentation(m);
+  ProEString path = documentOf(m)->getFullPathName(true, true);
+  ProPart part = nullptr;
+  if (ProPartSimprepRetrieve(path.getWideString(), PRO_SIMPREP_USER_DEFINED, name.getWideString(),
+                             &part) == PRO_TK_NO_ERROR &&
+      part)
+    m = reinterpret_cast<ProMdl>(part);
 }
 
 // One configuration's state of the host is another state of the same host items: wrappers of
@@ -503,7 +565,7 @@ int publishConfigurations(VXScene* scene) {
     ProMdl m = s.model;
     if (f > 0 && host.retrieveInstance(f - 1, &m) != PRO_TK_NO_ERROR) continue;
     if (assembly || f > 0 || r > 0) dropWrappers();
-    selectRepresentation(s, m, r, option != 1);
+    selectRepresentation(s, host, m, r, option != 1);
     if (!m) continue;
     ProEDocument* document = documentOf(m);
     if (!document) continue;
@@ -600,6 +662,8 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
     if (host.retrieveInstance(i, &m) != PRO_TK_NO_ERROR || !m) continue;
     int window = 0;
     bool ownWindow = ProMdlWindowGet(m, &window) != PRO_TK_E_NOT_FOUND;
+    // The generic is published in its master representation on this road; so is each instance.
+    useMasterPart(host, m);
     ProEDocument* instanceDocument = documentOf(m);
     if (!instanceDocument) continue;
     ProMatrix own;
@@ -677,7 +741,7 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
     ProMdl m = s.model;
     if (entry.f > 0 && host.retrieveInstance(entry.f - 1, &m) != PRO_TK_NO_ERROR) continue;
     if (assembly || entry.f > 0 || entry.r > 0) dropWrappers();
-    selectRepresentation(s, m, entry.r, true);
+    selectRepresentation(s, host, m, entry.r, true);
     if (!m) continue;
     ProEDocument* document = documentOf(m);
     if (!document) continue;

@@ -222,6 +222,88 @@ TEST_F(ConfigurationRoads, BatchRoadWithAUserRepresentationPublishesDefaultOnly)
   EXPECT_EQ(written(), std::vector<std::string>{"Default"});
 }
 
+// An instance the user has open in some representation: every road publishes each configuration
+// in the representation its name gives (the master where none is named), and puts the instance
+// back in the representation it was in.
+struct OpenInstanceCase {
+  const char* name;
+  const char* road;           // "dialogless", "batch" or "family"
+  const wchar_t* openIn;      // the instance's representation; null for the master
+  const char* masterConfig;   // the configuration of the instance in the master
+  const char* reducedConfig;  // ... in NO_CORNER_HOLES, or null when the road makes none
+};
+
+void PrintTo(const OpenInstanceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OpenInstanceRepresentation : public ConfigurationRoads,
+                                   public testing::WithParamInterface<OpenInstanceCase> {
+ protected:
+  static std::string repNameOf(ProMdl model) {
+    ProSimprep rep{};
+    EXPECT_EQ(ProSimprepActiveGet(static_cast<ProSolid>(model), &rep), PRO_TK_NO_ERROR);
+    ProModelitem item{PRO_SIMP_REP, rep.id, model};
+    ProName name = {};
+    ProModelitemNameGet(&item, name);
+    return std::string(ProEString(name).GetString());
+  }
+  size_t holesOf(const std::string& configuration) {
+    for (const auto& c : readScene(work / "out.vPRT").configurations)
+      if (c.name == configuration) return c.holes.size();
+    ADD_FAILURE() << "no configuration " << configuration;
+    return 0;
+  }
+};
+
+TEST_P(OpenInstanceRepresentation, PublishesTheNamedRepresentationAndPutsTheInstanceBack) {
+  const OpenInstanceCase& c = GetParam();
+  ProFaminstance thin{};
+  std::wcscpy(thin.name, L"PLATE_THIN");
+  thin.parent = plate;
+  ProMdl open = nullptr;
+  ASSERT_EQ(ProFaminstanceRetrieve(&thin, &open), PRO_TK_NO_ERROR);
+  if (c.openIn) {
+    ProSimprep r{};
+    ASSERT_EQ(ProSimprepInit(c.openIn, 0, static_cast<ProSolid>(open), &r), PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProSimprepActivate(static_cast<ProSolid>(open), &r), PRO_TK_NO_ERROR);
+  }
+  std::string before = repNameOf(open);
+  models = sessionModels();
+
+  std::string road = c.road;
+  PublishOptions options;
+  options.version = 300;
+  if (road == "family") ProEExportSettings::getInstance()->setFamilyTableOption(1, 2);
+  EXPECT_EQ(road == "batch" ? batchPublishConfigurations(scene, &options)
+                            : publishConfigurations(scene),
+            0);
+  // Through the bore, the four corner holes and the blind hole; the reduced representation has
+  // no corner holes.
+  EXPECT_EQ(holesOf(c.masterConfig), 6u);
+  if (c.reducedConfig) EXPECT_EQ(holesOf(c.reducedConfig), 2u);
+  EXPECT_EQ(repNameOf(open), before);
+  EXPECT_EQ(activeRepName(), "Master Rep");
+  expectHostAsBefore();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, OpenInstanceRepresentation,
+    testing::Values(
+        OpenInstanceCase{"ReducedDialogless", "dialogless", L"NO_CORNER_HOLES",
+                         "PLATE_THIN [ Master Rep ]", "PLATE_THIN [ NO_CORNER_HOLES ]"},
+        OpenInstanceCase{"MasterDialogless", "dialogless", nullptr, "PLATE_THIN [ Master Rep ]",
+                         "PLATE_THIN [ NO_CORNER_HOLES ]"},
+        OpenInstanceCase{"ReducedBatch", "batch", L"NO_CORNER_HOLES", "PLATE_THIN [ Master Rep ]",
+                         "PLATE_THIN [ NO_CORNER_HOLES ]"},
+        OpenInstanceCase{"MasterBatch", "batch", nullptr, "PLATE_THIN [ Master Rep ]",
+                         "PLATE_THIN [ NO_CORNER_HOLES ]"},
+        OpenInstanceCase{"ReducedFamilyTable", "family", L"NO_CORNER_HOLES", "PLATE_THIN",
+                         nullptr}),
+    [](const testing::TestParamInfo<OpenInstanceCase>& info) {
+      return std::string(info.param.name);
+    });
+
 struct CaptionCase {
   int familyTableOption;
   const char* firstFour;
