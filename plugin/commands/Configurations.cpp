@@ -142,15 +142,16 @@ class HostRestorer {
                              const ProSimprep& active, int activeType,
                              const ProEString& activeName) {
     if (isKept(model)) return;
-    kept_.insert(kept_.begin(), Kept{model, isPart, true, fullPath, {active, activeType, activeName}});
+    kept_.insert(kept_.begin(),
+                 Kept{model, isPart, true, fullPath, {active, activeType, activeName}});
   }
 
   // Another model (an instance the user has in session) is about to get another
   // representation; it gets its own back at the end. Instances retrieved here are erased
   // instead.
   void keepRepresentation(ProMdl model) {
-    if (isKept(model) || std::find(loadedModels_.begin(), loadedModels_.end(), model) !=
-                             loadedModels_.end())
+    if (isKept(model) ||
+        std::find(loadedModels_.begin(), loadedModels_.end(), model) != loadedModels_.end())
       return;
     kept_.push_back(Kept{model, false, false, ProEString(), readActiveRep(model)});
   }

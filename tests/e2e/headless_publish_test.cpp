@@ -142,8 +142,8 @@ class HeadlessStampOption : public HeadlessInHost,
                             public testing::WithParamInterface<StampOptionCase> {};
 
 TEST_P(HeadlessStampOption, ReachesTheStamp) {
-  HostRun r = headless(
-      {"+Stamp", "+stampfile=" + (dir() / "logo.png").string(), GetParam().argument});
+  HostRun r =
+      headless({"+Stamp", "+stampfile=" + (dir() / "logo.png").string(), GetParam().argument});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   json s = scene(dir() / "out" / "plate.vPRT");
   ASSERT_EQ(s["stamps"].size(), 1u);
@@ -408,12 +408,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                       "+output=a-file/plate"};
                     },
                     "ended the host with the result 1"},
-        FailureCase{"OutputNamesAFolder",
-                    [](const fs::path&) {
-                      return std::vector<std::string>{"+batchvdrw", "+input=plate.prt",
-                                                      "+output=out/"};
-                    },
-                    "ended the host with the result 1"},
+        FailureCase{
+            "OutputNamesAFolder",
+            [](const fs::path&) {
+              return std::vector<std::string>{"+batchvdrw", "+input=plate.prt", "+output=out/"};
+            },
+            "ended the host with the result 1"},
         FailureCase{"JlinkOutputNamesAFolder",
                     [](const fs::path& dir) {
                       return std::vector<std::string>{

@@ -202,9 +202,8 @@ TEST_F(CadhostTest, HostFailuresHaveTheirOwnExitCodes) {
 }
 
 TEST_F(CadhostTest, TaskGetsStringArgumentsAndGivesTheExitCode) {
-  HostRun r =
-      run({"--task", "fakeTask", "--task-arg", "inputFile=/tmp/a b.prt", "--task-arg", "result=5",
-           "--task-arg", "outputFile=/tmp/out/"});
+  HostRun r = run({"--task", "fakeTask", "--task-arg", "inputFile=/tmp/a b.prt", "--task-arg",
+                   "result=5", "--task-arg", "outputFile=/tmp/out/"});
   EXPECT_EQ(r.code, 5);
   EXPECT_TRUE(contains(r.report, "task inputFile=" + vexwin::toWindowsPath("/tmp/a b.prt")))
       << ::testing::PrintToString(r.report);

@@ -184,8 +184,8 @@ struct QuiltCase {
   int surfaces;
 };
 
-class QuiltVisibility : public PartTessellationTest, public testing::WithParamInterface<QuiltCase> {
-};
+class QuiltVisibility : public PartTessellationTest,
+                        public testing::WithParamInterface<QuiltCase> {};
 
 TEST_P(QuiltVisibility, DecidesWhetherTheQuiltIsMeshed) {
   const QuiltCase& c = GetParam();
@@ -195,7 +195,8 @@ TEST_P(QuiltVisibility, DecidesWhetherTheQuiltIsMeshed) {
       {"id": 2, "type": "hole", "hole": {"point": [2, 1.5, 1], "diameter": 1, "depth": "through"}},
       {"id": 3, "type": "quilt", "item_id": 30, )") +
                      c.quiltFlags + R"("plane": {"origin": [2, 1.5, 3], "width": 2, "height": 1}}
-    ], "layers": [)" + c.layers + "]}";
+    ], "layers": [)" +
+                     c.layers + "]}";
   vextest::writeFile(dir_ / "variant.prt", text);
   std::wstring path = vexhost::widen(vexwin::toWindowsPath((dir_ / "variant.prt").string()));
   ProMdl variant = nullptr;
@@ -209,16 +210,15 @@ TEST_P(QuiltVisibility, DecidesWhetherTheQuiltIsMeshed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Quilts, QuiltVisibility,
-    testing::Values(
-        QuiltCase{"Shown", "", R"({"name": "Q", "status": "normal", "items": [3]})", 9},
-        QuiltCase{"OnADisplayedLayer", "", R"({"name": "Q", "status": "displayed", "items": [3]})",
-                  9},
-        QuiltCase{"HiddenFeature", R"("hidden": true, )", "", 8},
-        QuiltCase{"InvisibleFeature", R"("visible": false, )", "", 8},
-        QuiltCase{"FeatureOnAHiddenLayer", "", R"({"name": "Q", "status": "hidden", "items": [3]})",
-                  8},
-        QuiltCase{"QuiltOnABlankLayer", "", R"({"name": "Q", "status": "blank", "items": [30]})",
-                  8}),
+    testing::Values(QuiltCase{"Shown", "", R"({"name": "Q", "status": "normal", "items": [3]})", 9},
+                    QuiltCase{"OnADisplayedLayer", "",
+                              R"({"name": "Q", "status": "displayed", "items": [3]})", 9},
+                    QuiltCase{"HiddenFeature", R"("hidden": true, )", "", 8},
+                    QuiltCase{"InvisibleFeature", R"("visible": false, )", "", 8},
+                    QuiltCase{"FeatureOnAHiddenLayer", "",
+                              R"({"name": "Q", "status": "hidden", "items": [3]})", 8},
+                    QuiltCase{"QuiltOnABlankLayer", "",
+                              R"({"name": "Q", "status": "blank", "items": [30]})", 8}),
     [](const testing::TestParamInfo<QuiltCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PartTessellationTest, PartModelsHaveNoFamilyTable) {

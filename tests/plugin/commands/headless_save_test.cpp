@@ -311,7 +311,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryThrowCase{"VersionStamp", "ProMdlVerstampGet", 1, vexctl::ThrowKind::CString},
         EntryThrowCase{"CrashGuard", "ProMdlDataGet", 1, vexctl::ThrowKind::StdException},
         EntryThrowCase{"MessageArea", "ProMessageClear", 1, vexctl::ThrowKind::CString}),
-    [](const testing::TestParamInfo<EntryThrowCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EntryThrowCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(HeadlessSave, JlinkEntryReportsAnExceptionOfTheHost) {
   vexctl::injectThrow("ProArraySizeGet", 1, vexctl::ThrowKind::StdException, "injected");

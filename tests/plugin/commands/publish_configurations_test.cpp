@@ -275,9 +275,9 @@ TEST_P(OpenInstanceRepresentation, PublishesTheNamedRepresentationAndPutsTheInst
   PublishOptions options;
   options.version = 300;
   if (road == "family") ProEExportSettings::getInstance()->setFamilyTableOption(1, 2);
-  EXPECT_EQ(road == "batch" ? batchPublishConfigurations(scene, &options)
-                            : publishConfigurations(scene),
-            0);
+  EXPECT_EQ(
+      road == "batch" ? batchPublishConfigurations(scene, &options) : publishConfigurations(scene),
+      0);
   // Through the bore, the four corner holes and the blind hole; the reduced representation has
   // no corner holes.
   EXPECT_EQ(holesOf(c.masterConfig), 6u);
@@ -289,17 +289,16 @@ TEST_P(OpenInstanceRepresentation, PublishesTheNamedRepresentationAndPutsTheInst
 
 INSTANTIATE_TEST_SUITE_P(
     Roads, OpenInstanceRepresentation,
-    testing::Values(
-        OpenInstanceCase{"ReducedDialogless", "dialogless", L"NO_CORNER_HOLES",
-                         "PLATE_THIN [ Master Rep ]", "PLATE_THIN [ NO_CORNER_HOLES ]"},
-        OpenInstanceCase{"MasterDialogless", "dialogless", nullptr, "PLATE_THIN [ Master Rep ]",
-                         "PLATE_THIN [ NO_CORNER_HOLES ]"},
-        OpenInstanceCase{"ReducedBatch", "batch", L"NO_CORNER_HOLES", "PLATE_THIN [ Master Rep ]",
-                         "PLATE_THIN [ NO_CORNER_HOLES ]"},
-        OpenInstanceCase{"MasterBatch", "batch", nullptr, "PLATE_THIN [ Master Rep ]",
-                         "PLATE_THIN [ NO_CORNER_HOLES ]"},
-        OpenInstanceCase{"ReducedFamilyTable", "family", L"NO_CORNER_HOLES", "PLATE_THIN",
-                         nullptr}),
+    testing::Values(OpenInstanceCase{"ReducedDialogless", "dialogless", L"NO_CORNER_HOLES",
+                                     "PLATE_THIN [ Master Rep ]", "PLATE_THIN [ NO_CORNER_HOLES ]"},
+                    OpenInstanceCase{"MasterDialogless", "dialogless", nullptr,
+                                     "PLATE_THIN [ Master Rep ]", "PLATE_THIN [ NO_CORNER_HOLES ]"},
+                    OpenInstanceCase{"ReducedBatch", "batch", L"NO_CORNER_HOLES",
+                                     "PLATE_THIN [ Master Rep ]", "PLATE_THIN [ NO_CORNER_HOLES ]"},
+                    OpenInstanceCase{"MasterBatch", "batch", nullptr, "PLATE_THIN [ Master Rep ]",
+                                     "PLATE_THIN [ NO_CORNER_HOLES ]"},
+                    OpenInstanceCase{"ReducedFamilyTable", "family", L"NO_CORNER_HOLES",
+                                     "PLATE_THIN", nullptr}),
     [](const testing::TestParamInfo<OpenInstanceCase>& info) {
       return std::string(info.param.name);
     });

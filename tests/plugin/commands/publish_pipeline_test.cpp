@@ -93,13 +93,16 @@ TEST_P(PublishCommandThrow, IsReportedAndLeavesTheSettingsIdle) {
   EXPECT_EQ(ProEObjectRegistry::getInstance().size(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, PublishCommandThrow,
-    testing::Values(
-        EntryThrowCase{"OutputName", "ProMdlDataGet", 1, vexctl::ThrowKind::StdException, 2},
-        EntryThrowCase{"CrashGuard", "ProMdlDataGet", 2, vexctl::ThrowKind::CString, 1},
-        EntryThrowCase{"CrashGuardOther", "ProMdlDataGet", 2, vexctl::ThrowKind::StdException, 2}),
-    [](const testing::TestParamInfo<EntryThrowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, PublishCommandThrow,
+                         testing::Values(EntryThrowCase{"OutputName", "ProMdlDataGet", 1,
+                                                        vexctl::ThrowKind::StdException, 2},
+                                         EntryThrowCase{"CrashGuard", "ProMdlDataGet", 2,
+                                                        vexctl::ThrowKind::CString, 1},
+                                         EntryThrowCase{"CrashGuardOther", "ProMdlDataGet", 2,
+                                                        vexctl::ThrowKind::StdException, 2}),
+                         [](const testing::TestParamInfo<EntryThrowCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct ThrowCase {
   const char* name;

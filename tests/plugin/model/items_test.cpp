@@ -150,12 +150,11 @@ TEST_P(ClampedColor, StaysInItsByte) {
   EXPECT_EQ(packClampedColor(c.red, c.green, c.blue), c.packed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, ClampedColor,
-    testing::Values(ClampedColorCase{0.8, 0.85, 0.9, 0xE5D8CCu},
-                    ClampedColorCase{1.0, 0.5, 0.0, 0x007FFFu},
-                    ClampedColorCase{-0.2, 1.5, 0.5, 0x7FFF00u},
-                    ClampedColorCase{-1e300, 1e300, std::nan(""), 0x00FF00u}));
+INSTANTIATE_TEST_SUITE_P(Values, ClampedColor,
+                         testing::Values(ClampedColorCase{0.8, 0.85, 0.9, 0xE5D8CCu},
+                                         ClampedColorCase{1.0, 0.5, 0.0, 0x007FFFu},
+                                         ClampedColorCase{-0.2, 1.5, 0.5, 0x7FFF00u},
+                                         ClampedColorCase{-1e300, 1e300, std::nan(""), 0x00FF00u}));
 
 TEST(ColorTest, HostColourIsPackedRedLowByteTruncated) {
   EXPECT_EQ(getColorRGB(14), 32767u);     // (1.0, 0.5, 0.0)
