@@ -112,6 +112,16 @@ class HeadlessSave : public testing::Test {
     EXPECT_EQ(settings_->getExportMode(), -1);
   }
 
+  // A run that failed left nothing behind: no crash line, the user's options, no model, both
+  // directories as they were.
+  void expectNothingLeftBehind(const std::string& workingDirectory) {
+    EXPECT_TRUE(settings_->readCrashFile().empty());
+    expectUserOptionsBack();
+    EXPECT_TRUE(vexhost::Session::instance().models().empty());
+    EXPECT_EQ(vexhost::Session::instance().workingDirectory(), workingDirectory);
+    EXPECT_EQ(fs::current_path(), dir_);
+  }
+
   fs::path model(const char* name) const { return dir_ / "models" / name; }
   fs::path out(const char* name) const { return dir_ / "out" / name; }
 
@@ -296,11 +306,7 @@ TEST_P(HeadlessEntryThrow, IsReportedAndCleanedUp) {
   EXPECT_NE(messages.back().find("IDS_PM_FILE_EXPORT_FAILED"), std::string::npos)
       << messages.back();
   EXPECT_FALSE(fs::exists(out("thrown.vPRT")));
-  EXPECT_TRUE(settings_->readCrashFile().empty());
-  expectUserOptionsBack();
-  EXPECT_TRUE(vexhost::Session::instance().models().empty());
-  EXPECT_EQ(vexhost::Session::instance().workingDirectory(), workingDirectory);
-  EXPECT_EQ(fs::current_path(), dir_);
+  expectNothingLeftBehind(workingDirectory);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,11 +365,7 @@ TEST_P(HeadlessSaveFailure, WritesNothingAndMarksNoCrash) {
   EXPECT_EQ(fs::directory_iterator(dir_ / "out")->path().filename(), "plate.vPRT");
   EXPECT_FALSE(fs::exists(dir_ / ".vPRT"));
   EXPECT_FALSE(fs::exists(out(".vPRT")));
-  EXPECT_TRUE(settings_->readCrashFile().empty());
-  expectUserOptionsBack();
-  EXPECT_TRUE(vexhost::Session::instance().models().empty());
-  EXPECT_EQ(vexhost::Session::instance().workingDirectory(), workingDirectory);
-  EXPECT_EQ(fs::current_path(), dir_);
+  expectNothingLeftBehind(workingDirectory);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -46,14 +46,15 @@ class ConfigurationRoads : public PublishTest {
     for (const auto& c : readScene(work / "out.vPRT").configurations) names.push_back(c.name);
     return names;
   }
-  std::string activeRepName() {
+  static std::string repNameOf(ProMdl model) {
     ProSimprep rep{};
-    EXPECT_EQ(ProSimprepActiveGet(static_cast<ProSolid>(plate), &rep), PRO_TK_NO_ERROR);
-    ProModelitem item{PRO_SIMP_REP, rep.id, plate};
+    EXPECT_EQ(ProSimprepActiveGet(static_cast<ProSolid>(model), &rep), PRO_TK_NO_ERROR);
+    ProModelitem item{PRO_SIMP_REP, rep.id, model};
     ProName name = {};
     ProModelitemNameGet(&item, name);
     return std::string(ProEString(name).GetString());
   }
+  std::string activeRepName() { return repNameOf(plate); }
   void activate(const wchar_t* rep) {
     ProSimprep r{};
     ASSERT_EQ(ProSimprepInit(rep, 0, static_cast<ProSolid>(plate), &r), PRO_TK_NO_ERROR);
@@ -240,14 +241,6 @@ void PrintTo(const OpenInstanceCase& c, std::ostream* os) {
 class OpenInstanceRepresentation : public ConfigurationRoads,
                                    public testing::WithParamInterface<OpenInstanceCase> {
  protected:
-  static std::string repNameOf(ProMdl model) {
-    ProSimprep rep{};
-    EXPECT_EQ(ProSimprepActiveGet(static_cast<ProSolid>(model), &rep), PRO_TK_NO_ERROR);
-    ProModelitem item{PRO_SIMP_REP, rep.id, model};
-    ProName name = {};
-    ProModelitemNameGet(&item, name);
-    return std::string(ProEString(name).GetString());
-  }
   size_t holesOf(const std::string& configuration) {
     for (const auto& c : readScene(work / "out.vPRT").configurations)
       if (c.name == configuration) return c.holes.size();
