@@ -96,6 +96,7 @@ int v_Publish_vModel() {
 
   std::vector<ProEString> crashList;
   bool lineAdded = false;
+  bool publishing = false;
   auto removeRunLine = [&] {
     if (!lineAdded) return;
     crashList.pop_back();
@@ -117,6 +118,7 @@ int v_Publish_vModel() {
     crashList.push_back(model);
     lineAdded = true;
     settings->writeCrashFile(crashList);
+    publishing = true;
 
     locale.emplace();
     ProEObjectRegistry::getInstance().clear();
@@ -181,9 +183,9 @@ int v_Publish_vModel() {
     }
     showMessage("");
   }
-  // Only a run that died or threw keeps its line: a cancelled dialog is no crash, and its line
-  // would flag the model's next export as one.
-  if (result == 0 || result == -1) removeRunLine();
+  // Only a run that died or threw in the publish keeps its line: a cancelled dialog or a failed
+  // crash guard is no crash, and its line would flag the model's next export as one.
+  if (result == 0 || result == -1 || !publishing) removeRunLine();
   return result;
 }
 

@@ -206,8 +206,6 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
   ProEString input(inputPath);
   trimString(input);
   ProMdl model = nullptr;
-  ProMdl before = nullptr;
-  bool beforeKnown = false;
   bool loadedHere = false;
   int result = runGuarded(
       [&] {
@@ -216,23 +214,15 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
           if (ProMdlCurrentGet(&current) == PRO_TK_NO_ERROR) model = current;
         } else {
           // A model the user has in session already is published and left open.
-          before = modelInSession(input);
-          beforeKnown = true;
+          ProMdl before = modelInSession(input);
           if (loadModelInProe(input, model, false)) loadedHere = model != before;
         }
         if (!model) return kSaveFailed;
         return KTS_SAVE_MODEL_VEXTRA(&model, outputPath, options);
       },
       kSaveFailed, kSaveFailed);
+  // The model this call loaded goes, also after a failure of the publish.
   try {
-    // A load cut short by an exception may have left its model in session all the same.
-    if (!loadedHere && !model && beforeKnown) {
-      ProMdl now = modelInSession(input);
-      if (now && now != before) {
-        model = now;
-        loadedHere = true;
-      }
-    }
     if (loadedHere) unloadModel(&model);
   } catch (...) {
     reportExportFailure();
