@@ -6,7 +6,9 @@
 
 extern "C" {
 // Loads the input model (an empty input means the host's current model), publishes it to the
-// output path with the options and erases a model it loaded. 0 when the model was published.
+// output path with the options and erases a model it loaded. 0 when the model was published;
+// 1 for a null input, an output that is null, blank or names a folder, or an exception of the
+// host (reported).
 __attribute__((visibility("default"))) int SAVE_VEXTRA(const char* inputPath,
                                                        const char* outputPath,
                                                        PublishOptions* options);

@@ -23,10 +23,12 @@ inline constexpr int kSaveNoVersionStamp = 2;
 inline constexpr int kSaveBadArguments = 3;
 inline constexpr int kSavePasswordRefused = 7;
 
-// Checks the model's version stamp, makes it the current model and publishes it.
+// Checks the model's version stamp, makes it the current model and publishes it. An exception
+// of the host is reported and gives 1.
 int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions* options);
 // Publishes the current model to `outputPath` with the record's options; the user's settings
-// are put back afterwards.
+// are put back afterwards. 3 when the output path is null, blank or names a folder, or the
+// record is null; 1 when the crash guard itself fails (reported).
 int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options);
 
 // Loads a part, assembly or drawing file (a Windows path with at least one '\' or '/', at most
