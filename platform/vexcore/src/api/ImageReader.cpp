@@ -22,9 +22,9 @@ OUTCOME readImageFile(const char* path, ImageData* data, bool flipVertical, cons
   if (::stat(posix.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
     return fail(VX_NOT_FOUND, call, std::string("no image file ") + path);
   int w = 0, h = 0, n = 0;
-  stbi_set_flip_vertically_on_load_thread(flipVertical ? 1 : 0);
+  stbi_set_flip_vertically_on_load(flipVertical ? 1 : 0);
   unsigned char* pixels = stbi_load(posix.c_str(), &w, &h, &n, 4);
-  stbi_set_flip_vertically_on_load_thread(0);
+  stbi_set_flip_vertically_on_load(0);
   if (!pixels) {
     return fail(VX_IO_ERROR, call,
                 std::string("not a readable image: ") + path + " (" + stbi_failure_reason() + ")");
