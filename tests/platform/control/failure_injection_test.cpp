@@ -67,6 +67,7 @@ TEST_F(FailureInjection, TextAddsEachEntry) {
 }
 
 struct BadText {
+  const char* name;
   const char* text;
   const char* reason;
 };
@@ -84,8 +85,10 @@ TEST_P(MalformedInjectionText, IsRefusedWholeWithTheEntryNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, MalformedInjectionText,
-                         testing::Values(BadText{"ProMdlLoad", "CALL:N:WHAT"},
-                                         BadText{":1:-1", "no call name"},
-                                         BadText{"ProMdlLoad:x:-1", "count of calls"},
-                                         BadText{"ProMdlLoad:-2:-1", "count of calls"},
-                                         BadText{"ProMdlLoad:1:maybe", "neither a status"}));
+                         testing::Values(BadText{"NoFields", "ProMdlLoad", "CALL:N:WHAT"},
+                                         BadText{"NoCall", ":1:-1", "no call name"},
+                                         BadText{"NotANumber", "ProMdlLoad:x:-1", "count of calls"},
+                                         BadText{"Negative", "ProMdlLoad:-2:-1", "count of calls"},
+                                         BadText{"UnknownWhat", "ProMdlLoad:1:maybe",
+                                                 "neither a status"}),
+                         [](const testing::TestParamInfo<BadText>& info) { return info.param.name; });
