@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "Configurations.h"
+#include "CrashGuard.h"
 #include "EntryLog.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
@@ -77,16 +78,8 @@ int v_Publish_vModel() {
   logEntry("v_Publish_vModel");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
 
-  ProEString model = settings->getCurrentModelName();
-  std::vector<ProEString> crashList = settings->readCrashFile();
-  for (const ProEString& entry : crashList) {
-    if (entry.CompareNoCase(model.GetString()) == 0) {
-      settings->setPrevExportCrashed(true);
-      break;
-    }
-  }
-  crashList.push_back(model);
-  settings->writeCrashFile(crashList);
+  // Sets the previous-export-crashed flag for this run only, and clears it when the run ends.
+  CrashGuard crashGuard(*settings, settings->getCurrentModelName());
 
   int result = -1;
   SceneHolder holder;
@@ -154,10 +147,7 @@ int v_Publish_vModel() {
   }
   // Only a run that died or threw keeps its line: a cancelled dialog is no crash, and its line
   // would flag the model's next export as one.
-  if (result == 0 || result == -1) {
-    crashList.pop_back();
-    settings->updateCrashFile(crashList);
-  }
+  if (result == 0 || result == -1) crashGuard.endNormally(result == 0);
   return result;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Configurations.h"
+#include "CrashGuard.h"
 #include "EntryLog.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -246,17 +247,8 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   if (!outputPath || !options || isBlank(outputPath)) return kSaveBadArguments;
   ProEExportSettings* settings = ProEExportSettings::getInstance();
 
-  // Crash guard: a line of this model left from an earlier run means that run never ended.
-  ProEString modelName = settings->getCurrentModelName();
-  std::vector<ProEString> crashList = settings->readCrashFile();
-  for (const ProEString& entry : crashList) {
-    if (entry.CompareNoCase(modelName) == 0) {
-      settings->setPrevExportCrashed(true);
-      break;
-    }
-  }
-  crashList.push_back(modelName);
-  settings->writeCrashFile(crashList);
+  // A line of this model left from an earlier run means that run never ended.
+  CrashGuard crashGuard(*settings, settings->getCurrentModelName());
 
   showMessage(nullptr);
   settings->setExportMode(kExportModeHeadless);
@@ -291,14 +283,9 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   settings->setExportMode(-1);
   restoreOptionSnapshot(snapshot);
   settings->setExportAsPart(exportAsPart);
-  // The flag was about this model; a run that wrote nothing must not hand it to the next one.
-  settings->setPrevExportCrashed(false);
   // Only a run that never came back (here: an exception) counts as a crash of the model; a
   // refused password or a failed write does not.
-  if (!crashed) {
-    crashList.pop_back();
-    settings->updateCrashFile(crashList);
-  }
+  if (!crashed) crashGuard.endNormally(result == kSaveDone);
   if (result == kSaveDone || result == kSavePasswordRefused) return result;
   return kSaveFailed;
 }

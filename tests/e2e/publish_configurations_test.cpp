@@ -199,7 +199,7 @@ TEST_F(PublishInHost, CancelledDialogHandsNothingOnAndLeavesNoCrashLine) {
   EXPECT_TRUE(tempFiles().empty());
 }
 
-TEST_F(PublishInHost, HostKilledInThePublishIsFlaggedInTheNextExport) {
+TEST_F(PublishInHost, HostKilledInThePublishIsFlaggedInTheNextExportOnly) {
   setPartOptions(1, 3);
   HostRun killed = publish("", true);
   EXPECT_NE(killed.exitCode, 0);
@@ -210,8 +210,11 @@ TEST_F(PublishInHost, HostKilledInThePublishIsFlaggedInTheNextExport) {
   json scene = seenScene();
   EXPECT_EQ(scene["exportParams"]["previousExportCrashed"], 1);
   EXPECT_EQ(names(scene), std::vector<std::string>{"Default"});
-  // The line of the dead run stays; the normal run removed its own.
-  EXPECT_EQ(crashList(), "plate.PRT\n");
+  // The run that ended well cleared the model's crash state.
+  EXPECT_EQ(crashList(), "");
+  HostRun later = publish();
+  ASSERT_EQ(later.exitCode, 0) << later.err;
+  EXPECT_EQ(seenScene()["exportParams"]["previousExportCrashed"], 0);
 }
 
 }  // namespace

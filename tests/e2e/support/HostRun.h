@@ -28,6 +28,10 @@ class HostFolder {
   // removes (an empty value) variables on top of this process's environment.
   HostRun run(const std::vector<std::string>& args,
               const std::map<std::string, std::string>& env = {}) const;
+  // Starts one `cadhost` per argument list at once in this folder, all with the same environment,
+  // and waits for them all. Their logs share one file and are not read.
+  std::vector<HostRun> runTogether(const std::vector<std::vector<std::string>>& runs,
+                                   const std::map<std::string, std::string>& env = {}) const;
 
   // A copy of the stage's plug-in, its text folder and the named language libraries, with a
   // registration file for it (for --registration).
