@@ -180,7 +180,14 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   ProMdl current = nullptr;
   app.getCurrent(current);
   ProMdlType type = PRO_MDL_UNUSED;
-  if (current) ProMdlTypeGet(current, &type);
+  // Without its type the model would take the road of a drawing, its configurations unasked.
+  if (!current || ProMdlTypeGet(current, &type) != PRO_TK_NO_ERROR) {
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    ProEObjectRegistry::getInstance().deleteAll();
+    VXScene::destroyScene(*scene);
+    *scene = nullptr;
+    return kSaveFailed;
+  }
   settings->setDocumentType(type);
 
   int road = configs && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
@@ -189,6 +196,7 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   ProEObjectRegistry::getInstance().deleteAll();
   VXScene::destroyScene(*scene);
   *scene = nullptr;
+  if (road == kSaveIncomplete) return kSaveIncomplete;
   return road == 0 ? kSaveDone : kSaveFailed;
 }
 
@@ -285,7 +293,8 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   settings->setExportAsPart(exportAsPart);
   // Only a run that never came back (here: an exception) counts as a crash of the model; a
   // refused password or a failed write does not.
-  if (!crashed) crashGuard.endNormally(result == kSaveDone);
-  if (result == kSaveDone || result == kSavePasswordRefused) return result;
+  if (!crashed) crashGuard.endNormally(result == kSaveDone || result == kSaveIncomplete);
+  if (result == kSaveDone || result == kSavePasswordRefused || result == kSaveIncomplete)
+    return result;
   return kSaveFailed;
 }
