@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include "HostRun.h"
 #include "vex_process.h"
 #include "vex_test_support.h"
@@ -17,7 +19,20 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::HostFolder;
 using e2e::HostRun;
+using e2e::linesStartingWith;
 using nlohmann::json;
+
+const std::vector<std::string> kAll = {
+    "Default [ Master Rep ]",     "Default [ NO_CORNER_HOLES ]",
+    "PLATE_THIN [ Master Rep ]",  "PLATE_THIN [ NO_CORNER_HOLES ]",
+    "PLATE_PLAIN [ Master Rep ]", "PLATE_PLAIN [ NO_CORNER_HOLES ]"};
+
+std::vector<std::string> allBut(const std::string& missing) {
+  std::vector<std::string> names;
+  for (const std::string& name : kAll)
+    if (name != missing) names.push_back(name);
+  return names;
+}
 
 class ReliabilityInHost : public testing::Test {
  protected:
@@ -79,5 +94,110 @@ TEST_F(ReliabilityInHost, AKilledPublishFlagsOnlyTheNextOneThatEndsWell) {
   ASSERT_EQ(later.exitCode, 0) << later.err;
   EXPECT_EQ(flagOf("later"), 0);
 }
+
+// One host failure injected into a publish of the plate's six configurations, on each road.
+enum class Road { Headless, Interactive };
+
+struct InjectedCase {
+  const char* name;
+  Road road;
+  const char* injection;
+  int exitCode;                            // headless: the publish's result
+  std::vector<std::string> configurations;  // of the file written; empty: none, the old one kept
+  const char* told;                        // what the user is told (message area, standard error)
+};
+
+void PrintTo(const InjectedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class InjectedFailure : public ReliabilityInHost, public testing::WithParamInterface<InjectedCase> {
+ protected:
+  // The plate published with all its configurations on the case's road; the target holds an
+  // older file. Returns the run; `written` is the file the run left at the target (or handed to
+  // the viewer), `messages` what the user was told.
+  HostRun publish(const InjectedCase& c, fs::path* written, std::vector<std::string>* told) {
+    std::map<std::string, std::string> env{{"VEXTRA_INJECT", c.injection}};
+    if (c.road == Road::Headless) {
+      *written = dir() / "out" / "plate.vPRT";
+      vextest::writeFile(*written, "older file");
+      HostRun run = folder_->run(headless("plate", {"+Config"}), env);
+      *told = linesStartingWith(run.err, "Vextra: ");
+      return run;
+    }
+    setPartOptions();
+    *written = dir() / "seen.vprt";
+    env["VEXTRA_VIEWER"] = PUBLISH_TEST_VIEWER;
+    env["VEXTRA_TEST_VIEWER_COPY"] = written->string();
+    HostRun run = folder_->run(
+        {"--open", "plate.prt", "--command", "IDS_PM_VEXTRA_PUBLISH", "--messages"}, env);
+    *told = linesStartingWith(run.out, "message IDS_PM_");
+    return run;
+  }
+  // All configurations without a dialog, as the user chose in the options.
+  void setPartOptions() const {
+    vextest::ScopedEnv registry("VEXTRA_REGISTRY", folder_->registryFile().c_str());
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    for (auto [name, value] : {std::pair{"part_config_dialog_option", DWORD{2}},
+                               std::pair{"part_family_table_option", DWORD{3}}})
+      ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                               sizeof value),
+                ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+};
+
+TEST_P(InjectedFailure, FailsThePublishOrNamesWhatWasLeftOut) {
+  const InjectedCase& c = GetParam();
+  fs::path written;
+  std::vector<std::string> told;
+  HostRun run = publish(c, &written, &told);
+  if (c.road == Road::Headless) EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  std::string all;
+  for (const std::string& line : told) all += line + "\n";
+  EXPECT_NE(all.find(c.told), std::string::npos) << all;
+  if (c.configurations.empty()) {
+    if (c.road == Road::Headless) EXPECT_EQ(vextest::readFile(written), "older file");
+    if (c.road == Road::Interactive) EXPECT_FALSE(fs::exists(written));
+    return;
+  }
+  std::vector<std::string> names;
+  json writtenScene = scene(written);
+  for (const json& configuration : writtenScene["configurations"])
+    names.push_back(configuration["name"]);
+  EXPECT_EQ(names, c.configurations);
+  // A file without all it should hold says so last.
+  ASSERT_FALSE(told.empty());
+  EXPECT_NE(told.back().find("was written without"), std::string::npos) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, InjectedFailure,
+    testing::Values(
+        InjectedCase{"HeadlessTessellationRefused", Road::Headless, "ProPartTessellate:3:-1", 1, {},
+                     "PLATE_THIN [ Master Rep ] could not be translated"},
+        InjectedCase{"HeadlessConfigurationNotMade", Road::Headless,
+                     "VXScene::createConfiguration:2:-1", 1, {},
+                     "Default [ NO_CORNER_HOLES ] could not be translated"},
+        InjectedCase{"HeadlessInstanceNotRetrieved", Road::Headless, "ProFaminstanceRetrieve:1:-1",
+                     4, allBut("PLATE_THIN [ Master Rep ]"),
+                     "PLATE_THIN [ Master Rep ] was left out"},
+        InjectedCase{"HeadlessRepresentationNotActivated", Road::Headless,
+                     "ProPartSimprepRetrieve:1:-1", 4, allBut("Default [ NO_CORNER_HOLES ]"),
+                     "Default [ NO_CORNER_HOLES ] was left out"},
+        InjectedCase{"HeadlessPreviewNotDrawn", Road::Headless, "ProRasterFileWrite:1:-1", 4, kAll,
+                     "Default [ Master Rep ] has no preview image"},
+        InjectedCase{"InteractiveTessellationRefused", Road::Interactive, "ProPartTessellate:1:-1",
+                     0, {}, "CONFIGURATION_FAILED: The configuration Default [ Master Rep ]"},
+        InjectedCase{"InteractiveInstanceNotRetrieved", Road::Interactive,
+                     "ProFaminstanceRetrieve:2:-1", 0, allBut("PLATE_THIN [ NO_CORNER_HOLES ]"),
+                     "CONFIGURATION_LEFT_OUT: The configuration PLATE_THIN [ NO_CORNER_HOLES ]"},
+        InjectedCase{"InteractiveRepresentationNotActivated", Road::Interactive,
+                     "ProPartSimprepRetrieve:2:-1", 0, allBut("Default [ NO_CORNER_HOLES ]"),
+                     "CONFIGURATION_LEFT_OUT: The configuration Default [ NO_CORNER_HOLES ]"}),
+    [](const testing::TestParamInfo<InjectedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
