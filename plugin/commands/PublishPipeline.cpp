@@ -80,6 +80,7 @@ int v_Publish_vModel() {
 
   // Sets the previous-export-crashed flag for this run only, and clears it when the run ends.
   CrashGuard crashGuard(*settings, settings->getCurrentModelName());
+  ProEExportSettings::PasswordWipe passwordWipe;
 
   int result = -1;
   SceneHolder holder;

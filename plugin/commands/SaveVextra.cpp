@@ -131,6 +131,11 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   bool configs = o.version >= 200 && flag(o.exportConfigs);
 
   ProEString password;
+  // The settings hold the password for the run; this copy goes when this step ends.
+  struct WipeCopy {
+    ProEString& text;
+    ~WipeCopy() { text.wipe(); }
+  } wipeCopy{password};
   bool usePassword = o.version >= 200 && o.password;
   settings->setUsePassword(usePassword);
   if (usePassword) {
@@ -257,6 +262,7 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
 
   // A line of this model left from an earlier run means that run never ended.
   CrashGuard crashGuard(*settings, settings->getCurrentModelName());
+  ProEExportSettings::PasswordWipe passwordWipe;
 
   showMessage(nullptr);
   settings->setExportMode(kExportModeHeadless);

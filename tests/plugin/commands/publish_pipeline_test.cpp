@@ -48,6 +48,19 @@ TEST_F(Pipeline, EarlierCrashLineFlagsTheRunAndGoesWhenItEndsWell) {
   EXPECT_FALSE(ProEExportSettings::getInstance()->isPrevExportCrashed());
 }
 
+TEST_F(Pipeline, ThePasswordIsGoneWhenTheRunEnds) {
+  openExample("plate.prt");
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  for (int mode : {1, 2}) {  // published, and a save whose dialog is cancelled
+    settings->setPassword("secret-word");
+    settings->setUsePassword(true);
+    settings->setExportMode(mode);
+    v_Publish_vModel();
+    EXPECT_TRUE(settings->getPassword().IsEmpty()) << mode;
+    EXPECT_FALSE(settings->isUsePassword()) << mode;
+  }
+}
+
 TEST_F(Pipeline, CrashFlagOfARunThatWroteNothingDoesNotReachTheNextModel) {
   openExample("plate.prt");
   vextest::writeFile(work / "vextraCrashFile.log", "plate.PRT\n");

@@ -101,3 +101,11 @@ TEST(ProEString, TextOperationsWorkOnTheNarrowText) {
 }
 
 }  // namespace
+
+TEST(ProEStringWipe, LeavesNeitherTextNorWideCopy) {
+  ProEString secret("secret-word");
+  EXPECT_STREQ(secret.getWideString(), L"secret-word");
+  secret.wipe();
+  EXPECT_TRUE(secret.IsEmpty());
+  EXPECT_STREQ(secret.getWideString(), L"");
+}
