@@ -100,8 +100,6 @@ TEST(ProEString, TextOperationsWorkOnTheNarrowText) {
   EXPECT_STREQ(left.getWideString(), L"Z:");
 }
 
-}  // namespace
-
 TEST(ProEStringWipe, LeavesNeitherTextNorWideCopy) {
   ProEString secret("secret-word");
   EXPECT_STREQ(secret.getWideString(), L"secret-word");
@@ -109,3 +107,5 @@ TEST(ProEStringWipe, LeavesNeitherTextNorWideCopy) {
   EXPECT_TRUE(secret.IsEmpty());
   EXPECT_STREQ(secret.getWideString(), L"");
 }
+
+}  // namespace
