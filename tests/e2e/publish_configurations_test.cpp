@@ -28,27 +28,16 @@ using vextest::runProgram;
 class PublishInHost : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        std::make_unique<HostFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::copy_file(vextest::sourceDir() / "examples" / "plate.prt", dir() / "plate.prt");
+    folder_ = e2e::folderForThisTest({"plate.prt"});
     fs::create_directories(dir() / "tmp");
   }
   const fs::path& dir() const { return folder_->dir(); }
 
   // The part options of the configurations, as the user left them in the registry.
   void setPartOptions(DWORD configDialogOption, DWORD familyTableOption, DWORD exportStl = 1) {
-    vextest::ScopedEnv registry("VEXTRA_REGISTRY", folder_->registryFile().c_str());
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, nullptr, 0,
-                              KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    for (auto [name, value] : {std::pair{"part_config_dialog_option", configDialogOption},
-                               std::pair{"part_family_table_option", familyTableOption},
-                               std::pair{"export_stl", exportStl}})
-      ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                               sizeof value),
-                ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_TRUE(folder_->setUserOptions({{"part_config_dialog_option", configDialogOption},
+                                         {"part_family_table_option", familyTableOption},
+                                         {"export_stl", exportStl}}));
   }
 
   HostRun publish(const std::string& uiScript = "", bool killHost = false) {

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <windows.h>
-
 #include "HostRun.h"
 #include "vex_process.h"
 #include "vex_test_support.h"
@@ -17,7 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::HostFolder;
 using e2e::HostRun;
 using e2e::linesStartingWith;
 using nlohmann::json;
@@ -37,9 +34,7 @@ std::vector<std::string> allBut(const std::string& missing) {
 class ReliabilityInHost : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        std::make_unique<HostFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::copy_file(vextest::sourceDir() / "examples" / "plate.prt", dir() / "plate.prt");
+    folder_ = e2e::folderForThisTest({"plate.prt"});
     fs::create_directories(dir() / "out");
   }
   const fs::path& dir() const { return folder_->dir(); }
@@ -64,7 +59,7 @@ class ReliabilityInHost : public testing::Test {
   }
   std::string crashList() const { return vextest::readFile(dir() / "vextraCrashFile.log"); }
 
-  std::unique_ptr<HostFolder> folder_;
+  std::unique_ptr<e2e::HostFolder> folder_;
 };
 
 TEST_F(ReliabilityInHost, TwentyPublishesAtOnceFromOneFolderFlagNoneAndLeaveNoLine) {
@@ -125,7 +120,9 @@ class InjectedFailure : public ReliabilityInHost, public testing::WithParamInter
       *told = linesStartingWith(run.err, "Vextra: ");
       return run;
     }
-    setPartOptions();
+    // All configurations without a dialog, as the user chose in the options.
+    EXPECT_TRUE(folder_->setUserOptions(
+        {{"part_config_dialog_option", 2}, {"part_family_table_option", 3}}));
     *written = dir() / "seen.vprt";
     env["VEXTRA_VIEWER"] = PUBLISH_TEST_VIEWER;
     env["VEXTRA_TEST_VIEWER_COPY"] = written->string();
@@ -133,20 +130,6 @@ class InjectedFailure : public ReliabilityInHost, public testing::WithParamInter
         {"--open", "plate.prt", "--command", "IDS_PM_VEXTRA_PUBLISH", "--messages"}, env);
     *told = linesStartingWith(run.out, "message IDS_PM_");
     return run;
-  }
-  // All configurations without a dialog, as the user chose in the options.
-  void setPartOptions() const {
-    vextest::ScopedEnv registry("VEXTRA_REGISTRY", folder_->registryFile().c_str());
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, nullptr, 0,
-                              KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    for (auto [name, value] : {std::pair{"part_config_dialog_option", DWORD{2}},
-                               std::pair{"part_family_table_option", DWORD{3}}})
-      ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                               sizeof value),
-                ERROR_SUCCESS);
-    RegCloseKey(key);
   }
 };
 

@@ -40,8 +40,13 @@ int setLock(int fd, short type, const Range& range, bool wait) {
   return result;
 }
 
-std::shared_ptr<FileObject> fileOf(HANDLE handle) {
-  return std::static_pointer_cast<FileObject>(lookupHandle(handle, HandleKind::File));
+// The open file and the byte range of a lock or unlock call; null (the last error set) when
+// either is bad.
+std::shared_ptr<FileObject> callTarget(HANDLE handle, DWORD low, DWORD high,
+                                       LPOVERLAPPED overlapped, Range* range) {
+  auto file = std::static_pointer_cast<FileObject>(lookupHandle(handle, HandleKind::File));
+  if (file && !rangeOf(low, high, overlapped, range)) return fail(ERROR_INVALID_PARAMETER, nullptr);
+  return file;
 }
 
 }  // namespace
@@ -53,11 +58,10 @@ extern "C" {
 
 BOOL LockFileEx(HANDLE hFile, DWORD dwFlags, DWORD, DWORD nNumberOfBytesToLockLow,
                 DWORD nNumberOfBytesToLockHigh, LPOVERLAPPED lpOverlapped) {
-  auto file = fileOf(hFile);
-  if (!file) return FALSE;
   Range range;
-  if (!rangeOf(nNumberOfBytesToLockLow, nNumberOfBytesToLockHigh, lpOverlapped, &range))
-    return fail(ERROR_INVALID_PARAMETER, FALSE);
+  auto file =
+      callTarget(hFile, nNumberOfBytesToLockLow, nNumberOfBytesToLockHigh, lpOverlapped, &range);
+  if (!file) return FALSE;
   if (injectedFailure("LockFileEx")) return FALSE;
   // Windows refuses a range this handle holds already; Linux would merge it silently.
   for (const Range& held : file->locks)
@@ -76,11 +80,10 @@ BOOL LockFileEx(HANDLE hFile, DWORD dwFlags, DWORD, DWORD nNumberOfBytesToLockLo
 
 BOOL UnlockFileEx(HANDLE hFile, DWORD, DWORD nNumberOfBytesToUnlockLow,
                   DWORD nNumberOfBytesToUnlockHigh, LPOVERLAPPED lpOverlapped) {
-  auto file = fileOf(hFile);
-  if (!file) return FALSE;
   Range range;
-  if (!rangeOf(nNumberOfBytesToUnlockLow, nNumberOfBytesToUnlockHigh, lpOverlapped, &range))
-    return fail(ERROR_INVALID_PARAMETER, FALSE);
+  auto file = callTarget(hFile, nNumberOfBytesToUnlockLow, nNumberOfBytesToUnlockHigh,
+                         lpOverlapped, &range);
+  if (!file) return FALSE;
   auto held = std::find(file->locks.begin(), file->locks.end(), range);
   if (held == file->locks.end()) return fail(ERROR_NOT_LOCKED, FALSE);
   if (setLock(file->fd, F_UNLCK, range, false) < 0) return fail(ERROR_INVALID_PARAMETER, FALSE);

@@ -6,11 +6,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "vex_test_support.h"
 
@@ -124,6 +127,23 @@ std::vector<HostRun> HostFolder::runTogether(const std::vector<std::vector<std::
   return results;
 }
 
+bool HostFolder::setUserOptions(const std::map<std::string, unsigned long>& numbers) const {
+  vextest::ScopedEnv registry("VEXTRA_REGISTRY", registryFile().c_str());
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, nullptr, 0,
+                      KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  bool stored = true;
+  for (const auto& [name, number] : numbers) {
+    DWORD value = static_cast<DWORD>(number);
+    stored = RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                            sizeof value) == ERROR_SUCCESS &&
+             stored;
+  }
+  RegCloseKey(key);
+  return stored;
+}
+
 fs::path HostFolder::pluginCopy(const std::vector<std::string>& languageLibraries) const {
   fs::path stage = vextest::stageDir();
   fs::path copy = dir_ / "plugin";
@@ -135,6 +155,14 @@ fs::path HostFolder::pluginCopy(const std::vector<std::string>& languageLibrarie
   }
   fs::copy_file(stage / "protk.dat", copy / "protk.dat");
   return copy / "protk.dat";
+}
+
+std::unique_ptr<HostFolder> folderForThisTest(const std::vector<std::string>& examples) {
+  auto folder = std::make_unique<HostFolder>(
+      testing::UnitTest::GetInstance()->current_test_info()->name());
+  for (const std::string& name : examples)
+    fs::copy_file(vextest::sourceDir() / "examples" / name, folder->dir() / name);
+  return folder;
 }
 
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
