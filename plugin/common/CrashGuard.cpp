@@ -73,7 +73,8 @@ CrashGuard::CrashGuard(ProEExportSettings& settings, const ProEString& model)
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (lockFile_ == INVALID_HANDLE_VALUE)
-    Logger::getLogger(nullptr)->warn("crash list: no lock file; runs in this folder are not told apart");
+    Logger::getLogger(nullptr)->warn(
+        "crash list: no lock file; runs in this folder are not told apart");
   firstSlot_ = firstSlotOf(model_);
 
   ListLock lock(lockFile_);

@@ -49,8 +49,8 @@ class ReliabilityInHost : public testing::Test {
   // The scene of a viewer file as vexdump reads it; null when it cannot be read.
   json scene(const fs::path& file) const {
     fs::path printed = dir() / ("dump-" + file.filename().string() + ".json");
-    int code = vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()},
-                                   printed);
+    int code =
+        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed);
     EXPECT_EQ(code, 0) << file;
     return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
   }
@@ -97,9 +97,9 @@ struct InjectedCase {
   const char* name;
   Road road;
   const char* injection;
-  int exitCode;                            // headless: the publish's result
+  int exitCode;                             // headless: the publish's result
   std::vector<std::string> configurations;  // of the file written; empty: none, the old one kept
-  const char* told;                        // what the user is told (message area, standard error)
+  const char* told;                         // what the user is told (message area, standard error)
 };
 
 void PrintTo(const InjectedCase& c, std::ostream* os) {
@@ -160,10 +160,17 @@ TEST_P(InjectedFailure, FailsThePublishOrNamesWhatWasLeftOut) {
 INSTANTIATE_TEST_SUITE_P(
     Roads, InjectedFailure,
     testing::Values(
-        InjectedCase{"HeadlessTessellationRefused", Road::Headless, "ProPartTessellate:3:-1", 1, {},
+        InjectedCase{"HeadlessTessellationRefused",
+                     Road::Headless,
+                     "ProPartTessellate:3:-1",
+                     1,
+                     {},
                      "PLATE_THIN [ Master Rep ] could not be translated"},
-        InjectedCase{"HeadlessConfigurationNotMade", Road::Headless,
-                     "VXScene::createConfiguration:2:-1", 1, {},
+        InjectedCase{"HeadlessConfigurationNotMade",
+                     Road::Headless,
+                     "VXScene::createConfiguration:2:-1",
+                     1,
+                     {},
                      "Default [ NO_CORNER_HOLES ] could not be translated"},
         InjectedCase{"HeadlessInstanceNotRetrieved", Road::Headless, "ProFaminstanceRetrieve:1:-1",
                      4, allBut("PLATE_THIN [ Master Rep ]"),
@@ -173,8 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "Default [ NO_CORNER_HOLES ] was left out"},
         InjectedCase{"HeadlessPreviewNotDrawn", Road::Headless, "ProRasterFileWrite:1:-1", 4, kAll,
                      "Default [ Master Rep ] has no preview image"},
-        InjectedCase{"InteractiveTessellationRefused", Road::Interactive, "ProPartTessellate:1:-1",
-                     0, {}, "CONFIGURATION_FAILED: The configuration Default [ Master Rep ]"},
+        InjectedCase{"InteractiveTessellationRefused",
+                     Road::Interactive,
+                     "ProPartTessellate:1:-1",
+                     0,
+                     {},
+                     "CONFIGURATION_FAILED: The configuration Default [ Master Rep ]"},
         InjectedCase{"InteractiveInstanceNotRetrieved", Road::Interactive,
                      "ProFaminstanceRetrieve:2:-1", 0, allBut("PLATE_THIN [ NO_CORNER_HOLES ]"),
                      "CONFIGURATION_LEFT_OUT: The configuration PLATE_THIN [ NO_CORNER_HOLES ]"},

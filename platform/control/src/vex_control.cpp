@@ -53,7 +53,7 @@ bool parseInjections(const std::string& text, InjectionList* out, std::string* e
     // From the right: call names may hold "::".
     size_t second = entry.rfind(':');
     size_t first = second == 0 || second == std::string::npos ? std::string::npos
-                                                               : entry.rfind(':', second - 1);
+                                                              : entry.rfind(':', second - 1);
     if (first == std::string::npos) {
       *error = "'" + entry + "': not CALL:N:WHAT";
       return false;

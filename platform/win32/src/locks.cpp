@@ -21,10 +21,12 @@ bool overlaps(const Range& a, const Range& b) {
 // The range of a call: offset from the OVERLAPPED record, length from the two halves.
 bool rangeOf(DWORD low, DWORD high, LPOVERLAPPED overlapped, Range* range) {
   if (!overlapped || (low == 0 && high == 0)) return false;
-  range->first = (static_cast<unsigned long long>(overlapped->OffsetHigh) << 32) | overlapped->Offset;
+  range->first =
+      (static_cast<unsigned long long>(overlapped->OffsetHigh) << 32) | overlapped->Offset;
   range->second = (static_cast<unsigned long long>(high) << 32) | low;
   // Linux takes signed 64-bit offsets.
-  return range->first <= 0x7fffffffffffffffULL && range->second <= 0x7fffffffffffffffULL - range->first;
+  return range->first <= 0x7fffffffffffffffULL &&
+         range->second <= 0x7fffffffffffffffULL - range->first;
 }
 
 int setLock(int fd, short type, const Range& range, bool wait) {
@@ -81,8 +83,8 @@ BOOL LockFileEx(HANDLE hFile, DWORD dwFlags, DWORD, DWORD nNumberOfBytesToLockLo
 BOOL UnlockFileEx(HANDLE hFile, DWORD, DWORD nNumberOfBytesToUnlockLow,
                   DWORD nNumberOfBytesToUnlockHigh, LPOVERLAPPED lpOverlapped) {
   Range range;
-  auto file = callTarget(hFile, nNumberOfBytesToUnlockLow, nNumberOfBytesToUnlockHigh,
-                         lpOverlapped, &range);
+  auto file = callTarget(hFile, nNumberOfBytesToUnlockLow, nNumberOfBytesToUnlockHigh, lpOverlapped,
+                         &range);
   if (!file) return FALSE;
   auto held = std::find(file->locks.begin(), file->locks.end(), range);
   if (held == file->locks.end()) return fail(ERROR_NOT_LOCKED, FALSE);

@@ -3,6 +3,7 @@
 #include "HostRun.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +13,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "vex_test_support.h"
 
@@ -130,8 +129,8 @@ std::vector<HostRun> HostFolder::runTogether(const std::vector<std::vector<std::
 bool HostFolder::setUserOptions(const std::map<std::string, unsigned long>& numbers) const {
   vextest::ScopedEnv registry("VEXTRA_REGISTRY", registryFile().c_str());
   HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, nullptr, 0,
-                      KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, nullptr, 0, KEY_WRITE,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
     return false;
   bool stored = true;
   for (const auto& [name, number] : numbers) {
@@ -158,8 +157,8 @@ fs::path HostFolder::pluginCopy(const std::vector<std::string>& languageLibrarie
 }
 
 std::unique_ptr<HostFolder> folderForThisTest(const std::vector<std::string>& examples) {
-  auto folder = std::make_unique<HostFolder>(
-      testing::UnitTest::GetInstance()->current_test_info()->name());
+  auto folder =
+      std::make_unique<HostFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
   for (const std::string& name : examples)
     fs::copy_file(vextest::sourceDir() / "examples" / name, folder->dir() / name);
   return folder;

@@ -57,7 +57,9 @@ TEST_F(FailureInjection, KillEndsTheProcessAtTheCall) {
 
 TEST_F(FailureInjection, TextAddsEachEntry) {
   std::string error;
-  ASSERT_TRUE(vexctl::injectionsLoad("ProMdlLoad:2:-4; a:1:throw;VXScene::serialize:0:throw-std", &error)) << error;
+  ASSERT_TRUE(
+      vexctl::injectionsLoad("ProMdlLoad:2:-4; a:1:throw;VXScene::serialize:0:throw-std", &error))
+      << error;
   int status = 0;
   EXPECT_FALSE(vexctl::injected("ProMdlLoad", &status));
   EXPECT_TRUE(vexctl::injected("ProMdlLoad", &status));
@@ -84,11 +86,11 @@ TEST_P(MalformedInjectionText, IsRefusedWholeWithTheEntryNamed) {
   EXPECT_FALSE(vexctl::injected("ProMdlLoad", nullptr));
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, MalformedInjectionText,
-                         testing::Values(BadText{"NoFields", "ProMdlLoad", "CALL:N:WHAT"},
-                                         BadText{"NoCall", ":1:-1", "no call name"},
-                                         BadText{"NotANumber", "ProMdlLoad:x:-1", "count of calls"},
-                                         BadText{"Negative", "ProMdlLoad:-2:-1", "count of calls"},
-                                         BadText{"UnknownWhat", "ProMdlLoad:1:maybe",
-                                                 "neither a status"}),
-                         [](const testing::TestParamInfo<BadText>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MalformedInjectionText,
+    testing::Values(BadText{"NoFields", "ProMdlLoad", "CALL:N:WHAT"},
+                    BadText{"NoCall", ":1:-1", "no call name"},
+                    BadText{"NotANumber", "ProMdlLoad:x:-1", "count of calls"},
+                    BadText{"Negative", "ProMdlLoad:-2:-1", "count of calls"},
+                    BadText{"UnknownWhat", "ProMdlLoad:1:maybe", "neither a status"}),
+    [](const testing::TestParamInfo<BadText>& info) { return info.param.name; });

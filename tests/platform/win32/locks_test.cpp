@@ -15,9 +15,7 @@ namespace {
 
 class FileLocks : public testing::Test {
  protected:
-  void SetUp() override {
-    path_ = "Z:" + (vextest::makeDir("locks") / "list.lock").string();
-  }
+  void SetUp() override { path_ = "Z:" + (vextest::makeDir("locks") / "list.lock").string(); }
   HANDLE open() const {
     HANDLE h = CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);

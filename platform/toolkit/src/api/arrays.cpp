@@ -1,12 +1,13 @@
 // Toolkit arrays and the freeing of string arrays the host hands out. The host's own code uses
 // the arrays through vexhost::array*, which failure injection does not reach.
+#include "host/Arrays.h"
+
 #include <ProArray.h>
 #include <ProUtil.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "host/Arrays.h"
 #include "host/HostCall.h"
 
 namespace {

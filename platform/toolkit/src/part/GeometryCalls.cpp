@@ -283,11 +283,13 @@ ProError ProEdgeTessellationGet(ProEdge edge, Pro3dPnt** points, ProSurface neig
   std::vector<double> ts;
   edgePolyline(*e, &pts, &ts);
   ProArray pa = nullptr, ta = nullptr;
-  if (vexhost::arrayAlloc(0, sizeof(Pro3dPnt), 16, &pa) != PRO_TK_NO_ERROR) return PRO_TK_OUT_OF_MEMORY;
+  if (vexhost::arrayAlloc(0, sizeof(Pro3dPnt), 16, &pa) != PRO_TK_NO_ERROR)
+    return PRO_TK_OUT_OF_MEMORY;
   for (const auto& p : pts) vexhost::arrayAdd(&pa, PRO_VALUE_UNUSED, 1, p.data());
   *points = static_cast<Pro3dPnt*>(pa);
   if (params) {
-    if (vexhost::arrayAlloc(0, sizeof(double), 16, &ta) != PRO_TK_NO_ERROR) return PRO_TK_OUT_OF_MEMORY;
+    if (vexhost::arrayAlloc(0, sizeof(double), 16, &ta) != PRO_TK_NO_ERROR)
+      return PRO_TK_OUT_OF_MEMORY;
     for (double t : ts) vexhost::arrayAdd(&ta, PRO_VALUE_UNUSED, 1, &t);
     *params = static_cast<double*>(ta);
   }
