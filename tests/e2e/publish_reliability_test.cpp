@@ -91,7 +91,8 @@ TEST_F(ReliabilityInHost, AKilledPublishFlagsOnlyTheNextOneThatEndsWell) {
 }
 
 // One host failure injected into a publish of the plate's six configurations, on each road.
-enum class Road { Headless, Interactive };
+// The interactive roads: every configuration, or (family-table option 1) the instances alone.
+enum class Road { Headless, Interactive, InteractiveFamilyTable };
 
 struct InjectedCase {
   const char* name;
@@ -122,7 +123,8 @@ class InjectedFailure : public ReliabilityInHost, public testing::WithParamInter
     }
     // All configurations without a dialog, as the user chose in the options.
     EXPECT_TRUE(folder_->setUserOptions(
-        {{"part_config_dialog_option", 2}, {"part_family_table_option", 3}}));
+        {{"part_config_dialog_option", 2},
+         {"part_family_table_option", c.road == Road::InteractiveFamilyTable ? 1 : 3}}));
     *written = dir() / "seen.vprt";
     env["VEXTRA_VIEWER"] = PUBLISH_TEST_VIEWER;
     env["VEXTRA_TEST_VIEWER_COPY"] = written->string();
@@ -144,7 +146,7 @@ TEST_P(InjectedFailure, FailsThePublishOrNamesWhatWasLeftOut) {
   EXPECT_NE(all.find(c.told), std::string::npos) << all;
   if (c.configurations.empty()) {
     if (c.road == Road::Headless) EXPECT_EQ(vextest::readFile(written), "older file");
-    if (c.road == Road::Interactive) EXPECT_FALSE(fs::exists(written));
+    if (c.road != Road::Headless) EXPECT_FALSE(fs::exists(written));
     return;
   }
   std::vector<std::string> names;
@@ -191,7 +193,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "CONFIGURATION_LEFT_OUT: The configuration PLATE_THIN [ NO_CORNER_HOLES ]"},
         InjectedCase{"InteractiveRepresentationNotActivated", Road::Interactive,
                      "ProPartSimprepRetrieve:2:-1", 0, allBut("Default [ NO_CORNER_HOLES ]"),
-                     "CONFIGURATION_LEFT_OUT: The configuration Default [ NO_CORNER_HOLES ]"}),
+                     "CONFIGURATION_LEFT_OUT: The configuration Default [ NO_CORNER_HOLES ]"},
+        InjectedCase{"FamilyTableInstanceNotRetrieved",
+                     Road::InteractiveFamilyTable,
+                     "ProFaminstanceRetrieve:1:-1",
+                     0,
+                     {"Default", "PLATE_PLAIN"},
+                     "CONFIGURATION_LEFT_OUT: The configuration PLATE_THIN"},
+        InjectedCase{"FamilyTableTessellationRefused",
+                     Road::InteractiveFamilyTable,
+                     "ProPartTessellate:2:-1",
+                     0,
+                     {},
+                     "CONFIGURATION_FAILED: The configuration PLATE_THIN"}),
     [](const testing::TestParamInfo<InjectedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
