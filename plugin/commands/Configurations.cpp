@@ -29,6 +29,7 @@
 #include "ProEResources.h"
 #include "PublishOptions.h"
 #include "PublishPipeline.h"
+#include "SaveVextra.h"
 #include "WriteViewerFile.h"
 
 namespace {
@@ -64,9 +65,10 @@ ProError acceptAllFilter(ProFaminstance*, ProAppData) {
   return PRO_TK_NO_ERROR;
 }
 
+// The count of a host array (0 without one); -1 when the host could not tell it.
 int arraySize(void* array) {
   int n = 0;
-  if (array && ProArraySizeGet(array, &n) != PRO_TK_NO_ERROR) n = 0;
+  if (array && ProArraySizeGet(array, &n) != PRO_TK_NO_ERROR) return -1;
   return n;
 }
 
@@ -100,6 +102,26 @@ ActiveRep readActiveRep(ProMdl model) {
   active.name = repName(model, active.rep.id, &read);
   if (!read) active.name = active.rep.id == -1 ? "Master Rep" : "";
   return active;
+}
+
+// What a road knowingly leaves out: each element is named to the user as it goes, and the
+// road's result says that the file is not whole.
+class LeftOut {
+ public:
+  void add(const char* key, const ProEString& what) {
+    showWarning(key, what);
+    ++count_;
+  }
+  bool any() const { return count_ > 0; }
+
+ private:
+  int count_ = 0;
+};
+
+// A configuration whose translation failed fails the publish: nothing is written.
+void failedConfiguration(const ProEString& name) {
+  showWarning("IDS_PM_CONFIGURATION_FAILED", name);
+  showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
 }
 
 // What a configuration road changed in the host, put back when the road ends, however it ends:
@@ -260,25 +282,42 @@ bool readCurrent(Sources& s) {
   return true;
 }
 
-// Steps A1 to A4.
-void collectSources(Sources& s, HostRestorer& host) {
-  collectSimpreps(s.document, &host.reps);
-  int n = arraySize(host.reps);
+// A visit that found nothing is no failure.
+bool visitFailed(ProError status) {
+  return status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND;
+}
+
+// Steps A1 to A4. Representations and instances the host could not list are named to the user.
+void collectSources(Sources& s, HostRestorer& host, LeftOut& leftOut) {
+  int n = 0;
+  if (visitFailed(collectSimpreps(s.document, &host.reps)) || (n = arraySize(host.reps)) < 0) {
+    leftOut.add("IDS_PM_REPRESENTATIONS_NOT_LISTED", s.document->getName());
+    n = 0;
+  }
   s.repNames = {"Master Rep"};
   if ((s.type == PRO_MDL_PART && n > 0) || (s.type == PRO_MDL_ASSEMBLY && n > 1)) {
     for (int k = 0; k < n; ++k) {
       bool read = false;
       ProEString name = repName(s.model, host.reps[k].id, &read);
-      if (!read) continue;
+      if (!read) {
+        leftOut.add("IDS_PM_REPRESENTATION_LEFT_OUT", ProEString("%d", host.reps[k].id));
+        continue;
+      }
       s.reps.push_back({host.reps[k], name});
       s.repNames.push_back(name);
     }
   }
   ProFamtable table{};
-  if (ProFamtableInit(s.model, &table) == PRO_TK_NO_ERROR &&
-      ProFamtableCheck(&table) == PRO_TK_NO_ERROR)
-    collectFamInstances(&table, &host.instances);
+  ProError status = ProFamtableInit(s.model, &table);
+  if (status == PRO_TK_NO_ERROR) {
+    status = ProFamtableCheck(&table);
+    if (status == PRO_TK_NO_ERROR) status = collectFamInstances(&table, &host.instances);
+  }
   s.instanceCount = arraySize(host.instances);
+  if (visitFailed(status) || s.instanceCount < 0) {
+    leftOut.add("IDS_PM_INSTANCES_NOT_LISTED", s.document->getName());
+    s.instanceCount = 0;
+  }
   ProFamtable check{};
   ProMdl model = s.model;
   s.familyNames = {hasFamilyTable(&model, check) ? ProEString("Default") : s.document->getName()};
@@ -286,50 +325,59 @@ void collectSources(Sources& s, HostRestorer& host) {
     s.familyNames.push_back(ProEString(host.instances[k].name));
 }
 
-void activateMaster(ProMdl model) {
+// True when the master representation is active on the model now.
+bool activateMaster(ProMdl model) {
   ProSimprep master{};
-  if (ProSimprepInit(nullptr, -1, static_cast<ProSolid>(model), &master) == PRO_TK_NO_ERROR) {
-    ProSimprepActivate(static_cast<ProSolid>(model), &master);
-    ProSolidDisplay(static_cast<ProSolid>(model));
-  }
+  if (ProSimprepInit(nullptr, -1, static_cast<ProSolid>(model), &master) != PRO_TK_NO_ERROR ||
+      ProSimprepActivate(static_cast<ProSolid>(model), &master) != PRO_TK_NO_ERROR)
+    return false;
+  ProSolidDisplay(static_cast<ProSolid>(model));
+  return true;
 }
 
 // Brings part `m` into its master representation, unless it is in it already. An instance the
 // user has open may be in another one, which would publish its geometry under the master's name.
-void useMasterPart(HostRestorer& host, ProMdl& m) {
-  if (readActiveRep(m).type == PRO_SIMPREP_MASTER_REP) return;
+// False when the host could not.
+bool useMasterPart(HostRestorer& host, ProMdl& m) {
+  if (readActiveRep(m).type == PRO_SIMPREP_MASTER_REP) return true;
   host.keepRepresentation(m);
-  ProEString path = documentOf(m)->getFullPathName(true, true);
+  ProEDocument* document = documentOf(m);
+  ProEString path = document ? document->getFullPathName(true, true) : ProEString();
   ProPart part = nullptr;
-  if (ProPartSimprepRetrieve(path.getWideString(), PRO_SIMPREP_MASTER_REP, nullptr, &part) ==
-          PRO_TK_NO_ERROR &&
-      part)
-    m = reinterpret_cast<ProMdl>(part);
+  if (path.IsEmpty() ||
+      ProPartSimprepRetrieve(path.getWideString(), PRO_SIMPREP_MASTER_REP, nullptr, &part) !=
+          PRO_TK_NO_ERROR ||
+      !part)
+    return false;
+  m = reinterpret_cast<ProMdl>(part);
+  return true;
 }
 
 // Brings model `m` (the generic or a retrieved instance) into representation r, the master
 // for r = 0; the host keeps what it changes, to put it back. Assembly representations other
-// than the master come with assemblies.
-void selectRepresentation(Sources& s, HostRestorer& host, ProMdl& m, int r, bool assemblySteps) {
+// than the master come with assemblies. False when the host could not: the model would be
+// published under the representation's name in another one.
+bool selectRepresentation(Sources& s, HostRestorer& host, ProMdl& m, int r, bool assemblySteps) {
   const ProEString& name = s.repNames[r];
   if (s.type == PRO_MDL_ASSEMBLY && assemblySteps && r == 0) {
     if (readActiveRep(m).name.CompareNoCase(name.GetString()) != 0) {
       host.keepRepresentation(m);
-      activateMaster(m);
+      if (!activateMaster(m)) return false;
     }
   }
-  if (s.type != PRO_MDL_PART) return;
-  if (r == 0) {
-    useMasterPart(host, m);
-    return;
-  }
+  if (s.type != PRO_MDL_PART) return true;
+  if (r == 0) return useMasterPart(host, m);
   host.keepRepresentation(m);
-  ProEString path = documentOf(m)->getFullPathName(true, true);
+  ProEDocument* document = documentOf(m);
+  ProEString path = document ? document->getFullPathName(true, true) : ProEString();
   ProPart part = nullptr;
-  if (ProPartSimprepRetrieve(path.getWideString(), PRO_SIMPREP_USER_DEFINED, name.getWideString(),
-                             &part) == PRO_TK_NO_ERROR &&
-      part)
-    m = reinterpret_cast<ProMdl>(part);
+  if (path.IsEmpty() ||
+      ProPartSimprepRetrieve(path.getWideString(), PRO_SIMPREP_USER_DEFINED, name.getWideString(),
+                             &part) != PRO_TK_NO_ERROR ||
+      !part)
+    return false;
+  m = reinterpret_cast<ProMdl>(part);
+  return true;
 }
 
 // One configuration's state of the host is another state of the same host items: wrappers of
@@ -432,7 +480,7 @@ std::vector<ItemData> showFamilyTableDlg(bool& useCurrentOnly, bool& useSelected
                                          ProFaminstance* instances, bool& rememberChoice) {
   logEntry("showFamilyTableDlg");
   std::vector<ItemData> items{ItemData("Default")};
-  int n = arraySize(instances);
+  int n = std::max(arraySize(instances), 0);  // a count the host cannot tell: no instances
   for (int k = 0; k < n; ++k) items.emplace_back(ProEString(instances[k].name).GetString());
   if (showDialog(1, useCurrentOnly, useSelectedOnly, rememberChoice, items) != kDlgAccepted)
     return {};
@@ -460,9 +508,13 @@ ProEString createPreviewBitmap(ProMdl model) {
     if (ProWindowRefit(window) == PRO_TK_NO_ERROR) {
       ProEString folder;
       path = getTempFile("bmp", folder);
-      if (!path.IsEmpty())
-        ProRasterFileWrite(window, PRORASTERDEPTH_24, 8.0, 6.0, 100, PRORASTERTYPE_BMP,
-                           path.getWideString());
+      // An image the host did not write is no preview: the path would name a missing file.
+      if (!path.IsEmpty() &&
+          ProRasterFileWrite(window, PRORASTERDEPTH_24, 8.0, 6.0, 100, PRORASTERTYPE_BMP,
+                             path.getWideString()) != PRO_TK_NO_ERROR) {
+        DeleteFileA(path.GetString());
+        path = ProEString();
+      }
     }
   } catch (...) {
     ProWindowCurrentSet(previous);
@@ -496,7 +548,8 @@ int publishConfigurations(VXScene* scene) {
   if (isPart && s.activeType == PRO_SIMPREP_MASTER_REP && option == 1)
     return processFamilyTable(s.model, scene);
 
-  collectSources(s, host);
+  LeftOut leftOut;
+  collectSources(s, host, leftOut);
   int F = static_cast<int>(s.familyNames.size());
   int R = static_cast<int>(s.repNames.size());
   std::vector<ItemData> familyItems;
@@ -563,26 +616,37 @@ int publishConfigurations(VXScene* scene) {
     if (!chosen && useSelectedOnly) continue;
     int f = static_cast<int>(i) / R;
     int r = static_cast<int>(i) % R;
+    ProEString name(item.getId());
     ProMdl m = s.model;
-    if (f > 0 && host.retrieveInstance(f - 1, &m) != PRO_TK_NO_ERROR) continue;
+    if (f > 0 && host.retrieveInstance(f - 1, &m) != PRO_TK_NO_ERROR) {
+      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", name);
+      continue;
+    }
     if (assembly || f > 0 || r > 0) dropWrappers();
-    selectRepresentation(s, host, m, r, option != 1);
-    if (!m) continue;
-    ProEDocument* document = documentOf(m);
-    if (!document) continue;
+    ProEDocument* document = nullptr;
+    if (!selectRepresentation(s, host, m, r, option != 1) || !m || !(document = documentOf(m))) {
+      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", name);
+      continue;
+    }
     ProEString preview;
     if (previews) {
       preview = createPreviewBitmap(m);
       host.previews.push_back(preview);
       if (option == 1 && s.repNames[r].CompareNoCase(s.activeName.GetString()) != 0) continue;
+      if (preview.IsEmpty()) leftOut.add("IDS_PM_PREVIEW_LEFT_OUT", name);
     }
-    if (document->populateScene(scene, item.getId(), preview)) ++populated;
+    if (!document->populateScene(scene, name, preview)) {
+      failedConfiguration(name);
+      return 0;
+    }
+    ++populated;
   }
 
   if (nothingPopulated(populated)) return 0;
   // The wrappers of the configurations may be gone: the current document is fetched again.
-  write_vmodel(app.getCurrent(), scene);
+  bool written = write_vmodel(app.getCurrent(), scene);
   if (previews) scene->releaseBMPHandle();
+  if (written && leftOut.any()) showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
   return 0;
 }
 
@@ -614,8 +678,14 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
   logEntry("publishFamilyTableInstances");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   HostRestorer host;
-  collectFamInstances(table, &host.instances);
-  int n = arraySize(host.instances);
+  LeftOut leftOut;
+  int n = 0;
+  if (visitFailed(collectFamInstances(table, &host.instances)) ||
+      (n = arraySize(host.instances)) < 0) {
+    ProEDocument* current = ProEApp::getInstance().getCurrent();
+    leftOut.add("IDS_PM_INSTANCES_NOT_LISTED", current ? current->getName() : ProEString());
+    n = 0;
+  }
 
   bool publishDefault = true, previews = true, more = true;
   bool useCurrentOnly = false, useSelectedOnly = false, rememberChoice = false;
@@ -641,32 +711,46 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
 
   int populated = 0;
   if (publishDefault) {
+    ProEString path;
     if (previews) {
       ProEString folder;
-      ProEString path = getTempFile("bmp", folder);
+      path = getTempFile("bmp", folder);
       previewPaths.push_back(path);
       int window = -1;
       ProWindowCurrentGet(&window);
-      ProRasterFileWrite(window, PRORASTERDEPTH_24, 8.0, 6.0, 100, PRORASTERTYPE_BMP,
-                         path.getWideString());
-      if (document->populateScene(scene, "Default", path)) ++populated;
+      if (path.IsEmpty() ||
+          ProRasterFileWrite(window, PRORASTERDEPTH_24, 8.0, 6.0, 100, PRORASTERTYPE_BMP,
+                             path.getWideString()) != PRO_TK_NO_ERROR) {
+        leftOut.add("IDS_PM_PREVIEW_LEFT_OUT", "Default");
+        path = ProEString();
+      }
     } else {
-      if (document->populateScene(scene, "Default", "")) ++populated;
       more = false;
     }
+    if (!document->populateScene(scene, "Default", path)) {
+      failedConfiguration("Default");
+      return 0;
+    }
+    ++populated;
   }
 
   for (int i = 0; i < n && more; ++i) {
     ProFaminstance& instance = host.instances[i];
     if (useSelectedOnly && !getItemStatus(chosen, ProEString(instance.name))) continue;
+    ProEString instanceName(instance.name);
     ProMdl m = nullptr;
-    if (host.retrieveInstance(i, &m) != PRO_TK_NO_ERROR || !m) continue;
+    if (host.retrieveInstance(i, &m) != PRO_TK_NO_ERROR || !m) {
+      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", instanceName);
+      continue;
+    }
     int window = 0;
     bool ownWindow = ProMdlWindowGet(m, &window) != PRO_TK_E_NOT_FOUND;
     // The generic is published in its master representation on this road; so is each instance.
-    useMasterPart(host, m);
-    ProEDocument* instanceDocument = documentOf(m);
-    if (!instanceDocument) continue;
+    ProEDocument* instanceDocument = nullptr;
+    if (!useMasterPart(host, m) || !(instanceDocument = documentOf(m))) {
+      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", instanceName);
+      continue;
+    }
     ProMatrix own;
     ProViewMatrixGet(m, nullptr, own);
     ProViewMatrixSet(m, nullptr, generic);
@@ -680,22 +764,33 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
     };
     std::optional<ViewBack> viewBack;
     viewBack.emplace(m, &own);
+    ProEString configName = instanceDocument->getName();
+    ProEString path;
+    bool translate = true;
     if (previews) {
-      ProEString path = createPreviewBitmap(m);
-      if (!path.IsEmpty()) {
+      path = createPreviewBitmap(m);
+      // This road has no configuration without its preview.
+      if (path.IsEmpty()) {
+        leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", configName);
+        translate = false;
+      } else {
         previewPaths.push_back(path);
-        if (instanceDocument->populateScene(scene, instanceDocument->getName(), path)) ++populated;
       }
     } else {
-      if (instanceDocument->populateScene(scene, instanceDocument->getName(), "")) ++populated;
       more = false;
     }
+    if (translate && !instanceDocument->populateScene(scene, configName, path)) {
+      failedConfiguration(configName);
+      return 0;
+    }
+    if (translate) ++populated;
     viewBack.reset();
     if (!ownWindow) host.eraseNow(instance);
   }
 
   if (nothingPopulated(populated)) return 0;
-  write_vmodel(app.getCurrent(), scene);
+  if (write_vmodel(app.getCurrent(), scene) && leftOut.any())
+    showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
   return 0;
 }
 
@@ -708,10 +803,14 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
   if (s.activeName.CompareNoCase("Master Rep") != 0 && s.activeType != PRO_SIMPREP_MASTER_REP)
     return batchPublishDefaultConfiguration(scene, options);
 
-  collectSources(s, host);
+  LeftOut leftOut;
+  collectSources(s, host, leftOut);
   int F = static_cast<int>(s.familyNames.size());
   int R = static_cast<int>(s.repNames.size());
-  if (F == 1 && R == 1) return batchPublishDefaultConfiguration(scene, options);
+  if (F == 1 && R == 1) {
+    int result = batchPublishDefaultConfiguration(scene, options);
+    return result == 0 && leftOut.any() ? kSaveIncomplete : result;
+  }
 
   // (name, family entry, representation). With option 1 each family entry is published in the
   // master representation, so that its name and its model agree.
@@ -740,19 +839,31 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
   int populated = 0;
   for (const Entry& entry : entries) {
     ProMdl m = s.model;
-    if (entry.f > 0 && host.retrieveInstance(entry.f - 1, &m) != PRO_TK_NO_ERROR) continue;
+    if (entry.f > 0 && host.retrieveInstance(entry.f - 1, &m) != PRO_TK_NO_ERROR) {
+      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", entry.name);
+      continue;
+    }
     if (assembly || entry.f > 0 || entry.r > 0) dropWrappers();
-    selectRepresentation(s, host, m, entry.r, true);
-    if (!m) continue;
-    ProEDocument* document = documentOf(m);
-    if (!document) continue;
+    ProEDocument* document = nullptr;
+    if (!selectRepresentation(s, host, m, entry.r, true) || !m || !(document = documentOf(m))) {
+      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", entry.name);
+      continue;
+    }
     ProEString preview = createPreviewBitmap(m);
     host.previews.push_back(preview);
-    if (document->populateScene(scene, entry.name, preview)) ++populated;
+    if (preview.IsEmpty()) leftOut.add("IDS_PM_PREVIEW_LEFT_OUT", entry.name);
+    if (!document->populateScene(scene, entry.name, preview)) {
+      failedConfiguration(entry.name);
+      return 1;
+    }
+    ++populated;
   }
 
   if (nothingPopulated(populated)) return 1;
   OUTCOME outcome = batch_write_vmodel(app.getCurrent(), scene, options);
   scene->releaseBMPHandle();
-  return outcome == VX_SUCCESS ? 0 : 1;
+  if (outcome != VX_SUCCESS) return 1;
+  if (!leftOut.any()) return 0;
+  showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
+  return kSaveIncomplete;
 }

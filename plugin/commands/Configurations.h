@@ -24,7 +24,9 @@ int publishConfigurations(VXScene* scene);
 int processFamilyTable(ProMdl model, VXScene* scene);
 int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
                                 std::vector<ProEString>& previewPaths);
-// Non-interactive road: all configurations with previews; 0 when the file was written, else 1.
+// Non-interactive road: all configurations with previews; 0 when the file was written whole,
+// kSaveIncomplete when it was written without configurations or previews the host could not give
+// (each named to the user), else 1 (nothing written).
 int batchPublishConfigurations(VXScene* scene, PublishOptions* options);
 
 // The configuration dialog over `items`; the chosen ticks are written back. 0 when accepted.

@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "Configurations.h"
+#include "CrashGuard.h"
 #include "EntryGuard.h"
 #include "EntryLog.h"
 #include "FileTypes.h"
@@ -94,31 +95,15 @@ int v_Publish_vModel() {
   logEntry("v_Publish_vModel");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
 
-  std::vector<ProEString> crashList;
-  bool lineAdded = false;
-  bool publishing = false;
-  auto removeRunLine = [&] {
-    if (!lineAdded) return;
-    crashList.pop_back();
-    settings->updateCrashFile(crashList);
-  };
+  ProEExportSettings::PasswordWipe passwordWipe;
+  // Sets the previous-export-crashed flag for this run only, and clears it when the run ends.
+  // It asks the host for the model's name, so it is made under the handlers.
+  std::optional<CrashGuard> crashGuard;
   int result = -1;
   SceneHolder holder;
   std::optional<ProELocaleGuard> locale;
   try {
-    // The crash guard asks the host too, so it runs under the handlers.
-    ProEString model = settings->getCurrentModelName();
-    crashList = settings->readCrashFile();
-    for (const ProEString& entry : crashList) {
-      if (entry.CompareNoCase(model.GetString()) == 0) {
-        settings->setPrevExportCrashed(true);
-        break;
-      }
-    }
-    crashList.push_back(model);
-    lineAdded = true;
-    settings->writeCrashFile(crashList);
-    publishing = true;
+    crashGuard.emplace(*settings, settings->getCurrentModelName());
 
     locale.emplace();
     ProEObjectRegistry::getInstance().clear();
@@ -132,7 +117,7 @@ int v_Publish_vModel() {
       holder.scene = nullptr;
       locale.reset();
       showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-      removeRunLine();
+      crashGuard->endNormally(false);
       return -1;
     }
 
@@ -183,9 +168,9 @@ int v_Publish_vModel() {
     }
     showMessage("");
   }
-  // Only a run that died or threw in the publish keeps its line: a cancelled dialog or a failed
-  // crash guard is no crash, and its line would flag the model's next export as one.
-  if (result == 0 || result == -1 || !publishing) removeRunLine();
+  // Only a run that died or threw in the publish keeps its line: a cancelled dialog is no crash,
+  // and its line would flag the model's next export as one.
+  if (crashGuard && (result == 0 || result == -1)) crashGuard->endNormally(result == 0);
   return result;
 }
 

@@ -12,9 +12,11 @@
 #include <vexcore/VXScene.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "Configurations.h"
+#include "CrashGuard.h"
 #include "EntryGuard.h"
 #include "EntryLog.h"
 #include "HostMessages.h"
@@ -134,6 +136,11 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   bool configs = o.version >= 200 && flag(o.exportConfigs);
 
   ProEString password;
+  // The settings hold the password for the run; this copy goes when this step ends.
+  struct WipeCopy {
+    ProEString& text;
+    ~WipeCopy() { text.wipe(); }
+  } wipeCopy{password};
   bool usePassword = o.version >= 200 && o.password;
   settings->setUsePassword(usePassword);
   if (usePassword) {
@@ -183,7 +190,14 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   ProMdl current = nullptr;
   app.getCurrent(current);
   ProMdlType type = PRO_MDL_UNUSED;
-  if (current) ProMdlTypeGet(current, &type);
+  // Without its type the model would take the road of a drawing, its configurations unasked.
+  if (!current || ProMdlTypeGet(current, &type) != PRO_TK_NO_ERROR) {
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    ProEObjectRegistry::getInstance().deleteAll();
+    VXScene::destroyScene(*scene);
+    *scene = nullptr;
+    return kSaveFailed;
+  }
   settings->setDocumentType(type);
 
   int road = configs && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
@@ -192,6 +206,7 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   ProEObjectRegistry::getInstance().deleteAll();
   VXScene::destroyScene(*scene);
   *scene = nullptr;
+  if (road == kSaveIncomplete) return kSaveIncomplete;
   return road == 0 ? kSaveDone : kSaveFailed;
 }
 
@@ -261,12 +276,12 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   logEntry("KTS_SAVE_VEXTRA");
   if (!outputPath || !options || !namesOutputFile(outputPath)) return kSaveBadArguments;
   ProEExportSettings* settings = ProEExportSettings::getInstance();
+  ProEExportSettings::PasswordWipe passwordWipe;
   // Not one of the user's options, but it would turn every later interactive assembly publish
   // into a part.
   bool exportAsPart = settings->isExportAsPart();
 
-  std::vector<ProEString> crashList;
-  bool lineAdded = false;
+  std::optional<CrashGuard> crashGuard;
   ProEOptionSnapshot snapshot;
   bool snapshotTaken = false;
   int result = kSaveFailed;
@@ -276,18 +291,8 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   bool entryFailed = false;
   VXScene* scene = nullptr;
   try {
-    // Crash guard: a line of this model left from an earlier run means that run never ended.
-    ProEString modelName = settings->getCurrentModelName();
-    crashList = settings->readCrashFile();
-    for (const ProEString& entry : crashList) {
-      if (entry.CompareNoCase(modelName) == 0) {
-        settings->setPrevExportCrashed(true);
-        break;
-      }
-    }
-    crashList.push_back(modelName);
-    lineAdded = true;
-    settings->writeCrashFile(crashList);
+    // A line of this model left from an earlier run means that run never ended.
+    crashGuard.emplace(*settings, settings->getCurrentModelName());
 
     showMessage(nullptr);
     settings->setExportMode(kExportModeHeadless);
@@ -318,16 +323,12 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   settings->setExportMode(-1);
   if (snapshotTaken) restoreOptionSnapshot(snapshot);
   settings->setExportAsPart(exportAsPart);
-  // The flag was about this model; a run that wrote nothing must not hand it to the next one.
-  settings->setPrevExportCrashed(false);
   try {
     showMessage(nullptr);
     // Only a run that never came back (here: an exception in the publish) counts as a crash of
     // the model; a refused password, a failed write or a failure of the entry itself does not.
-    if (lineAdded && !crashed) {
-      crashList.pop_back();
-      settings->updateCrashFile(crashList);
-    }
+    if (crashGuard && !crashed)
+      crashGuard->endNormally(result == kSaveDone || result == kSaveIncomplete);
   } catch (...) {
     entryFailed = true;
   }
@@ -335,6 +336,7 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
     reportExportFailure();  // after the clearing, so that it stays
     return kSaveFailed;
   }
-  if (result == kSaveDone || result == kSavePasswordRefused) return result;
+  if (result == kSaveDone || result == kSavePasswordRefused || result == kSaveIncomplete)
+    return result;
   return kSaveFailed;
 }

@@ -21,6 +21,9 @@ inline constexpr int kSaveDone = 0;
 inline constexpr int kSaveFailed = 1;
 inline constexpr int kSaveNoVersionStamp = 2;
 inline constexpr int kSaveBadArguments = 3;
+// Written, but without configurations or previews that the host could not give; each is named
+// in the message area and on standard error.
+inline constexpr int kSaveIncomplete = 4;
 inline constexpr int kSavePasswordRefused = 7;
 
 // Checks the model's version stamp, makes it the current model and publishes it. An exception

@@ -229,7 +229,7 @@ OUTCOME save_as_exe(VXScene* scene, const ProEString& target, const ProEString& 
   return converted ? VX_SUCCESS : VX_FAILURE;
 }
 
-void write_vmodel(ProEDocument* document, VXScene* scene) {
+bool write_vmodel(ProEDocument* document, VXScene* scene) {
   logEntry("write_vmodel");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   ExportParams params;
@@ -263,7 +263,7 @@ void write_vmodel(ProEDocument* document, VXScene* scene) {
     params.stl = settings->isExportSTL() ? 1 : 0;
     if (fileExists(output) && (GetFileAttributesA(output.GetString()) & FILE_ATTRIBUTE_READONLY)) {
       showMessage("IDS_PM_PATH_WO_WRITE_PERMISSION", output);
-      return;
+      return false;
     }
     if (saveType == 0) {
       scene->setDisplayFileName(output.GetString());
@@ -281,6 +281,7 @@ void write_vmodel(ProEDocument* document, VXScene* scene) {
   } else {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
   }
+  return outcome == VX_SUCCESS;
 }
 
 OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOptions* options) {

@@ -15,8 +15,8 @@ struct PublishOptions;
 // Fills the parameters from the settings and the document.
 void initExportParams(ProEDocument* document, ExportParams& params);
 // Interactive writer: publishes to the viewer (export mode 1) or saves under the settings'
-// output name; tells the user the outcome.
-void write_vmodel(ProEDocument* document, VXScene* scene);
+// output name; tells the user the outcome, and returns whether the file was written.
+bool write_vmodel(ProEDocument* document, VXScene* scene);
 // Non-interactive writer driven by the record; the outcome of the write (1 success).
 OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOptions* options);
 // Adds the settings' image stamp to the scene when its image exists.

@@ -5,10 +5,25 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
+
+#include "ProEExportSettings.h"
 
 int showMessage(const char* key, const ProEString& argument) {
   if (key == nullptr || *key == '\0') return ProMessageClear();
   return ProMessageDisplay(L"pm_messages.txt", key, argument.getWideString());
+}
+
+int showWarning(const char* key, const ProEString& argument) {
+  int status = showMessage(key, argument);
+  if (!key || !*key || ProEExportSettings::getInstance()->getExportMode() != 3) return status;
+  ProLine line = L"";
+  if (ProMessageToBuffer(line, L"pm_messages.txt", key, argument.getWideString()) !=
+      PRO_TK_NO_ERROR)
+    return status;
+  std::fprintf(stderr, "Vextra: %s\n", ProEString(line).GetString());
+  std::fflush(stderr);
+  return status;
 }
 
 int getFormatArgCount(const ProEString& text) {

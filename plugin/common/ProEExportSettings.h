@@ -77,6 +77,19 @@ class ProEExportSettings {
   // Held for the running export only; never written anywhere.
   ProEString getPassword() const { return password_; }
   void setPassword(const ProEString& value) { password_ = value; }
+  // Ends the password's use: the text is overwritten and emptied, the use-password flag cleared.
+  void wipePassword() {
+    password_.wipe();
+    usePassword_ = false;
+  }
+  // Wipes the password when a publish run ends, however it ends.
+  class PasswordWipe {
+   public:
+    PasswordWipe() = default;
+    PasswordWipe(const PasswordWipe&) = delete;
+    PasswordWipe& operator=(const PasswordWipe&) = delete;
+    ~PasswordWipe() { getInstance()->wipePassword(); }
+  };
   ProEString getLastBmpPath() const { return lastBmpPath_; }
   void setLastBmpPath(const ProEString& value) { lastBmpPath_ = value; }
 

@@ -21,3 +21,16 @@ const wchar_t* ProEString::getWideString() const {
   updateWideString();
   return wide_.c_str();
 }
+
+void ProEString::wipe() {
+  int length = GetLength();
+  if (length > 0) {
+    volatile char* narrow = GetBuffer(length);
+    for (int i = 0; i < length; ++i) narrow[i] = '\0';
+    ReleaseBuffer(0);
+  }
+  volatile wchar_t* wide = wide_.data();
+  for (size_t i = 0; i < wide_.size(); ++i) wide[i] = L'\0';
+  wide_.clear();
+  Empty();
+}

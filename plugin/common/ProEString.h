@@ -57,6 +57,10 @@ class ProEString : public CString {
   // and is valid until the string is changed, converted again or destroyed.
   const wchar_t* getWideString() const;
 
+  // Overwrites the text and its wide copy with zeros where they are stored, then empties the
+  // string: for secrets that must not stay in memory after their use.
+  void wipe();
+
  private:
   // Derived from the narrow text on request; updating it does not change the string's value.
   mutable std::wstring wide_;

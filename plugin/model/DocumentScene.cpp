@@ -42,7 +42,13 @@ bool ProEDocument::populateScene(VXScene* scene, const ProEString& configName,
         configuration) {
       result = type == PRO_MDL_PART ? processPart(scene, configuration)
                                     : processAssembly(scene, configuration);
-      if (settings->isExportMassProperty(-1)) processMassProps(configuration);
+      // Mass properties that were asked for and did not reach the scene fail it too.
+      if (settings->isExportMassProperty(-1) && !processMassProps(configuration)) result = false;
+    } else {
+      Logger::getLogger(nullptr)->warn(
+          (ProEString("ProEDocument::populateScene: the scene did not make the configuration ") +
+           configName)
+              .GetString());
     }
   }
   ProEBodyHolder::getInstance().setTotalMassProps(MassProperties());
@@ -53,14 +59,14 @@ bool ProEDocument::processPart(VXScene* scene, VXConfiguration* configuration) {
   logEntry("ProEDocument::processPart");
   auto* part = dynamic_cast<ProEPart*>(this);
   if (!part) return false;
-  part->populateScene(scene, true);
+  // A configuration without the part's geometry is no translation of it.
+  if (!part->populateScene(scene, true)) return false;
   VXPart* scenePart = nullptr;
   // Nothing can be attached to a scene part that was not made.
   if (configuration->createPart(getName().GetString(), &scenePart, nullptr, false) != 1 ||
       !scenePart)
     return false;
-  ProEPartSceneCreator::populatePart(part, configuration, scenePart);
-  return true;
+  return ProEPartSceneCreator::populatePart(part, configuration, scenePart);
 }
 
 bool ProEDocument::processMassProps(VXConfiguration* configuration) {
@@ -73,8 +79,7 @@ bool ProEDocument::processMassProps(VXConfiguration* configuration) {
                                      model.center_of_gravity[2]));
   }
   if (getType() == PRO_MDL_ASSEMBLY) props.setText("");
-  configuration->addMassProp(props);
-  return true;
+  return configuration->addMassProp(props) == VX_SUCCESS;
 }
 
 bool ProEDocument::processAssembly(VXScene*, VXConfiguration*) {

@@ -31,10 +31,18 @@ class ProEArray {
 
   // 0 without an array, else the host's count.
   int size() const {
-    if (!array_) return 0;
     int count = 0;
-    ProArraySizeGet(static_cast<ProArray>(array_), &count);
+    readSize(&count);
     return count;
+  }
+  // The count as size() gives it; false when the host could not tell it (the count is then 0),
+  // for callers that must not take a failure for an empty array.
+  bool readSize(int* count) const {
+    *count = 0;
+    if (!array_) return true;
+    if (ProArraySizeGet(static_cast<ProArray>(array_), count) == PRO_TK_NO_ERROR) return true;
+    *count = 0;
+    return false;
   }
   // A copy of the element; callers stay below size().
   T operator[](int index) const { return array_[index]; }

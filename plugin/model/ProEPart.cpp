@@ -1,5 +1,6 @@
-// ProEPart: the part translation's entry (bodies, route choice, body records), the part's
-// appearance, the tessellation parameters and the whole-part tessellation.
+// ProEPart: the part translation's entry (bodies, route choice, body records, and whether the
+// geometry reached the scene), the part's appearance, the tessellation parameters and the
+// whole-part tessellation.
 #include "ProEPart.h"
 
 #include <ProConfigopt.h>
@@ -36,6 +37,15 @@ bool isEarlyBuild() {
          build.CompareNoCase("2005290") == 0;
 }
 
+// Logs which step lost the part's geometry; false, for the translation's result.
+bool readFailed(const char* step, int status) {
+  Logger::getLogger(nullptr)->warn(
+      ProEString("ProEPart::populateScene: %s failed (%d); the part is not translated", step,
+                 status)
+          .GetString());
+  return false;
+}
+
 }  // namespace
 
 double ProEPart::getMetreFactor() {
@@ -52,9 +62,12 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
   geometryBodyIndex_ = bodyIndex_ + 1;
   counter.value() += 2;
 
+  // A part whose geometry did not reach the scene must not be published as if it had.
+  bool translated = scene != nullptr;
   VXBody* faceBody = nullptr;
   if (scene)
     scene->createBody(ProEString("body%d", bodyIndex_).GetString(), &faceBody, 0, nullptr, false);
+  if (scene && !faceBody) translated = readFailed("VXScene::createBody", 0);
 
   bool textures = hasTextures();
   // Nothing is built on a body the scene did not make.
@@ -63,9 +76,14 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
       populateTexturedFaces(scene, faceBody, textures);
     } else {
       ProEPartTessellation record{tessellate(), this, bodyIndex_};
-      std::pair<double, double> params = getTessellationParams();
-      bool same = compareAppearance();
-      ProEPartSceneCreator::populateFaces(record, faceBody, params, same);
+      if (tessellationStatus_ != PRO_TK_NO_ERROR) {
+        translated = readFailed("ProPartTessellate", tessellationStatus_);
+      } else {
+        std::pair<double, double> params = getTessellationParams();
+        bool same = compareAppearance();
+        if (!ProEPartSceneCreator::populateFaces(record, faceBody, params, same))
+          translated = readFailed("ProEPartSceneCreator::populateFaces", 0);
+      }
       tessellation_ = ProEArray<ProSurfaceTessellationData>();  // the host's arrays go now
     }
   }
@@ -74,7 +92,11 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
   if (!curves_.empty() && scene) {
     scene->createBody(ProEString("geom%d", geometryBodyIndex_).GetString(), &curveBody, 1, nullptr,
                       false);
-    if (curveBody) ProEPartSceneCreator::populateCurves(this, curveBody);
+    if (curveBody) {
+      ProEPartSceneCreator::populateCurves(this, curveBody);
+    } else {
+      translated = readFailed("VXScene::createBody", 0);
+    }
   }
 
   if (faceBody && withDatumPlanes && ProEExportSettings::getInstance()->isExportDatums(-1))
@@ -98,7 +120,7 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
     // between configurations) must not be taken for this part's.
     holder.removeBody(geometryBodyIndex_);
   }
-  return true;
+  return translated;
 }
 
 bool ProEPart::getProps(ProESurfaceProps& props) {
@@ -129,8 +151,12 @@ ProEArray<ProSurfaceTessellationData> ProEPart::tessellate() {
   logEntry("ProEPart::tessellate");
   std::pair<double, double> params = getTessellationParams();
   ProSurfaceTessellationData* array = nullptr;
-  ProPartTessellate(static_cast<ProPart>(getModel()), params.first, params.second, PRO_B_TRUE,
-                    &array);
+  tessellationStatus_ = ProPartTessellate(static_cast<ProPart>(getModel()), params.first,
+                                          params.second, PRO_B_TRUE, &array);
+  if (tessellationStatus_ != PRO_TK_NO_ERROR && array) {
+    ProPartTessellationFree(&array);  // a failed call's array is not the part's
+    array = nullptr;
+  }
   tessellation_ = ProEArray<ProSurfaceTessellationData>(array, &ProPartTessellationFree);
   scaleTessellation(getMetreFactor());
   return tessellation_;

@@ -27,7 +27,9 @@ class ProEPart : public ProEComponent {
   ~ProEPart() override = default;
 
   // Builds the part's bodies in the scene (with its datum planes when asked) and stores their
-  // records in the body holder; the caller attaches them. Always true.
+  // records in the body holder; the caller attaches them. False when the part's geometry did not
+  // reach the scene whole: a body the scene did not make, a tessellation the host refused, a
+  // face the scene did not take.
   bool populateScene(VXScene* scene, bool withDatumPlanes);
 
   // Gathers once the invisible item ids, the visible curves and the datum planes.
@@ -43,7 +45,8 @@ class ProEPart : public ProEComponent {
   // Chord height (model units) and angle control (radians) from the export quality, held to
   // 0..100, and the outline's diagonal.
   std::pair<double, double> getTessellationParams();
-  // The whole part's tessellation, vertices in metres.
+  // The whole part's tessellation, vertices in metres; empty when the host refused it (the host's
+  // status is kept for populateScene).
   ProEArray<ProSurfaceTessellationData> tessellate();
   // Multiplies every vertex of the held tessellation by `factor`.
   void scaleTessellation(double factor);
@@ -90,4 +93,5 @@ class ProEPart : public ProEComponent {
   std::map<int, ProEDatumSurface*> datumSurfaces_;
   std::set<int> invisibleIds_;
   ProEArray<ProSurfaceTessellationData> tessellation_;
+  ProError tessellationStatus_ = PRO_TK_NO_ERROR;
 };

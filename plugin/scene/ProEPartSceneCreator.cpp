@@ -89,18 +89,21 @@ struct FaceArrays {
 
 }  // namespace
 
-void ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXBody* body,
+bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXBody* body,
                                          const std::pair<double, double>& params, bool same) {
   logEntry("ProEPartSceneCreator::populateFaces");
-  if (!body || !record.part) return;
+  if (!body || !record.part) return false;
+  bool whole = true;
   ProEColorMap colors;
   std::map<int, VXFace*> faces;
   int currentIsPart = -1;  // asked once, when a face first needs it
   FaceArrays arrays;
   std::vector<float> uv;
   ProSurfaceTessellationData* elements = record.tessellation.get();
+  int count = 0;
+  if (!record.tessellation.readSize(&count)) return false;
 
-  for (int i = 0; i < record.tessellation.size(); ++i) {
+  for (int i = 0; i < count; ++i) {
     const ProSurfaceTessellationData& element = elements[i];
     if (!arrays.fill(element)) continue;
     // Every surface starts from the default, so none inherits the surface before it.
@@ -123,15 +126,20 @@ void ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
     int listLength = static_cast<int>(arrays.list.size());
     auto found = faces.find(c);
     if (found != faces.end()) {
-      found->second->setFacets(n, arrays.vertices.data(), arrays.normals.data(), listLength,
-                               arrays.list.data(), 0);
+      if (found->second->setFacets(n, arrays.vertices.data(), arrays.normals.data(), listLength,
+                                   arrays.list.data(), 0) != VX_SUCCESS)
+        whole = false;
       if (textured) found->second->setTextureParams(name.GetString(), 1.0, n, uv.data(), transform);
       continue;
     }
     VXFace* face = nullptr;
-    if (body->createFace(&face, nullptr, false) != VX_SUCCESS || !face) continue;
-    face->setFacets(n, arrays.vertices.data(), arrays.normals.data(), listLength,
-                    arrays.list.data(), 0);
+    if (body->createFace(&face, nullptr, false) != VX_SUCCESS || !face) {
+      whole = false;
+      continue;
+    }
+    if (face->setFacets(n, arrays.vertices.data(), arrays.normals.data(), listLength,
+                        arrays.list.data(), 0) != VX_SUCCESS)
+      whole = false;
     if (textured)
       textured =
           face->setTextureParams(name.GetString(), 1.0, n, uv.data(), transform) == VX_SUCCESS;
@@ -148,6 +156,7 @@ void ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
     }
     faces[c] = face;
   }
+  return whole;
 }
 
 void ProEPartSceneCreator::tessellateSurface(ProEPart* part,
@@ -199,11 +208,14 @@ bool ProEPartSceneCreator::populatePart(ProEPart* part, VXConfiguration* configu
     part->getProps(props);
     if (optionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
   }
+  bool attached = true;
   if (scenePart) {
     scenePart->setAppearance(getFloatAppearance(props), false);
-    if (VXBody* body = holder.getBody(index)) scenePart->addBody(body);
-    if (VXBody* curves = holder.getBody(index + 1)) scenePart->addBody(curves);
+    if (VXBody* body = holder.getBody(index))
+      attached = scenePart->addBody(body) == VX_SUCCESS && attached;
+    if (VXBody* curves = holder.getBody(index + 1))
+      attached = scenePart->addBody(curves) == VX_SUCCESS && attached;
   }
   holder.addMassProps(index);
-  return true;
+  return attached;
 }

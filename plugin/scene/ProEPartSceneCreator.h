@@ -26,13 +26,14 @@ struct ProEPartTessellation {
 class ProEPartSceneCreator {
  public:
   // Gives the scene part the part's appearance, hole records and bodies, and adds the face
-  // body's mass properties to the total. Always true.
+  // body's mass properties to the total. False when the scene part did not take a body.
   static bool populatePart(ProEPart* part, VXConfiguration* configuration, VXPart* scenePart);
 
   // One scene face per colour index: surfaces with equal own appearances share a face, all
   // surfaces without one share the face of index -1. `same` false keeps the part's
-  // appearance and textures off the faces.
-  static void populateFaces(const ProEPartTessellation& tessellation, VXBody* body,
+  // appearance and textures off the faces. False when the scene did not make a face or take
+  // its triangles.
+  static bool populateFaces(const ProEPartTessellation& tessellation, VXBody* body,
                             const std::pair<double, double>& params, bool same);
 
   // The host's texture coordinates of one surface at the same parameters, one (u, v) pair per

@@ -28,27 +28,16 @@ using vextest::runProgram;
 class PublishInHost : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        std::make_unique<HostFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::copy_file(vextest::sourceDir() / "examples" / "plate.prt", dir() / "plate.prt");
+    folder_ = e2e::folderForThisTest({"plate.prt"});
     fs::create_directories(dir() / "tmp");
   }
   const fs::path& dir() const { return folder_->dir(); }
 
   // The part options of the configurations, as the user left them in the registry.
   void setPartOptions(DWORD configDialogOption, DWORD familyTableOption, DWORD exportStl = 1) {
-    vextest::ScopedEnv registry("VEXTRA_REGISTRY", folder_->registryFile().c_str());
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, nullptr, 0,
-                              KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    for (auto [name, value] : {std::pair{"part_config_dialog_option", configDialogOption},
-                               std::pair{"part_family_table_option", familyTableOption},
-                               std::pair{"export_stl", exportStl}})
-      ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                               sizeof value),
-                ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_TRUE(folder_->setUserOptions({{"part_config_dialog_option", configDialogOption},
+                                         {"part_family_table_option", familyTableOption},
+                                         {"export_stl", exportStl}}));
   }
 
   HostRun publish(const std::string& uiScript = "", bool killHost = false) {
@@ -199,7 +188,7 @@ TEST_F(PublishInHost, CancelledDialogHandsNothingOnAndLeavesNoCrashLine) {
   EXPECT_TRUE(tempFiles().empty());
 }
 
-TEST_F(PublishInHost, HostKilledInThePublishIsFlaggedInTheNextExport) {
+TEST_F(PublishInHost, HostKilledInThePublishIsFlaggedInTheNextExportOnly) {
   setPartOptions(1, 3);
   HostRun killed = publish("", true);
   EXPECT_NE(killed.exitCode, 0);
@@ -210,8 +199,11 @@ TEST_F(PublishInHost, HostKilledInThePublishIsFlaggedInTheNextExport) {
   json scene = seenScene();
   EXPECT_EQ(scene["exportParams"]["previousExportCrashed"], 1);
   EXPECT_EQ(names(scene), std::vector<std::string>{"Default"});
-  // The line of the dead run stays; the normal run removed its own.
-  EXPECT_EQ(crashList(), "plate.PRT\n");
+  // The run that ended well cleared the model's crash state.
+  EXPECT_EQ(crashList(), "");
+  HostRun later = publish();
+  ASSERT_EQ(later.exitCode, 0) << later.err;
+  EXPECT_EQ(seenScene()["exportParams"]["previousExportCrashed"], 0);
 }
 
 }  // namespace

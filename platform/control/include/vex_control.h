@@ -60,7 +60,16 @@ enum class ThrowKind { None, CString, StdException };
 
 void injectFailure(const std::string& call, int nth, int status);
 void injectThrow(const std::string& call, int nth, ThrowKind kind, const std::string& message);
+// The process is killed (SIGKILL) at that call, as a host that dies in the middle of a command.
+void injectKill(const std::string& call, int nth);
 void clearInjections();
+
+// Adds the injections of a text, entries separated by ';', each CALL:N:WHAT with WHAT a status
+// number, "throw" (a const char*), "throw-std" (a std::runtime_error) or "kill". Returns false
+// and fills `error` (naming the entry and the reason) on a malformed entry; nothing is added
+// then. A process whose environment has VEXTRA_INJECT starts with its injections (a malformed
+// one is reported on standard error and ignored), so tests can inject into the programs they run.
+bool injectionsLoad(const std::string& text, std::string* error);
 
 // Counts the call. Returns true and sets *status when an injected failure is due; throws when
 // an injected exception is due (a `const char*` or a std::runtime_error).

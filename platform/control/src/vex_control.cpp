@@ -1,6 +1,10 @@
 // The state behind vex_control.h: script queues, shown-dialog record, injected failures.
 #include "vex_control.h"
 
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -15,7 +19,73 @@ struct Injection {
   int status = 0;
   ThrowKind kind = ThrowKind::None;
   std::string message;
+  bool kill = false;
 };
+
+std::string trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+using InjectionList = std::vector<std::pair<std::string, Injection>>;
+
+// A whole decimal number (a sign allowed) or nothing.
+bool parseNumber(const std::string& text, int* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long number = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || number < -2147483647L - 1 || number > 2147483647L) return false;
+  *value = static_cast<int>(number);
+  return true;
+}
+
+// The entries of an injection text (see injectionsLoad).
+bool parseInjections(const std::string& text, InjectionList* out, std::string* error) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(';', start);
+    if (end == std::string::npos) end = text.size();
+    std::string entry = trim(text.substr(start, end - start));
+    start = end + 1;
+    if (entry.empty()) continue;
+    // From the right: call names may hold "::".
+    size_t second = entry.rfind(':');
+    size_t first = second == 0 || second == std::string::npos ? std::string::npos
+                                                              : entry.rfind(':', second - 1);
+    if (first == std::string::npos) {
+      *error = "'" + entry + "': not CALL:N:WHAT";
+      return false;
+    }
+    std::string call = entry.substr(0, first);
+    std::string what = entry.substr(second + 1);
+    Injection injection;
+    if (call.empty()) {
+      *error = "'" + entry + "': no call name";
+      return false;
+    }
+    if (!parseNumber(entry.substr(first + 1, second - first - 1), &injection.nth) ||
+        injection.nth < 0) {
+      *error = "'" + entry + "': N is not a count of calls";
+      return false;
+    }
+    if (what == "throw") {
+      injection.kind = ThrowKind::CString;
+      injection.message = "injected failure of " + call;
+    } else if (what == "throw-std") {
+      injection.kind = ThrowKind::StdException;
+      injection.message = "injected failure of " + call;
+    } else if (what == "kill") {
+      injection.kill = true;
+    } else if (!parseNumber(what, &injection.status)) {
+      *error = "'" + entry + "': WHAT is neither a status nor throw, throw-std or kill";
+      return false;
+    }
+    out->emplace_back(call, injection);
+  }
+  return true;
+}
 
 struct State {
   std::mutex mutex;
@@ -25,18 +95,23 @@ struct State {
   std::map<std::string, int> counts;
   // Messages of thrown const char* must outlive the throw.
   std::deque<std::string> thrownTexts;
+
+  State() {
+    const char* text = std::getenv("VEXTRA_INJECT");
+    if (!text || !*text) return;
+    InjectionList list;
+    std::string error;
+    if (!parseInjections(text, &list, &error)) {
+      std::fprintf(stderr, "vexctl: VEXTRA_INJECT: %s (no failure injected)\n", error.c_str());
+      return;
+    }
+    for (auto& [call, injection] : list) injections[call].push_back(injection);
+  }
 };
 
 State& state() {
   static State s;
   return s;
-}
-
-std::string trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
 }
 
 // Splits "word rest of line" into the word and the trimmed rest.
@@ -150,6 +225,22 @@ void injectThrow(const std::string& call, int nth, ThrowKind kind, const std::st
   state().injections[call].push_back({nth, 0, kind, message});
 }
 
+void injectKill(const std::string& call, int nth) {
+  std::lock_guard lock(state().mutex);
+  Injection injection;
+  injection.nth = nth;
+  injection.kill = true;
+  state().injections[call].push_back(injection);
+}
+
+bool injectionsLoad(const std::string& text, std::string* error) {
+  InjectionList list;
+  if (!parseInjections(text, &list, error)) return false;
+  std::lock_guard lock(state().mutex);
+  for (auto& [call, injection] : list) state().injections[call].push_back(injection);
+  return true;
+}
+
 void clearInjections() {
   std::lock_guard lock(state().mutex);
   state().injections.clear();
@@ -177,6 +268,10 @@ bool injected(const char* call, int* status) {
     }
   }
   if (!found) return false;
+  if (due.kill) {
+    std::fflush(nullptr);
+    raise(SIGKILL);
+  }
   if (due.kind == ThrowKind::StdException) throw std::runtime_error(due.message);
   if (status) *status = due.status;
   return true;

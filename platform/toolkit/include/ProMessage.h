@@ -11,6 +11,10 @@ PRO_BEGIN_C_DECLS
  * %Nf a pointer to double (N is the argument's index, from 0). PRO_TK_MSG_NOT_FOUND when the
  * file or the key is missing (the call is still logged). */
 ProError ProMessageDisplay(const wchar_t* file, const char* key, ...);
+/* Formats the message `key` of the message file `file` with its arguments (as
+ * ProMessageDisplay) into `buffer`, cut to fit, without showing it. PRO_TK_MSG_NOT_FOUND when the
+ * file or the key is missing (the buffer is then empty). */
+ProError ProMessageToBuffer(ProLine buffer, const wchar_t* file, const char* key, ...);
 /* Clears the message area. */
 ProError ProMessageClear(void);
 /* Reads a line the user types in the message area into `buffer` (at most max_len - 1

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vexwin {
 
@@ -42,6 +44,8 @@ struct FileObject : HandleObject {
   int fd;
   std::string posix;
   bool deleteOnClose = false;
+  // Byte ranges locked through this handle (LockFileEx), as {offset, length}.
+  std::vector<std::pair<unsigned long long, unsigned long long>> locks;
 };
 // Closes the descriptor and reports whether the close succeeded (errors set the last error).
 bool closeFile(FileObject* file);

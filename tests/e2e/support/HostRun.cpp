@@ -3,9 +3,11 @@
 #include "HostRun.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <windows.h>
 
 #include <cerrno>
 #include <cstring>
@@ -22,17 +24,27 @@ namespace fs = std::filesystem;
 
 HostFolder::HostFolder(const std::string& name) : dir_(vextest::makeDir(name)) {}
 
-HostRun HostFolder::run(const std::vector<std::string>& args,
-                        const std::map<std::string, std::string>& env) const {
+namespace {
+
+// A started cadhost, or its failure to start (pid 0, the reason in `err`).
+struct Started {
+  pid_t pid = 0;
+  std::string outPath;
+  std::string errPath;
+  std::string err;
+};
+
+std::vector<std::string> environmentFor(const fs::path& dir, const fs::path& registry,
+                                        const std::map<std::string, std::string>& env) {
   std::map<std::string, std::string> variables;
   for (char** e = environ; *e; ++e) {
     std::string entry(*e);
     size_t eq = entry.find('=');
     if (eq != std::string::npos) variables[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
-  variables["VEXTRA_REGISTRY"] = registryFile().string();
-  variables["VEXTRA_LOG"] = (dir_ / "vextra.log").string();
-  variables["TMPDIR"] = dir_.string();
+  variables["VEXTRA_REGISTRY"] = registry.string();
+  variables["VEXTRA_LOG"] = (dir / "vextra.log").string();
+  variables["TMPDIR"] = dir.string();
   for (const auto& [name, value] : env) {
     if (value.empty()) {
       variables.erase(name);
@@ -42,6 +54,11 @@ HostRun HostFolder::run(const std::vector<std::string>& args,
   }
   std::vector<std::string> envText;
   for (const auto& [name, value] : variables) envText.push_back(name + "=" + value);
+  return envText;
+}
+
+Started start(const fs::path& dir, std::vector<std::string> envText,
+              const std::vector<std::string>& args, const std::string& suffix) {
   std::vector<char*> envp;
   for (auto& e : envText) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -53,32 +70,77 @@ HostRun HostFolder::run(const std::vector<std::string>& args,
   for (auto& a : argText) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  fs::remove(dir_ / "vextra.log");
-  std::string outPath = (dir_ / "stdout.txt").string();
-  std::string errPath = (dir_ / "stderr.txt").string();
+  Started started;
+  started.outPath = (dir / ("stdout" + suffix + ".txt")).string();
+  started.errPath = (dir / ("stderr" + suffix + ".txt")).string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  HostRun result;
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, started.outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, started.errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int spawned =
+      posix_spawn(&started.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
-    result.err = std::string("cannot start cadhost: ") + std::strerror(spawned);
+    started.pid = 0;
+    started.err = std::string("cannot start cadhost: ") + std::strerror(spawned);
+  }
+  return started;
+}
+
+HostRun finish(const Started& started) {
+  HostRun result;
+  if (started.pid == 0) {
+    result.err = started.err;
     return result;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = vextest::readFile(outPath);
-  result.err = vextest::readFile(errPath);
+  result.out = vextest::readFile(started.outPath);
+  result.err = vextest::readFile(started.errPath);
+  return result;
+}
+
+}  // namespace
+
+HostRun HostFolder::run(const std::vector<std::string>& args,
+                        const std::map<std::string, std::string>& env) const {
+  fs::remove(dir_ / "vextra.log");
+  HostRun result = finish(start(dir_, environmentFor(dir_, registryFile(), env), args, ""));
   result.log = vextest::readFile(dir_ / "vextra.log");
   return result;
+}
+
+std::vector<HostRun> HostFolder::runTogether(const std::vector<std::vector<std::string>>& runs,
+                                             const std::map<std::string, std::string>& env) const {
+  std::vector<std::string> envText = environmentFor(dir_, registryFile(), env);
+  std::vector<Started> started;
+  for (size_t i = 0; i < runs.size(); ++i)
+    started.push_back(start(dir_, envText, runs[i], "-" + std::to_string(i)));
+  std::vector<HostRun> results;
+  for (const Started& s : started) results.push_back(finish(s));
+  return results;
+}
+
+bool HostFolder::setUserOptions(const std::map<std::string, unsigned long>& numbers) const {
+  vextest::ScopedEnv registry("VEXTRA_REGISTRY", registryFile().c_str());
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, nullptr, 0, KEY_WRITE,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  bool stored = true;
+  for (const auto& [name, number] : numbers) {
+    DWORD value = static_cast<DWORD>(number);
+    stored = RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                            sizeof value) == ERROR_SUCCESS &&
+             stored;
+  }
+  RegCloseKey(key);
+  return stored;
 }
 
 fs::path HostFolder::pluginCopy(const std::vector<std::string>& languageLibraries) const {
@@ -92,6 +154,14 @@ fs::path HostFolder::pluginCopy(const std::vector<std::string>& languageLibrarie
   }
   fs::copy_file(stage / "protk.dat", copy / "protk.dat");
   return copy / "protk.dat";
+}
+
+std::unique_ptr<HostFolder> folderForThisTest(const std::vector<std::string>& examples) {
+  auto folder =
+      std::make_unique<HostFolder>(testing::UnitTest::GetInstance()->current_test_info()->name());
+  for (const std::string& name : examples)
+    fs::copy_file(vextest::sourceDir() / "examples" / name, folder->dir() / name);
+  return folder;
 }
 
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ class HostFolder {
   // removes (an empty value) variables on top of this process's environment.
   HostRun run(const std::vector<std::string>& args,
               const std::map<std::string, std::string>& env = {}) const;
+  // Starts one `cadhost` per argument list at once in this folder, all with the same environment,
+  // and waits for them all. Their logs share one file and are not read.
+  std::vector<HostRun> runTogether(const std::vector<std::vector<std::string>>& runs,
+                                   const std::map<std::string, std::string>& env = {}) const;
+
+  // Sets REG_DWORD values of the user's export options (Software\Vextra\PROEOptions) in this
+  // folder's registry file, as the user left them; false when the store refused one.
+  bool setUserOptions(const std::map<std::string, unsigned long>& numbers) const;
 
   // A copy of the stage's plug-in, its text folder and the named language libraries, with a
   // registration file for it (for --registration).
@@ -36,6 +45,9 @@ class HostFolder {
  private:
   std::filesystem::path dir_;
 };
+
+// The folder of the running test (named after it), with copies of the named example models.
+std::unique_ptr<HostFolder> folderForThisTest(const std::vector<std::string>& examples);
 
 // The lines of `text` that start with `prefix`, with the prefix removed.
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix);

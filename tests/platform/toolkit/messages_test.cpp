@@ -1,5 +1,6 @@
 // Tests of the message area: keys resolved in the text folder's message file, the one argument
-// formatted in, the log of every call in order, and typed input answered by the UI script.
+// formatted in, the log of every call in order, a message formatted into a line without being
+// shown, and typed input answered by the UI script.
 #include <ProMessage.h>
 
 #include "host_fixture.h"
@@ -45,6 +46,20 @@ TEST_F(MessagesTest, DisplayFormatsTheArgumentAndLogsEveryCallInOrder) {
                                        "IDS_MISSING: (no such message)",
                                        "IDS_DONE: (no such message)"};
   EXPECT_EQ(session().messages().printable(), expected);
+}
+
+TEST_F(MessagesTest, ToBufferFormatsCutsToALineAndShowsNothing) {
+  ProLine line;
+  ASSERT_EQ(ProMessageToBuffer(line, L"pm_messages.txt", "IDS_DONE", L"Vextra"), PRO_TK_NO_ERROR);
+  EXPECT_STREQ(line, L"Vextra was written.");
+  std::wstring longName(200, L'n');
+  ASSERT_EQ(ProMessageToBuffer(line, L"pm_messages.txt", "IDS_DONE", longName.c_str()),
+            PRO_TK_NO_ERROR);
+  EXPECT_EQ(std::wstring(line), longName.substr(0, PRO_LINE_SIZE - 1));
+  EXPECT_EQ(ProMessageToBuffer(line, L"pm_messages.txt", "IDS_MISSING", L"x"),
+            PRO_TK_MSG_NOT_FOUND);
+  EXPECT_STREQ(line, L"");
+  EXPECT_TRUE(session().messages().log().empty());
 }
 
 TEST_F(MessagesTest, ClearEmptiesTheArea) {

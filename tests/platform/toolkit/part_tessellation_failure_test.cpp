@@ -1,5 +1,6 @@
 // Tessellation requests the kernel cannot mesh: the host calls answer a status instead of
-// letting the kernel's exception out, and the part meshes again afterwards.
+// letting the kernel's exception out, and the part meshes again afterwards. A failure injected
+// into the plug-in's array calls never reaches the arrays the host builds and frees itself.
 #include <ProArray.h>
 #include <ProMdl.h>
 #include <ProSolid.h>
@@ -67,6 +68,49 @@ TEST_F(PartTessellationFailure, MeshTheKernelCannotMakeGivesAStatusAndTheNextOne
                                                       &vertices, &v, &n, &uv, &facets, &f));
   EXPECT_EQ(answer, -1);
   EXPECT_EQ(v, nullptr);
+}
+
+TEST_F(PartTessellationFailure, InjectedArrayFailuresLeaveTheHostsOwnArraysWhole) {
+  for (const char* call : {"ProArrayAlloc", "ProArrayFree", "ProArraySizeGet", "ProArrayObjectAdd"})
+    vexctl::injectFailure(call, 0, PRO_TK_GENERAL_ERROR);
+  ProSurfaceTessellationData* tessellation = nullptr;
+  ASSERT_EQ(ProPartTessellate(part(), 0.5, 0.5, PRO_B_TRUE, &tessellation), PRO_TK_NO_ERROR);
+  ASSERT_NE(tessellation, nullptr);
+  EXPECT_GT(tessellation[0].n_facets, 0);
+  // Freed whole (the sanitizer build sees a leak otherwise).
+  EXPECT_EQ(ProPartTessellationFree(&tessellation), PRO_TK_NO_ERROR);
+  EXPECT_EQ(tessellation, nullptr);
+
+  // The halves of the ball's split faces: the count is what the array holds.
+  ProSurface* found = nullptr;
+  int count = 0;
+  int visits = 0;
+  struct Data {
+    ProMdl model;
+    ProSurface** found;
+    int* count;
+    int* visits;
+  } data{model_, &found, &count, &visits};
+  ProSolidSurfaceVisit(
+      static_cast<ProSolid>(model_),
+      [](ProSurface surface, ProError, ProAppData app) -> ProError {
+        auto* d = static_cast<Data*>(app);
+        ProSrftype type = PRO_SRF_NONE;
+        if (ProSurfaceTypeGet(surface, &type) != PRO_TK_NO_ERROR || type == PRO_SRF_PLANE)
+          return PRO_TK_NO_ERROR;
+        ++*d->visits;
+        return ProSurfaceSameSrfsFind(static_cast<ProSolid>(d->model), surface, d->found, d->count);
+      },
+      nullptr, &data);
+  ASSERT_GT(visits, 0);
+  ASSERT_NE(found, nullptr);
+  vexctl::clearInjections();
+  int held = -1;
+  ASSERT_EQ(ProArraySizeGet(found, &held), PRO_TK_NO_ERROR);
+  EXPECT_EQ(held, count);
+  EXPECT_GT(count, 0);
+  ProArray array = found;
+  ProArrayFree(&array);
 }
 
 }  // namespace

@@ -110,6 +110,9 @@ class HeadlessSave : public testing::Test {
     EXPECT_FALSE(settings_->isExportAsPart());
     EXPECT_FALSE(settings_->isPrevExportCrashed());
     EXPECT_EQ(settings_->getExportMode(), -1);
+    // The file password ends with the run that used it.
+    EXPECT_TRUE(settings_->getPassword().IsEmpty());
+    EXPECT_FALSE(settings_->isUsePassword());
   }
 
   // A run that failed left nothing behind: no crash line, the user's options, no model, both
@@ -224,6 +227,17 @@ TEST_F(HeadlessSave, TheLoadedModelIsPublishedNotTheOneOnScreen) {
   EXPECT_EQ(session.windowIds().size(), 1u);
   ASSERT_EQ(session.models().size(), 1u);
   EXPECT_EQ(session.models()[0], plate);
+}
+
+TEST_F(HeadlessSave, APasswordProtectsTheFileAndIsGoneAfterTheRun) {
+  PublishOptions options = commandLine();
+  options.password = "secret-word";
+  EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("locked")).c_str(),
+                        &options),
+            0);
+  EXPECT_TRUE(fs::is_regular_file(out("locked.vPRT")));
+  EXPECT_EQ(dump(out("locked.vPRT")), "") << "a file with a password opens only with it";
+  expectUserOptionsBack();
 }
 
 TEST_F(HeadlessSave, ABlankInputPublishesTheCurrentModelAndLeavesItOpen) {
@@ -413,6 +427,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "PasswordRefused", 7,
             [](auto&, auto*, auto*, PublishOptions* options, auto*) { options->password = "ab"; }},
+        FailureCase{"TessellationRefusedWithAPassword", 1,
+                    [](auto&, auto*, auto*, PublishOptions* options, auto*) {
+                      options->password = "secret-word";
+                      vexctl::injectFailure("ProPartTessellate", 1, PRO_TK_GENERAL_ERROR);
+                    }},
         FailureCase{"SceneNotCreated", 1,
                     [](auto&, auto*, auto*, auto*, auto*) {
                       vexctl::injectFailure("VXScene::createScene", 1, 0);

@@ -39,12 +39,33 @@ TEST_F(Pipeline, PublishNamesTheFileBesideTheModelAndPutsTheSavePathBack) {
   EXPECT_EQ(ProEObjectRegistry::getInstance().size(), 0);
 }
 
-TEST_F(Pipeline, EarlierCrashLineStaysAndFlagsTheRun) {
+TEST_F(Pipeline, EarlierCrashLineFlagsTheRunAndGoesWhenItEndsWell) {
   openExample("plate.prt");
-  vextest::writeFile(work / "vextraCrashFile.log", "PLATE.prt\n");
+  vextest::writeFile(work / "vextraCrashFile.log", "PLATE.prt\nshaft.PRT\n");
   EXPECT_EQ(Publish_vModel(0, nullptr, nullptr), 0);
-  EXPECT_EQ(crashList(), "PLATE.prt\n");
+  EXPECT_EQ(crashList(), "shaft.PRT\n");
   // The flag went into the export and was cleared by it.
+  EXPECT_FALSE(ProEExportSettings::getInstance()->isPrevExportCrashed());
+}
+
+TEST_F(Pipeline, ThePasswordIsGoneWhenTheRunEnds) {
+  openExample("plate.prt");
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  for (int mode : {1, 2}) {  // published, and a save whose dialog is cancelled
+    settings->setPassword("secret-word");
+    settings->setUsePassword(true);
+    settings->setExportMode(mode);
+    v_Publish_vModel();
+    EXPECT_TRUE(settings->getPassword().IsEmpty()) << mode;
+    EXPECT_FALSE(settings->isUsePassword()) << mode;
+  }
+}
+
+TEST_F(Pipeline, CrashFlagOfARunThatWroteNothingDoesNotReachTheNextModel) {
+  openExample("plate.prt");
+  vextest::writeFile(work / "vextraCrashFile.log", "plate.PRT\n");
+  ProEExportSettings::getInstance()->setExportMode(2);
+  EXPECT_EQ(v_Publish_vModel(), -1);  // the save dialog is cancelled: nothing is written
   EXPECT_FALSE(ProEExportSettings::getInstance()->isPrevExportCrashed());
 }
 

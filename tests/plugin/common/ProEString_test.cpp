@@ -100,4 +100,12 @@ TEST(ProEString, TextOperationsWorkOnTheNarrowText) {
   EXPECT_STREQ(left.getWideString(), L"Z:");
 }
 
+TEST(ProEStringWipe, LeavesNeitherTextNorWideCopy) {
+  ProEString secret("secret-word");
+  EXPECT_STREQ(secret.getWideString(), L"secret-word");
+  secret.wipe();
+  EXPECT_TRUE(secret.IsEmpty());
+  EXPECT_STREQ(secret.getWideString(), L"");
+}
+
 }  // namespace

@@ -1,4 +1,7 @@
-// Toolkit arrays and the freeing of string arrays the host hands out.
+// Toolkit arrays and the freeing of string arrays the host hands out. The host's own code uses
+// the arrays through vexhost::array*, which failure injection does not reach.
+#include "host/Arrays.h"
+
 #include <ProArray.h>
 #include <ProUtil.h>
 
@@ -32,10 +35,9 @@ ProError freeStrings(Char** array, int n) {
 
 }  // namespace
 
-extern "C" {
+namespace vexhost {
 
-ProError ProArrayAlloc(int n_objs, int obj_size, int reallocation_size, ProArray* p_array) {
-  VEX_HOST_CALL();
+ProError arrayAlloc(int n_objs, int obj_size, int reallocation_size, ProArray* p_array) {
   if (!p_array || n_objs < 0 || obj_size <= 0 || reallocation_size <= 0) return PRO_TK_BAD_INPUTS;
   int capacity = n_objs > 0 ? n_objs : 1;
   auto* h = static_cast<ArrayHeader*>(
@@ -46,23 +48,20 @@ ProError ProArrayAlloc(int n_objs, int obj_size, int reallocation_size, ProArray
   return PRO_TK_NO_ERROR;
 }
 
-ProError ProArrayFree(ProArray* p_array) {
-  VEX_HOST_CALL();
+ProError arrayFree(ProArray* p_array) {
   if (!p_array) return PRO_TK_BAD_INPUTS;
   if (*p_array) std::free(header(*p_array));
   *p_array = nullptr;
   return PRO_TK_NO_ERROR;
 }
 
-ProError ProArraySizeGet(ProArray array, int* p_size) {
-  VEX_HOST_CALL();
+ProError arraySize(ProArray array, int* p_size) {
   if (!array || !p_size) return PRO_TK_BAD_INPUTS;
   *p_size = header(array)->size;
   return PRO_TK_NO_ERROR;
 }
 
-ProError ProArrayObjectAdd(ProArray* p_array, int index, int n_objects, const void* p_object) {
-  VEX_HOST_CALL();
+ProError arrayAdd(ProArray* p_array, int index, int n_objects, const void* p_object) {
   if (!p_array || !*p_array || n_objects < 0 || (n_objects > 0 && !p_object))
     return PRO_TK_BAD_INPUTS;
   ArrayHeader* h = header(*p_array);
@@ -86,8 +85,7 @@ ProError ProArrayObjectAdd(ProArray* p_array, int index, int n_objects, const vo
   return PRO_TK_NO_ERROR;
 }
 
-ProError ProArrayObjectRemove(ProArray* p_array, int index, int n_objects) {
-  VEX_HOST_CALL();
+ProError arrayRemove(ProArray* p_array, int index, int n_objects) {
   if (!p_array || !*p_array || n_objects < 0) return PRO_TK_BAD_INPUTS;
   ArrayHeader* h = header(*p_array);
   if (index == PRO_VALUE_UNUSED) index = h->size - 1;
@@ -98,6 +96,35 @@ ProError ProArrayObjectRemove(ProArray* p_array, int index, int n_objects) {
                (h->size - index - n_objects) * obj);
   h->size -= n_objects;
   return PRO_TK_NO_ERROR;
+}
+
+}  // namespace vexhost
+
+extern "C" {
+
+ProError ProArrayAlloc(int n_objs, int obj_size, int reallocation_size, ProArray* p_array) {
+  VEX_HOST_CALL();
+  return vexhost::arrayAlloc(n_objs, obj_size, reallocation_size, p_array);
+}
+
+ProError ProArrayFree(ProArray* p_array) {
+  VEX_HOST_CALL();
+  return vexhost::arrayFree(p_array);
+}
+
+ProError ProArraySizeGet(ProArray array, int* p_size) {
+  VEX_HOST_CALL();
+  return vexhost::arraySize(array, p_size);
+}
+
+ProError ProArrayObjectAdd(ProArray* p_array, int index, int n_objects, const void* p_object) {
+  VEX_HOST_CALL();
+  return vexhost::arrayAdd(p_array, index, n_objects, p_object);
+}
+
+ProError ProArrayObjectRemove(ProArray* p_array, int index, int n_objects) {
+  VEX_HOST_CALL();
+  return vexhost::arrayRemove(p_array, index, n_objects);
 }
 
 ProError ProStringarrayFree(char** array, int n) {

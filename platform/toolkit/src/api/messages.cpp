@@ -1,4 +1,5 @@
-// Toolkit calls on the message area: showing and clearing messages, reading a typed line.
+// Toolkit calls on the message area: showing, formatting and clearing messages, reading a typed
+// line.
 #include <ProMessage.h>
 
 #include <cstdarg>
@@ -21,6 +22,22 @@ ProError ProMessageDisplay(const wchar_t* file, const char* key, ...) {
   int status = s.messages().display(fileName, s.textFile(fileName), key, args);
   va_end(args);
   return status;
+}
+
+ProError ProMessageToBuffer(ProLine buffer, const wchar_t* file, const char* key, ...) {
+  VEX_HOST_CALL();
+  if (!buffer || !file || !key || !*key) return PRO_TK_BAD_INPUTS;
+  buffer[0] = L'\0';
+  Session& s = Session::instance();
+  std::wstring text;
+  if (!s.messages().lookup(s.textFile(vexhost::narrow(file)), key, &text))
+    return PRO_TK_MSG_NOT_FOUND;
+  va_list args;
+  va_start(args, key);
+  std::wstring formatted = vexhost::formatMessage(text, args);
+  va_end(args);
+  vexhost::copyToBuffer(formatted, buffer, PRO_LINE_SIZE);
+  return PRO_TK_NO_ERROR;
 }
 
 ProError ProMessageClear(void) {

@@ -14,6 +14,7 @@
 #include "PartModel.h"
 #include "Records.h"
 #include "Visit.h"
+#include "host/Arrays.h"
 #include "host/HostCall.h"
 #include "host/Session.h"
 
@@ -162,16 +163,16 @@ ProError ProSurfaceSameSrfsFind(ProSolid solid, ProSurface surface, ProSurface**
   SurfaceItem* s = itemOf<SurfaceItem>(surface, &p);
   if (!s || !surfaces || !count || partOf(solid) != p) return PRO_TK_BAD_INPUTS;
   ProArray array = *surfaces;
-  if (!array && ProArrayAlloc(0, sizeof(ProSurface), 1, &array) != PRO_TK_NO_ERROR)
+  if (!array && vexhost::arrayAlloc(0, sizeof(ProSurface), 1, &array) != PRO_TK_NO_ERROR)
     return PRO_TK_OUT_OF_MEMORY;
   int size = 0;
-  ProArraySizeGet(array, &size);
-  if (size > 0) ProArrayObjectRemove(&array, 0, size);
+  vexhost::arraySize(array, &size);
+  if (size > 0) vexhost::arrayRemove(&array, 0, size);
   int n = 0;
   for (auto* other : p->geometry->itemsOf<SurfaceItem>(ItemType::Surface)) {
     if (other->sameGroup != s->sameGroup || other->datumPlane) continue;
     ProSurface h = reinterpret_cast<ProSurface>(other);
-    ProArrayObjectAdd(&array, PRO_VALUE_UNUSED, 1, &h);
+    vexhost::arrayAdd(&array, PRO_VALUE_UNUSED, 1, &h);
     ++n;
   }
   *surfaces = static_cast<ProSurface*>(array);
@@ -282,12 +283,14 @@ ProError ProEdgeTessellationGet(ProEdge edge, Pro3dPnt** points, ProSurface neig
   std::vector<double> ts;
   edgePolyline(*e, &pts, &ts);
   ProArray pa = nullptr, ta = nullptr;
-  if (ProArrayAlloc(0, sizeof(Pro3dPnt), 16, &pa) != PRO_TK_NO_ERROR) return PRO_TK_OUT_OF_MEMORY;
-  for (const auto& p : pts) ProArrayObjectAdd(&pa, PRO_VALUE_UNUSED, 1, p.data());
+  if (vexhost::arrayAlloc(0, sizeof(Pro3dPnt), 16, &pa) != PRO_TK_NO_ERROR)
+    return PRO_TK_OUT_OF_MEMORY;
+  for (const auto& p : pts) vexhost::arrayAdd(&pa, PRO_VALUE_UNUSED, 1, p.data());
   *points = static_cast<Pro3dPnt*>(pa);
   if (params) {
-    if (ProArrayAlloc(0, sizeof(double), 16, &ta) != PRO_TK_NO_ERROR) return PRO_TK_OUT_OF_MEMORY;
-    for (double t : ts) ProArrayObjectAdd(&ta, PRO_VALUE_UNUSED, 1, &t);
+    if (vexhost::arrayAlloc(0, sizeof(double), 16, &ta) != PRO_TK_NO_ERROR)
+      return PRO_TK_OUT_OF_MEMORY;
+    for (double t : ts) vexhost::arrayAdd(&ta, PRO_VALUE_UNUSED, 1, &t);
     *params = static_cast<double*>(ta);
   }
   if (neighbours) {

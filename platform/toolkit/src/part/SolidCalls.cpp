@@ -16,6 +16,7 @@
 #include "Measure.h"
 #include "PartModel.h"
 #include "Visit.h"
+#include "host/Arrays.h"
 #include "host/HostCall.h"
 #include "host/Session.h"
 #include "host/Text.h"
@@ -317,13 +318,13 @@ ProError ProLayerItemsGet(ProLayer* layer, ProLayerItem** items, int* count) {
   if (!l || !items) return PRO_TK_BAD_INPUTS;
   PartModel* p = partOf(layer->owner);
   ProArray array = nullptr;
-  if (ProArrayAlloc(0, sizeof(ProLayerItem), 8, &array) != PRO_TK_NO_ERROR)
+  if (vexhost::arrayAlloc(0, sizeof(ProLayerItem), 8, &array) != PRO_TK_NO_ERROR)
     return PRO_TK_OUT_OF_MEMORY;
   for (int id : l->ids) {
     ProLayerItem li{PRO_FEATURE, id, 0};
     if (!p->geometry->feature(id))
       if (Item* i = p->geometry->item(id)) li.type = proTypeOf(i->type);
-    ProArrayObjectAdd(&array, PRO_VALUE_UNUSED, 1, &li);
+    vexhost::arrayAdd(&array, PRO_VALUE_UNUSED, 1, &li);
   }
   *items = static_cast<ProLayerItem*>(array);
   if (count) *count = int(l->ids.size());

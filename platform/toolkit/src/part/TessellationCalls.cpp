@@ -17,6 +17,7 @@
 #include "PartModel.h"
 #include "Tessellate.h"
 #include "TessellationLog.h"
+#include "host/Arrays.h"
 #include "host/HostCall.h"
 #include "host/Session.h"
 #include "host/Text.h"
@@ -43,14 +44,14 @@ bool validFineness(double chord, double angle) {
 template <class T>
 T* newArray(int n) {
   ProArray a = nullptr;
-  if (ProArrayAlloc(n, sizeof(T), 1, &a) != PRO_TK_NO_ERROR) return nullptr;
+  if (vexhost::arrayAlloc(n, sizeof(T), 1, &a) != PRO_TK_NO_ERROR) return nullptr;
   return static_cast<T*>(a);
 }
 
 template <class T>
 void freeArray(T* p) {
   ProArray a = p;
-  if (a) ProArrayFree(&a);
+  if (a) vexhost::arrayFree(&a);
 }
 
 bool fillVertices(const SurfaceMesh& m, Pro3dPnt** vertices, ProVector** normals,
@@ -147,7 +148,7 @@ ProError ProPartTessellationFree(ProSurfaceTessellationData** tessellation) {
   if (!*tessellation) return PRO_TK_NO_ERROR;
   if (!liveTessellations().erase(*tessellation)) return PRO_TK_BAD_INPUTS;
   int n = 0;
-  ProArraySizeGet(*tessellation, &n);
+  vexhost::arraySize(*tessellation, &n);
   for (int i = 0; i < n; ++i) {
     freeArray((*tessellation)[i].vertices);
     freeArray((*tessellation)[i].normals);
