@@ -119,8 +119,13 @@ int main(int argc, char** argv) {
   }
   fs::path step = fs::absolute(argv[1]);
   fs::path self = fs::canonical("/proc/self/exe");
-  fs::path stage = fs::absolute(std::getenv("VEXTRA_STAGE") ? std::getenv("VEXTRA_STAGE")
-                                                               : "build/stage");
+  // The stage of the build this program belongs to (build/<dir>/bench/..), unless named.
+  fs::path stage = std::getenv("VEXTRA_STAGE") ? fs::absolute(std::getenv("VEXTRA_STAGE"))
+                                               : self.parent_path().parent_path() / "stage";
+  if (!fs::is_regular_file(stage / "cadhost")) {
+    std::fprintf(stderr, "%s: no staged host here (set VEXTRA_STAGE)\n", stage.c_str());
+    return 1;
+  }
   if (!fs::is_regular_file(step)) {
     std::fprintf(stderr, "%s: no such file\n", step.c_str());
     return 1;
