@@ -16,7 +16,7 @@ class ProEHoleFinder {
   explicit ProEHoleFinder(ProSolid solid) : solid_(solid) {}
 
   ProSolid getSolid() const { return solid_; }
-  void addPair(ProSurface first, ProSurface second) { pairs_.insert({first, second}); }
+  void addPair(ProSurface first, ProSurface second);
 
   // The holes of the solid; empty when the quilt visit fails with anything but "not found".
   std::vector<ProEHoleProps> find();
@@ -43,5 +43,6 @@ class ProEHoleFinder {
   bool matchEdges(ProContour ca, ProContour cb, ProSurface a, ProSurface b) const;
 
   std::set<Pair> pairs_;
+  std::set<ProSurface> paired_;  // the surfaces in pairs_, for the test of a new pair
   ProSolid solid_;
 };
