@@ -27,10 +27,12 @@
 namespace vexhost {
 namespace {
 
-// Whether `inner` lies within `outer` (both with their gaps).
+// Whether `inner` (with its gap) lies within `outer` (without one).
 bool covers(const Bnd_Box& outer, const Bnd_Box& inner) {
+  Bnd_Box tight = outer;
+  tight.SetGap(0.0);
   double a[6], b[6];
-  outer.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+  tight.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
   inner.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
   return b[0] >= a[0] && b[1] >= a[1] && b[2] >= a[2] && b[3] <= a[3] && b[4] <= a[4] &&
          b[5] <= a[5];
