@@ -113,6 +113,8 @@ RunFigures runMeasured(const std::vector<std::string>& args, const fs::path& cwd
   figures.wallSeconds = seconds(start);
   figures.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   figures.peakKiB = usage.ru_maxrss;
+  figures.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   return figures;
 }
 
@@ -130,9 +132,9 @@ std::vector<double> readFigures(const fs::path& file) {
 
 HostFigures measureHostAlone(const fs::path& model, const fs::path& folder, int quality) {
   fs::path output = folder / "host-alone.txt";
-  RunFigures run = runMeasured({fs::canonical("/proc/self/exe").string(), "--host",
-                                model.string(), std::to_string(quality)},
-                               folder, output);
+  RunFigures run = runMeasured(
+      {fs::canonical("/proc/self/exe").string(), "--host", model.string(), std::to_string(quality)},
+      folder, output);
   std::vector<double> v = readFigures(output);
   HostFigures figures;
   if (run.exitCode != 0 || v.size() != 6) return figures;

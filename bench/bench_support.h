@@ -17,6 +17,7 @@ std::filesystem::path makeBenchFolder(const std::string& prefix);
 struct RunFigures {
   int exitCode = -1;
   double wallSeconds = 0;
+  double cpuSeconds = 0;  // user and system time: less disturbed by other work on the machine
   long peakKiB = 0;
 };
 
@@ -38,8 +39,8 @@ struct HostFigures {
 // Runs this program again as "PROGRAM --host MODEL QUALITY" in `folder`: it publishes the model
 // in process as the host's command line would (to learn the meshing request), then loads it
 // afresh and times the host's reading and meshing alone.
-HostFigures measureHostAlone(const std::filesystem::path& model, const std::filesystem::path& folder,
-                             int quality);
+HostFigures measureHostAlone(const std::filesystem::path& model,
+                             const std::filesystem::path& folder, int quality);
 
 // The "--host" run itself: true (and *exitCode set) when the arguments ask for it.
 bool runHostAlone(int argc, char** argv, int* exitCode);

@@ -11,12 +11,11 @@
 #include <Message_PrinterOStream.hxx>
 #include <STEPControl_Writer.hxx>
 #include <TopTools_ListOfShape.hxx>
-#include <gp_Ax2.hxx>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gp_Ax2.hxx>
 #include <string>
 
 namespace {
@@ -36,10 +35,10 @@ bool writeStep(int n, const fs::path& file) {
   arguments.Append(plate);
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < n; ++c)
-      tools.Append(BRepPrimAPI_MakeCylinder(
-                       gp_Ax2(gp_Pnt(holeCentre(c), holeCentre(r), -1), gp::DZ()),
-                       kDiameter / 2, kThickness + 2)
-                       .Shape());
+      tools.Append(
+          BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(holeCentre(c), holeCentre(r), -1), gp::DZ()),
+                                   kDiameter / 2, kThickness + 2)
+              .Shape());
   // One cut with every drill as a tool: the kernel's own fastest way to the same solid.
   BRepAlgoAPI_Cut cut;
   cut.SetArguments(arguments);

@@ -47,7 +47,8 @@ void report(const char* name, const fs::path& model, const fs::path& folder, int
       "meshing %6.2f s  outside meshing %5.1f %%\n",
       name, host.exitCode, host.wallSeconds, host.peakKiB / 1024.0, mesh.triangles,
       bytes / 1048576.0, mesh.meshSeconds,
-      host.wallSeconds > 0 ? 100.0 * (host.wallSeconds - mesh.meshSeconds) / host.wallSeconds : 0.0);
+      host.wallSeconds > 0 ? 100.0 * (host.wallSeconds - mesh.meshSeconds) / host.wallSeconds
+                           : 0.0);
   std::fflush(stdout);
 }
 

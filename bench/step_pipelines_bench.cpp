@@ -23,7 +23,6 @@
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -155,10 +154,10 @@ int main(int argc, char** argv) {
          "+output=" + (folder / "ours").string(), "+tessellation=" + std::to_string(quality)},
         folder);
     if (run == 0 || o.wallSeconds < ours.wallSeconds) ours = o;
-    vexbench::RunFigures c = vexbench::runMeasured(
-        {self.string(), "--occt", step.string(), chordText, angleText,
-         (folder / "occt.glb").string()},
-        folder, folder / "occt.txt");
+    vexbench::RunFigures c =
+        vexbench::runMeasured({self.string(), "--occt", step.string(), chordText, angleText,
+                               (folder / "occt.glb").string()},
+                              folder, folder / "occt.txt");
     OcctFigures p;
     bool ok = c.exitCode == 0 && readOcctFigures(folder / "occt.txt", &p);
     if (run == 0 || c.wallSeconds < occt.wallSeconds) {
@@ -168,25 +167,27 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%s at quality %d: chord %.4g mm, angle %.4g rad\n", step.filename().c_str(),
-              quality, chordMm, host.angle);
-  std::printf("  ours          exit %d  wall %8.2f s  peak %8.1f MiB  triangles %9ld\n",
-              ours.exitCode, ours.wallSeconds, ours.peakKiB / 1024.0, host.triangles);
-  std::printf("  Open CASCADE  exit %d  wall %8.2f s  peak %8.1f MiB  triangles %9ld"
-              "  (read %.2f s, mesh %.2f s, write %.2f s)\n",
-              occt.exitCode, occt.wallSeconds, occt.peakKiB / 1024.0, phases.triangles,
-              phases.read, phases.mesh, phases.write);
+  std::printf("%s at quality %d: chord %.4g mm, angle %.4g rad\n", step.filename().c_str(), quality,
+              chordMm, host.angle);
+  std::printf(
+      "  ours          exit %d  wall %8.2f s  cpu %8.2f s  peak %8.1f MiB  triangles %9ld\n",
+      ours.exitCode, ours.wallSeconds, ours.cpuSeconds, ours.peakKiB / 1024.0, host.triangles);
+  std::printf(
+      "  Open CASCADE  exit %d  wall %8.2f s  cpu %8.2f s  peak %8.1f MiB  triangles %9ld"
+      "  (read %.2f s, mesh %.2f s, write %.2f s)\n",
+      occt.exitCode, occt.wallSeconds, occt.cpuSeconds, occt.peakKiB / 1024.0, phases.triangles,
+      phases.read, phases.mesh, phases.write);
   if (occtOk && ours.exitCode == 0) {
     // Ours beyond what the kernel itself spends on reading and meshing this file.
     double beyond = ours.wallSeconds - phases.read - phases.mesh;
-    std::printf("  ratio         wall %.2fx  peak %.2fx  triangles %.2fx  ours beyond the "
-                "kernel's reading and meshing %.0f %%\n",
-                ratio(ours.wallSeconds, occt.wallSeconds),
-                ratio(double(ours.peakKiB), double(occt.peakKiB)),
-                ratio(double(host.triangles), double(phases.triangles)),
-                100 * ratio(beyond, ours.wallSeconds));
-    std::printf("  host alone    read %.2f s  mesh %.2f s\n", host.readSeconds,
-                host.meshSeconds);
+    std::printf(
+        "  ratio         wall %.2fx  cpu %.2fx  peak %.2fx  triangles %.2fx  ours beyond "
+        "the kernel's reading and meshing %.0f %%\n",
+        ratio(ours.wallSeconds, occt.wallSeconds), ratio(ours.cpuSeconds, occt.cpuSeconds),
+        ratio(double(ours.peakKiB), double(occt.peakKiB)),
+        ratio(double(host.triangles), double(phases.triangles)),
+        100 * ratio(beyond, ours.wallSeconds));
+    std::printf("  host alone    read %.2f s  mesh %.2f s\n", host.readSeconds, host.meshSeconds);
   }
   fs::remove_all(folder);
   return occtOk && ours.exitCode == 0 ? 0 : 1;

@@ -38,8 +38,8 @@ namespace {
 TopoDS_Shape drilledPlate() {
   TopoDS_Shape plate = BRepPrimAPI_MakeBox(40, 20, 5).Shape();
   for (double x : {10.0, 20.0})
-    plate = BRepAlgoAPI_Cut(plate, BRepPrimAPI_MakeCylinder(
-                                       gp_Ax2(gp_Pnt(x, 10, -1), gp::DZ()), 2, 7).Shape())
+    plate = BRepAlgoAPI_Cut(
+                plate, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, 10, -1), gp::DZ()), 2, 7).Shape())
                 .Shape();
   return plate;
 }
@@ -106,9 +106,10 @@ TEST_P(SplitFaces, HalvesKeepTheirSourceFacesOwnerColourAndGroup) {
   auto dir = vextest::makeDir(c.name);
   int painted = writePainted(c.shape(), dir / "source.stp");
   ASSERT_GT(painted, 0);
-  vextest::writeFile(dir / "part.prt",
-                     std::string(R"({"features": [{"id": 7, "type": "import", "file": "source.stp"})") +
-                         c.hostHoles + "]}");
+  vextest::writeFile(
+      dir / "part.prt",
+      std::string(R"({"features": [{"id": 7, "type": "import", "file": "source.stp"})") +
+          c.hostHoles + "]}");
   LoadError error;
   auto part = loadPartFile((dir / "part.prt").string(), &error);
   ASSERT_TRUE(part) << error.text();
@@ -148,9 +149,10 @@ TEST_P(SplitFaces, HalvesKeepTheirSourceFacesOwnerColourAndGroup) {
 INSTANTIATE_TEST_SUITE_P(
     Kernel, SplitFaces,
     testing::Values(
-        SplitCase{"DrilledPlate", drilledPlate,
-                  R"(, {"id": 8, "type": "hole", "hole": {"point": [30, 10, 5], "diameter": 4, "depth": "through"}})",
-                  2},
+        SplitCase{
+            "DrilledPlate", drilledPlate,
+            R"(, {"id": 8, "type": "hole", "hole": {"point": [30, 10, 5], "diameter": 4, "depth": "through"}})",
+            2},
         SplitCase{"RevolvedSpline", revolvedSpline, "", 0}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 

@@ -75,7 +75,8 @@ struct Split {
 // Marks each face of `after` with the index (in `before`) of the face it came from, following
 // the split's own record of what each face was replaced by.
 void traceSources(const ShapeBuild_ReShape& context, const TopoDS_Shape& face, int index,
-                  const TopTools_IndexedMapOfShape& after, std::vector<int>* source, int depth = 0) {
+                  const TopTools_IndexedMapOfShape& after, std::vector<int>* source,
+                  int depth = 0) {
   if (int k = after.FindIndex(face)) {
     if (!(*source)[k]) (*source)[k] = index;
     return;
@@ -98,8 +99,7 @@ Split splitClosed(const OwnedBody& body, int* groupCounter) {
   // Halves of a split face and faces whose edges were replaced are in the split's record.
   std::vector<int> source(after.Extent() + 1, 0);
   Handle(ShapeBuild_ReShape) context = divide.GetContext();
-  for (int i = 1; i <= before.Extent(); ++i)
-    traceSources(*context, before(i), i, after, &source);
+  for (int i = 1; i <= before.Extent(); ++i) traceSources(*context, before(i), i, after, &source);
   std::vector<int> groups(before.Extent() + 1, 0);
   for (int k = 1; k <= after.Extent(); ++k) {
     const TopoDS_Shape& face = after(k);
