@@ -410,7 +410,11 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
   if (key == store["keys"].end()) return ERROR_KEY_DELETED;
   std::string valueName = lpValueName ? lpValueName : "";
   auto existing = findName(key.value(), valueName);
-  if (existing != key.value().end()) valueName = existing.key();
+  if (existing != key.value().end()) {
+    // The same value again leaves the store as it is: no rewrite of the whole file.
+    if (existing.value() == value) return ERROR_SUCCESS;
+    valueName = existing.key();
+  }
   key.value()[valueName] = value;
   return save(store) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
 }

@@ -171,6 +171,25 @@ TEST_F(Registry, EveryWriteReplacesTheFileWhole) {
   RegCloseKey(key);
 }
 
+TEST_F(Registry, WritingTheValueItHoldsLeavesTheFileAsItIs) {
+  HKEY key = create();
+  setText(key, "a", "first");
+  struct stat before, again, changed;
+  ASSERT_EQ(stat(path_.c_str(), &before), 0);
+  setText(key, "A", "first");
+  ASSERT_EQ(stat(path_.c_str(), &again), 0);
+  EXPECT_EQ(before.st_ino, again.st_ino);
+  setText(key, "a", "other");
+  ASSERT_EQ(stat(path_.c_str(), &changed), 0);
+  EXPECT_NE(before.st_ino, changed.st_ino);
+  char buffer[16];
+  DWORD size = sizeof buffer;
+  ASSERT_EQ(RegQueryValueExA(key, "a", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(buffer, "other");
+  RegCloseKey(key);
+}
+
 TEST_F(Registry, UnreadableStoreIsRefusedAndLeftAlone) {
   vextest::writeFile(path_, "{ not json");
   HKEY key = nullptr;

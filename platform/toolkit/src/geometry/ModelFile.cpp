@@ -15,8 +15,11 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <Bnd_BoundSortBox.hxx>
 #include <Bnd_Box.hxx>
+#include <Bnd_HArray1OfBox.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_ListOfInteger.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -436,6 +439,20 @@ void Reader::readSurfaceAppearances(const json& root) {
   Ptr at = Ptr("/surface_appearances");
   if (!list.is_array()) fail(at, "a list is needed here");
   double tol = std::max(1e-7, diagonal_ * 1e-6);
+  // Only the surfaces whose box holds the point are measured exactly.
+  std::vector<SurfaceItem*> surfaces;
+  for (auto* s : part_.itemsOf<SurfaceItem>(ItemType::Surface))
+    if (!s->datumPlane) surfaces.push_back(s);
+  Bnd_BoundSortBox sorted;
+  if (!list.empty() && !surfaces.empty()) {
+    Handle(Bnd_HArray1OfBox) boxes = new Bnd_HArray1OfBox(1, int(surfaces.size()));
+    for (size_t k = 0; k < surfaces.size(); ++k) {
+      Bnd_Box& b = boxes->ChangeValue(int(k) + 1);
+      BRepBndLib::Add(surfaces[k]->face, b, false);
+      b.Enlarge(tol);
+    }
+    sorted.Initialize(boxes);
+  }
   for (size_t i = 0; i < list.size(); ++i) {
     Ptr ia = at / i;
     allowOnly(list[i], ia, {"at", "appearance"});
@@ -443,8 +460,12 @@ void Reader::readSurfaceAppearances(const json& root) {
     Appearance a = readAppearance(member(list[i], ia, "appearance"), ia / "appearance");
     TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(pnt(p));
     bool found = false;
-    for (auto* s : part_.itemsOf<SurfaceItem>(ItemType::Surface)) {
-      if (s->datumPlane) continue;
+    Bnd_Box around;
+    around.Set(pnt(p));
+    TColStd_ListOfInteger none;
+    const TColStd_ListOfInteger& near = surfaces.empty() ? none : sorted.Compare(around);
+    for (TColStd_ListOfInteger::Iterator k(near); k.More(); k.Next()) {
+      SurfaceItem* s = surfaces[k.Value() - 1];
       BRepExtrema_DistShapeShape d(v, s->face);
       if (d.IsDone() && d.Value() <= tol) {
         s->appearance = a;
