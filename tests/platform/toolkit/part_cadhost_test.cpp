@@ -58,15 +58,39 @@ TEST_F(PartCadhostTest, OpensTheHighestVersionOfAPartAndAStepPart) {
   EXPECT_NE(r.out.find("type 2 name face_recognition_sample_part"), std::string::npos) << r.out;
 }
 
-TEST_F(PartCadhostTest, BrokenPartNamesFilePlaceAndFault) {
-  vextest::writeFile(dir_ / "bad.prt", R"({"units": {"length": "furlong"}, "features": []})");
+struct BrokenPart {
+  const char* name;
+  const char* text;
+  const char* error;  // after "file: "
+};
+
+void PrintTo(const BrokenPart& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BrokenPartInCadhost : public PartCadhostTest,
+                            public ::testing::WithParamInterface<BrokenPart> {};
+
+// The host neither aborts nor loads anything: it names the file, the place and the fault.
+TEST_P(BrokenPartInCadhost, NamesFilePlaceAndFault) {
+  vextest::writeFile(dir_ / "bad.prt", GetParam().text);
   HostResult r = run({"--open", (dir_ / "bad.prt").string(), "--summary"});
   EXPECT_EQ(r.code, 70);
-  EXPECT_NE(r.err.find((dir_ / "bad.prt").string() +
-                       ": /units/length: an unknown length unit \"furlong\""),
-            std::string::npos)
+  EXPECT_NE(r.err.find((dir_ / "bad.prt").string() + ": " + GetParam().error), std::string::npos)
       << r.err;
   EXPECT_EQ(r.out.find("model 1"), std::string::npos) << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenPartInCadhost,
+    ::testing::Values(
+        BrokenPart{"UnknownUnit", R"({"units": {"length": "furlong"}, "features": []})",
+                   "/units/length: an unknown length unit \"furlong\""},
+        BrokenPart{"NumberBeyondTheDoubleRange", "1e3030=",
+                   "line 1, column 1: a number beyond the range"},
+        BrokenPart{"DensityBeyondTheDoubleRange",
+                   R"({"material": {"name": "STEEL", "density": 1e400}, "features": []})",
+                   "line 1, column 43: a number beyond the range"}),
+    [](const ::testing::TestParamInfo<BrokenPart>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -639,7 +639,74 @@ void splitFileName(const std::string& path, std::string* name, std::string* type
   *name = dot == std::string::npos ? file : file.substr(0, dot);
 }
 
-std::string kernelFault(const Standard_Failure& f);
+std::string kernelFault(const Standard_Failure& f) {
+  std::string what = f.GetMessageString() ? f.GetMessageString() : "";
+  if (what.empty()) what = f.DynamicType()->Name();
+  return "the geometry kernel failed: " + what;
+}
+
+// Runs one step of a load; whatever it throws becomes the load error, so that no fault of a
+// file leaves the host's load calls as an exception.
+template <class Step>
+std::unique_ptr<PartGeometry> guardedLoad(LoadError* error, Step step) {
+  try {
+    return step();
+  } catch (const FileFault& f) {
+    error->place = f.place;
+    error->fault = f.fault;
+  } catch (const Standard_Failure& f) {
+    error->fault = kernelFault(f);
+  } catch (const std::exception& e) {
+    error->fault = std::string("the host cannot read it: ") + e.what();
+  }
+  return nullptr;
+}
+
+// Values nested deeper than a model file needs; copying such a tree would recurse as deep.
+constexpr int kMaxNesting = 100;
+
+// The byte at which brackets nest deeper than kMaxNesting, or npos.
+size_t tooDeepAt(const std::string& text) {
+  int depth = 0;
+  bool inText = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inText) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inText = false;
+    } else if (c == '"') {
+      inText = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
+// The JSON library's own tree builder, keeping the place of a fault the parser finds.
+class LocatedJson : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  explicit LocatedJson(json& root) : json_sax_dom_parser(root, false) {}
+
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+    if (e.id == 406) {  // a number beyond the range of a double: the place is where it starts
+      faultByte = position >= token.size() ? position - token.size() : 0;
+      fault = "a number beyond the range the host can hold";
+    } else {
+      faultByte = position ? position - 1 : 0;
+      fault = "bad JSON";
+    }
+    return false;
+  }
+
+  size_t faultByte = 0;
+  std::string fault;
+};
 
 // Builds the part a model file describes; `name` replaces the file's name when not empty.
 std::unique_ptr<PartGeometry> buildPart(std::shared_ptr<const json> root, const std::string& path,
@@ -654,23 +721,10 @@ std::unique_ptr<PartGeometry> buildPart(std::shared_ptr<const json> root, const 
   part->source = root;
   part->sourcePath = path;
   part->activeRep = activeRep;
-  try {
+  return guardedLoad(error, [&] {
     Reader(path, *part, exclude).read(*root);
-  } catch (const FileFault& f) {
-    error->place = f.place;
-    error->fault = f.fault;
-    return nullptr;
-  } catch (const Standard_Failure& f) {
-    error->fault = kernelFault(f);
-    return nullptr;
-  }
-  return part;
-}
-
-std::string kernelFault(const Standard_Failure& f) {
-  std::string what = f.GetMessageString() ? f.GetMessageString() : "";
-  if (what.empty()) what = f.DynamicType()->Name();
-  return "the geometry kernel failed: " + what;
+    return std::move(part);
+  });
 }
 
 }  // namespace
@@ -685,11 +739,15 @@ std::unique_ptr<PartGeometry> loadPartText(const std::string& text, const std::s
                                            LoadError* error) {
   *error = LoadError{path, "", ""};
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error->place = lineColumn(text, e.byte ? e.byte - 1 : 0);
-    error->fault = "bad JSON";
+  LocatedJson parser(root);
+  if (!json::sax_parse(text, &parser)) {
+    error->place = lineColumn(text, parser.faultByte);
+    error->fault = parser.fault;
+    return nullptr;
+  }
+  if (size_t byte = tooDeepAt(text); byte != std::string::npos) {
+    error->place = lineColumn(text, byte);
+    error->fault = "values nested deeper than " + std::to_string(kMaxNesting) + " levels";
     return nullptr;
   }
   return buildPart(std::make_shared<const json>(std::move(root)), path, {}, "", -1, error);
@@ -705,15 +763,17 @@ std::unique_ptr<PartGeometry> buildFamilyInstance(const PartGeometry& generic,
     error->fault = "the part has no instance \"" + name + "\"";
     return nullptr;
   }
-  json root = *generic.source;
-  root.erase("family_table");
-  for (auto& f : root["features"])
-    if (f.is_object() && f.contains("id") && f["id"].is_number_integer()) {
-      std::string key = std::to_string(f["id"].get<int>());
-      if (instance->features->contains(key)) f.merge_patch((*instance->features)[key]);
-    }
-  return buildPart(std::make_shared<const json>(std::move(root)), generic.sourcePath, {},
-                   instance->name, -1, error);
+  return guardedLoad(error, [&] {
+    json root = *generic.source;
+    root.erase("family_table");
+    for (auto& f : root["features"])
+      if (f.is_object() && f.contains("id") && f["id"].is_number_integer()) {
+        std::string key = std::to_string(f["id"].get<int>());
+        if (instance->features->contains(key)) f.merge_patch((*instance->features)[key]);
+      }
+    return buildPart(std::make_shared<const json>(std::move(root)), generic.sourcePath, {},
+                     instance->name, -1, error);
+  });
 }
 
 std::unique_ptr<PartGeometry> buildRepresentation(const PartGeometry& part, int repId,
@@ -742,9 +802,9 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
   int version;
   splitFileName(path, &name, &type, &version);
   if (isStepPath(path)) {
-    ShapeFile sf;
-    std::string fault;
-    try {
+    return guardedLoad(error, [&]() -> std::unique_ptr<PartGeometry> {
+      ShapeFile sf;
+      std::string fault;
       if (!readShapeFile(path, &sf, &fault)) {
         error->fault = fault;
         return nullptr;
@@ -786,10 +846,7 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
       int next = 2;
       indexGeometry(*part, solid, quilts, &next);
       return part;
-    } catch (const Standard_Failure& f) {
-      error->fault = kernelFault(f);
-      return nullptr;
-    }
+    });
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
