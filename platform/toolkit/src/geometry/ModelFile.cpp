@@ -207,6 +207,8 @@ ShapeFile Reader::readFile(const json& f, const Ptr& at) {
   ShapeFile sf;
   std::string fault;
   if (!readShapeFile(path.string(), &sf, &fault)) fail(at / "file", fault);
+  if (std::string lost = untranslatedWarning(path.string(), sf); !lost.empty())
+    part_.warnings.push_back(lost);
   double factor = sf.unit ? sf.unit->siFactor / part_.lengthUnit.siFactor : 1.0;
   return scaledFile(sf, factor);
 }
@@ -817,6 +819,8 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
       }
       auto part = std::make_unique<PartGeometry>();
       part->name = name;
+      if (std::string lost = untranslatedWarning(path, sf); !lost.empty())
+        part->warnings.push_back(lost);
       if (sf.colour) {
         part->appearance = Appearance{};
         part->appearance->color = *sf.colour;
