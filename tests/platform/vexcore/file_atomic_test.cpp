@@ -69,6 +69,20 @@ TEST_P(InjectedDiskFailure, LeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(namesIn(dir), std::vector<std::string>{"bracket.vASM"});
 }
 
+// The exception is the caller's to handle; the write only cleans up behind itself.
+TEST_P(InjectedDiskFailure, ExceptionLeavesTheOldFileAndNoTemporaryFile) {
+  const auto [call, nth] = GetParam();
+  const auto dir = vextest::makeDir("throwing write");
+  const auto target = dir / "bracket.vASM";
+  vextest::writeFile(target, kOld);
+  vexctl::injectThrow(call, nth, vexctl::ThrowKind::StdException, "thrown inside the write");
+  std::string error;
+  EXPECT_THROW(vexcore::file::writeViewerFile(largeScene(), target.string(), "", &error),
+               std::runtime_error);
+  EXPECT_EQ(vextest::readFile(target), kOld);
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"bracket.vASM"});
+}
+
 INSTANTIATE_TEST_SUITE_P(ViewerFile, InjectedDiskFailure,
                          testing::Values(std::pair{"vexcore.open", 1},
                                          std::pair{"vexcore.write", 1},
@@ -172,33 +186,6 @@ TEST(ViewerFileReplace, SuccessfulWriteReplacesTheOldFileAndLeavesNothingElse) {
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_TRUE(info.st_mode & S_IWUSR);
 }
-
-class InjectedException : public testing::TestWithParam<std::pair<const char*, int>> {
- protected:
-  void SetUp() override { vexctl::clearInjections(); }
-  void TearDown() override { vexctl::clearInjections(); }
-};
-
-// The exception is the caller's to handle; the write only cleans up behind itself.
-TEST_P(InjectedException, LeavesTheOldFileAndNoTemporaryFile) {
-  const auto [call, nth] = GetParam();
-  const auto dir = vextest::makeDir("throwing write");
-  const auto target = dir / "bracket.vASM";
-  vextest::writeFile(target, kOld);
-  vexctl::injectThrow(call, nth, vexctl::ThrowKind::StdException, "thrown inside the write");
-  std::string error;
-  EXPECT_THROW(vexcore::file::writeViewerFile(largeScene(), target.string(), "", &error),
-               std::runtime_error);
-  EXPECT_EQ(vextest::readFile(target), kOld);
-  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"bracket.vASM"});
-}
-
-INSTANTIATE_TEST_SUITE_P(ViewerFile, InjectedException,
-                         testing::Values(std::pair{"vexcore.write", 1},
-                                         std::pair{"vexcore.write", 3},
-                                         std::pair{"vexcore.fsync", 1},
-                                         std::pair{"vexcore.close", 1},
-                                         std::pair{"vexcore.rename", 1}));
 
 // A write killed half way (here by the file size limit, as by any signal) leaves its hidden
 // temporary file; the next write of the same target removes it.

@@ -35,6 +35,7 @@
 #include "Colors.h"
 #include "FileShapes.h"
 #include "JsonValues.h"
+#include "ModelText.h"
 #include "ShapeFiles.h"
 #include "Topology.h"
 
@@ -603,19 +604,6 @@ void Reader::readSimpReps(const json& root) {
   }
 }
 
-std::string lineColumn(const std::string& text, size_t byte) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 void defaultView(PartGeometry& part) {
   // An isometric view: the model seen from (1, 1, 1) with z up; row i holds where axis i goes.
   const double r[3] = {-1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0};
@@ -664,52 +652,6 @@ std::unique_ptr<PartGeometry> guardedLoad(LoadError* error, Step step) {
   return nullptr;
 }
 
-// Values nested deeper than a model file needs; copying such a tree would recurse as deep.
-constexpr int kMaxNesting = 100;
-
-// The byte at which brackets nest deeper than kMaxNesting, or npos.
-size_t tooDeepAt(const std::string& text) {
-  int depth = 0;
-  bool inText = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inText) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inText = false;
-    } else if (c == '"') {
-      inText = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) return i;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return std::string::npos;
-}
-
-// The JSON library's own tree builder, keeping the place of a fault the parser finds.
-class LocatedJson : public nlohmann::detail::json_sax_dom_parser<json> {
- public:
-  explicit LocatedJson(json& root) : json_sax_dom_parser(root, false) {}
-
-  template <class Exception>
-  bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
-    if (e.id == 406) {  // a number beyond the range of a double: the place is where it starts
-      faultByte = position >= token.size() ? position - token.size() : 0;
-      fault = "a number beyond the range the host can hold";
-    } else {
-      faultByte = position ? position - 1 : 0;
-      fault = "bad JSON";
-    }
-    return false;
-  }
-
-  size_t faultByte = 0;
-  std::string fault;
-};
-
 // Builds the part a model file describes; `name` replaces the file's name when not empty.
 std::unique_ptr<PartGeometry> buildPart(std::shared_ptr<const json> root, const std::string& path,
                                         const std::set<int>& exclude, const std::string& name,
@@ -741,17 +683,7 @@ std::unique_ptr<PartGeometry> loadPartText(const std::string& text, const std::s
                                            LoadError* error) {
   *error = LoadError{path, "", ""};
   json root;
-  LocatedJson parser(root);
-  if (!json::sax_parse(text, &parser)) {
-    error->place = lineColumn(text, parser.faultByte);
-    error->fault = parser.fault;
-    return nullptr;
-  }
-  if (size_t byte = tooDeepAt(text); byte != std::string::npos) {
-    error->place = lineColumn(text, byte);
-    error->fault = "values nested deeper than " + std::to_string(kMaxNesting) + " levels";
-    return nullptr;
-  }
+  if (!parseModelText(text, &root, &error->place, &error->fault)) return nullptr;
   return buildPart(std::make_shared<const json>(std::move(root)), path, {}, "", -1, error);
 }
 
