@@ -56,11 +56,17 @@ std::string firstReferenceTo(const std::string& params, const std::string& to) {
                             std::regex_constants::format_first_only);
 }
 
+// The second face given the first one's id: the shell's reference to the second finds nothing.
+std::string faceIdUsedTwice(std::string text) {
+  EntityLine first = entity(text, "ADVANCED_FACE"), second = entity(text, "ADVANCED_FACE", 1);
+  return text.replace(second.at, second.id.size(), first.id);
+}
+
 struct Damage {
   const char* name;
   std::function<std::string(const std::string&)> apply;
-  bool loads;          // what could be translated still makes a part
-  const char* kind;    // a kind of entity named as not translated
+  bool loads;        // what could be translated still makes a part
+  const char* names;  // what the warning or the fault says of the entities lost
 };
 
 void PrintTo(const Damage& d, std::ostream* os) {
@@ -82,23 +88,19 @@ TEST_P(DamagedStep, IsReportedByKindAndNeverEndsTheHost) {
     EXPECT_NE(part->warnings[0].find((dir / "damaged.stp").string() + ": a damaged STEP file: "),
               std::string::npos)
         << part->warnings[0];
-    EXPECT_NE(part->warnings[0].find(d.kind), std::string::npos) << part->warnings[0];
+    EXPECT_NE(part->warnings[0].find(d.names), std::string::npos) << part->warnings[0];
     EXPECT_LT(part->itemsOf<SurfaceItem>(ItemType::Surface).size(), 6u);
   } else {
     EXPECT_FALSE(part);
-    EXPECT_NE(error.fault.find(d.kind), std::string::npos) << error.text();
+    EXPECT_NE(error.fault.find(d.names), std::string::npos) << error.text();
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kernel, DamagedStep,
     testing::Values(
-        Damage{"FaceIdUsedTwice",
-               [](const std::string& t) {
-                 EntityLine first = entity(t, "ADVANCED_FACE"), second = entity(t, "ADVANCED_FACE", 1);
-                 return std::string(t).replace(second.at, second.id.size(), first.id);
-               },
-               true, "1 entity (1 CLOSED_SHELL) was not translated"},
+        Damage{"FaceIdUsedTwice", faceIdUsedTwice, true,
+               "1 entity (1 CLOSED_SHELL) was not translated"},
         Damage{"FaceOnAPointInsteadOfASurface",
                [](const std::string& t) {
                  EntityLine face = entity(t, "ADVANCED_FACE");
@@ -137,9 +139,7 @@ TEST(KernelPart, SoundStepFileGivesNoWarning) {
 // A model file that imports a damaged STEP file carries its warning.
 TEST(KernelPart, ImportOfADamagedStepFileCarriesTheWarning) {
   const fs::path dir = vextest::makeDir("imported damage");
-  std::string text = boxStep(dir);
-  EntityLine first = entity(text, "ADVANCED_FACE"), second = entity(text, "ADVANCED_FACE", 1);
-  vextest::writeFile(dir / "box.stp", text.replace(second.at, second.id.size(), first.id));
+  vextest::writeFile(dir / "box.stp", faceIdUsedTwice(boxStep(dir)));
   vextest::writeFile(dir / "holder.prt",
                      R"({"features": [{"id": 1, "type": "import", "file": "box.stp"}]})");
   LoadError error;
