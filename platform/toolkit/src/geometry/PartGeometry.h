@@ -234,6 +234,8 @@ class PartGeometry {
   std::vector<FamilyInstance> instances;
   std::vector<SimpRep> simpreps;
   int activeRep = -1;  // -1: the master representation
+  // What the reader lost of damaged files the part was read from, one sentence each.
+  std::vector<std::string> warnings;
 
   // Mesh state: the parameters the shape was last meshed with (0 when never).
   double meshChord = 0, meshAngle = 0;
