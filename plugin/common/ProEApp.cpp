@@ -1,4 +1,5 @@
 // ProEApp: the singleton, the host's version, current model and mode, and the plug-in's folder.
+// The current model's document wrapper is handed out beside the wrappers (CurrentDocument.cpp).
 #include "ProEApp.h"
 
 #include <ProMdl.h>
@@ -8,8 +9,6 @@
 #include <windows.h>
 
 #include <climits>
-
-#include "ProEDocument.h"
 
 ProEApp& ProEApp::getInstance() {
   static ProEApp instance;
@@ -41,14 +40,6 @@ void ProEApp::getCurrent(ProMdl& model) {
   } else if (current_ != nullptr) {
     model = current_;
   }
-}
-
-ProEDocument* ProEApp::getCurrent() {
-  Logger::getLogger(nullptr)->info("ProEApp::getCurrent");
-  ProMdl hostModel = nullptr;
-  if (ProMdlCurrentGet(&hostModel) == PRO_TK_NO_ERROR && hostModel != nullptr) current_ = hostModel;
-  if (current_ == nullptr) return nullptr;
-  return ProEObject::getObject<ProEDocument>(ProEObjectKey(current_));
 }
 
 int ProEApp::getCurrentMode() {

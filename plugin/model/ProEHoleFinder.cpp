@@ -1,13 +1,11 @@
 // ProEHoleFinder: half-cylinder pairs, their shared seams, and the hole records, with
-// findHoleProps and the hand-over of records to configurations and views.
+// findHoleProps.
 #include "ProEHoleFinder.h"
 
 #include <ProArray.h>
 #include <ProEdge.h>
 #include <ProQuilt.h>
 #include <vexcore/Logger.h>
-#include <vexcore/VXConfiguration.h>
-#include <vexcore/VXView.h>
 
 #include <algorithm>
 
@@ -31,25 +29,6 @@ bool findHoleProps(std::vector<ProEHoleProps>& holes, ProSolid solid) {
   Logger::getLogger(nullptr)->info("findHoleProps");
   ProEHoleFinder finder(solid);
   holes = finder.find();
-  return true;
-}
-
-bool addHoleProps(double factor, const Transform3d& placement, VXConfiguration* configuration,
-                  const ProEHoleProps& hole) {
-  Logger::getLogger(nullptr)->info("addHoleProps");
-  if (!configuration) return true;
-  configuration->addHoleProps(placement.apply_to_position(factor * hole.end1),
-                              placement.apply_to_position(factor * hole.end2),
-                              static_cast<float>(hole.diameter * factor));
-  return true;
-}
-
-bool addViewHoleProps(double factor, const Transform3d& placement, VXView* view,
-                      const ProEHoleProps& hole) {
-  Logger::getLogger(nullptr)->info("addViewHoleProps");
-  if (!view) return true;
-  view->addHoleProps(placement.apply_to_position(factor * hole.end1),
-                     placement.apply_to_position(factor * hole.end2), hole.diameter * factor);
   return true;
 }
 

@@ -1,35 +1,22 @@
-// Texture files, placements and the BMP conversion through vexraster, started from an argument
-// list with no inherited handles and waited for with a time limit.
+// Texture files and placements: where a model's texture file is, whether it can be used, its
+// name in the scene and its placement as a transform.
 #include "Textures.h"
 
 #include <ProTexture.h>
-#include <vexcore/ImageData.h>
-#include <vexcore/ImageReader.h>
 #include <vexcore/Logger.h>
-#include <vexcore/VXScene.h>
 #include <windows.h>
 
 #include <cmath>
 
-#include "HostMessages.h"
 #include "Paths.h"
-#include "ProEApp.h"
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-// A conversion of one image takes well under a second; a converter that hangs must not hold
-// the host's UI thread for ever.
-constexpr DWORD kConvertTimeoutMs = 60000;
 
 float reciprocal(float scale) {
   float r = 1.0f / scale;
   return std::isfinite(r) && scale != 0.0f ? r : 1.0f;
-}
-
-void closeProcess(PROCESS_INFORMATION& info) {
-  if (info.hThread) CloseHandle(info.hThread);
-  if (info.hProcess) CloseHandle(info.hProcess);
 }
 
 }  // namespace
@@ -98,56 +85,4 @@ void getTextureTransform(const ProESurfaceProps& props, Transform3d& transform) 
       Point3d(static_cast<float>(c * ou + s * ov), static_cast<float>(c * ov - s * ou), 0), 1.0);
 
   transform = flip.mult(rotate).mult(scale).mult(offset);
-}
-
-bool convertImageToBMP(const ProEString& source, ProEString& bmp) {
-  Logger::getLogger(nullptr)->info("convertImageToBMP");
-  ProEString path = resolveTexturePath(source);
-  if (!isReadableFile(path)) {
-    showMessage("IDS_PM_INVALID_FILE_NAME", ProEString());
-    showMessage(nullptr);
-    return false;
-  }
-  ProEString folder;
-  bmp = getTempFile("bmp", folder);
-  if (bmp.IsEmpty()) return false;
-
-  // The program and both files are quoted: any of them may hold blanks.
-  ProEString program = ProEApp::getAddinLocation() + "\\vexraster.exe";
-  ProEString commandLine("\"%s\" \"%s\" -O BMP \"%s\"", program.GetString(), path.GetString(),
-                         bmp.GetString());
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info = {};
-  if (!CreateProcessA(program.GetString(), commandLine.GetBuffer(), nullptr, nullptr, FALSE,
-                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &info)) {
-    commandLine.ReleaseBuffer();
-    return false;
-  }
-  commandLine.ReleaseBuffer();
-  if (WaitForSingleObject(info.hProcess, kConvertTimeoutMs) != WAIT_OBJECT_0) {
-    Logger::getLogger(nullptr)->warn("convertImageToBMP: vexraster did not end; stopped");
-    TerminateProcess(info.hProcess, 1);
-    WaitForSingleObject(info.hProcess, kConvertTimeoutMs);
-    closeProcess(info);
-    DeleteFileA(bmp.GetString());
-    return false;
-  }
-  DWORD exitCode = 0;
-  GetExitCodeProcess(info.hProcess, &exitCode);  // the image read decides
-  closeProcess(info);
-  return true;
-}
-
-bool importTextureImage(VXScene* scene, const ProEString& source, const ProEString& name) {
-  if (!scene) return false;
-  if (scene->isTextureDataPresent(name.GetString())) return true;
-  ProEString bmp;
-  if (!convertImageToBMP(source, bmp)) return false;
-  ImageReader reader;
-  ImageData data;
-  bool read = reader.getImageData(bmp.GetString(), data, false) == VX_SUCCESS;
-  DeleteFileA(bmp.GetString());  // also when it could not be read
-  if (!read) return false;
-  return scene->createTexture(name.GetString(), 1.0, data, 2, false) == VX_SUCCESS;
 }

@@ -18,7 +18,7 @@
 #include "ProEBodyHolder.h"
 #include "ProEColorMap.h"
 #include "ProEDocument.h"
-#include "ProEHoleProps.h"
+#include "HoleRecords.h"
 #include "ProEPart.h"
 #include "ProESurface.h"
 #include "Textures.h"

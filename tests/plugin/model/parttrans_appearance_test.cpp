@@ -15,6 +15,7 @@
 #include "HostMatrix.h"
 #include "ProEApp.h"
 #include "ProEColorMap.h"
+#include "TextureImages.h"
 #include "Textures.h"
 #include "host/Session.h"
 #include "model_test_support.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HoleRecords.h"
 #include "ProEHoleProps.h"
 #include "model/SceneModel.h"
 #include "model_test_support.h"
