@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "Angles.h"
 
-constexpr double kPi = 3.141592653589793;
+namespace {
 
 // A point of the surface; false (and no point) when the host cannot evaluate it.
 bool evaluate(ProSurface surface, double u, double v, Point3d& point) {

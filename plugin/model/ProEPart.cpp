@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Angles.h"
 #include "Appearances.h"
 #include "EntryLog.h"
 #include "PartSurfaces.h"
@@ -16,12 +17,6 @@
 #include "ProEExportSettings.h"
 #include "ProESurface.h"
 #include "Textures.h"
-
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-}  // namespace
 
 double ProEPart::getMetreFactor() {
   return getLengthUnit().factor / kInchesPerMetre;

@@ -8,11 +8,10 @@
 
 #include <cmath>
 
+#include "Angles.h"
 #include "Paths.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 float reciprocal(float scale) {
   float r = 1.0f / scale;

@@ -7,11 +7,10 @@
 #include <cmath>
 #include <vector>
 
+#include "Angles.h"
 #include "CurveRecords.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 Point3d toPoint(const double (&p)[3]) {
   return {p[0], p[1], p[2]};
