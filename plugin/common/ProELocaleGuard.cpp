@@ -1,6 +1,8 @@
 // ProELocaleGuard: the numeric locale is "C" while a guard lives.
 #include "ProELocaleGuard.h"
 
+#include <windows.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -9,7 +11,7 @@ ProELocaleGuard::ProELocaleGuard() {
   const char* current = std::setlocale(LC_NUMERIC, nullptr);
   if (current == nullptr || std::strcmp(current, "C") == 0) return;
   // setlocale's answer is overwritten by the next call: keep a copy.
-  savedLocale_ = strdup(current);
+  savedLocale_ = _strdup(current);
   std::setlocale(LC_NUMERIC, "C");
 }
 

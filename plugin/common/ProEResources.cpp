@@ -3,8 +3,8 @@
 // the library freed again at once.
 #include "ProEResources.h"
 
-#include <strings.h>
 #include <vexcore/Logger.h>
+#include <windows.h>
 
 #include <cstdlib>
 
@@ -16,9 +16,9 @@ namespace {
 
 const char* libraryForLanguage(const char* lang) {
   if (lang) {
-    if (strcasecmp(lang, "french") == 0) return "vexcadResFre";
-    if (strcasecmp(lang, "german") == 0) return "vexcadResGer";
-    if (strcasecmp(lang, "Japanese") == 0) return "vexcadResJap";
+    if (_stricmp(lang, "french") == 0) return "vexcadResFre";
+    if (_stricmp(lang, "german") == 0) return "vexcadResGer";
+    if (_stricmp(lang, "Japanese") == 0) return "vexcadResJap";
   }
   return "vexcadResEng";
 }
