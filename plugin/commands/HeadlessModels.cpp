@@ -5,6 +5,7 @@
 #include <vexcore/Logger.h>
 #include <windows.h>
 
+#include "Paths.h"
 #include "SaveVextra.h"
 
 namespace {
@@ -33,9 +34,7 @@ void trimString(ProEString& text) {
 }
 
 ProEString getModelNameFromFile(const ProEString& path) {
-  ProEString name = path;
-  name.Replace('/', '\\');
-  name = name.Mid(name.ReverseFind('\\') + 1);
+  ProEString name = splitPath(path).name;
   int dot = name.ReverseFind('.');
   // A numeric (or empty) version suffix goes first; the host names a model up to the last dot
   // that is left, so "my.plate.prt" is the model "my.plate".
@@ -67,8 +66,7 @@ bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
   if (path.GetLength() > kMaxPathLength) return false;
   ProEString file = path;
   file.Replace('/', '\\');
-  int slash = file.ReverseFind('\\');
-  if (slash < 0) return false;
+  if (!splitPath(file).hasSeparator) return false;
   // A relative path ("m\plate.prt") names a file in the host's working folder. It is made
   // absolute now: the load below runs in the model's own folder, where the relative folder
   // would count twice.
@@ -77,9 +75,8 @@ bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
     ProEString working(kept);
     if (working[working.GetLength() - 1] != '\\') working += '\\';
     file = working + file;
-    slash = file.ReverseFind('\\');
   }
-  ProEString folder = file.Left(slash + 1);
+  ProEString folder = splitPath(file).folder + "\\";
   // Both directories are back on every way out, an exception of the host included.
   struct DirectoriesBack {
     const wchar_t* kept;

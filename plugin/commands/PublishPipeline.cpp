@@ -16,6 +16,7 @@
 #include "EntryLog.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
+#include "Paths.h"
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
 #include "ProEDocument.h"
@@ -64,11 +65,9 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
         if (!document) return -1;  // the menu offers Publish only with a model; others may not
         ProEString output =
             document->getFullPathName(false, false) + getFileExtension(document, true);
-        output.Replace('/', '\\');
-        int cut = output.ReverseFind('\\');
-        ProEString folder = cut >= 0 ? ProEString(output.Left(cut)) : ProEString();
-        ProEString name = cut >= 0 ? ProEString(output.Mid(cut + 1)) : output;
-        folder.Replace('/', '\\');
+        PathParts parts = splitPath(output);
+        ProEString folder = parts.folder;
+        ProEString name = parts.name;
         if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '\\') folder += '\\';
         output = folder + name;
 

@@ -39,8 +39,7 @@ constexpr int kDefaultQuality = 25;
 bool namesOutputFile(const char* path) {
   ProEString name(path);
   trimString(name);
-  name.Replace('/', '\\');
-  name = name.Mid(name.ReverseFind('\\') + 1);
+  name = splitPath(name).name;
   return !name.IsEmpty() && name != "." && name != "..";
 }
 

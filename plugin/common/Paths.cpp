@@ -79,6 +79,14 @@ ProEString getFolderPath(const ProEString& path) {
   return last < 0 ? ProEString() : ProEString(path.Left(last));
 }
 
+PathParts splitPath(const ProEString& path) {
+  ProEString text = path;
+  text.Replace('/', '\\');
+  int cut = text.ReverseFind('\\');
+  if (cut < 0) return {ProEString(), text, false};
+  return {ProEString(text.Left(cut)), ProEString(text.Mid(cut + 1)), true};
+}
+
 bool isUNCPath(const ProEString& path, bool prefixOnly) {
   if (path.Left(2) != "\\\\") return false;
   if (prefixOnly) return true;

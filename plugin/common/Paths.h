@@ -34,6 +34,16 @@ ProEString getTempFile(const ProEString& extension, ProEString& tempFolder);
 // The text before the last '\'; empty when there is none.
 ProEString getFolderPath(const ProEString& path);
 
+// A Windows path cut at its last separator, '\' or '/' (a drive's ':' is none).
+struct PathParts {
+  ProEString folder;          // the text before it, each '/' as '\'; empty when there is none
+  ProEString name;            // the text after it; the whole path when there is none
+  bool hasSeparator = false;  // the path holds a separator
+};
+
+// The path's folder and file name, as PathParts describes them.
+PathParts splitPath(const ProEString& path);
+
 // "\\server\share\..." (with `prefixOnly`, the leading two backslashes are enough).
 bool isUNCPath(const ProEString& path, bool prefixOnly);
 

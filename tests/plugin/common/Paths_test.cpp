@@ -109,6 +109,40 @@ TEST(Paths, FolderPathIsTheTextBeforeTheLastBackslash) {
   EXPECT_EQ(getFolderPath(""), "");
 }
 
+struct SplitRow {
+  const char* label;
+  const char* path;
+  const char* folder;
+  const char* name;
+  bool hasSeparator;
+};
+
+void PrintTo(const SplitRow& row, std::ostream* os) {
+  *os << '"' << row.path << '"';
+}
+
+class PathSplitting : public testing::TestWithParam<SplitRow> {};
+
+TEST_P(PathSplitting, CutsAtTheLastSeparatorOfEitherKind) {
+  const SplitRow& row = GetParam();
+  PathParts parts = splitPath(row.path);
+  EXPECT_EQ(parts.folder, row.folder);
+  EXPECT_EQ(parts.name, row.name);
+  EXPECT_EQ(parts.hasSeparator, row.hasSeparator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathSplitting,
+    testing::Values(SplitRow{"Backslashes", "C:\\models\\a.prt", "C:\\models", "a.prt", true},
+                    SplitRow{"Slashes", "C:/models/a.prt", "C:\\models", "a.prt", true},
+                    SplitRow{"Mixed", "m/sub\\a.prt", "m\\sub", "a.prt", true},
+                    SplitRow{"TrailingSeparator", "C:\\models\\", "C:\\models", "", true},
+                    SplitRow{"RootOnly", "\\a.prt", "", "a.prt", true},
+                    SplitRow{"NameOnly", "a.prt", "", "a.prt", false},
+                    SplitRow{"DriveRelative", "C:a.prt", "", "C:a.prt", false},
+                    SplitRow{"Empty", "", "", "", false}),
+    [](const testing::TestParamInfo<SplitRow>& info) { return std::string(info.param.label); });
+
 // ---- Host working directory -----------------------------------------------------------------
 
 TEST(Paths, CurrentDirIsTheHostsWorkingDirectoryOrEmpty) {
