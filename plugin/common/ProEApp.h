@@ -30,7 +30,7 @@ class ProEApp {
 
   // The document wrapper of the host's current model, which becomes the remembered model; of
   // the remembered model when the host has none; null when there is neither (or the model is
-  // of no kind the plug-in wraps).
+  // of no kind the plug-in wraps). Defined beside the wrappers (CurrentDocument.cpp).
   ProEDocument* getCurrent();
 
   // Makes `model` the remembered one (headless and batch publishing load their model so).

@@ -1,5 +1,6 @@
 // ProEDocument: the wrapper of one host model (part, assembly or drawing): its type, name,
-// path, units, view, and populateScene, the hand-over of a publish into the model translation.
+// path, units, view, and populateScene, the hand-over of a publish into the model translation
+// (defined with the scene creators, in DocumentScene.cpp, as are the process* members).
 #pragma once
 
 #include <ProGeomitem.h>

@@ -1,6 +1,7 @@
 // ProEPart: the wrapper of one host part model, which turns the part into scene bodies: a face
 // body "body%d" of its tessellated surfaces, an optional curve body "geom%d", its datum planes,
-// and a body record per body with its holes and mass properties.
+// and a body record per body with its holes and mass properties. The members that make scene
+// objects are defined with the scene creators (PartBodies, PartTexturedFaces, PartDatumPlanes).
 #pragma once
 
 #include <ProLayer.h>
