@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BatchArguments.h"
 #include "SaveVextra.h"
 #include "part/TessellationLog.h"
 

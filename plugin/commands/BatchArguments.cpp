@@ -1,10 +1,12 @@
 // The option arguments of a headless start ("+Measure", "+tessellation=50", "+stampfile=..."):
 // the command line's defaults and what each switch changes in the publish record.
+#include "BatchArguments.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include "SaveVextra.h"
+#include "ProEString.h"
 
 namespace {
 

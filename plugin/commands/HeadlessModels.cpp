@@ -1,11 +1,11 @@
 // Model helpers of publishing without a user: loading a model file from its own folder,
 // erasing it again, and telling a model file's type from its name.
+#include "HeadlessModels.h"
+
 #include <ProDirectory.h>
 #include <ProMdl.h>
 #include <vexcore/Logger.h>
 #include <windows.h>
-
-#include "SaveVextra.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include <cstring>
 
-#include "Commands.h"
+#include "BatchArguments.h"
 #include "EntryLog.h"
-#include "HeadlessPublish.h"
 #include "HostMessages.h"
 #include "Menus.h"
 #include "ProEApp.h"
+#include "SaveVextra.h"
 
 namespace {
 

@@ -1,11 +1,14 @@
 // The J-Link entry: a Java program in the host publishes a model by calling
 // saveVextrafromJlink with named string arguments, which fill the publish record.
+#include "JlinkEntry.h"
+
 #include <ProArray.h>
 #include <ProValue.h>
 
 #include <cstdio>
 #include <cwchar>
 
+#include "BatchArguments.h"
 #include "EntryGuard.h"
 #include "SaveVextra.h"
 

@@ -11,8 +11,10 @@
 #include <iterator>
 #include <string>
 
-#include "Commands.h"
+#include "NotBuiltYet.h"
 #include "ProEApp.h"
+#include "PublishPipeline.h"
+#include "SmallCommands.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include <optional>
 
-#include "Commands.h"
 #include "Configurations.h"
 #include "CrashGuard.h"
 #include "EntryGuard.h"
 #include "EntryLog.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
+#include "NotBuiltYet.h"
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
 #include "ProEDocument.h"
@@ -44,13 +44,6 @@ struct SceneHolder {
 };
 
 }  // namespace
-
-// Until the save dialog is built, a save is a cancelled one.
-__attribute__((weak)) int runSaveDialog() {
-  Logger::getLogger(nullptr)->info("ProEUISaveDlg: not built yet");
-  showMessage("IDS_PM_OPERATION_CANCELLED");
-  return 2;
-}
 
 int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
   ProEExportSettings* settings = nullptr;

@@ -19,6 +19,7 @@
 #include "CrashGuard.h"
 #include "EntryGuard.h"
 #include "EntryLog.h"
+#include "HeadlessModels.h"
 #include "HostMessages.h"
 #include "Paths.h"
 #include "ProEApp.h"

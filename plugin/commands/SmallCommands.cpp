@@ -1,13 +1,14 @@
 // The small commands of the Vextra menu: Help (the help file beside the plug-in, else the scene
 // library's help), Viewer Help, About, Check for Update (texts in the user's language) and
 // Options (a message when the options were changed).
-#include <vexcore/Logger.h>
+#include "SmallCommands.h"
+
 #include <vexcore/VXEngine.h>
 #include <vexcore/VXHelp.h>
 
-#include "Commands.h"
 #include "EntryLog.h"
 #include "HostMessages.h"
+#include "NotBuiltYet.h"
 #include "Paths.h"
 #include "ProEApp.h"
 #include "ProEResources.h"

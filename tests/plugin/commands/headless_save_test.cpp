@@ -13,7 +13,9 @@
 #include <ostream>
 #include <string>
 
+#include "BatchArguments.h"
 #include "HostMessages.h"
+#include "JlinkEntry.h"
 #include "ProEApp.h"
 #include "ProEExportSettings.h"
 #include "SaveVextra.h"
