@@ -18,8 +18,11 @@
 #include <memory>
 #include <optional>
 
+#include "DialogOption.h"
+#include "DocumentKind.h"
 #include "EntryLog.h"
 #include "FamilyTable.h"
+#include "FamilyTableOption.h"
 #include "HostMessages.h"
 #include "Paths.h"
 #include "ProEApp.h"
@@ -396,7 +399,9 @@ bool nothingPopulated(int populated) {
 
 void captions(int familyTableOption, char (&texts)[10][256]) {
   static const UINT kFirstFour[3][4] = {{3, 4, 5, 6}, {40, 41, 42, 43}, {17, 18, 19, 20}};
-  int column = familyTableOption == 1 ? 0 : familyTableOption == 2 ? 1 : 2;
+  int column = familyTableOption == kFamilyInstances  ? 0
+               : familyTableOption == kSimplifiedReps ? 1
+                                                      : 2;
   const UINT ids[10] = {kFirstFour[column][0],
                         kFirstFour[column][1],
                         kFirstFour[column][2],
@@ -472,8 +477,8 @@ void deletePreviewBitmaps(const std::vector<ProEString>& paths) {
 int showConfigurationDlg(bool& useCurrentOnly, bool& useSelectedOnly, bool& rememberChoice,
                          std::vector<ItemData>& items) {
   logEntry("showConfigurationDlg");
-  return showDialog(ProEExportSettings::getInstance()->getFamilyTableOption(-1), useCurrentOnly,
-                    useSelectedOnly, rememberChoice, items);
+  return showDialog(ProEExportSettings::getInstance()->getFamilyTableOption(kStoredKind),
+                    useCurrentOnly, useSelectedOnly, rememberChoice, items);
 }
 
 std::vector<ItemData> showFamilyTableDlg(bool& useCurrentOnly, bool& useSelectedOnly,
@@ -482,7 +487,8 @@ std::vector<ItemData> showFamilyTableDlg(bool& useCurrentOnly, bool& useSelected
   std::vector<ItemData> items{ItemData("Default")};
   int n = std::max(arraySize(instances), 0);  // a count the host cannot tell: no instances
   for (int k = 0; k < n; ++k) items.emplace_back(ProEString(instances[k].name).GetString());
-  if (showDialog(1, useCurrentOnly, useSelectedOnly, rememberChoice, items) != kDlgAccepted)
+  if (showDialog(kFamilyInstances, useCurrentOnly, useSelectedOnly, rememberChoice, items) !=
+      kDlgAccepted)
     return {};
   return items;
 }
@@ -544,8 +550,8 @@ int publishConfigurations(VXScene* scene) {
     host.representationChanged(s.model, true, fullPath, s.active, s.activeType, s.activeName);
   }
 
-  int option = settings->getFamilyTableOption(-1);
-  if (isPart && s.activeType == PRO_SIMPREP_MASTER_REP && option == 1)
+  int option = settings->getFamilyTableOption(kStoredKind);
+  if (isPart && s.activeType == PRO_SIMPREP_MASTER_REP && option == kFamilyInstances)
     return processFamilyTable(s.model, scene);
 
   LeftOut leftOut;
@@ -559,11 +565,11 @@ int publishConfigurations(VXScene* scene) {
       for (const ProEString& rep : s.repNames)
         configItems.emplace_back((family + " [ " + rep + " ]").GetString());
   };
-  if (option == 1) {
+  if (option == kFamilyInstances) {
     if (F == 1) return publishDefaultConfiguration(scene);
     for (const ProEString& family : s.familyNames) familyItems.emplace_back(family.GetString());
     combinations();
-  } else if (option == 2) {
+  } else if (option == kSimplifiedReps) {
     if (R == 1) return publishDefaultConfiguration(scene);
     for (const ProEString& rep : s.repNames) configItems.emplace_back(rep.GetString());
   } else {
@@ -572,23 +578,24 @@ int publishConfigurations(VXScene* scene) {
   }
 
   bool useCurrentOnly = false, useSelectedOnly = false, rememberChoice = false;
-  if (settings->getConfigDialogOption(-1) == 3) {
+  if (settings->getConfigDialogOption(kStoredKind) == kShowDialog) {
     int status = showConfigurationDlg(useCurrentOnly, useSelectedOnly, rememberChoice,
-                                      option == 1 ? familyItems : configItems);
+                                      option == kFamilyInstances ? familyItems : configItems);
     if (status != 0) return -1;  // the host is put back on the way out
   }
   if (useCurrentOnly) {
-    if (rememberChoice) settings->setConfigDialogOption(1, -1);
+    if (rememberChoice) settings->setConfigDialogOption(kCurrentOnly, kStoredKind);
     host.restoreRepresentation();
     return publishDefaultConfiguration(scene);
   }
-  if (rememberChoice && !useSelectedOnly) settings->setConfigDialogOption(2, -1);
+  if (rememberChoice && !useSelectedOnly)
+    settings->setConfigDialogOption(kAllWithoutDialog, kStoredKind);
 
   bool previews = !useSelectedOnly;
   std::vector<ProEString> chosenNames;
   if (useSelectedOnly) {
     int count = 0;
-    if (option == 1) {
+    if (option == kFamilyInstances) {
       for (const ItemData& item : familyItems)
         if (item.getStatus()) {
           ++count;
@@ -601,7 +608,8 @@ int publishConfigurations(VXScene* scene) {
   }
 
   bool assembly = s.type == PRO_MDL_ASSEMBLY;
-  if ((assembly && option != 1) || (s.activeType == PRO_SIMPREP_MASTER_REP && option == 1)) {
+  if ((assembly && option != kFamilyInstances) ||
+      (s.activeType == PRO_SIMPREP_MASTER_REP && option == kFamilyInstances)) {
     activateMaster(s.model);
     if (assembly)
       host.representationChanged(s.model, false, fullPath, s.active, s.activeType, s.activeName);
@@ -611,7 +619,7 @@ int publishConfigurations(VXScene* scene) {
   for (size_t i = 0; i < configItems.size(); ++i) {
     const ItemData& item = configItems[i];
     bool chosen = item.getStatus();
-    if (option == 1)
+    if (option == kFamilyInstances)
       for (const ProEString& name : chosenNames) chosen = chosen || name.Compare(item.getId()) == 0;
     if (!chosen && useSelectedOnly) continue;
     int f = static_cast<int>(i) / R;
@@ -624,7 +632,8 @@ int publishConfigurations(VXScene* scene) {
     }
     if (assembly || f > 0 || r > 0) dropWrappers();
     ProEDocument* document = nullptr;
-    if (!selectRepresentation(s, host, m, r, option != 1) || !m || !(document = documentOf(m))) {
+    if (!selectRepresentation(s, host, m, r, option != kFamilyInstances) || !m ||
+        !(document = documentOf(m))) {
       leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", name);
       continue;
     }
@@ -632,7 +641,8 @@ int publishConfigurations(VXScene* scene) {
     if (previews) {
       preview = createPreviewBitmap(m);
       host.previews.push_back(preview);
-      if (option == 1 && s.repNames[r].CompareNoCase(s.activeName.GetString()) != 0) continue;
+      if (option == kFamilyInstances && s.repNames[r].CompareNoCase(s.activeName.GetString()) != 0)
+        continue;
       if (preview.IsEmpty()) leftOut.add("IDS_PM_PREVIEW_LEFT_OUT", name);
     }
     if (!document->populateScene(scene, name, preview)) {
@@ -655,7 +665,7 @@ int processFamilyTable(ProMdl model, VXScene* scene) {
   ProFamtable table{};
   if (ProFamtableInit(model, &table) != PRO_TK_NO_ERROR) return -1;
   if (ProFamtableCheck(&table) == PRO_TK_NO_ERROR &&
-      ProEExportSettings::getInstance()->getConfigDialogOption(-1) != 1) {
+      ProEExportSettings::getInstance()->getConfigDialogOption(kStoredKind) != kCurrentOnly) {
     std::vector<ProEString> paths;
     int result = 0;
     try {
@@ -690,15 +700,17 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
   bool publishDefault = true, previews = true, more = true;
   bool useCurrentOnly = false, useSelectedOnly = false, rememberChoice = false;
   std::vector<ItemData> chosen;
-  if (settings->getConfigDialogOption(-1) == 3) {
-    if (settings->getFamilyTableOption(-1) == 2) return publishDefaultConfiguration(scene);
+  if (settings->getConfigDialogOption(kStoredKind) == kShowDialog) {
+    if (settings->getFamilyTableOption(kStoredKind) == kSimplifiedReps)
+      return publishDefaultConfiguration(scene);
     chosen = showFamilyTableDlg(useCurrentOnly, useSelectedOnly, host.instances, rememberChoice);
     if (chosen.empty()) return -1;
     if (useCurrentOnly) {
-      if (rememberChoice) settings->setConfigDialogOption(1, -1);
+      if (rememberChoice) settings->setConfigDialogOption(kCurrentOnly, kStoredKind);
       return publishDefaultConfiguration(scene);
     }
-    if (rememberChoice && !useSelectedOnly) settings->setConfigDialogOption(2, -1);
+    if (rememberChoice && !useSelectedOnly)
+      settings->setConfigDialogOption(kAllWithoutDialog, kStoredKind);
     if (useSelectedOnly) publishDefault = getItemStatus(chosen, "Default");
     previews = hasMultipleSelected(chosen) || !useSelectedOnly;
   }
@@ -820,10 +832,10 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
     int r;
   };
   std::vector<Entry> entries;
-  int option = ProEExportSettings::getInstance()->getFamilyTableOption(-1);
-  if (option == 1) {
+  int option = ProEExportSettings::getInstance()->getFamilyTableOption(kStoredKind);
+  if (option == kFamilyInstances) {
     for (int f = 0; f < F; ++f) entries.push_back({s.familyNames[f], f, 0});
-  } else if (option == 2) {
+  } else if (option == kSimplifiedReps) {
     for (int r = 0; r < R; ++r) entries.push_back({s.repNames[r], 0, r});
   } else {
     for (int f = 0; f < F; ++f)

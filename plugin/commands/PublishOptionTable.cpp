@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ProEString.h"
+#include "SaveType.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ PublishOptions newPublishOptions(OptionRoad road) {
 }
 
 void resetOptionFields(PublishOptions& options, OptionRoad road) {
-  options.saveType = 0;
+  options.saveType = kSaveViewerFile;
   options.stampFile = nullptr;
   for (const PublishOption& option : kOptions) {
     if (option.field)

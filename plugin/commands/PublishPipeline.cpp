@@ -11,8 +11,11 @@
 
 #include "Configurations.h"
 #include "CrashGuard.h"
+#include "DialogOption.h"
+#include "DocumentKind.h"
 #include "EntryGuard.h"
 #include "EntryLog.h"
+#include "ExportMode.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
 #include "NotBuiltYet.h"
@@ -52,7 +55,7 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
       [&] {
         logEntry("Publish_vModel");
         settings = ProEExportSettings::getInstance();
-        settings->setExportMode(1);
+        settings->setExportMode(kExportPublish);
         ProEDocument* document = ProEApp::getInstance().getCurrent();
         if (!document) return -1;  // the menu offers Publish only with a model; others may not
         ProEString output =
@@ -74,7 +77,7 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
   // However the command ended, it leaves the settings idle with the user's folder back, and no
   // wrapper waits for the next command.
   if (settings) {
-    settings->setExportMode(-1);
+    settings->setExportMode(kExportIdle);
     if (keptSavePath) settings->setLastSavePath(*keptSavePath);
   }
   try {
@@ -120,22 +123,22 @@ int v_Publish_vModel() {
     showMessage("IDS_PM_FILE_EXPORT_STARTED", "");
 
     int dialogStatus = 0;
-    if (settings->getExportMode() == 2) dialogStatus = runSaveDialog();
+    if (settings->getExportMode() == kExportSave) dialogStatus = runSaveDialog();
 
     ProEDocument* document = app.getCurrent();
     int type = document ? document->getType() : -1;
     settings->setDocumentType(type);
 
-    if (dialogStatus == 1 || settings->getExportMode() == 1) {
+    if (dialogStatus == 1 || settings->getExportMode() == kExportPublish) {
       if (!document) {
         showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
         result = 1;
       } else if (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY) {
-        result = settings->getConfigDialogOption(-1) == 1
+        result = settings->getConfigDialogOption(kStoredKind) == kCurrentOnly
                      ? publishDefaultConfiguration(holder.scene)
                      : publishConfigurations(holder.scene);
       } else {
-        settings->setExportDatums(false, -1);
+        settings->setExportDatums(false, kStoredKind);
         result = publishDefaultConfiguration(holder.scene);
       }
       ProEObjectRegistry::getInstance().deleteAll();

@@ -17,8 +17,12 @@
 
 #include "Configurations.h"
 #include "CrashGuard.h"
+#include "DialogOption.h"
+#include "DocumentKind.h"
 #include "EntryGuard.h"
 #include "EntryLog.h"
+#include "ExportMode.h"
+#include "FamilyTableOption.h"
 #include "HeadlessModels.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -32,7 +36,6 @@
 
 namespace {
 
-constexpr int kExportModeHeadless = 3;
 constexpr int kDefaultQuality = 25;
 
 // An output path names a file to write: a blank one, or one that names a folder ("out\\",
@@ -161,19 +164,19 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   settings->setOutputFileName(outputPath);
   settings->setLastAlignment(alignment);
   settings->setQuality(quality);
-  settings->setConfigDialogOption(2, ProEExportSettings::kAssembly);
-  settings->setConfigDialogOption(2, ProEExportSettings::kPart);
-  settings->setSheetDialogOption(2);
+  settings->setConfigDialogOption(kAllWithoutDialog, kAssemblyKind);
+  settings->setConfigDialogOption(kAllWithoutDialog, kPartKind);
+  settings->setSheetDialogOption(kAllWithoutDialog);
   settings->setLastSavePath(getFolderPath(outputPath));
   settings->setPassword(password);
   settings->setLastBmpPath(stampFile);
-  settings->setExportDatums(flag(o.exportDatums), ProEExportSettings::kAssembly);
-  settings->setExportDatums(flag(o.exportDatums), ProEExportSettings::kPart);
+  settings->setExportDatums(flag(o.exportDatums), kAssemblyKind);
+  settings->setExportDatums(flag(o.exportDatums), kPartKind);
   settings->setExportWithNode(flag(o.datumsWithNode));
-  settings->setFamilyTableOption(3, ProEExportSettings::kAssembly);
-  settings->setFamilyTableOption(3, ProEExportSettings::kPart);
-  settings->setExportMassProperty(flag(o.exportMass), ProEExportSettings::kAssembly);
-  settings->setExportMassProperty(flag(o.exportMass), ProEExportSettings::kPart);
+  settings->setFamilyTableOption(kInstancesAndReps, kAssemblyKind);
+  settings->setFamilyTableOption(kInstancesAndReps, kPartKind);
+  settings->setExportMassProperty(flag(o.exportMass), kAssemblyKind);
+  settings->setExportMassProperty(flag(o.exportMass), kPartKind);
   settings->setExportBOMTable(flag(o.exportBOM));
   settings->setBOMTableOption(o.bomTopLevelOnly == 1 ? 1 : 0);
   settings->setExportAsPart(flag(o.exportAsPart));
@@ -296,7 +299,7 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
     crashGuard.emplace(*settings, settings->getCurrentModelName());
 
     showMessage(nullptr);
-    settings->setExportMode(kExportModeHeadless);
+    settings->setExportMode(kExportUnattended);
     saveOptionSnapshot(snapshot);
     snapshotTaken = true;
 
@@ -321,7 +324,7 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
     }
   }
 
-  settings->setExportMode(-1);
+  settings->setExportMode(kExportIdle);
   if (snapshotTaken) restoreOptionSnapshot(snapshot);
   settings->setExportAsPart(exportAsPart);
   try {

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "EntryLog.h"
+#include "ExportMode.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -20,6 +21,7 @@
 #include "ProEExportSettings.h"
 #include "ProEUnit.h"
 #include "PublishOptions.h"
+#include "SaveType.h"
 
 namespace {
 
@@ -143,7 +145,7 @@ void initExportParams(ProEDocument* document, ExportParams& params) {
   }
   params.shadedSolids = (params.sceneKind != 2 && params.shaded) ? 1 : 0;
 
-  if (settings->isUsePassword() && settings->getExportMode() != 1)
+  if (settings->isUsePassword() && settings->getExportMode() != kExportPublish)
     params.setPassword(settings->getPassword().GetString());
 }
 
@@ -242,7 +244,7 @@ bool write_vmodel(ProEDocument* document, VXScene* scene) {
   params.previousExportCrashed = settings->isPrevExportCrashed() ? 1 : 0;
 
   OUTCOME outcome = VX_FAILURE;
-  if (settings->getExportMode() == 1) {
+  if (settings->getExportMode() == kExportPublish) {
     if (!endsWithNoCase(output, tag)) output += tag;
     params.measure = 1;
     params.stl = 1;
@@ -250,11 +252,11 @@ bool write_vmodel(ProEDocument* document, VXScene* scene) {
     VXEngine engine;
     outcome = engine.publish(scene, params, output.GetString());
   } else {
-    int saveType = 0;
+    int saveType = kSaveViewerFile;
     if (extension.CompareNoCase(".exe") == 0) {
-      saveType = 2;
+      saveType = kSaveExePackage;
     } else if (extension.CompareNoCase(".zip") == 0) {
-      saveType = 1;
+      saveType = kSaveZipPackage;
     } else if (!endsWithNoCase(output, tag)) {
       output += tag;
     }
@@ -265,7 +267,7 @@ bool write_vmodel(ProEDocument* document, VXScene* scene) {
       showMessage("IDS_PM_PATH_WO_WRITE_PERMISSION", output);
       return false;
     }
-    if (saveType == 0) {
+    if (saveType == kSaveViewerFile) {
       scene->setDisplayFileName(output.GetString());
       outcome = scene->serialize(output.GetString(), params);
     } else {
@@ -295,13 +297,13 @@ OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOption
   ProEString output = settings->getOutputFileName();
   ProEString tag = getFileExtension(document, true);
   switch (options->saveType) {
-    case 0:
+    case kSaveViewerFile:
       if (!endsWithNoCase(output, tag)) output += tag;
       break;
-    case 1:
+    case kSaveZipPackage:
       output += ".zip";
       break;
-    case 2:
+    case kSaveExePackage:
       output += ".exe";
       break;
     default:
@@ -310,8 +312,9 @@ OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOption
   if (options->stamp != 0) set_stamp(scene);
   params.previousExportCrashed = settings->isPrevExportCrashed() ? 1 : 0;
 
-  OUTCOME outcome = options->saveType == 0 ? scene->serialize(output.GetString(), params)
-                                           : save_as_exe(scene, output, tag, params);
+  OUTCOME outcome = options->saveType == kSaveViewerFile
+                        ? scene->serialize(output.GetString(), params)
+                        : save_as_exe(scene, output, tag, params);
   settings->setPrevExportCrashed(false);
   showMessage(outcome == VX_SUCCESS ? "IDS_PM_FILE_EXPORT_SUCCEEDED" : "IDS_PM_FILE_EXPORT_FAILED",
               "Vextra");

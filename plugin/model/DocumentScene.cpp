@@ -43,7 +43,7 @@ bool ProEDocument::populateScene(VXScene* scene, const ProEString& configName,
       result = type == PRO_MDL_PART ? processPart(scene, configuration)
                                     : processAssembly(scene, configuration);
       // Mass properties that were asked for and did not reach the scene fail it too.
-      if (settings->isExportMassProperty(-1) && !processMassProps(configuration)) result = false;
+      if (settings->isExportMassProperty(kStoredKind) && !processMassProps(configuration)) result = false;
     } else {
       Logger::getLogger(nullptr)->warn(
           (ProEString("ProEDocument::populateScene: the scene did not make the configuration ") +

@@ -99,7 +99,7 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
     }
   }
 
-  if (faceBody && withDatumPlanes && ProEExportSettings::getInstance()->isExportDatums(-1))
+  if (faceBody && withDatumPlanes && ProEExportSettings::getInstance()->isExportDatums(kStoredKind))
     populateDatumPlanes(this, faceBody);
 
   std::vector<ProEHoleProps> holes;
