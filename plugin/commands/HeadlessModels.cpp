@@ -4,8 +4,9 @@
 
 #include <ProDirectory.h>
 #include <ProMdl.h>
-#include <vexcore/Logger.h>
 #include <windows.h>
+
+#include "EntryLog.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int getModelTypeFromFile(const ProEString& path) {
 }
 
 bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
-  Logger::getLogger(nullptr)->info("loadModelInProe");
+  logEntry("loadModelInProe");
   ProPath kept = L"";
   bool haveKept = ProDirectoryCurrentGet(kept) == PRO_TK_NO_ERROR && kept[0];
   if (path.GetLength() > kMaxPathLength) return false;
@@ -105,7 +106,7 @@ bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
 }
 
 bool unloadModel(ProMdl* model) {
-  Logger::getLogger(nullptr)->info("unloadModel");
+  logEntry("unloadModel");
   if (!model || !*model) return false;
   ProMdlType type = PRO_MDL_UNUSED;
   if (ProMdlTypeGet(*model, &type) != PRO_TK_NO_ERROR) return false;

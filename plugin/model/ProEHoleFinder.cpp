@@ -5,11 +5,12 @@
 #include <ProArray.h>
 #include <ProEdge.h>
 #include <ProQuilt.h>
-#include <vexcore/Logger.h>
 #include <vexcore/VXConfiguration.h>
 #include <vexcore/VXView.h>
 
 #include <algorithm>
+
+#include "EntryLog.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool evaluate(ProSurface surface, double u, double v, Point3d& point) {
 }  // namespace
 
 bool findHoleProps(std::vector<ProEHoleProps>& holes, ProSolid solid) {
-  Logger::getLogger(nullptr)->info("findHoleProps");
+  logEntry("findHoleProps");
   ProEHoleFinder finder(solid);
   holes = finder.find();
   return true;
@@ -36,7 +37,7 @@ bool findHoleProps(std::vector<ProEHoleProps>& holes, ProSolid solid) {
 
 bool addHoleProps(double factor, const Transform3d& placement, VXConfiguration* configuration,
                   const ProEHoleProps& hole) {
-  Logger::getLogger(nullptr)->info("addHoleProps");
+  logEntry("addHoleProps");
   if (!configuration) return true;
   configuration->addHoleProps(placement.apply_to_position(factor * hole.end1),
                               placement.apply_to_position(factor * hole.end2),
@@ -46,7 +47,7 @@ bool addHoleProps(double factor, const Transform3d& placement, VXConfiguration* 
 
 bool addViewHoleProps(double factor, const Transform3d& placement, VXView* view,
                       const ProEHoleProps& hole) {
-  Logger::getLogger(nullptr)->info("addViewHoleProps");
+  logEntry("addViewHoleProps");
   if (!view) return true;
   view->addHoleProps(placement.apply_to_position(factor * hole.end1),
                      placement.apply_to_position(factor * hole.end2), hole.diameter * factor);

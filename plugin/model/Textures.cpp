@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "EntryLog.h"
 #include "HostMessages.h"
 #include "Paths.h"
 #include "ProEApp.h"
@@ -56,7 +57,7 @@ bool isReadableFile(const ProEString& path) {
 }
 
 bool hasTextureFile(const ProESurfaceProps& props) {
-  Logger::getLogger(nullptr)->info("hasTextureFile");
+  logEntry("hasTextureFile");
   if (!props.textureName || props.textureName[0] == '\0') return false;
   if (props.textureType != 2 || props.texturePlacementKind == 1) return false;
   return isReadableFile(resolveTexturePath(props.textureName));
@@ -70,7 +71,7 @@ ProEString getTextureBaseName(const char* path) {
 }
 
 void getTextureTransform(const ProESurfaceProps& props, Transform3d& transform) {
-  Logger::getLogger(nullptr)->info("getTextureTransform");
+  logEntry("getTextureTransform");
   Transform3d flip(Matrix3d(props.textureFlipU ? -1.0 : 1.0, 0, 0, 0,
                             props.textureFlipV ? -1.0 : 1.0, 0, 0, 0, 1),
                    Point3d(), 1.0);
@@ -101,7 +102,7 @@ void getTextureTransform(const ProESurfaceProps& props, Transform3d& transform) 
 }
 
 bool convertImageToBMP(const ProEString& source, ProEString& bmp) {
-  Logger::getLogger(nullptr)->info("convertImageToBMP");
+  logEntry("convertImageToBMP");
   ProEString path = resolveTexturePath(source);
   if (!isReadableFile(path)) {
     showMessage("IDS_PM_INVALID_FILE_NAME", ProEString());

@@ -1,13 +1,13 @@
 // addCurvesToVX: one host curve record into one scene edge.
 #include "CurveGeometry.h"
 
-#include <vexcore/Logger.h>
 #include <vexcore/VXEdge.h>
 
 #include <cmath>
 #include <vector>
 
 #include "CurveRecords.h"
+#include "EntryLog.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ void setPolygon(const ProPolygondata& p, VXEdge* edge) {
 }  // namespace
 
 void addCurvesToVX(const ProCurvedata& data, VXEdge* edge) {
-  Logger::getLogger(nullptr)->info("addCurvesToVX");
+  logEntry("addCurvesToVX");
   if (!edge) return;
   switch (getCurveEntityType(data)) {
     case PRO_ENT_POINT:
