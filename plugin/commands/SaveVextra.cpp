@@ -6,17 +6,12 @@
 #include <ProMdl.h>
 #include <ProVerstamp.h>
 #include <ProWindows.h>
-#include <vexcore/Logger.h>
-#include <vexcore/SceneParam.h>
 #include <vexcore/VXPassword.h>
-#include <vexcore/VXScene.h>
 
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "Configurations.h"
-#include "CrashGuard.h"
 #include "DialogOption.h"
 #include "DocumentKind.h"
 #include "EntryGuard.h"
@@ -27,16 +22,16 @@
 #include "HostMessages.h"
 #include "Paths.h"
 #include "ProEApp.h"
-#include "ProEBodyHolder.h"
 #include "ProEExportSettings.h"
-#include "ProELocaleGuard.h"
-#include "ProEObjectRegistry.h"
 #include "ProEOptionSnapshot.h"
+#include "PublishEnvelope.h"
 #include "PublishPipeline.h"
 
 namespace {
 
 constexpr int kDefaultQuality = 25;
+// The second header text of a scene published without a user.
+constexpr char kUnattendedVersionText[] = "Vexpub Version : 7.0";
 
 // An output path names a file to write: a blank one, or one that names a folder ("out\\",
 // "out\\."), would give a file named by its tag alone (".vPRT").
@@ -115,15 +110,13 @@ int qualitySetting(double fraction) {
   return static_cast<int>(quality);
 }
 
-// Steps of the save that run under the exception handlers: settings, scene, translation and
-// writing. The scene is handed out so that a handler can still destroy it.
-int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene** scene) {
+// Steps of the save that run under the envelope's exception handlers: settings, scene,
+// translation and writing.
+int publishWithOptions(const char* outputPath, PublishOptions* options, PublishEnvelope& envelope) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   showMessage(nullptr);
   showMessage("IDS_PM_FILE_EXPORT_STARTED", "");
-  ProELocaleGuard locale;
-  ProEObjectRegistry::getInstance().clear();
-  ProEBodyHolder::getInstance().clear();
+  envelope.begin();
 
   auto flag = [](int field) { return field == 1; };
   const PublishOptions& o = *options;
@@ -184,32 +177,21 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   settings->setDoNotResize(flag(o.doNotResize));
   if (settings->isUsePassword()) settings->setPassword(password);
 
-  ProEApp& app = ProEApp::getInstance();
-  ProEString title("ProEngineer - %s - %s", app.getVersion(), app.getBuild());
-  SceneParam header(title, "Vexpub Version : 7.0", "BuildCode: 10.3.0.102");
-  if (VXScene::createScene(header, scene) != VX_SUCCESS) {
-    *scene = nullptr;
-    return kSaveFailed;
-  }
+  if (!envelope.createScene(kUnattendedVersionText)) return kSaveFailed;
   ProMdl current = nullptr;
-  app.getCurrent(current);
+  ProEApp::getInstance().getCurrent(current);
   ProMdlType type = PRO_MDL_UNUSED;
   // Without its type the model would take the road of a drawing, its configurations unasked.
   if (!current || ProMdlTypeGet(current, &type) != PRO_TK_NO_ERROR) {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    ProEObjectRegistry::getInstance().deleteAll();
-    VXScene::destroyScene(*scene);
-    *scene = nullptr;
     return kSaveFailed;
   }
   settings->setDocumentType(type);
 
   int road = configs && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
-                 ? batchPublishConfigurations(*scene, options)
-                 : batchPublishDefaultConfiguration(*scene, options);
-  ProEObjectRegistry::getInstance().deleteAll();
-  VXScene::destroyScene(*scene);
-  *scene = nullptr;
+                 ? batchPublishConfigurations(envelope.scene(), options)
+                 : batchPublishDefaultConfiguration(envelope.scene(), options);
+  envelope.release();
   if (road == kSaveIncomplete) return kSaveIncomplete;
   return road == 0 ? kSaveDone : kSaveFailed;
 }
@@ -280,49 +262,29 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   logEntry("KTS_SAVE_VEXTRA");
   if (!outputPath || !options || !namesOutputFile(outputPath)) return kSaveBadArguments;
   ProEExportSettings* settings = ProEExportSettings::getInstance();
-  ProEExportSettings::PasswordWipe passwordWipe;
   // Not one of the user's options, but it would turn every later interactive assembly publish
   // into a part.
   bool exportAsPart = settings->isExportAsPart();
 
-  std::optional<CrashGuard> crashGuard;
+  PublishEnvelope envelope;
   ProEOptionSnapshot snapshot;
   bool snapshotTaken = false;
   int result = kSaveFailed;
-  bool crashed = false;
   // The crash guard and the snapshot ask the host too; when they fail, nothing was published
   // and the failure is the entry's own.
   bool entryFailed = false;
-  VXScene* scene = nullptr;
   try {
     // A line of this model left from an earlier run means that run never ended.
-    crashGuard.emplace(*settings, settings->getCurrentModelName());
-
+    envelope.enterCrashList();
     showMessage(nullptr);
     settings->setExportMode(kExportUnattended);
     saveOptionSnapshot(snapshot);
     snapshotTaken = true;
-
-    try {
-      result = publishWithOptions(outputPath, options, &scene);
-    } catch (const char*) {
-      crashed = true;
-      result = 1;
-      showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    } catch (...) {
-      crashed = true;
-      result = 2;
-      showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    }
+    result = envelope.run([&] { return publishWithOptions(outputPath, options, envelope); });
   } catch (...) {
     entryFailed = true;
   }
-  if (scene) {
-    try {
-      VXScene::destroyScene(scene);
-    } catch (...) {
-    }
-  }
+  envelope.discard();
 
   settings->setExportMode(kExportIdle);
   if (snapshotTaken) restoreOptionSnapshot(snapshot);
@@ -331,8 +293,7 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
     showMessage(nullptr);
     // Only a run that never came back (here: an exception in the publish) counts as a crash of
     // the model; a refused password, a failed write or a failure of the entry itself does not.
-    if (crashGuard && !crashed)
-      crashGuard->endNormally(result == kSaveDone || result == kSaveIncomplete);
+    if (!envelope.threw()) envelope.endNormally(result == kSaveDone || result == kSaveIncomplete);
   } catch (...) {
     entryFailed = true;
   }
