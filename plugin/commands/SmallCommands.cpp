@@ -12,6 +12,7 @@
 #include "Paths.h"
 #include "ProEApp.h"
 #include "ProEResources.h"
+#include "ResourceIds.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ int Check_Update(uiCmdCmdId, uiCmdValue*, void*) {
     char caption[kTextSize] = {};
     char failure[kTextSize] = {};
     ProEResources& resources = ProEResources::getResource();
-    resources.getString(21, upToDate, kTextSize);
-    resources.getString(22, caption, kTextSize);
-    resources.getString(23, failure, kTextSize);
+    resources.getString(kTextUpToDate, upToDate, kTextSize);
+    resources.getString(kTextUpdateTitle, caption, kTextSize);
+    resources.getString(kTextUpdateFailed, failure, kTextSize);
     VXEngine engine;
     engine.checkForUpdates("proe_vexpub", "10.3.0.102", caption, upToDate, failure);
   } catch (...) {
