@@ -26,6 +26,7 @@
 #include "PublishOptions.h"
 #include "PublishPipeline.h"
 #include "RepresentationPaths.h"
+#include "SaveFailure.h"
 #include "SaveVextra.h"
 #include "WriteViewerFile.h"
 
@@ -327,7 +328,10 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
   ProEApp& app = ProEApp::getInstance();
   HostRestorer host;
   ConfigurationSources sources;
-  if (!readCurrentModel(sources)) return 1;
+  if (!readCurrentModel(sources)) {
+    reportSaveFailure(batchTargetOf(nullptr, *options), SaveFailure::kNoCurrentModel);
+    return 1;
+  }
   if (sources.active.name.CompareNoCase("Master Rep") != 0 &&
       sources.active.type != PRO_SIMPREP_MASTER_REP)
     return batchPublishDefaultConfiguration(scene, options);
@@ -387,12 +391,17 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
     if (preview.IsEmpty()) leftOut.add("IDS_PM_PREVIEW_LEFT_OUT", entry.name);
     if (!document->populateScene(scene, entry.name, preview)) {
       failedConfiguration(entry.name);
+      reportSaveFailure(batchTargetOf(app.getCurrent(), *options),
+                        SaveFailure::kConfigurationNotTranslated, entry.name);
       return 1;
     }
     ++populated;
   }
 
-  if (nothingPopulated(populated)) return 1;
+  if (nothingPopulated(populated)) {
+    reportSaveFailure(batchTargetOf(app.getCurrent(), *options), SaveFailure::kNoConfiguration);
+    return 1;
+  }
   OUTCOME outcome = batch_write_vmodel(app.getCurrent(), scene, options);
   scene->releaseBMPHandle();
   if (outcome != VX_SUCCESS) return 1;

@@ -16,6 +16,7 @@
 #include "Menus.h"
 #include "ProEApp.h"
 #include "PublishOptionTable.h"
+#include "SaveFailure.h"
 #include "SaveVextra.h"
 
 namespace {
@@ -77,6 +78,7 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
       showMessage("IDS_PM_FILE_EXPORT_EXCEPTION", "");
       return -1;
     }
+    reportSaveFailure(arguments.outputPath, SaveFailure::kException);
   }
   // A headless start ends the host whatever happened.
   if (arguments.headless) endHostSession();

@@ -47,14 +47,7 @@ class PublishEnvelope {
   // the result is kThrewText or kThrewOther.
   template <class Steps>
   int run(Steps steps) {
-    threw_ = true;
-    int result = runGuarded(
-        [&] {
-          int stepsResult = steps();
-          threw_ = false;
-          return stepsResult;
-        },
-        kThrewText, kThrewOther);
+    int result = runGuarded(steps, kThrewText, kThrewOther, &threw_);
     if (threw_) locale_.reset();
     return result;
   }

@@ -22,6 +22,7 @@
 #include "ProEObjectRegistry.h"
 #include "PublishEnvelope.h"
 #include "PublishOptions.h"
+#include "SaveFailure.h"
 #include "WriteViewerFile.h"
 
 namespace {
@@ -148,6 +149,7 @@ int batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options) {
   // A translation that failed must not become a file reported as written.
   if (!document || !document->populateScene(scene, "Default", "")) {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    reportSaveFailure(batchTargetOf(document, *options), SaveFailure::kNotTranslated);
     return 1;
   }
   return batch_write_vmodel(document, scene, options) == VX_SUCCESS ? 0 : 1;

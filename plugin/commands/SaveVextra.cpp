@@ -9,6 +9,7 @@
 #include <vexcore/VXPassword.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "Configurations.h"
@@ -26,6 +27,7 @@
 #include "ProEOptionSnapshot.h"
 #include "PublishEnvelope.h"
 #include "PublishPipeline.h"
+#include "SaveFailure.h"
 
 namespace {
 
@@ -33,14 +35,22 @@ constexpr int kDefaultQuality = 25;
 // The second header text of a scene published without a user.
 constexpr char kUnattendedVersionText[] = "Vexpub Version : 7.0";
 
-// An output path names a file to write: a blank one, or one that names a folder ("out\\",
-// "out\\."), would give a file named by its tag alone (".vPRT").
-bool namesOutputFile(const char* path) {
+// What keeps an output path from naming a file to write: none, a blank one, or one that names a
+// folder ("out\\", "out\\."), which would give a file named by its tag alone (".vPRT").
+std::optional<SaveFailure> outputPathFault(const char* path) {
+  if (!path) return SaveFailure::kNoOutputFile;
   ProEString name(path);
   trimString(name);
+  if (name.IsEmpty()) return SaveFailure::kNoOutputFile;
   name.Replace('/', '\\');
   name = name.Mid(name.ReverseFind('\\') + 1);
-  return !name.IsEmpty() && name != "." && name != "..";
+  if (name.IsEmpty() || name == "." || name == "..") return SaveFailure::kOutputIsFolder;
+  return std::nullopt;
+}
+
+// The file a report names: the output as the caller gave it.
+ProEString reportedFile(const char* outputPath) {
+  return outputPath ? ProEString(outputPath) : ProEString();
 }
 
 // The model of this file name that is in session already, or null.
@@ -112,7 +122,9 @@ int qualitySetting(double fraction) {
 
 // Steps of the save that run under the envelope's exception handlers: settings, scene,
 // translation and writing.
-int publishWithOptions(const char* outputPath, PublishOptions* options, PublishEnvelope& envelope) {
+// A failure decided here is named in `failure`; the roads tell their own.
+int publishWithOptions(const char* outputPath, PublishOptions* options, PublishEnvelope& envelope,
+                       std::optional<SaveFailure>* failure) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   showMessage(nullptr);
   showMessage("IDS_PM_FILE_EXPORT_STARTED", "");
@@ -142,8 +154,13 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, PublishE
   settings->setUsePassword(usePassword);
   if (usePassword) {
     password = o.password;
-    if (!password.IsEmpty() && VXPassword::isValid(password, nullptr) != 0)
+    PasswordStatus status =
+        password.IsEmpty() ? PASSWORD_VALID : VXPassword::isValid(password, nullptr);
+    if (status != PASSWORD_VALID) {
+      *failure = status == PASSWORD_BAD_CHARACTER ? SaveFailure::kPasswordCharacter
+                                                  : SaveFailure::kPasswordLength;
       return kSavePasswordRefused;
+    }
   }
   int quality = qualityOfRecord(o);
 
@@ -177,13 +194,17 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, PublishE
   settings->setDoNotResize(flag(o.doNotResize));
   if (settings->isUsePassword()) settings->setPassword(password);
 
-  if (!envelope.createScene(kUnattendedVersionText)) return kSaveFailed;
+  if (!envelope.createScene(kUnattendedVersionText)) {
+    *failure = SaveFailure::kNoScene;
+    return kSaveFailed;
+  }
   ProMdl current = nullptr;
   ProEApp::getInstance().getCurrent(current);
   ProMdlType type = PRO_MDL_UNUSED;
   // Without its type the model would take the road of a drawing, its configurations unasked.
   if (!current || ProMdlTypeGet(current, &type) != PRO_TK_NO_ERROR) {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    *failure = SaveFailure::kNoModelType;
     return kSaveFailed;
   }
   settings->setDocumentType(type);
@@ -203,11 +224,17 @@ int qualityOfRecord(const PublishOptions& options) {
 }
 
 extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, PublishOptions* options) {
-  if (!inputPath || !outputPath || !namesOutputFile(outputPath)) return kSaveFailed;
+  std::optional<SaveFailure> fault = outputPathFault(outputPath);
+  if (!fault && !inputPath) fault = SaveFailure::kNoInputModel;
+  if (fault) {
+    reportSaveFailure(reportedFile(outputPath), *fault);
+    return kSaveFailed;
+  }
   ProEString input(inputPath);
   trimString(input);
   ProMdl model = nullptr;
   bool loadedHere = false;
+  bool threw = false;
   int result = runGuarded(
       [&] {
         if (input.IsEmpty()) {
@@ -218,15 +245,24 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
           ProMdl before = modelInSession(input);
           if (loadModelInProe(input, model, false)) loadedHere = model != before;
         }
-        if (!model) return kSaveFailed;
+        if (!model) {
+          reportSaveFailure(
+              outputPath,
+              input.IsEmpty() ? SaveFailure::kNoCurrentModel : SaveFailure::kModelNotLoaded, input);
+          return kSaveFailed;
+        }
         return KTS_SAVE_MODEL_VEXTRA(&model, outputPath, options);
       },
-      kSaveFailed, kSaveFailed);
+      kSaveFailed, kSaveFailed, &threw);
+  if (threw) reportSaveFailure(outputPath, SaveFailure::kException);
   // The model this call loaded goes, also after a failure of the publish.
   try {
     if (loadedHere) unloadModel(&model);
   } catch (...) {
     reportExportFailure();
+    // A publish that failed was told already.
+    if (result == kSaveDone || result == kSaveIncomplete)
+      reportSaveFailure(outputPath, SaveFailure::kException);
     result = kSaveFailed;
   }
   // Nothing may reach the erased model through the remembered one.
@@ -235,32 +271,47 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
 }
 
 int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions* options) {
-  return runGuarded(
+  ProEString file = reportedFile(outputPath);
+  bool threw = false;
+  int result = runGuarded(
       [&] {
         logEntry("KTS_SAVE_MODEL_VEXTRA");
-        if (!model || !*model) return kSaveNoVersionStamp;
+        auto noVersionStamp = [&] {
+          reportSaveFailure(file, SaveFailure::kNoVersionStamp);
+          return kSaveNoVersionStamp;
+        };
+        if (!model || !*model) return noVersionStamp();
         ProVerstamp stamp = nullptr;
-        if (ProMdlVerstampGet(*model, &stamp) != PRO_TK_NO_ERROR) return kSaveNoVersionStamp;
+        if (ProMdlVerstampGet(*model, &stamp) != PRO_TK_NO_ERROR) return noVersionStamp();
         char* text = nullptr;
         bool readable = ProVerstampStringGet(stamp, &text) == PRO_TK_NO_ERROR;
         // Only what the host handed out is given back.
         if (text) ProVerstampStringFree(&text);
         ProVerstampFree(&stamp);
-        if (!readable) return kSaveNoVersionStamp;
+        if (!readable) return noVersionStamp();
 
         ProEApp::getInstance().setCurrent(*model);
-        if (!outputPath || !options || !namesOutputFile(outputPath))
-          return KTS_SAVE_VEXTRA(outputPath, options);
+        if (!options || outputPathFault(outputPath)) return KTS_SAVE_VEXTRA(outputPath, options);
         ModelOnScreen onScreen(*model);
-        if (!onScreen.ok()) return kSaveFailed;
+        if (!onScreen.ok()) {
+          reportSaveFailure(file, SaveFailure::kModelNotShown);
+          return kSaveFailed;
+        }
         return KTS_SAVE_VEXTRA(outputPath, options);
       },
-      kSaveFailed, kSaveFailed);
+      kSaveFailed, kSaveFailed, &threw);
+  if (threw) reportSaveFailure(file, SaveFailure::kException);
+  return result;
 }
 
 int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   logEntry("KTS_SAVE_VEXTRA");
-  if (!outputPath || !options || !namesOutputFile(outputPath)) return kSaveBadArguments;
+  std::optional<SaveFailure> failure = outputPathFault(outputPath);
+  if (!failure && !options) failure = SaveFailure::kNoOptions;
+  if (failure) {
+    reportSaveFailure(reportedFile(outputPath), *failure);
+    return kSaveBadArguments;
+  }
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   // Not one of the user's options, but it would turn every later interactive assembly publish
   // into a part.
@@ -280,7 +331,8 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
     settings->setExportMode(kExportUnattended);
     saveOptionSnapshot(snapshot);
     snapshotTaken = true;
-    result = envelope.run([&] { return publishWithOptions(outputPath, options, envelope); });
+    result =
+        envelope.run([&] { return publishWithOptions(outputPath, options, envelope, &failure); });
   } catch (...) {
     entryFailed = true;
   }
@@ -297,6 +349,8 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   } catch (...) {
     entryFailed = true;
   }
+  if (entryFailed || envelope.threw()) failure = SaveFailure::kException;
+  if (failure) reportSaveFailure(outputPath, *failure);
   if (entryFailed) {
     reportExportFailure();  // after the clearing, so that it stays
     return kSaveFailed;

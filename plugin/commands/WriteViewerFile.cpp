@@ -21,6 +21,7 @@
 #include "ProEExportSettings.h"
 #include "ProEUnit.h"
 #include "PublishOptions.h"
+#include "SaveFailure.h"
 #include "SaveType.h"
 
 namespace {
@@ -294,21 +295,8 @@ OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOption
   params.enableViewerTools = 1;
   if (options->password && options->version >= 200) params.setPassword(options->password);
 
-  ProEString output = settings->getOutputFileName();
   ProEString tag = getFileExtension(document, true);
-  switch (options->saveType) {
-    case kSaveViewerFile:
-      if (!endsWithNoCase(output, tag)) output += tag;
-      break;
-    case kSaveZipPackage:
-      output += ".zip";
-      break;
-    case kSaveExePackage:
-      output += ".exe";
-      break;
-    default:
-      break;
-  }
+  ProEString output = batchTargetName(settings->getOutputFileName(), tag, options->saveType);
   if (options->stamp != 0) set_stamp(scene);
   params.previousExportCrashed = settings->isPrevExportCrashed() ? 1 : 0;
 
@@ -318,5 +306,31 @@ OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOption
   settings->setPrevExportCrashed(false);
   showMessage(outcome == VX_SUCCESS ? "IDS_PM_FILE_EXPORT_SUCCEEDED" : "IDS_PM_FILE_EXPORT_FAILED",
               "Vextra");
+  if (outcome != VX_SUCCESS) {
+    reportSaveFailure(output,
+                      options->saveType == kSaveViewerFile ? SaveFailure::kNotWritten
+                                                           : SaveFailure::kPackageNotMade,
+                      scene->getWriteError());
+  }
   return outcome;
+}
+
+ProEString batchTargetName(const ProEString& output, const ProEString& tag, int saveType) {
+  switch (saveType) {
+    case kSaveViewerFile:
+      if (endsWithNoCase(output, tag)) return output;
+      return output + tag;
+    case kSaveZipPackage:
+      return output + ".zip";
+    case kSaveExePackage:
+      return output + ".exe";
+    default:
+      return output;
+  }
+}
+
+ProEString batchTargetOf(ProEDocument* document, const PublishOptions& options) {
+  ProEString output = ProEExportSettings::getInstance()->getOutputFileName();
+  if (!document) return output;
+  return batchTargetName(output, getFileExtension(document, true), options.saveType);
 }
