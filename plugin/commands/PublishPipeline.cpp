@@ -36,7 +36,7 @@ int publishByType(ProEDocument* document, int type, VXScene* scene) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   if (!document) {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    return 1;
+    return PublishEnvelope::kThrewText;  // kept in the crash list like a run that threw
   }
   if (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY) {
     return settings->getConfigDialogOption(kStoredKind) == kCurrentOnly
@@ -99,7 +99,7 @@ int v_Publish_vModel() {
       // Nothing can be published: the user is told, and the run came back, so its line goes.
       envelope.release();
       showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-      return -1;
+      return kPublishNotRun;
     }
     showMessage("");
     settings->setUsePassword(false);
@@ -113,21 +113,23 @@ int v_Publish_vModel() {
     int type = document ? document->getType() : -1;
     settings->setDocumentType(type);
 
-    int published = -1;  // the save was cancelled
+    int published = kPublishNotRun;  // the save was cancelled
     if (dialogStatus == 1 || settings->getExportMode() == kExportPublish)
       published = publishByType(document, type, envelope.scene());
     envelope.release();
     showMessage("");
     return published;
   });
-  if (result == 1 || result == 2) {
+  // A run that threw, or found no model.
+  if (result == PublishEnvelope::kThrewText || result == PublishEnvelope::kThrewOther) {
     // The scene and the wrappers of a failed run go now, not at the next command.
     envelope.discard();
     showMessage("");
   }
   // Only a run that died or threw in the publish keeps its line: a cancelled dialog is no crash,
   // and its line would flag the model's next export as one.
-  if (result == 0 || result == -1) envelope.endNormally(result == 0);
+  if (result == kPublishDone || result == kPublishNotRun)
+    envelope.endNormally(result == kPublishDone);
   return result;
 }
 

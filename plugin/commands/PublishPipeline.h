@@ -10,8 +10,13 @@ struct PublishOptions;
 // The Publish command (export mode 1): the current model shown in the viewer, named after the
 // model in its working folder. Its arguments are not used; the result of v_Publish_vModel.
 int Publish_vModel(uiCmdCmdId command, uiCmdValue* value, void* data);
-// -1 no scene or the save was cancelled; 1 a text exception; 2 any other exception; otherwise
-// the publish step's result (0 from the default configuration). Reads the export mode.
+// Results of v_Publish_vModel besides those of the publish step (0 from the default
+// configuration) and of an exception (PublishEnvelope::kThrewText, kThrewOther).
+inline constexpr int kPublishDone = 0;
+inline constexpr int kPublishNotRun = -1;  // no scene, or the save was cancelled
+
+// kPublishNotRun, the result of an exception, or else the publish step's result. Reads the
+// export mode.
 int v_Publish_vModel();
 // "Default" without preview, then write_vmodel. Always 0: the writer reports the write, and a
 // translation that failed is reported here (nothing is written then).
