@@ -1,7 +1,19 @@
-# The headless publish benchmark: the staged host publishing a STEP part and a generated part of
-# more than 10^6 triangles (run by hand: build/<dir>/bench/headless_publish_bench).
-if(TARGET vexcad AND TARGET vextoolkit_internal AND TARGET cadhost)
+# The headless publish benchmarks (run by hand): the staged host publishing a STEP part and a
+# generated part of more than 10^6 triangles (build/<dir>/bench/headless_publish_bench), one STEP
+# file through our publish and through Open CASCADE's own STEP -> glTF pipeline
+# (step_pipelines_bench), and the drilled plates they are measured on (drilled_plate).
+if(TARGET vexcad AND TARGET vextoolkit_internal AND TARGET cadhost AND TARGET vexgeom)
+  add_library(vexbench_support STATIC ${CMAKE_CURRENT_LIST_DIR}/bench_support.cpp)
+  target_link_libraries(vexbench_support PUBLIC vexcad vextoolkit_internal vexgeom_headers)
+  add_dependencies(vexbench_support cadhost vexdump)
+
   add_executable(headless_publish_bench ${CMAKE_CURRENT_LIST_DIR}/headless_publish_bench.cpp)
-  target_link_libraries(headless_publish_bench PRIVATE vexcad vextoolkit_internal)
-  add_dependencies(headless_publish_bench cadhost vexdump)
+  target_link_libraries(headless_publish_bench PRIVATE vexbench_support)
+
+  add_executable(step_pipelines_bench ${CMAKE_CURRENT_LIST_DIR}/step_pipelines_bench.cpp)
+  target_link_libraries(step_pipelines_bench PRIVATE vexbench_support vexgeom TKRWMesh)
+
+  add_executable(drilled_plate ${CMAKE_CURRENT_LIST_DIR}/drilled_plate.cpp)
+  # vexgeom for the Open CASCADE libraries and headers the host is built with.
+  target_link_libraries(drilled_plate PRIVATE vexgeom)
 endif()

@@ -79,18 +79,21 @@ ProError ProEHoleFinder::visitSurface(ProSurface surface, ProError, ProAppData d
   if (ProSurfaceSameSrfsFind(finder->solid_, surface, &halves, &count) == PRO_TK_NO_ERROR &&
       count == 2) {
     Pair pair(halves[0], halves[1]);
-    if (!finder->sharesSurface(pair)) finder->pairs_.push_back(pair);
+    if (!finder->sharesSurface(pair)) finder->addPair(pair.first, pair.second);
   }
   array = halves;
   ProArrayFree(&array);
   return PRO_TK_NO_ERROR;
 }
 
+void ProEHoleFinder::addPair(ProSurface first, ProSurface second) {
+  pairs_.push_back({first, second});
+  paired_.insert(first);
+  paired_.insert(second);
+}
+
 bool ProEHoleFinder::sharesSurface(const Pair& pair) const {
-  return std::any_of(pairs_.begin(), pairs_.end(), [&](const Pair& stored) {
-    return stored.first == pair.first || stored.first == pair.second ||
-           stored.second == pair.first || stored.second == pair.second;
-  });
+  return paired_.count(pair.first) || paired_.count(pair.second);
 }
 
 std::vector<ProEHoleProps> ProEHoleFinder::computeHoles() const {

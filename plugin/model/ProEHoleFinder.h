@@ -5,6 +5,7 @@
 
 #include <ProSolid.h>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,7 @@ class ProEHoleFinder {
   explicit ProEHoleFinder(ProSolid solid) : solid_(solid) {}
 
   ProSolid getSolid() const { return solid_; }
-  void addPair(ProSurface first, ProSurface second) { pairs_.push_back({first, second}); }
+  void addPair(ProSurface first, ProSurface second);
 
   // The holes of the solid; empty when the quilt visit fails with anything but "not found".
   std::vector<ProEHoleProps> find();
@@ -44,5 +45,6 @@ class ProEHoleFinder {
   // In the order the host visits the cylinders, so that the records come out the same in every
   // run (handles are addresses, and their order is not).
   std::vector<Pair> pairs_;
+  std::set<ProSurface> paired_;  // the surfaces in pairs_, for the test of a new pair
   ProSolid solid_;
 };

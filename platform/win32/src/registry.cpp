@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -209,13 +210,18 @@ Json field(const Json& value, const char* name) {
   return value.is_object() && value.contains(name) ? value.at(name) : Json();
 }
 
-DWORD typeOf(const Json& value) {
-  Json type = field(value, "type");
-  if (type.is_number_unsigned()) return type.get<DWORD>();
-  std::string name = type.is_string() ? type.get<std::string>() : "";
+// The type of a stored value; false when it names none (a hand-edited store).
+bool typeOf(const Json& value, DWORD* type) {
+  Json stored = field(value, "type");
+  if (stored.is_number_unsigned()) {
+    if (stored.get<std::uint64_t>() > 0xFFFFFFFFu) return false;
+    *type = stored.get<DWORD>();
+    return true;
+  }
+  std::string name = stored.is_string() ? stored.get<std::string>() : "";
   for (DWORD t : {REG_SZ, REG_EXPAND_SZ, REG_DWORD, REG_QWORD, REG_BINARY, REG_MULTI_SZ, REG_NONE})
-    if (name == typeName(t)) return t;
-  return REG_NONE;
+    if (name == typeName(t)) return *type = t, true;
+  return false;
 }
 
 std::string toHex(const BYTE* data, size_t size) {
@@ -228,12 +234,21 @@ std::string toHex(const BYTE* data, size_t size) {
   return out;
 }
 
-std::vector<BYTE> fromHex(const std::string& text) {
-  std::vector<BYTE> out;
-  auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-  for (size_t i = 0; i + 1 < text.size(); i += 2)
-    out.push_back(static_cast<BYTE>(nibble(text[i]) << 4 | nibble(text[i + 1])));
-  return out;
+// Bytes from pairs of hex digits; false for anything else.
+bool fromHex(const std::string& text, std::vector<BYTE>* out) {
+  auto nibble = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
+    return -1;
+  };
+  if (text.size() % 2) return false;
+  out->clear();
+  for (size_t i = 0; i < text.size(); i += 2) {
+    int high = nibble(text[i]), low = nibble(text[i + 1]);
+    if (high < 0 || low < 0) return false;
+    out->push_back(static_cast<BYTE>(high << 4 | low));
+  }
+  return true;
 }
 
 bool isUtf8(const std::string& text) {
@@ -271,27 +286,37 @@ Json storedValue(DWORD type, const BYTE* data, DWORD size) {
   return value;
 }
 
-// A value as the bytes Windows hands back: exactly what was written.
-std::vector<BYTE> bytesOf(const Json& value) {
+// A value as the bytes Windows hands back: exactly what was written. False for a stored value
+// that is not one of the forms written here (a float or a negative number where a DWORD
+// belongs, a number out of its type's range, a text of the wrong kind, bad hex): such a value
+// is not there for the reader, rather than being misread.
+bool bytesOf(const Json& value, std::vector<BYTE>* out, DWORD* type) {
+  if (!typeOf(value, type)) return false;
   Json hex = field(value, "hex");
-  if (hex.is_string()) return fromHex(hex.get<std::string>());
-  DWORD type = typeOf(value);
+  if (!hex.is_null()) return hex.is_string() && fromHex(hex.get<std::string>(), out);
   Json data = field(value, "data");
-  std::vector<BYTE> out;
-  if ((type == REG_SZ || type == REG_EXPAND_SZ) && data.is_string()) {
+  out->clear();
+  if ((*type == REG_SZ || *type == REG_EXPAND_SZ) && data.is_string()) {
     std::string text = data.get<std::string>();
-    out.assign(text.begin(), text.end());
-    out.push_back(0);
-  } else if (type == REG_DWORD && data.is_number()) {
-    DWORD v = data.get<DWORD>();
-    out.resize(4);
-    std::memcpy(out.data(), &v, 4);
-  } else if (type == REG_QWORD && data.is_number()) {
-    uint64_t v = data.get<uint64_t>();
-    out.resize(8);
-    std::memcpy(out.data(), &v, 8);
+    out->assign(text.begin(), text.end());
+    out->push_back(0);
+    return true;
   }
-  return out;
+  // JSON keeps whole numbers that are not negative as unsigned; anything else is no DWORD.
+  if (!data.is_number_unsigned()) return false;
+  std::uint64_t number = data.get<std::uint64_t>();
+  if (*type == REG_DWORD && number <= 0xFFFFFFFFu) {
+    DWORD v = static_cast<DWORD>(number);
+    out->resize(4);
+    std::memcpy(out->data(), &v, 4);
+    return true;
+  }
+  if (*type == REG_QWORD) {
+    out->resize(8);
+    std::memcpy(out->data(), &number, 8);
+    return true;
+  }
+  return false;
 }
 
 LSTATUS openOrCreate(HKEY hKey, LPCSTR lpSubKey, REGSAM sam, bool create, PHKEY phkResult,
@@ -376,9 +401,10 @@ LSTATUS RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType,
   if (path.find('\\') == std::string::npos) return ERROR_FILE_NOT_FOUND;  // roots hold no values
   Json& values = findName(store["keys"], path).value();
   auto it = findName(values, lpValueName ? lpValueName : "");
-  if (it == values.end()) return ERROR_FILE_NOT_FOUND;
-  std::vector<BYTE> bytes = bytesOf(it.value());
-  if (lpType) *lpType = typeOf(it.value());
+  std::vector<BYTE> bytes;
+  DWORD type = REG_NONE;
+  if (it == values.end() || !bytesOf(it.value(), &bytes, &type)) return ERROR_FILE_NOT_FOUND;
+  if (lpType) *lpType = type;
   DWORD size = static_cast<DWORD>(bytes.size());
   if (!lpData) {
     if (lpcbData) *lpcbData = size;
@@ -410,7 +436,11 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
   if (key == store["keys"].end()) return ERROR_KEY_DELETED;
   std::string valueName = lpValueName ? lpValueName : "";
   auto existing = findName(key.value(), valueName);
-  if (existing != key.value().end()) valueName = existing.key();
+  if (existing != key.value().end()) {
+    // The same value again leaves the store as it is: no rewrite of the whole file.
+    if (existing.value() == value) return ERROR_SUCCESS;
+    valueName = existing.key();
+  }
   key.value()[valueName] = value;
   return save(store) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
 }

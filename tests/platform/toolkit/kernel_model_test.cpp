@@ -364,6 +364,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "/simplified_reps/0/exclude/1", "the exclusion names no feature"},
         BrokenCase{"UnknownFeatureType", R"({"features": [{"id": 1, "type": "weld"}]})",
                    "/features/0/type", "an unknown feature type \"weld\""},
+        BrokenCase{"NumberBeyondTheDoubleRange", "1e3030=", "line 1, column 1",
+                   "a number beyond the range"},
+        BrokenCase{"DensityBeyondTheDoubleRange",
+                   "{\"material\": {\"name\": \"STEEL\",\n  \"density\": -1e400}, \"features\": []}",
+                   "line 2, column 14", "a number beyond the range"},
+        BrokenCase{"WholeNumberBeyondItsRange",
+                   R"({"features": [{"id": 4294967297, "type": "datum_plane"}]})", "/features/0/id",
+                   "a whole number out of range"},
+        BrokenCase{"NestingDeeperThanAModelNeeds",
+                   std::string(R"({"features": [], "family_table": {"instances": [{"name": "A", )"
+                               R"("features": {"1": {"x": )") +
+                       std::string(100000, '[') + std::string(100000, ']') + "}}}]}}",
+                   "line 1, column 181", "nested deeper than"},
         BrokenCase{
             "SurfaceAppearanceOffThePart",
             (std::string(R"({"features": [)") + kBox +

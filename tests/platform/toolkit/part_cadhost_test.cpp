@@ -5,6 +5,8 @@
 #include <vex_test_support.h>
 
 #include <filesystem>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,15 +60,60 @@ TEST_F(PartCadhostTest, OpensTheHighestVersionOfAPartAndAStepPart) {
   EXPECT_NE(r.out.find("type 2 name face_recognition_sample_part"), std::string::npos) << r.out;
 }
 
-TEST_F(PartCadhostTest, BrokenPartNamesFilePlaceAndFault) {
-  vextest::writeFile(dir_ / "bad.prt", R"({"units": {"length": "furlong"}, "features": []})");
+// A STEP file that lost a face (one face's id given to another): the host opens what it could
+// translate and says what it lost, in the message area and on standard error.
+TEST_F(PartCadhostTest, DamagedStepFileIsOpenedWithAWarningOfWhatItLost) {
+  fs::path step = vextest::sharedStepFile("face_recognition_sample_part.stp");
+  if (!fs::exists(step))
+    GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
+  std::string text = vextest::readFile(step);
+  std::regex face("(#[0-9]+)=ADVANCED_FACE");
+  auto first = std::sregex_iterator(text.begin(), text.end(), face), second = std::next(first);
+  ASSERT_NE(second, std::sregex_iterator());
+  text.replace(size_t(second->position(1)), size_t(second->length(1)), (*first)[1].str());
+  vextest::writeFile(dir_ / "damaged.stp", text);
+  HostResult r = run({"--open", (dir_ / "damaged.stp").string(), "--summary", "--messages"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string warning =
+      (dir_ / "damaged.stp").string() + ": a damaged STEP file: 1 entity (1 CLOSED_SHELL) was not translated";
+  EXPECT_NE(r.err.find("host: warning: " + warning + "\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("message (host): " + warning + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("type 2 name damaged"), std::string::npos) << r.out;
+}
+
+struct BrokenPart {
+  const char* name;
+  const char* text;
+  const char* error;  // after "file: "
+};
+
+void PrintTo(const BrokenPart& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BrokenPartInCadhost : public PartCadhostTest,
+                            public ::testing::WithParamInterface<BrokenPart> {};
+
+// The host neither aborts nor loads anything: it names the file, the place and the fault.
+TEST_P(BrokenPartInCadhost, NamesFilePlaceAndFault) {
+  vextest::writeFile(dir_ / "bad.prt", GetParam().text);
   HostResult r = run({"--open", (dir_ / "bad.prt").string(), "--summary"});
   EXPECT_EQ(r.code, 70);
-  EXPECT_NE(r.err.find((dir_ / "bad.prt").string() +
-                       ": /units/length: an unknown length unit \"furlong\""),
-            std::string::npos)
+  EXPECT_NE(r.err.find((dir_ / "bad.prt").string() + ": " + GetParam().error), std::string::npos)
       << r.err;
   EXPECT_EQ(r.out.find("model 1"), std::string::npos) << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenPartInCadhost,
+    ::testing::Values(
+        BrokenPart{"UnknownUnit", R"({"units": {"length": "furlong"}, "features": []})",
+                   "/units/length: an unknown length unit \"furlong\""},
+        BrokenPart{"NumberBeyondTheDoubleRange", "1e3030=",
+                   "line 1, column 1: a number beyond the range"},
+        BrokenPart{"DensityBeyondTheDoubleRange",
+                   R"({"material": {"name": "STEEL", "density": 1e400}, "features": []})",
+                   "line 1, column 43: a number beyond the range"}),
+    [](const ::testing::TestParamInfo<BrokenPart>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vexwin/paths.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "host/Text.h"
 #include "host_fixture.h"
@@ -110,6 +111,17 @@ TEST_F(SessionTest, EraseNotDisplayedKeepsModelsThatAWindowShows) {
   int id = 0;
   EXPECT_EQ(ProMdlIdGet(shown, &id), PRO_TK_NO_ERROR);
   EXPECT_EQ(ProMdlIdGet(hidden, &id), PRO_TK_BAD_INPUTS);
+}
+
+TEST_F(SessionTest, ReaderThatThrowsIsALoadErrorNamingTheFile) {
+  vexhost::Session::registerModelReader(
+      "throws", [](const std::string&, std::string*) -> std::unique_ptr<Model> {
+        throw std::length_error("out of room");
+      });
+  std::string error;
+  EXPECT_EQ(session().loadModel("/nowhere/model.throws", &error), nullptr);
+  EXPECT_EQ(error, "/nowhere/model.throws: the host cannot read it: out of room");
+  EXPECT_TRUE(session().models().empty());
 }
 
 TEST_F(SessionTest, WorkingDirectoryIsWindowsFormWithTrailingBackslash) {

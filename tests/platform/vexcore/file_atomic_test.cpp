@@ -1,9 +1,15 @@
 // Replacing a viewer file: a write that fails at any step (no such folder, a read-only target,
-// a full disk played by failure injection) leaves an existing file as it was and no temporary
-// file behind; a successful one leaves exactly the target.
+// a full disk played by failure injection, an exception) leaves an existing file as it was and
+// no temporary file behind; a successful one leaves exactly the target, and sweeps what a killed
+// write left.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "file/ViewerFile.h"
@@ -59,6 +65,20 @@ TEST_P(InjectedDiskFailure, LeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_GE(vexctl::callCount(call), nth);
   EXPECT_NE(error.find(target.string()), std::string::npos) << error;
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  EXPECT_EQ(vextest::readFile(target), kOld);
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"bracket.vASM"});
+}
+
+// The exception is the caller's to handle; the write only cleans up behind itself.
+TEST_P(InjectedDiskFailure, ExceptionLeavesTheOldFileAndNoTemporaryFile) {
+  const auto [call, nth] = GetParam();
+  const auto dir = vextest::makeDir("throwing write");
+  const auto target = dir / "bracket.vASM";
+  vextest::writeFile(target, kOld);
+  vexctl::injectThrow(call, nth, vexctl::ThrowKind::StdException, "thrown inside the write");
+  std::string error;
+  EXPECT_THROW(vexcore::file::writeViewerFile(largeScene(), target.string(), "", &error),
+               std::runtime_error);
   EXPECT_EQ(vextest::readFile(target), kOld);
   EXPECT_EQ(namesIn(dir), std::vector<std::string>{"bracket.vASM"});
 }
@@ -165,6 +185,63 @@ TEST(ViewerFileReplace, SuccessfulWriteReplacesTheOldFileAndLeavesNothingElse) {
   struct stat info;
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_TRUE(info.st_mode & S_IWUSR);
+}
+
+// A write killed half way (here by the file size limit, as by any signal) leaves its hidden
+// temporary file; the next write of the same target removes it.
+TEST(ViewerFileReplace, TemporaryOfAKilledWriteIsSweptByTheNextWrite) {
+  const auto dir = vextest::makeDir("killed write");
+  const auto target = dir / "bracket.vASM";
+  vextest::writeFile(target, kOld);
+  const model::Scene scene = largeScene();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit size{1 << 20, 1 << 20}, core{0, 0};
+    setrlimit(RLIMIT_FSIZE, &size);
+    setrlimit(RLIMIT_CORE, &core);
+    signal(SIGXFSZ, SIG_DFL);
+    std::string error;
+    vexcore::file::writeViewerFile(scene, target.string(), "", &error);
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_EQ(vextest::readFile(target), kOld);
+  ASSERT_EQ(namesIn(dir).size(), 2u) << "the killed write left its temporary file";
+
+  std::string error;
+  ASSERT_TRUE(vexcore::file::writeViewerFile(fullScene(), target.string(), "", &error)) << error;
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{"bracket.vASM"});
+}
+
+// A temporary that a parallel write holds stays, and so does every name the writer would not
+// have made for this target.
+TEST(ViewerFileReplace, SweepLeavesLiveTemporariesAndOtherNamesAlone) {
+  const auto dir = vextest::makeDir("parallel write");
+  const auto target = dir / "bracket.vASM";
+  const std::vector<std::string> kept = {
+      ".bracket.vASM.0123456789ab.tmp",  // held by a running write (below)
+      ".bracket.vASM.tmp",
+      ".bracket.vASM.0123456789AB.tmp",
+      ".bracket.vASM.0123456789ab.tmp.keep",
+      ".other.vASM.0123456789ab.tmp",
+      "bracket.vASM.0123456789ab.tmp",
+  };
+  for (const auto& name : kept) vextest::writeFile(dir / name, "partial");
+  vextest::writeFile(dir / ".bracket.vASM.fedcba987654.tmp", "left by a killed write");
+  int live = open((dir / kept[0]).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+  std::string error;
+  ASSERT_TRUE(vexcore::file::writeViewerFile(fullScene(), target.string(), "", &error)) << error;
+  close(live);
+  std::vector<std::string> expected = kept;
+  expected.push_back("bracket.vASM");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesIn(dir), expected);
 }
 
 TEST(ViewerFileReplace, NameAtTheFileSystemLimitIsWritten) {

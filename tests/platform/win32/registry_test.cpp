@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "vex_control.h"
@@ -171,6 +172,25 @@ TEST_F(Registry, EveryWriteReplacesTheFileWhole) {
   RegCloseKey(key);
 }
 
+TEST_F(Registry, WritingTheValueItHoldsLeavesTheFileAsItIs) {
+  HKEY key = create();
+  setText(key, "a", "first");
+  struct stat before, again, changed;
+  ASSERT_EQ(stat(path_.c_str(), &before), 0);
+  setText(key, "A", "first");
+  ASSERT_EQ(stat(path_.c_str(), &again), 0);
+  EXPECT_EQ(before.st_ino, again.st_ino);
+  setText(key, "a", "other");
+  ASSERT_EQ(stat(path_.c_str(), &changed), 0);
+  EXPECT_NE(before.st_ino, changed.st_ino);
+  char buffer[16];
+  DWORD size = sizeof buffer;
+  ASSERT_EQ(RegQueryValueExA(key, "a", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(buffer, "other");
+  RegCloseKey(key);
+}
+
 TEST_F(Registry, UnreadableStoreIsRefusedAndLeftAlone) {
   vextest::writeFile(path_, "{ not json");
   HKEY key = nullptr;
@@ -218,5 +238,62 @@ TEST_F(Registry, AnotherProcessReadsWhatThisOneWrote) {
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(vextest::readFile(out), "C:\\out dir\\m.zip");
 }
+
+struct StoredValueCase {
+  const char* name;
+  const char* stored;  // the value's JSON as a hand-edited store holds it
+};
+
+void PrintTo(const StoredValueCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MalformedStoredValue : public Registry,
+                             public testing::WithParamInterface<StoredValueCase> {};
+
+// A value that is none of the forms the store writes is not there: the reader's default
+// stands, and nothing rewrites the store from a misread; a write of another value keeps it.
+TEST_P(MalformedStoredValue, IsNotThereAndSurvivesOtherWrites) {
+  const std::string store = std::string(R"({"keys": {"HKEY_CURRENT_USER\\)") +
+                            R"(Software\\Vextra\\PROEOptions": {"quality": )" +
+                            GetParam().stored + "}}}\n";
+  vextest::writeFile(path_, store);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key),
+            ERROR_SUCCESS);
+  BYTE buffer[16] = {};
+  DWORD type = 0, size = sizeof buffer;
+  EXPECT_EQ(RegQueryValueExA(key, "quality", nullptr, &type, buffer, &size), ERROR_FILE_NOT_FOUND);
+  size = 0;
+  EXPECT_EQ(RegQueryValueExA(key, "quality", nullptr, nullptr, nullptr, &size),
+            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(vextest::readFile(path_), store);
+  setText(key, "last_save_path", "C:\\out");
+  const auto after = nlohmann::json::parse(vextest::readFile(path_));
+  EXPECT_EQ(after["keys"]["HKEY_CURRENT_USER\\Software\\Vextra\\PROEOptions"]["quality"],
+            nlohmann::json::parse(GetParam().stored))
+      << after;
+  RegCloseKey(key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, MalformedStoredValue,
+    testing::Values(
+        StoredValueCase{"FloatDword", R"({"data": 1.5, "type": "REG_DWORD"})"},
+        StoredValueCase{"HugeFloatDword", R"({"data": 1e+300, "type": "REG_DWORD"})"},
+        StoredValueCase{"NegativeDword", R"({"data": -1, "type": "REG_DWORD"})"},
+        StoredValueCase{"DwordBeyond32Bits", R"({"data": 4294967296, "type": "REG_DWORD"})"},
+        StoredValueCase{"FloatQword", R"({"data": 2.5, "type": "REG_QWORD"})"},
+        StoredValueCase{"NegativeQword", R"({"data": -7, "type": "REG_QWORD"})"},
+        StoredValueCase{"TextWhereADwordBelongs", R"({"data": "50", "type": "REG_DWORD"})"},
+        StoredValueCase{"NumberWhereATextBelongs", R"({"data": 50, "type": "REG_SZ"})"},
+        StoredValueCase{"NoData", R"({"type": "REG_DWORD"})"},
+        StoredValueCase{"UnknownTypeName", R"({"data": 50, "type": "REG_DWORD_BIG"})"},
+        StoredValueCase{"TypeBeyond32Bits", R"({"hex": "32000000", "type": 4294967300})"},
+        StoredValueCase{"NoType", R"({"data": 50})"},
+        StoredValueCase{"HexOfOddLength", R"({"hex": "320", "type": "REG_BINARY"})"},
+        StoredValueCase{"HexWithOtherLetters", R"({"hex": "zz000000", "type": "REG_DWORD"})"},
+        StoredValueCase{"HexThatIsNoText", R"({"hex": 32, "type": "REG_DWORD"})"}),
+    [](const testing::TestParamInfo<StoredValueCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -79,6 +81,10 @@ inline int integer(const json& obj, const Ptr& at, const char* key, std::optiona
   if (def && !obj.contains(key)) return *def;
   const json& v = member(obj, at, key);
   if (!v.is_number_integer()) fail(at / key, "a whole number is needed here");
+  // Read as the widest integer first: a narrowing read would wrap 4294967297 round to 1.
+  if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::uint64_t(INT_MAX)
+                             : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
+    fail(at / key, "a whole number out of range");
   return v.get<int>();
 }
 // A misspelt member would otherwise be passed over without a word.

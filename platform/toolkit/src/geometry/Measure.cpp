@@ -19,11 +19,24 @@
 #include <TopoDS.hxx>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "OcctVectors.h"
 
 namespace vexhost {
 namespace {
+
+// Whether `inner` (with its gap) lies within `outer` (without one).
+bool covers(const Bnd_Box& outer, const Bnd_Box& inner) {
+  Bnd_Box tight = outer;
+  tight.SetGap(0.0);
+  double a[6], b[6];
+  tight.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+  inner.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+  return b[0] >= a[0] && b[1] >= a[1] && b[2] >= a[2] && b[3] <= a[3] && b[4] <= a[4] &&
+         b[5] <= a[5];
+}
 
 }  // namespace
 
@@ -68,8 +81,28 @@ MassProps massProperties(const PartGeometry& part) {
 
 bool outlineBox(const PartGeometry& part, Vec3* lo, Vec3* hi) {
   if (part.shape.IsNull()) return false;
+  // The tight box is the union of the faces' tight boxes, but a face whose quick box (control
+  // points and tolerance) lies inside what the faces so far cover cannot widen it: only faces
+  // reaching past it are bounded exactly, the largest first.
+  std::vector<std::pair<Bnd_Box, TopoDS_Shape>> faces;
+  for (TopExp_Explorer ex(part.shape, TopAbs_FACE); ex.More(); ex.Next()) {
+    Bnd_Box quick;
+    BRepBndLib::Add(ex.Current(), quick, false);
+    if (!quick.IsVoid()) faces.emplace_back(quick, ex.Current());
+  }
+  std::stable_sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
+    return a.first.SquareExtent() > b.first.SquareExtent();
+  });
   Bnd_Box box;
-  BRepBndLib::AddOptimal(part.shape, box, false, false);
+  for (const auto& [quick, face] : faces) {
+    if (!box.IsVoid() && covers(box, quick)) continue;
+    BRepBndLib::AddOptimal(face, box, false, false);
+  }
+  // Edges and vertices outside faces (none in a solid) count as they are.
+  for (TopExp_Explorer ex(part.shape, TopAbs_EDGE, TopAbs_FACE); ex.More(); ex.Next())
+    BRepBndLib::AddOptimal(ex.Current(), box, false, false);
+  for (TopExp_Explorer ex(part.shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
+    BRepBndLib::AddOptimal(ex.Current(), box, false, false);
   if (box.IsVoid()) return false;
   box.SetGap(0.0);
   double x0, y0, z0, x1, y1, z1;

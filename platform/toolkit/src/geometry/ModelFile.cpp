@@ -15,8 +15,11 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <Bnd_BoundSortBox.hxx>
 #include <Bnd_Box.hxx>
+#include <Bnd_HArray1OfBox.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_ListOfInteger.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -35,6 +38,7 @@
 #include "Colors.h"
 #include "FileShapes.h"
 #include "JsonValues.h"
+#include "ModelText.h"
 #include "ShapeFiles.h"
 #include "Topology.h"
 
@@ -207,6 +211,8 @@ ShapeFile Reader::readFile(const json& f, const Ptr& at) {
   ShapeFile sf;
   std::string fault;
   if (!readShapeFile(path.string(), &sf, &fault)) fail(at / "file", fault);
+  if (std::string lost = untranslatedWarning(path.string(), sf); !lost.empty())
+    part_.warnings.push_back(lost);
   double factor = sf.unit ? sf.unit->siFactor / part_.lengthUnit.siFactor : 1.0;
   return scaledFile(sf, factor);
 }
@@ -436,6 +442,20 @@ void Reader::readSurfaceAppearances(const json& root) {
   Ptr at = Ptr("/surface_appearances");
   if (!list.is_array()) fail(at, "a list is needed here");
   double tol = std::max(1e-7, diagonal_ * 1e-6);
+  // Only the surfaces whose box holds the point are measured exactly.
+  std::vector<SurfaceItem*> surfaces;
+  for (auto* s : part_.itemsOf<SurfaceItem>(ItemType::Surface))
+    if (!s->datumPlane) surfaces.push_back(s);
+  Bnd_BoundSortBox sorted;
+  if (!list.empty() && !surfaces.empty()) {
+    Handle(Bnd_HArray1OfBox) boxes = new Bnd_HArray1OfBox(1, int(surfaces.size()));
+    for (size_t k = 0; k < surfaces.size(); ++k) {
+      Bnd_Box& b = boxes->ChangeValue(int(k) + 1);
+      BRepBndLib::Add(surfaces[k]->face, b, false);
+      b.Enlarge(tol);
+    }
+    sorted.Initialize(boxes);
+  }
   for (size_t i = 0; i < list.size(); ++i) {
     Ptr ia = at / i;
     allowOnly(list[i], ia, {"at", "appearance"});
@@ -443,8 +463,12 @@ void Reader::readSurfaceAppearances(const json& root) {
     Appearance a = readAppearance(member(list[i], ia, "appearance"), ia / "appearance");
     TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(pnt(p));
     bool found = false;
-    for (auto* s : part_.itemsOf<SurfaceItem>(ItemType::Surface)) {
-      if (s->datumPlane) continue;
+    Bnd_Box around;
+    around.Set(pnt(p));
+    TColStd_ListOfInteger none;
+    const TColStd_ListOfInteger& near = surfaces.empty() ? none : sorted.Compare(around);
+    for (TColStd_ListOfInteger::Iterator k(near); k.More(); k.Next()) {
+      SurfaceItem* s = surfaces[k.Value() - 1];
       BRepExtrema_DistShapeShape d(v, s->face);
       if (d.IsDone() && d.Value() <= tol) {
         s->appearance = a;
@@ -601,19 +625,6 @@ void Reader::readSimpReps(const json& root) {
   }
 }
 
-std::string lineColumn(const std::string& text, size_t byte) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 void defaultView(PartGeometry& part) {
   // An isometric view: the model seen from (1, 1, 1) with z up; row i holds where axis i goes.
   const double r[3] = {-1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0};
@@ -639,7 +650,28 @@ void splitFileName(const std::string& path, std::string* name, std::string* type
   *name = dot == std::string::npos ? file : file.substr(0, dot);
 }
 
-std::string kernelFault(const Standard_Failure& f);
+std::string kernelFault(const Standard_Failure& f) {
+  std::string what = f.GetMessageString() ? f.GetMessageString() : "";
+  if (what.empty()) what = f.DynamicType()->Name();
+  return "the geometry kernel failed: " + what;
+}
+
+// Runs one step of a load; whatever it throws becomes the load error, so that no fault of a
+// file leaves the host's load calls as an exception.
+template <class Step>
+std::unique_ptr<PartGeometry> guardedLoad(LoadError* error, Step step) {
+  try {
+    return step();
+  } catch (const FileFault& f) {
+    error->place = f.place;
+    error->fault = f.fault;
+  } catch (const Standard_Failure& f) {
+    error->fault = kernelFault(f);
+  } catch (const std::exception& e) {
+    error->fault = std::string("the host cannot read it: ") + e.what();
+  }
+  return nullptr;
+}
 
 // Builds the part a model file describes; `name` replaces the file's name when not empty.
 std::unique_ptr<PartGeometry> buildPart(std::shared_ptr<const json> root, const std::string& path,
@@ -654,23 +686,10 @@ std::unique_ptr<PartGeometry> buildPart(std::shared_ptr<const json> root, const 
   part->source = root;
   part->sourcePath = path;
   part->activeRep = activeRep;
-  try {
+  return guardedLoad(error, [&] {
     Reader(path, *part, exclude).read(*root);
-  } catch (const FileFault& f) {
-    error->place = f.place;
-    error->fault = f.fault;
-    return nullptr;
-  } catch (const Standard_Failure& f) {
-    error->fault = kernelFault(f);
-    return nullptr;
-  }
-  return part;
-}
-
-std::string kernelFault(const Standard_Failure& f) {
-  std::string what = f.GetMessageString() ? f.GetMessageString() : "";
-  if (what.empty()) what = f.DynamicType()->Name();
-  return "the geometry kernel failed: " + what;
+    return std::move(part);
+  });
 }
 
 }  // namespace
@@ -685,13 +704,7 @@ std::unique_ptr<PartGeometry> loadPartText(const std::string& text, const std::s
                                            LoadError* error) {
   *error = LoadError{path, "", ""};
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error->place = lineColumn(text, e.byte ? e.byte - 1 : 0);
-    error->fault = "bad JSON";
-    return nullptr;
-  }
+  if (!parseModelText(text, &root, &error->place, &error->fault)) return nullptr;
   return buildPart(std::make_shared<const json>(std::move(root)), path, {}, "", -1, error);
 }
 
@@ -705,15 +718,17 @@ std::unique_ptr<PartGeometry> buildFamilyInstance(const PartGeometry& generic,
     error->fault = "the part has no instance \"" + name + "\"";
     return nullptr;
   }
-  json root = *generic.source;
-  root.erase("family_table");
-  for (auto& f : root["features"])
-    if (f.is_object() && f.contains("id") && f["id"].is_number_integer()) {
-      std::string key = std::to_string(f["id"].get<int>());
-      if (instance->features->contains(key)) f.merge_patch((*instance->features)[key]);
-    }
-  return buildPart(std::make_shared<const json>(std::move(root)), generic.sourcePath, {},
-                   instance->name, -1, error);
+  return guardedLoad(error, [&] {
+    json root = *generic.source;
+    root.erase("family_table");
+    for (auto& f : root["features"])
+      if (f.is_object() && f.contains("id") && f["id"].is_number_integer()) {
+        std::string key = std::to_string(f["id"].get<int>());
+        if (instance->features->contains(key)) f.merge_patch((*instance->features)[key]);
+      }
+    return buildPart(std::make_shared<const json>(std::move(root)), generic.sourcePath, {},
+                     instance->name, -1, error);
+  });
 }
 
 std::unique_ptr<PartGeometry> buildRepresentation(const PartGeometry& part, int repId,
@@ -742,9 +757,9 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
   int version;
   splitFileName(path, &name, &type, &version);
   if (isStepPath(path)) {
-    ShapeFile sf;
-    std::string fault;
-    try {
+    return guardedLoad(error, [&]() -> std::unique_ptr<PartGeometry> {
+      ShapeFile sf;
+      std::string fault;
       if (!readShapeFile(path, &sf, &fault)) {
         error->fault = fault;
         return nullptr;
@@ -757,6 +772,8 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
       }
       auto part = std::make_unique<PartGeometry>();
       part->name = name;
+      if (std::string lost = untranslatedWarning(path, sf); !lost.empty())
+        part->warnings.push_back(lost);
       if (sf.colour) {
         part->appearance = Appearance{};
         part->appearance->color = *sf.colour;
@@ -786,10 +803,7 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
       int next = 2;
       indexGeometry(*part, solid, quilts, &next);
       return part;
-    } catch (const Standard_Failure& f) {
-      error->fault = kernelFault(f);
-      return nullptr;
-    }
+    });
   }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {

@@ -79,6 +79,12 @@ SurfaceItem* PartGeometry::surfaceOf(const TopoDS_Face& face) const {
   return id ? static_cast<SurfaceItem*>(item(*id)) : nullptr;
 }
 
+const std::vector<SurfaceItem*>& PartGeometry::surfacesOfGroup(int group) const {
+  static const std::vector<SurfaceItem*> none;
+  auto it = groups_.find(group);
+  return it == groups_.end() ? none : it->second;
+}
+
 EdgeItem* PartGeometry::edgeOf(const TopoDS_Edge& edge) const {
   const int* id = edgeIds_.Seek(edge);
   return id ? static_cast<EdgeItem*>(item(*id)) : nullptr;
@@ -87,7 +93,11 @@ EdgeItem* PartGeometry::edgeOf(const TopoDS_Edge& edge) const {
 Item* PartGeometry::addItem(std::unique_ptr<Item> item) {
   Item* raw = item.get();
   byId_[raw->id] = raw;
-  if (raw->type == ItemType::Surface) faceIds_.Bind(static_cast<SurfaceItem*>(raw)->face, raw->id);
+  if (raw->type == ItemType::Surface) {
+    auto* surface = static_cast<SurfaceItem*>(raw);
+    faceIds_.Bind(surface->face, raw->id);
+    groups_[surface->sameGroup].push_back(surface);
+  }
   if (raw->type == ItemType::Edge) edgeIds_.Bind(static_cast<EdgeItem*>(raw)->edge, raw->id);
   items_.push_back(std::move(item));
   return raw;

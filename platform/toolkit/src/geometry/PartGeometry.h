@@ -222,6 +222,8 @@ class PartGeometry {
   // The surfaces of the solid (not quilts, not datum planes), in id order.
   std::vector<SurfaceItem*> solidSurfaces() const;
   SurfaceItem* surfaceOf(const TopoDS_Face& face) const;
+  // The surfaces of one same-surface group (the halves of a split face), in the order added.
+  const std::vector<SurfaceItem*>& surfacesOfGroup(int group) const;
   EdgeItem* edgeOf(const TopoDS_Edge& edge) const;
 
   Item* addItem(std::unique_ptr<Item> item);  // registers it under its id (and its shape)
@@ -232,6 +234,8 @@ class PartGeometry {
   std::vector<FamilyInstance> instances;
   std::vector<SimpRep> simpreps;
   int activeRep = -1;  // -1: the master representation
+  // What the reader lost of damaged files the part was read from, one sentence each.
+  std::vector<std::string> warnings;
 
   // Mesh state: the parameters the shape was last meshed with (0 when never).
   double meshChord = 0, meshAngle = 0;
@@ -240,6 +244,7 @@ class PartGeometry {
   std::vector<std::unique_ptr<Item>> items_;
   std::map<int, Item*> byId_;
   TopTools_DataMapOfShapeInteger faceIds_, edgeIds_;
+  std::map<int, std::vector<SurfaceItem*>> groups_;
 };
 
 // Exact data of a B-rep edge (line, arc, ellipse, else a B-spline).

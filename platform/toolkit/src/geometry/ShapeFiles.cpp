@@ -1,28 +1,40 @@
 // STEP and BREP reading through Open CASCADE, with the STEP file's own length unit.
 #include "ShapeFiles.h"
 
+#include <signal.h>
+
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Interface_InterfaceModel.hxx>
+#include <OSD.hxx>
 #include <Interface_Static.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
+#include <StepGeom_GeometricRepresentationItem.hxx>
+#include <StepShape_TopologicalRepresentationItem.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
+#include <Transfer_TransientProcess.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <gp_Trsf.hxx>
 #include <mutex>
+#include <set>
 
 namespace vexhost {
 namespace {
@@ -51,6 +63,76 @@ std::optional<UnitDef> stepUnit(const std::string& name) {
 
 bool hasGeometry(const TopoDS_Shape& s) {
   return !s.IsNull() && TopExp_Explorer(s, TopAbs_FACE).More();
+}
+
+// While it lives, a fault signal inside Open CASCADE (its translators follow a reference that a
+// damaged file left empty) becomes the kernel's exception, which the translator catches for the
+// entity it was translating and records as a fail, instead of ending the host. The process's
+// own handlers are back afterwards.
+class KernelFaultsCaught {
+ public:
+  KernelFaultsCaught() {
+    for (int s = 1; s < kSignals; ++s) kept_[s] = ::sigaction(s, nullptr, &saved_[s]) == 0;
+    OSD::SetSignal(false);
+  }
+  ~KernelFaultsCaught() {
+    for (int s = 1; s < kSignals; ++s)
+      if (kept_[s]) ::sigaction(s, &saved_[s], nullptr);
+  }
+  KernelFaultsCaught(const KernelFaultsCaught&) = delete;
+  KernelFaultsCaught& operator=(const KernelFaultsCaught&) = delete;
+
+ private:
+  static constexpr int kSignals = 32;
+  struct sigaction saved_[kSignals];
+  bool kept_[kSignals] = {};
+};
+
+bool isShapeEntity(const Handle(Standard_Transient) & entity) {
+  return entity->IsKind(STANDARD_TYPE(StepGeom_GeometricRepresentationItem)) ||
+         entity->IsKind(STANDARD_TYPE(StepShape_TopologicalRepresentationItem));
+}
+
+// The geometry and topology entities that failed: at reading (a reference to a missing or
+// wrong entity, a duplicated id) or in the translation; each counted once, by STEP type.
+std::map<std::string, int> untranslatedEntities(STEPControl_Reader& reader) {
+  Handle(Interface_InterfaceModel) model = reader.Model();
+  std::map<std::string, int> kinds;
+  std::set<const Standard_Transient*> seen;
+  auto count = [&](const Handle(Standard_Transient) & entity) {
+    if (entity.IsNull() || !isShapeEntity(entity) || !seen.insert(entity.get()).second) return;
+    ++kinds[model->TypeName(entity)];
+  };
+  for (int i = 1; i <= model->NbEntities(); ++i) {
+    const Handle(Interface_Check)& check = model->Check(i, true);
+    if (!check.IsNull() && check->HasFailed()) count(model->Value(i));
+  }
+  Handle(Transfer_TransientProcess) process = reader.WS()->TransferReader()->TransientProcess();
+  if (process.IsNull()) return kinds;
+  Interface_CheckIterator checks = process->CheckList(false);
+  for (checks.Start(); checks.More(); checks.Next()) {
+    if (!checks.Value()->HasFailed()) continue;
+    Handle(Standard_Transient) entity = checks.Value()->Entity();
+    if (entity.IsNull() && checks.Number() > 0 && checks.Number() <= process->NbMapped())
+      entity = process->Mapped(checks.Number());
+    count(entity);
+  }
+  return kinds;
+}
+
+int entityCount(const std::map<std::string, int>& kinds) {
+  int total = 0;
+  for (const auto& entry : kinds) total += entry.second;
+  return total;
+}
+
+// "3 entities (2 ADVANCED_FACE, 1 EDGE_CURVE)"
+std::string describeEntities(const std::map<std::string, int>& kinds) {
+  std::string list;
+  for (const auto& [kind, n] : kinds)
+    list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+  int total = entityCount(kinds);
+  return std::to_string(total) + (total == 1 ? " entity (" : " entities (") + list + ")";
 }
 
 }  // namespace
@@ -115,8 +197,16 @@ bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) 
   }
   TColStd_SequenceOfAsciiString lengths, angles, solids;
   reader.ChangeReader().FileUnits(lengths, angles, solids);
-  if (!reader.Transfer(doc)) {
-    *fault = "\"" + path + "\" holds nothing the host can read";
+  bool transferred;
+  {
+    KernelFaultsCaught caught;
+    transferred = reader.Transfer(doc);
+  }
+  out->untranslated = untranslatedEntities(reader.ChangeReader());
+  const std::string lost =
+      out->untranslated.empty() ? "" : ": " + describeEntities(out->untranslated) + " failed";
+  if (!transferred) {
+    *fault = "\"" + path + "\" holds nothing the host can read" + lost;
     return false;
   }
   Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
@@ -134,7 +224,7 @@ bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) 
     s = all;
   }
   if (!hasGeometry(s)) {
-    *fault = "\"" + path + "\" holds no surfaces";
+    *fault = "\"" + path + "\" holds no surfaces" + lost;
     return false;
   }
   auto colourOf = [&](const TopoDS_Shape& shape, Rgb* rgb) {
@@ -160,6 +250,12 @@ bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) 
   out->faceColours = faces;
   *out = scaledFile(*out, 0.001 / out->unit->siFactor);
   return true;
+}
+
+std::string untranslatedWarning(const std::string& path, const ShapeFile& file) {
+  if (file.untranslated.empty()) return "";
+  return path + ": a damaged STEP file: " + describeEntities(file.untranslated) +
+         (entityCount(file.untranslated) == 1 ? " was" : " were") + " not translated";
 }
 
 }  // namespace vexhost

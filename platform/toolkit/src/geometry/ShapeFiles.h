@@ -4,6 +4,7 @@
 
 #include <TopoDS_Shape.hxx>
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,10 +22,18 @@ struct ShapeFile {
   // Colours a STEP file gives its shape as a whole and single faces (faces of `shape`).
   std::optional<Rgb> colour;
   std::vector<std::pair<TopoDS_Shape, Rgb>> faceColours;
+  // Geometry and topology entities of a damaged STEP file that the reader could not read whole
+  // or translate, counted by their STEP type ("ADVANCED_FACE"); empty for a sound file.
+  std::map<std::string, int> untranslated;
 };
 
+// "<path>: a damaged STEP file: 3 entities were not translated (2 ADVANCED_FACE, 1 EDGE_CURVE)",
+// the host's warning of what a file lost; empty when it lost nothing.
+std::string untranslatedWarning(const std::string& path, const ShapeFile& file);
+
 // Reads a ".stp"/".step" or ".brep"/".brp" file. False with `fault` set when the file is
-// missing or unreadable or holds no geometry.
+// missing or unreadable or holds no geometry. A damaged STEP file gives what could be
+// translated, with the rest counted in `untranslated`.
 bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault);
 
 // Scales a file's geometry about the origin (unit conversion), its coloured faces following.

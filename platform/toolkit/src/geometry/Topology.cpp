@@ -1,17 +1,12 @@
 // Feature-by-feature B-rep building with face ownership, and item indexing of the result.
 #include "Topology.h"
 
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
-#include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepClass_FaceClassifier.hxx>
-#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <Geom_Surface.hxx>
 #include <ShapeBuild_ReShape.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <TopExp.hxx>
@@ -20,9 +15,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
-#include <TopoDS_Vertex.hxx>
-#include <gp_Pnt2d.hxx>
 #include <memory>
+#include <vector>
 
 namespace vexhost {
 namespace {
@@ -78,20 +72,19 @@ struct Split {
   TopTools_DataMapOfShapeInteger owner, group, colour;
 };
 
-// A point inside the face, in its uv space.
-bool interiorUv(const TopoDS_Face& f, gp_Pnt2d* uv) {
-  double u0, u1, v0, v1;
-  BRepTools::UVBounds(f, u0, u1, v0, v1);
-  for (int i = 1; i < 12; ++i)
-    for (int j = 1; j < 12; ++j) {
-      gp_Pnt2d p(u0 + (u1 - u0) * (i % 2 ? 12 - i : i) / 12.0, v0 + (v1 - v0) * j / 12.0);
-      BRepClass_FaceClassifier c(f, p, BRep_Tool::Tolerance(f));
-      if (c.State() == TopAbs_IN) {
-        *uv = p;
-        return true;
-      }
-    }
-  return false;
+// Marks each face of `after` with the index (in `before`) of the face it came from, following
+// the split's own record of what each face was replaced by.
+void traceSources(const ShapeBuild_ReShape& context, const TopoDS_Shape& face, int index,
+                  const TopTools_IndexedMapOfShape& after, std::vector<int>* source,
+                  int depth = 0) {
+  if (int k = after.FindIndex(face)) {
+    if (!(*source)[k]) (*source)[k] = index;
+    return;
+  }
+  TopoDS_Shape next = context.Value(face);
+  if (next.IsNull() || next.IsSame(face) || depth > 8) return;
+  for (TopExp_Explorer ex(next, TopAbs_FACE); ex.More(); ex.Next())
+    traceSources(context, ex.Current(), index, after, source, depth + 1);
 }
 
 Split splitClosed(const OwnedBody& body, int* groupCounter) {
@@ -103,59 +96,24 @@ Split splitClosed(const OwnedBody& body, int* groupCounter) {
   TopTools_IndexedMapOfShape before, after;
   TopExp::MapShapes(body.shape, TopAbs_FACE, before);
   TopExp::MapShapes(out.shape, TopAbs_FACE, after);
+  // Halves of a split face and faces whose edges were replaced are in the split's record.
+  std::vector<int> source(after.Extent() + 1, 0);
+  Handle(ShapeBuild_ReShape) context = divide.GetContext();
+  for (int i = 1; i <= before.Extent(); ++i) traceSources(*context, before(i), i, after, &source);
   std::vector<int> groups(before.Extent() + 1, 0);
-  auto bind = [&](const TopoDS_Shape& face, int index) {
+  for (int k = 1; k <= after.Extent(); ++k) {
+    const TopoDS_Shape& face = after(k);
+    int index = source[k];
+    if (!index) {
+      out.owner.Bind(face, 0);
+      out.group.Bind(face, ++*groupCounter);
+      continue;
+    }
     const int* owner = body.owner.Seek(before(index));
     if (!groups[index]) groups[index] = ++*groupCounter;
     out.owner.Bind(face, owner ? *owner : 0);
     out.group.Bind(face, groups[index]);
     if (const int* colour = body.colours.index.Seek(before(index))) out.colour.Bind(face, *colour);
-  };
-  // Faces the split left alone keep their identity; split halves and faces whose edges were
-  // replaced lie on the surface of the face they came from.
-  for (int k = 1; k <= after.Extent(); ++k) {
-    const TopoDS_Face& face = TopoDS::Face(after(k));
-    int index = before.FindIndex(face);
-    if (!index) {
-      TopLoc_Location loc;
-      Handle(Geom_Surface) surface = BRep_Tool::Surface(face, loc);
-      std::vector<int> candidates;
-      for (int i = 1; i <= before.Extent(); ++i) {
-        TopLoc_Location l;
-        if (BRep_Tool::Surface(TopoDS::Face(before(i)), l) == surface && l == loc)
-          candidates.push_back(i);
-      }
-      gp_Pnt2d uv;
-      if (candidates.size() > 1 && interiorUv(face, &uv)) {
-        for (int i : candidates) {
-          const TopoDS_Face& b = TopoDS::Face(before(i));
-          if (BRepClass_FaceClassifier(b, uv, BRep_Tool::Tolerance(b)).State() == TopAbs_IN) {
-            index = i;
-            break;
-          }
-        }
-      }
-      if (!index && !candidates.empty()) index = candidates.front();
-      if (!index && interiorUv(face, &uv)) {
-        // A half on a copy of the surface: the face that holds its inner point.
-        BRepAdaptor_Surface s(face);
-        TopoDS_Vertex v = BRepBuilderAPI_MakeVertex(s.Value(uv.X(), uv.Y()));
-        double best = 1e-6 + BRep_Tool::Tolerance(face);
-        for (int i = 1; i <= before.Extent(); ++i) {
-          BRepExtrema_DistShapeShape d(v, before(i));
-          if (d.IsDone() && d.Value() <= best) {
-            best = d.Value();
-            index = i;
-          }
-        }
-      }
-    }
-    if (index) {
-      bind(face, index);
-    } else {
-      out.owner.Bind(face, 0);
-      out.group.Bind(face, ++*groupCounter);
-    }
   }
   return out;
 }

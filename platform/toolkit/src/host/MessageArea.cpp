@@ -133,6 +133,15 @@ void MessageArea::clear() {
   log_.push_back(std::move(e));
 }
 
+void MessageArea::warn(const std::string& text) {
+  MessageEntry e;
+  e.key = "(host)";
+  e.text = widen(text);
+  e.found = true;
+  log_.push_back(std::move(e));
+  std::fprintf(stderr, "host: warning: %s\n", text.c_str());
+}
+
 std::vector<std::string> MessageArea::printable() const {
   std::vector<std::string> out;
   for (const auto& e : log_) {

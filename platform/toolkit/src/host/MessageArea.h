@@ -14,7 +14,7 @@ struct MessageEntry {
   enum class Kind { Display, Clear };
   Kind kind = Kind::Display;
   std::string file;  // message file name as given
-  std::string key;
+  std::string key;     // "(host)" for a warning of the host's own
   std::wstring text;  // the formatted message ("" when the key was not found)
   bool found = false;
 };
@@ -27,6 +27,9 @@ class MessageArea {
   int display(const std::string& fileName, const std::string& filePath, const std::string& key,
               va_list args);
   void clear();
+  // A warning of the host's own (a damaged file it read): shown in the area and written to
+  // standard error as "host: warning: <text>".
+  void warn(const std::string& text);
 
   const std::vector<MessageEntry>& log() const { return log_; }
   // The log as lines: "KEY: text" for a message, "KEY: (no such message)" for a missing key,

@@ -145,7 +145,13 @@ Model* Session::loadModel(const std::string& posixPath, std::string* error) {
   ProMdlType type = modelTypeFromFileName(fileName);
   if (type != PRO_MDL_UNUSED)
     if (Model* existing = findModel(type, widen(split.name))) return existing;
-  std::unique_ptr<Model> m = reader(posixPath, error);
+  std::unique_ptr<Model> m;
+  try {
+    m = reader(posixPath, error);
+  } catch (const std::exception& e) {
+    // Readers report faults of the file; what is left (no memory ...) must not leave the host.
+    *error = posixPath + ": the host cannot read it: " + e.what();
+  }
   if (!m) return nullptr;
   if (Model* existing = findModel(m->type, m->name)) return existing;
   return this->model(addModel(std::move(m)));

@@ -169,8 +169,8 @@ ProError ProSurfaceSameSrfsFind(ProSolid solid, ProSurface surface, ProSurface**
   vexhost::arraySize(array, &size);
   if (size > 0) vexhost::arrayRemove(&array, 0, size);
   int n = 0;
-  for (auto* other : p->geometry->itemsOf<SurfaceItem>(ItemType::Surface)) {
-    if (other->sameGroup != s->sameGroup || other->datumPlane) continue;
+  for (auto* other : p->geometry->surfacesOfGroup(s->sameGroup)) {
+    if (other->datumPlane) continue;
     ProSurface h = reinterpret_cast<ProSurface>(other);
     vexhost::arrayAdd(&array, PRO_VALUE_UNUSED, 1, &h);
     ++n;

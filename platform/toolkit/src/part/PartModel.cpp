@@ -156,6 +156,7 @@ std::unique_ptr<Model> readPartModel(const std::string& posixPath, std::string* 
     *error = loadError.text();
     return nullptr;
   }
+  for (const std::string& warning : part->warnings) Session::instance().messages().warn(warning);
   auto model = std::make_unique<PartModel>(std::move(part));
   model->file = std::filesystem::absolute(path).lexically_normal().string();
   model->version = splitModelFileName(std::filesystem::path(path).filename().string()).version;

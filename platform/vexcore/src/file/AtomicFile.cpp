@@ -1,9 +1,12 @@
 // Atomic replace of a file through a temporary sibling, and whole-file reading. Every system call
-// is checked; failure injection lets tests play a full disk at each step.
+// is checked; failure injection lets tests play a full disk at each step. Temporaries left by a
+// killed write are swept by the next write of the same target.
 #include "file/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,33 +43,110 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Creates a new temporary file beside the target (mode 0666 less the umask, like any new file).
-int openTemporary(const std::string& path, std::string* tempPath) {
-  // A name near the file system's limit leaves no room for the suffix: use a short one.
+// Temporary files of a target are ".<name>.<12 hex digits>.tmp" in its folder; a name near the
+// file system's limit leaves no room for the suffix and takes the short stem ".vexcore.".
+std::string temporaryStem(const std::string& path) {
   const std::string base = baseOf(path);
-  const std::string stem =
-      folderOf(path) + "/." + (base.size() > 200 ? std::string("vexcore") : base) + ".";
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    if (injectedFailure("vexcore.open")) return -1;
-    unsigned char random[6];
-    randombytes_buf(random, sizeof random);
-    static const char kHex[] = "0123456789abcdef";
-    std::string name = stem;
-    for (unsigned char byte : random) {
-      name += kHex[byte >> 4];
-      name += kHex[byte & 15];
-    }
-    name += ".tmp";
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      *tempPath = name;
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  errno = EEXIST;
-  return -1;
+  return "." + (base.size() > 200 ? std::string("vexcore") : base) + ".";
 }
+
+bool isTemporaryOf(const std::string& name, const std::string& stem) {
+  constexpr size_t kDigits = 12;
+  if (name.size() != stem.size() + kDigits + 4 || name.compare(0, stem.size(), stem) != 0 ||
+      name.compare(name.size() - 4, 4, ".tmp") != 0)
+    return false;
+  return std::all_of(name.begin() + stem.size(), name.end() - 4,
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes the temporaries of this target that no write holds any more: a write keeps its
+// temporary locked until it ends, so one that can be locked was left by a write that was killed.
+// A temporary that another write holds is left alone.
+void sweepStaleTemporaries(const std::string& path) {
+  const std::string folder = folderOf(path), stem = temporaryStem(path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!isTemporaryOf(entry->d_name, stem)) continue;
+    const std::string name = folder + "/" + entry->d_name;
+    int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat held, named;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        ::lstat(name.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev)
+      ::unlink(name.c_str());
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// The temporary file of one write. It is created beside the target (mode 0666 less the umask,
+// like any new file) and locked for the whole write; it is removed on every road but the one
+// that renames it into place, an exception's included.
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!path_.empty() && !placed_) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
+    if (lock_ >= 0) ::close(lock_);
+  }
+
+  // False with errno set when no temporary file could be made.
+  bool open(const std::string& target) {
+    const std::string stem = folderOf(target) + "/" + temporaryStem(target);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      if (injectedFailure("vexcore.open")) return false;
+      unsigned char random[6];
+      randombytes_buf(random, sizeof random);
+      static const char kHex[] = "0123456789abcdef";
+      std::string name = stem;
+      for (unsigned char byte : random) {
+        name += kHex[byte >> 4];
+        name += kHex[byte & 15];
+      }
+      name += ".tmp";
+      int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0) {
+        if (errno != EEXIST) return false;
+        continue;
+      }
+      // A sweep of another write may have taken the new file for an orphan before the lock
+      // was on: then it is gone, or about to be; take another name.
+      struct stat info;
+      if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+        ::close(fd);
+        continue;
+      }
+      fd_ = fd;
+      path_ = name;
+      return true;
+    }
+    errno = EEXIST;
+    return false;
+  }
+
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+
+  // Closes the file, checked, while the lock stays on until the file is placed or removed.
+  bool close() {
+    lock_ = ::dup(fd_);
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+  void placed() { placed_ = true; }
+
+ private:
+  int fd_ = -1;
+  int lock_ = -1;  // the same open file, holding the lock after close()
+  std::string path_;
+  bool placed_ = false;
+};
 
 bool writeAll(int fd, std::string_view bytes) {
   size_t done = 0;
@@ -116,29 +196,25 @@ bool writeFileAtomically(const std::string& path, const std::vector<std::string_
     }
   }
 
-  std::string temp;
-  int fd = openTemporary(path, &temp);
-  if (fd < 0) {
+  sweepStaleTemporaries(path);
+  TemporaryFile temp;
+  if (!temp.open(path)) {
     *error = describe("cannot create a temporary file for", path, errno);
     return false;
   }
-  auto fail = [&](const char* what, int err, bool open) {
-    if (open) ::close(fd);
-    ::unlink(temp.c_str());
-    *error = describe(what, path, err);
+  auto fail = [&](const char* what) {
+    *error = describe(what, path, errno);
     return false;
   };
   for (std::string_view segment : segments) {
-    if (!writeAll(fd, segment)) return fail("cannot write", errno, true);
+    if (!writeAll(temp.fd(), segment)) return fail("cannot write");
   }
-  if (injectedFailure("vexcore.fsync") || ::fsync(fd) != 0) {
-    return fail("cannot flush", errno, true);
+  if (injectedFailure("vexcore.fsync") || ::fsync(temp.fd()) != 0) return fail("cannot flush");
+  if (injectedFailure("vexcore.close") || !temp.close()) return fail("cannot close");
+  if (injectedFailure("vexcore.rename") || ::rename(temp.path().c_str(), path.c_str()) != 0) {
+    return fail("cannot move the written file into place at");
   }
-  if (injectedFailure("vexcore.close")) return fail("cannot close", errno, true);
-  if (::close(fd) != 0) return fail("cannot close", errno, false);
-  if (injectedFailure("vexcore.rename") || ::rename(temp.c_str(), path.c_str()) != 0) {
-    return fail("cannot move the written file into place at", errno, false);
-  }
+  temp.placed();
   // The rename is durable once the folder is flushed; a folder that cannot be flushed (some
   // file systems refuse) leaves the file in place all the same.
   int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

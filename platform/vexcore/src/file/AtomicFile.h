@@ -11,6 +11,8 @@ namespace vexcore::file {
 
 // Writes `bytes` to the POSIX path `path` atomically. Refuses a target that is a folder or a
 // read-only file (as Windows does). Returns false with a sentence naming the file in `error`.
+// The temporary file is removed on every road but success, an exception's included; temporaries
+// of the same target that no running write holds (a killed write's) are removed first.
 // Failure injection (vex_control.h): "vexcore.open", "vexcore.write", "vexcore.fsync",
 // "vexcore.close", "vexcore.rename"; the injected status is taken as the errno (0 gives ENOSPC).
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* error);

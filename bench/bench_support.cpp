@@ -1,0 +1,155 @@
+// Measured child processes and the host's own reading and meshing, for the publish benchmarks.
+#include "bench_support.h"
+
+#include <ProArray.h>
+#include <ProMdl.h>
+#include <ProTessellation.h>
+#include <fcntl.h>
+#include <host/Session.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vexwin/paths.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "BatchArguments.h"
+#include "SaveVextra.h"
+#include "part/PartModel.h"
+#include "part/TessellationLog.h"
+
+extern char** environ;
+
+namespace vexbench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+HostFigures hostAloneInProcess(const fs::path& model, int quality) {
+  auto& session = vexhost::Session::instance();
+  session.setPlugin("", "");
+  vexhost::clearTessellationRequests();
+  std::string argument = "+tessellation=" + std::to_string(quality);
+  char* argv[] = {argument.data()};
+  PublishOptions options;
+  options.version = 300;
+  options.reserved1 = options.reserved2 = 1;
+  parseBatchArguments(1, argv, &options);
+  std::string in = vexwin::toWindowsPath(model.string());
+  std::string out = vexwin::toWindowsPath((fs::current_path() / "in-process").string());
+  HostFigures figures;
+  if (SAVE_VEXTRA(in.c_str(), out.c_str(), &options) != 0) return figures;
+  std::vector<vexhost::TessellationRequest> requests = vexhost::tessellationRequests();
+  std::string error;
+  auto start = Clock::now();
+  vexhost::Model* fresh = session.loadModel(model.string(), &error);
+  figures.readSeconds = seconds(start);
+  vexhost::PartModel* part = fresh ? vexhost::partOf(fresh->handle()) : nullptr;
+  if (!part) return figures;
+  figures.metresPerUnit = part->geometry->lengthUnit.siFactor;
+  for (const auto& r : requests) {
+    if (r.surfaceId != -1) continue;
+    figures.chord = r.chord;
+    figures.angle = r.angle;
+    figures.ok = true;
+    ProSurfaceTessellationData* data = nullptr;
+    start = Clock::now();
+    ProPartTessellate(static_cast<ProPart>(fresh->handle()), r.chord, r.angle,
+                      r.quilts ? PRO_B_TRUE : PRO_B_FALSE, &data);
+    figures.meshSeconds += seconds(start);
+    int count = 0;
+    if (data) ProArraySizeGet(data, &count);
+    for (int i = 0; i < count; ++i) figures.triangles += data[i].n_facets;
+    ProPartTessellationFree(&data);
+  }
+  ProMdlErase(fresh->handle());
+  return figures;
+}
+
+}  // namespace
+
+fs::path makeBenchFolder(const std::string& prefix) {
+  fs::path folder = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || chdir(folder.c_str()) != 0) return {};
+  setenv("VEXTRA_REGISTRY", (folder / "registry.json").c_str(), 1);
+  return folder;
+}
+
+RunFigures runMeasured(const std::vector<std::string>& args, const fs::path& cwd,
+                       const fs::path& output) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  if (output.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  RunFigures figures;
+  auto start = Clock::now();
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return figures;
+  int status = 0;
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  figures.wallSeconds = seconds(start);
+  figures.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  figures.peakKiB = usage.ru_maxrss;
+  figures.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  return figures;
+}
+
+std::vector<double> readFigures(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line, last;
+  const std::string marker = kFiguresMarker;
+  while (std::getline(in, line))
+    if (line.rfind(marker, 0) == 0) last = line.substr(marker.size());
+  std::vector<double> out;
+  std::istringstream numbers(last);
+  for (double d; numbers >> d;) out.push_back(d);
+  return out;
+}
+
+HostFigures measureHostAlone(const fs::path& model, const fs::path& folder, int quality) {
+  fs::path output = folder / "host-alone.txt";
+  RunFigures run = runMeasured(
+      {fs::canonical("/proc/self/exe").string(), "--host", model.string(), std::to_string(quality)},
+      folder, output);
+  std::vector<double> v = readFigures(output);
+  HostFigures figures;
+  if (run.exitCode != 0 || v.size() != 6) return figures;
+  figures = {true, v[0], v[1], v[2], v[3], v[4], long(v[5])};
+  return figures;
+}
+
+bool runHostAlone(int argc, char** argv, int* exitCode) {
+  if (argc != 4 || std::string(argv[1]) != "--host") return false;
+  HostFigures f = hostAloneInProcess(argv[2], std::atoi(argv[3]));
+  std::printf("%s %.17g %.17g %.17g %.6f %.6f %ld\n", kFiguresMarker, f.chord, f.angle,
+              f.metresPerUnit, f.readSeconds, f.meshSeconds, f.triangles);
+  *exitCode = f.ok ? 0 : 1;
+  return true;
+}
+
+}  // namespace vexbench

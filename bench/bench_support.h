@@ -1,0 +1,53 @@
+// Shared by the headless publish benchmarks: a program run from an argument vector with its wall
+// time and peak memory, and the host's own reading and meshing of a model at the chord and angle
+// the plug-in asks for, measured in a child process of the benchmark itself.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vexbench {
+
+// Makes a fresh folder under the temporary folder (named by the prefix and this process), makes
+// it the current folder (the plug-in keeps its crash list there) and the registry's home. Empty
+// on failure.
+std::filesystem::path makeBenchFolder(const std::string& prefix);
+
+struct RunFigures {
+  int exitCode = -1;
+  double wallSeconds = 0;
+  double cpuSeconds = 0;  // user and system time: less disturbed by other work on the machine
+  long peakKiB = 0;
+};
+
+// Runs args[0] (a path, no shell) in `cwd` with standard output to `output` (/dev/null when
+// empty) and waits for it. The peak memory is the child's own only while this process stays
+// small: a child starts as a copy of it.
+RunFigures runMeasured(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                       const std::filesystem::path& output = {});
+
+struct HostFigures {
+  bool ok = false;
+  double chord = 0, angle = 0;  // the plug-in's whole-part request, model units and radians
+  double metresPerUnit = 0;     // the model's length unit
+  double readSeconds = 0;       // the host loading the model
+  double meshSeconds = 0;       // the host meshing it at the request
+  long triangles = 0;
+};
+
+// Runs this program again as "PROGRAM --host MODEL QUALITY" in `folder`: it publishes the model
+// in process as the host's command line would (to learn the meshing request), then loads it
+// afresh and times the host's reading and meshing alone.
+HostFigures measureHostAlone(const std::filesystem::path& model,
+                             const std::filesystem::path& folder, int quality);
+
+// The "--host" run itself: true (and *exitCode set) when the arguments ask for it.
+bool runHostAlone(int argc, char** argv, int* exitCode);
+
+// The line a figures-printing child marks its figures with, and its reader: the numbers after
+// the marker on the last line that starts with it.
+constexpr const char* kFiguresMarker = "figures:";
+std::vector<double> readFigures(const std::filesystem::path& file);
+
+}  // namespace vexbench

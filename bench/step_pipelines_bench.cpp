@@ -1,0 +1,194 @@
+// One STEP file through two pipelines in one run: our headless publish (the staged host with the
+// plug-in) and Open CASCADE's own STEP -> glTF pipeline (XCAF reader, BRepMesh at the chord and
+// angle the plug-in asks, RWGltf_CafWriter), built from the same libraries. Prints for each the
+// wall time, peak memory and triangles, and the ratios.
+//   step_pipelines_bench STEP [QUALITY] [RUNS]   (quality 1..100, default 25; the fastest of
+//   RUNS runs of each pipeline counts, default 1)
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <Message_ProgressRange.hxx>
+#include <Poly_Triangulation.hxx>
+#include <RWGltf_CafWriter.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <TColStd_IndexedDataMapOfStringString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Open CASCADE's pipeline, run in a process of its own so that its peak memory is its own.
+// Prints the figures marker, then read, mesh and write seconds and the triangles.
+int runOcctPipeline(const char* step, double chordMm, double angle, const char* glb) {
+  // Standard output carries the figures only.
+  Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+  auto start = Clock::now();
+  Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+  Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+  Handle(TDocStd_Document) doc;
+  app->NewDocument("MDTV-XCAF", doc);
+  STEPCAFControl_Reader reader;
+  reader.SetColorMode(true);
+  reader.SetNameMode(true);
+  if (reader.ReadFile(step) != IFSelect_RetDone || !reader.Transfer(doc)) {
+    std::fprintf(stderr, "%s: Open CASCADE could not read the file\n", step);
+    return 1;
+  }
+  double read = seconds(start);
+  start = Clock::now();
+  TDF_LabelSequence roots;
+  XCAFDoc_DocumentTool::ShapeTool(doc->Main())->GetFreeShapes(roots);
+  long triangles = 0;
+  for (int i = 1; i <= roots.Length(); ++i) {
+    TopoDS_Shape shape = XCAFDoc_ShapeTool::GetShape(roots(i));
+    // The host's own settings: absolute chord, not in parallel.
+    BRepMesh_IncrementalMesh mesh(shape, chordMm, false, angle, false);
+    for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+      TopLoc_Location loc;
+      Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(TopoDS::Face(ex.Current()), loc);
+      if (!t.IsNull()) triangles += t->NbTriangles();
+    }
+  }
+  double meshing = seconds(start);
+  start = Clock::now();
+  RWGltf_CafWriter writer(glb, true);
+  TColStd_IndexedDataMapOfStringString metadata;
+  if (!writer.Perform(doc, metadata, Message_ProgressRange())) {
+    std::fprintf(stderr, "%s: Open CASCADE could not write the glTF file\n", glb);
+    return 1;
+  }
+  std::printf("%s %.6f %.6f %.6f %ld\n", vexbench::kFiguresMarker, read, meshing, seconds(start),
+              triangles);
+  app->Close(doc);
+  return 0;
+}
+
+struct OcctFigures {
+  double read = 0, mesh = 0, write = 0;
+  long triangles = 0;
+};
+
+bool readOcctFigures(const fs::path& file, OcctFigures* out) {
+  std::vector<double> v = vexbench::readFigures(file);
+  if (v.size() != 4) return false;
+  *out = {v[0], v[1], v[2], long(v[3])};
+  return true;
+}
+
+double ratio(double a, double b) {
+  return b > 0 ? a / b : 0.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int exitCode = 0;
+  if (vexbench::runHostAlone(argc, argv, &exitCode)) return exitCode;
+  if (argc == 6 && std::string(argv[1]) == "--occt")
+    return runOcctPipeline(argv[2], std::atof(argv[3]), std::atof(argv[4]), argv[5]);
+  int quality = argc > 2 ? std::atoi(argv[2]) : 25;
+  int runs = argc > 3 ? std::atoi(argv[3]) : 1;
+  if (argc < 2 || argc > 4 || quality < 1 || quality > 100 || runs < 1) {
+    std::fprintf(stderr, "usage: step_pipelines_bench STEP [QUALITY 1..100] [RUNS]\n");
+    return 2;
+  }
+  fs::path step = fs::absolute(argv[1]);
+  fs::path self = fs::canonical("/proc/self/exe");
+  // The stage of the build this program belongs to (build/<dir>/bench/..), unless named.
+  fs::path stage = std::getenv("VEXTRA_STAGE") ? fs::absolute(std::getenv("VEXTRA_STAGE"))
+                                               : self.parent_path().parent_path() / "stage";
+  if (!fs::is_regular_file(stage / "cadhost")) {
+    std::fprintf(stderr, "%s: no staged host here (set VEXTRA_STAGE)\n", stage.c_str());
+    return 1;
+  }
+  if (!fs::is_regular_file(step)) {
+    std::fprintf(stderr, "%s: no such file\n", step.c_str());
+    return 1;
+  }
+  fs::path folder = vexbench::makeBenchFolder("step_pipelines_bench_");
+  if (folder.empty()) return 1;
+
+  // The meshing request the plug-in makes at this quality, and the host's reading and meshing.
+  vexbench::HostFigures host = vexbench::measureHostAlone(step, folder, quality);
+  if (!host.ok) {
+    std::fprintf(stderr, "%s: the plug-in published no part\n", step.c_str());
+    fs::remove_all(folder);
+    return 1;
+  }
+  double chordMm = host.chord * host.metresPerUnit * 1000;
+
+  char chordText[32], angleText[32];
+  std::snprintf(chordText, sizeof chordText, "%.17g", chordMm);
+  std::snprintf(angleText, sizeof angleText, "%.17g", host.angle);
+  // Each pipeline's fastest run counts (other work on the machine only slows a run down).
+  vexbench::RunFigures ours, occt;
+  OcctFigures phases;
+  bool occtOk = false;
+  for (int run = 0; run < runs; ++run) {
+    vexbench::RunFigures o = vexbench::runMeasured(
+        {(stage / "cadhost").string(), "+batchvdrw", "+input=" + step.string(),
+         "+output=" + (folder / "ours").string(), "+tessellation=" + std::to_string(quality)},
+        folder);
+    if (run == 0 || o.wallSeconds < ours.wallSeconds) ours = o;
+    vexbench::RunFigures c =
+        vexbench::runMeasured({self.string(), "--occt", step.string(), chordText, angleText,
+                               (folder / "occt.glb").string()},
+                              folder, folder / "occt.txt");
+    OcctFigures p;
+    bool ok = c.exitCode == 0 && readOcctFigures(folder / "occt.txt", &p);
+    if (run == 0 || c.wallSeconds < occt.wallSeconds) {
+      occt = c;
+      phases = p;
+      occtOk = ok;
+    }
+  }
+
+  std::printf("%s at quality %d: chord %.4g mm, angle %.4g rad\n", step.filename().c_str(), quality,
+              chordMm, host.angle);
+  std::printf(
+      "  ours          exit %d  wall %8.2f s  cpu %8.2f s  peak %8.1f MiB  triangles %9ld\n",
+      ours.exitCode, ours.wallSeconds, ours.cpuSeconds, ours.peakKiB / 1024.0, host.triangles);
+  std::printf(
+      "  Open CASCADE  exit %d  wall %8.2f s  cpu %8.2f s  peak %8.1f MiB  triangles %9ld"
+      "  (read %.2f s, mesh %.2f s, write %.2f s)\n",
+      occt.exitCode, occt.wallSeconds, occt.cpuSeconds, occt.peakKiB / 1024.0, phases.triangles,
+      phases.read, phases.mesh, phases.write);
+  if (occtOk && ours.exitCode == 0) {
+    // Ours beyond what the kernel itself spends on reading and meshing this file.
+    double beyond = ours.wallSeconds - phases.read - phases.mesh;
+    std::printf(
+        "  ratio         wall %.2fx  cpu %.2fx  peak %.2fx  triangles %.2fx  ours beyond "
+        "the kernel's reading and meshing %.0f %%\n",
+        ratio(ours.wallSeconds, occt.wallSeconds), ratio(ours.cpuSeconds, occt.cpuSeconds),
+        ratio(double(ours.peakKiB), double(occt.peakKiB)),
+        ratio(double(host.triangles), double(phases.triangles)),
+        100 * ratio(beyond, ours.wallSeconds));
+    std::printf("  host alone    read %.2f s  mesh %.2f s\n", host.readSeconds, host.meshSeconds);
+  }
+  fs::remove_all(folder);
+  return occtOk && ours.exitCode == 0 ? 0 : 1;
+}
