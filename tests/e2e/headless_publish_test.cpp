@@ -513,6 +513,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "\\out\\",
                    "the output names a folder"},
+        ReasonCase{"PlugInStartFailed",
+                   [](const fs::path&) {
+                     return std::vector<std::string>{"+batchvdrw", "+input=plate.prt",
+                                                     "+output=out/plate"};
+                   },
+                   {{"VEXTRA_INJECT", "ProRibbonDefinitionfileLoad:1:throw"}},
+                   "\\out\\plate",
+                   "an exception stopped the publish"},
         ReasonCase{"TessellationRefused",
                    [](const fs::path&) {
                      return std::vector<std::string>{"+batchvdrw", "+input=plate.prt",
