@@ -18,6 +18,7 @@ void PublishEnvelope::enterCrashList() {
 }
 
 void PublishEnvelope::begin() {
+  begun_ = true;
   locale_.emplace();
   ProEObjectRegistry::getInstance().clear();
   ProEBodyHolder::getInstance().clear();
@@ -36,9 +37,11 @@ void PublishEnvelope::release() {
   ProEObjectRegistry::getInstance().deleteAll();
   destroyScene();
   locale_.reset();
+  begun_ = false;
 }
 
 void PublishEnvelope::discard() noexcept {
+  if (!begun_) return;  // released already, or never begun
   // What the host or the library cannot give back now goes with the next run's clean start.
   try {
     ProEObjectRegistry::getInstance().deleteAll();
@@ -49,6 +52,7 @@ void PublishEnvelope::discard() noexcept {
   } catch (...) {
   }
   locale_.reset();
+  begun_ = false;
 }
 
 void PublishEnvelope::endNormally(bool succeeded) {

@@ -37,7 +37,7 @@ class PublishEnvelope {
   VXScene* scene() const { return scene_; }
   // The run's wrappers deleted, its scene destroyed, the numeric locale back.
   void release();
-  // The same, after a failure: never throws.
+  // The same after a failure, when the run began and was not released: never throws.
   void discard() noexcept;
   // The run came back: its crash-list line goes, and with `succeeded` the lines that earlier
   // runs of the model left.
@@ -61,5 +61,6 @@ class PublishEnvelope {
   std::optional<CrashGuard> crashGuard_;
   std::optional<ProELocaleGuard> locale_;
   VXScene* scene_ = nullptr;
+  bool begun_ = false;  // begin() was called and nothing released since
   bool threw_ = false;
 };
