@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BatchArguments.h"
 #include "SaveVextra.h"
 #include "part/PartModel.h"
 #include "part/TessellationLog.h"

@@ -14,15 +14,18 @@ inline void reportExportFailure() {
 }
 
 // Runs `run` (returning int); an exception gives `textResult` (a text pointer was thrown) or
-// `otherResult` (anything else) after the failure is shown.
+// `otherResult` (anything else) after the failure is shown, and sets `*threw` when given.
 template <class Run>
-int runGuarded(Run run, int textResult, int otherResult) {
+int runGuarded(Run run, int textResult, int otherResult, bool* threw = nullptr) {
+  if (threw) *threw = false;
   try {
     return run();
   } catch (const char*) {
+    if (threw) *threw = true;
     reportExportFailure();
     return textResult;
   } catch (...) {
+    if (threw) *threw = true;
     reportExportFailure();
     return otherResult;
   }

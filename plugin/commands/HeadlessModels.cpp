@@ -1,12 +1,13 @@
 // Model helpers of publishing without a user: loading a model file from its own folder,
 // erasing it again, and telling a model file's type from its name.
+#include "HeadlessModels.h"
+
 #include <ProDirectory.h>
 #include <ProMdl.h>
-#include <vexcore/Logger.h>
 #include <windows.h>
 
+#include "EntryLog.h"
 #include "Paths.h"
-#include "SaveVextra.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ int getModelTypeFromFile(const ProEString& path) {
 }
 
 bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
-  Logger::getLogger(nullptr)->info("loadModelInProe");
+  logEntry("loadModelInProe");
   ProPath kept = L"";
   bool haveKept = ProDirectoryCurrentGet(kept) == PRO_TK_NO_ERROR && kept[0];
   if (path.GetLength() > kMaxPathLength) return false;
@@ -102,7 +103,7 @@ bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
 }
 
 bool unloadModel(ProMdl* model) {
-  Logger::getLogger(nullptr)->info("unloadModel");
+  logEntry("unloadModel");
   if (!model || !*model) return false;
   ProMdlType type = PRO_MDL_UNUSED;
   if (ProMdlTypeGet(*model, &type) != PRO_TK_NO_ERROR) return false;

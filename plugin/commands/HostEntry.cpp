@@ -10,12 +10,14 @@
 
 #include <cstring>
 
-#include "Commands.h"
+#include "BatchArguments.h"
 #include "EntryLog.h"
-#include "HeadlessPublish.h"
 #include "HostMessages.h"
 #include "Menus.h"
 #include "ProEApp.h"
+#include "PublishOptionTable.h"
+#include "SaveFailure.h"
+#include "SaveVextra.h"
 
 namespace {
 
@@ -33,12 +35,7 @@ bool takeAfterPrefix(const CString& lower, const char* text, const char* prefix,
 // Fills the record as the command line's defaults have it and publishes; the result of
 // SAVE_VEXTRA, or -1 when it did not return.
 void publishHeadless(const HostArguments& arguments, int argc, char** argv, int* result) {
-  PublishOptions options;
-  options.version = 300;
-  options.reserved1 = 1;
-  options.reserved2 = 1;
-  options.quality = 0.0;
-  options.password = nullptr;
+  PublishOptions options = newPublishOptions(OptionRoad::kCommandLine);
   parseBatchArguments(argc, argv, &options);
   *result = SAVE_VEXTRA(arguments.inputPath, arguments.outputPath, &options);
 }
@@ -81,6 +78,7 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
       showMessage("IDS_PM_FILE_EXPORT_EXCEPTION", "");
       return -1;
     }
+    reportSaveFailure(arguments.outputPath, SaveFailure::kException);
   }
   // A headless start ends the host whatever happened.
   if (arguments.headless) endHostSession();

@@ -5,14 +5,16 @@
 
 #include <ProMdl.h>
 #include <ProMenuBar.h>
-#include <vexcore/Logger.h>
 
 #include <algorithm>
 #include <iterator>
 #include <string>
 
-#include "Commands.h"
+#include "EntryLog.h"
+#include "NotBuiltYet.h"
 #include "ProEApp.h"
+#include "PublishPipeline.h"
+#include "SmallCommands.h"
 
 namespace {
 
@@ -87,12 +89,12 @@ uiCmdAccessState Access_PRT_ASM(uiCmdAccessMode) {
 }
 
 bool add_button(uiCmdAccessFn access, uiCmdCmdActFn command, const char* labelKey) {
-  Logger::getLogger(nullptr)->info("add_button");
+  logEntry("add_button");
   return addToMenu(kMenu, 2, kMenuRows, access, command, labelKey);
 }
 
 bool add_sub_button(uiCmdAccessFn access, uiCmdCmdActFn command, const char* labelKey) {
-  Logger::getLogger(nullptr)->info("add_sub_button");
+  logEntry("add_sub_button");
   return addToMenu(kSubMenu, 0, kSubMenuRows, access, command, labelKey);
 }
 

@@ -1,12 +1,8 @@
 // Taking and putting back the user's export options around a publish without a user.
 #include "ProEOptionSnapshot.h"
 
+#include "DocumentKind.h"
 #include "ProEExportSettings.h"
-
-namespace {
-
-
-}  // namespace
 
 void saveOptionSnapshot(ProEOptionSnapshot& s) {
   const ProEExportSettings* settings = ProEExportSettings::getInstance();
@@ -16,19 +12,19 @@ void saveOptionSnapshot(ProEOptionSnapshot& s) {
   s.exportHidden = settings->isExportHidden();
   s.exportConfigs = settings->isExportConfigs();
   s.stamp = settings->isStamp();
-  s.assemblyDatums = settings->isExportDatums(ProEExportSettings::kAssembly);
-  s.partDatums = settings->isExportDatums(ProEExportSettings::kPart);
+  s.assemblyDatums = settings->isExportDatums(kAssemblyKind);
+  s.partDatums = settings->isExportDatums(kPartKind);
   s.datumsWithNode = settings->isExportWithNode();
-  s.assemblyMassProperty = settings->isExportMassProperty(ProEExportSettings::kAssembly);
-  s.partMassProperty = settings->isExportMassProperty(ProEExportSettings::kPart);
+  s.assemblyMassProperty = settings->isExportMassProperty(kAssemblyKind);
+  s.partMassProperty = settings->isExportMassProperty(kPartKind);
   s.maintainAspectRatio = settings->isMaintainAspectRatio();
   s.doNotResize = settings->isDoNotResize();
   s.quality = settings->getQuality();
-  s.assemblyConfigOption = settings->getConfigDialogOption(ProEExportSettings::kAssembly);
-  s.partConfigOption = settings->getConfigDialogOption(ProEExportSettings::kPart);
+  s.assemblyConfigOption = settings->getConfigDialogOption(kAssemblyKind);
+  s.partConfigOption = settings->getConfigDialogOption(kPartKind);
   s.sheetOption = settings->getSheetDialogOption();
-  s.assemblyFamilyTableOption = settings->getFamilyTableOption(ProEExportSettings::kAssembly);
-  s.partFamilyTableOption = settings->getFamilyTableOption(ProEExportSettings::kPart);
+  s.assemblyFamilyTableOption = settings->getFamilyTableOption(kAssemblyKind);
+  s.partFamilyTableOption = settings->getFamilyTableOption(kPartKind);
 }
 
 void restoreOptionSnapshot(const ProEOptionSnapshot& s) {
@@ -39,17 +35,17 @@ void restoreOptionSnapshot(const ProEOptionSnapshot& s) {
   settings->setExportHidden(s.exportHidden);
   settings->setExportConfigs(s.exportConfigs);
   settings->setStamp(s.stamp);
-  settings->setExportDatums(s.assemblyDatums, ProEExportSettings::kAssembly);
-  settings->setExportDatums(s.partDatums, ProEExportSettings::kPart);
+  settings->setExportDatums(s.assemblyDatums, kAssemblyKind);
+  settings->setExportDatums(s.partDatums, kPartKind);
   settings->setExportWithNode(s.datumsWithNode);
-  settings->setExportMassProperty(s.assemblyMassProperty, ProEExportSettings::kAssembly);
-  settings->setExportMassProperty(s.partMassProperty, ProEExportSettings::kPart);
+  settings->setExportMassProperty(s.assemblyMassProperty, kAssemblyKind);
+  settings->setExportMassProperty(s.partMassProperty, kPartKind);
   settings->setMaintainAspectRatio(s.maintainAspectRatio);
   settings->setDoNotResize(s.doNotResize);
   settings->setQuality(s.quality);
-  settings->setConfigDialogOption(s.assemblyConfigOption, ProEExportSettings::kAssembly);
-  settings->setConfigDialogOption(s.partConfigOption, ProEExportSettings::kPart);
+  settings->setConfigDialogOption(s.assemblyConfigOption, kAssemblyKind);
+  settings->setConfigDialogOption(s.partConfigOption, kPartKind);
   settings->setSheetDialogOption(s.sheetOption);
-  settings->setFamilyTableOption(s.assemblyFamilyTableOption, ProEExportSettings::kAssembly);
-  settings->setFamilyTableOption(s.partFamilyTableOption, ProEExportSettings::kPart);
+  settings->setFamilyTableOption(s.assemblyFamilyTableOption, kAssemblyKind);
+  settings->setFamilyTableOption(s.partFamilyTableOption, kPartKind);
 }

@@ -2,6 +2,9 @@
 // overwrites, kept before the publish and put back after it.
 #pragma once
 
+#include "DialogOption.h"
+#include "FamilyTableOption.h"
+
 struct ProEOptionSnapshot {
   bool measure = true;
   bool exportSTL = true;
@@ -17,11 +20,11 @@ struct ProEOptionSnapshot {
   bool maintainAspectRatio = true;
   bool doNotResize = true;
   int quality = 25;
-  int assemblyConfigOption = 3;
-  int partConfigOption = 3;
-  int sheetOption = 3;
-  int assemblyFamilyTableOption = 3;
-  int partFamilyTableOption = 3;
+  int assemblyConfigOption = kShowDialog;
+  int partConfigOption = kShowDialog;
+  int sheetOption = kShowDialog;
+  int assemblyFamilyTableOption = kInstancesAndReps;
+  int partFamilyTableOption = kInstancesAndReps;
 };
 
 // Fills every field from the export settings.

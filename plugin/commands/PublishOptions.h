@@ -10,7 +10,7 @@ struct PublishOptions {
   int version = 0;                  // 300 from every writer; below 200 exportConfigs and password
                                     // are ignored, below 300 also exportHidden and the stamp fields
   int measure = 0;                  // the file allows measuring
-  int saveType = 0;                 // 0 viewer file, 1 ".zip" package, 2 self-viewing ".exe"
+  int saveType = 0;                 // a SaveType: 0 viewer file, 1 ".zip", 2 self-viewing ".exe"
   int reserved1 = 0;                // writers put 1; nothing reads it
   int exportSTL = 0;                // STL data
   int reserved2 = 0;                // writers put 1; nothing reads it

@@ -3,55 +3,52 @@
 #include "PublishPipeline.h"
 
 #include <ProMdl.h>
-#include <vexcore/Logger.h>
-#include <vexcore/SceneParam.h>
 #include <vexcore/VXScene.h>
 
 #include <optional>
 
-#include "Commands.h"
 #include "Configurations.h"
-#include "CrashGuard.h"
+#include "DialogOption.h"
+#include "DocumentKind.h"
 #include "EntryGuard.h"
 #include "EntryLog.h"
+#include "ExportMode.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
+#include "NotBuiltYet.h"
 #include "Paths.h"
 #include "ProEApp.h"
-#include "ProEBodyHolder.h"
 #include "ProEDocument.h"
 #include "ProEExportSettings.h"
-#include "ProELocaleGuard.h"
 #include "ProEObjectRegistry.h"
+#include "PublishEnvelope.h"
 #include "PublishOptions.h"
+#include "SaveFailure.h"
 #include "WriteViewerFile.h"
 
 namespace {
 
-// Destroys the scene when the run leaves, exceptions included, so a failed publish does not
-// keep a whole translated model in memory.
-struct SceneHolder {
-  VXScene* scene = nullptr;
-  ~SceneHolder() {
-    try {
-      release();
-    } catch (...) {
-    }
+// The second header text of a scene the user publishes or saves.
+constexpr char kInteractiveVersionText[] = "Vexpub Version : 8.0";
+
+// The road of the model's type: a part or assembly with its configurations unless the current
+// one only is asked for; anything else (a drawing) as it is, without assembly datums.
+int publishByType(ProEDocument* document, int type, VXScene* scene) {
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  if (!document) {
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    return PublishEnvelope::kThrewText;  // kept in the crash list like a run that threw
   }
-  void release() {
-    if (scene) VXScene::destroyScene(scene);
-    scene = nullptr;
+  if (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY) {
+    return settings->getConfigDialogOption(kStoredKind) == kCurrentOnly
+               ? publishDefaultConfiguration(scene)
+               : publishConfigurations(scene);
   }
-};
+  settings->setExportDatums(false, kStoredKind);
+  return publishDefaultConfiguration(scene);
+}
 
 }  // namespace
-
-// Until the save dialog is built, a save is a cancelled one.
-__attribute__((weak)) int runSaveDialog() {
-  Logger::getLogger(nullptr)->info("ProEUISaveDlg: not built yet");
-  showMessage("IDS_PM_OPERATION_CANCELLED");
-  return 2;
-}
 
 int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
   ProEExportSettings* settings = nullptr;
@@ -60,7 +57,7 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
       [&] {
         logEntry("Publish_vModel");
         settings = ProEExportSettings::getInstance();
-        settings->setExportMode(1);
+        settings->setExportMode(kExportPublish);
         ProEDocument* document = ProEApp::getInstance().getCurrent();
         if (!document) return -1;  // the menu offers Publish only with a model; others may not
         ProEString output =
@@ -80,7 +77,7 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
   // However the command ended, it leaves the settings idle with the user's folder back, and no
   // wrapper waits for the next command.
   if (settings) {
-    settings->setExportMode(-1);
+    settings->setExportMode(kExportIdle);
     if (keptSavePath) settings->setLastSavePath(*keptSavePath);
   }
   try {
@@ -93,83 +90,45 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
 int v_Publish_vModel() {
   logEntry("v_Publish_vModel");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
-
-  ProEExportSettings::PasswordWipe passwordWipe;
-  // Sets the previous-export-crashed flag for this run only, and clears it when the run ends.
-  // It asks the host for the model's name, so it is made under the handlers.
-  std::optional<CrashGuard> crashGuard;
-  int result = -1;
-  SceneHolder holder;
-  std::optional<ProELocaleGuard> locale;
-  try {
-    crashGuard.emplace(*settings, settings->getCurrentModelName());
-
-    locale.emplace();
-    ProEObjectRegistry::getInstance().clear();
-    ProEBodyHolder::getInstance().clear();
-
-    ProEApp& app = ProEApp::getInstance();
-    ProEString title("ProEngineer - %s - %s", app.getVersion(), app.getBuild());
-    SceneParam header(title.GetString(), "Vexpub Version : 8.0", "BuildCode: 10.3.0.102");
-    if (VXScene::createScene(header, &holder.scene) != VX_SUCCESS || !holder.scene) {
+  PublishEnvelope envelope;
+  int result = envelope.run([&] {
+    envelope.enterCrashList();
+    envelope.begin();
+    if (!envelope.createScene(kInteractiveVersionText)) {
       // Nothing can be published: the user is told, and the run came back, so its line goes.
-      holder.scene = nullptr;
-      locale.reset();
+      envelope.release();
       showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-      crashGuard->endNormally(false);
-      return -1;
+      return kPublishNotRun;
     }
-
     showMessage("");
     settings->setUsePassword(false);
     showMessage("");
     showMessage("IDS_PM_FILE_EXPORT_STARTED", "");
 
     int dialogStatus = 0;
-    if (settings->getExportMode() == 2) dialogStatus = runSaveDialog();
+    if (settings->getExportMode() == kExportSave) dialogStatus = runSaveDialog();
 
-    ProEDocument* document = app.getCurrent();
+    ProEDocument* document = ProEApp::getInstance().getCurrent();
     int type = document ? document->getType() : -1;
     settings->setDocumentType(type);
 
-    if (dialogStatus == 1 || settings->getExportMode() == 1) {
-      if (!document) {
-        showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-        result = 1;
-      } else if (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY) {
-        result = settings->getConfigDialogOption(-1) == 1
-                     ? publishDefaultConfiguration(holder.scene)
-                     : publishConfigurations(holder.scene);
-      } else {
-        settings->setExportDatums(false, -1);
-        result = publishDefaultConfiguration(holder.scene);
-      }
-      ProEObjectRegistry::getInstance().deleteAll();
-    }
-    holder.release();
-    locale.reset();
+    int published = kPublishNotRun;  // the save was cancelled
+    if (dialogStatus == 1 || settings->getExportMode() == kExportPublish)
+      published = publishByType(document, type, envelope.scene());
+    envelope.release();
     showMessage("");
-  } catch (const char*) {
-    locale.reset();
-    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    result = 1;
-  } catch (...) {
-    locale.reset();
-    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    result = 2;
-  }
-  if (result == 1 || result == 2) {
+    return published;
+  });
+  // A run that threw, or found no model.
+  if (result == PublishEnvelope::kThrewText || result == PublishEnvelope::kThrewOther) {
     // The scene and the wrappers of a failed run go now, not at the next command.
-    try {
-      holder.release();
-      ProEObjectRegistry::getInstance().deleteAll();
-    } catch (...) {
-    }
+    envelope.discard();
     showMessage("");
   }
   // Only a run that died or threw in the publish keeps its line: a cancelled dialog is no crash,
   // and its line would flag the model's next export as one.
-  if (crashGuard && (result == 0 || result == -1)) crashGuard->endNormally(result == 0);
+  if (result == kPublishDone || result == kPublishNotRun)
+    envelope.endNormally(result == kPublishDone);
   return result;
 }
 
@@ -191,6 +150,7 @@ int batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options) {
   // A translation that failed must not become a file reported as written.
   if (!document || !document->populateScene(scene, "Default", "")) {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+    reportSaveFailure(batchTargetOf(document, *options), SaveFailure::kNotTranslated);
     return 1;
   }
   return batch_write_vmodel(document, scene, options) == VX_SUCCESS ? 0 : 1;

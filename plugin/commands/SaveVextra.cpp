@@ -6,41 +6,50 @@
 #include <ProMdl.h>
 #include <ProVerstamp.h>
 #include <ProWindows.h>
-#include <vexcore/Logger.h>
-#include <vexcore/SceneParam.h>
 #include <vexcore/VXPassword.h>
-#include <vexcore/VXScene.h>
 
 #include <cmath>
 #include <optional>
 #include <vector>
 
 #include "Configurations.h"
-#include "CrashGuard.h"
+#include "DialogOption.h"
+#include "DocumentKind.h"
 #include "EntryGuard.h"
 #include "EntryLog.h"
+#include "ExportMode.h"
+#include "FamilyTableOption.h"
+#include "HeadlessModels.h"
 #include "HostMessages.h"
 #include "Paths.h"
 #include "ProEApp.h"
-#include "ProEBodyHolder.h"
 #include "ProEExportSettings.h"
-#include "ProELocaleGuard.h"
-#include "ProEObjectRegistry.h"
 #include "ProEOptionSnapshot.h"
+#include "PublishEnvelope.h"
 #include "PublishPipeline.h"
+#include "SaveFailure.h"
 
 namespace {
 
-constexpr int kExportModeHeadless = 3;
 constexpr int kDefaultQuality = 25;
+// The second header text of a scene published without a user.
+constexpr char kUnattendedVersionText[] = "Vexpub Version : 7.0";
 
-// An output path names a file to write: a blank one, or one that names a folder ("out\\",
-// "out\\."), would give a file named by its tag alone (".vPRT").
-bool namesOutputFile(const char* path) {
+// What keeps an output path from naming a file to write: none, a blank one, or one that names a
+// folder ("out\\", "out\\."), which would give a file named by its tag alone (".vPRT").
+std::optional<SaveFailure> outputPathFault(const char* path) {
+  if (!path) return SaveFailure::kNoOutputFile;
   ProEString name(path);
   trimString(name);
+  if (name.IsEmpty()) return SaveFailure::kNoOutputFile;
   name = splitPath(name).name;
-  return !name.IsEmpty() && name != "." && name != "..";
+  if (name.IsEmpty() || name == "." || name == "..") return SaveFailure::kOutputIsFolder;
+  return std::nullopt;
+}
+
+// The file a report names: the output as the caller gave it.
+ProEString reportedFile(const char* outputPath) {
+  return outputPath ? ProEString(outputPath) : ProEString();
 }
 
 // The model of this file name that is in session already, or null.
@@ -110,15 +119,15 @@ int qualitySetting(double fraction) {
   return static_cast<int>(quality);
 }
 
-// Steps of the save that run under the exception handlers: settings, scene, translation and
-// writing. The scene is handed out so that a handler can still destroy it.
-int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene** scene) {
+// Steps of the save that run under the envelope's exception handlers: settings, scene,
+// translation and writing.
+// A failure decided here is named in `failure`; the roads tell their own.
+int publishWithOptions(const char* outputPath, PublishOptions* options, PublishEnvelope& envelope,
+                       std::optional<SaveFailure>* failure) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   showMessage(nullptr);
   showMessage("IDS_PM_FILE_EXPORT_STARTED", "");
-  ProELocaleGuard locale;
-  ProEObjectRegistry::getInstance().clear();
-  ProEBodyHolder::getInstance().clear();
+  envelope.begin();
 
   auto flag = [](int field) { return field == 1; };
   const PublishOptions& o = *options;
@@ -144,8 +153,13 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   settings->setUsePassword(usePassword);
   if (usePassword) {
     password = o.password;
-    if (!password.IsEmpty() && VXPassword::isValid(password, nullptr) != 0)
+    PasswordStatus status =
+        password.IsEmpty() ? PASSWORD_VALID : VXPassword::isValid(password, nullptr);
+    if (status != PASSWORD_VALID) {
+      *failure = status == PASSWORD_BAD_CHARACTER ? SaveFailure::kPasswordCharacter
+                                                  : SaveFailure::kPasswordLength;
       return kSavePasswordRefused;
+    }
   }
   int quality = qualityOfRecord(o);
 
@@ -159,19 +173,19 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   settings->setOutputFileName(outputPath);
   settings->setLastAlignment(alignment);
   settings->setQuality(quality);
-  settings->setConfigDialogOption(2, ProEExportSettings::kAssembly);
-  settings->setConfigDialogOption(2, ProEExportSettings::kPart);
-  settings->setSheetDialogOption(2);
+  settings->setConfigDialogOption(kAllWithoutDialog, kAssemblyKind);
+  settings->setConfigDialogOption(kAllWithoutDialog, kPartKind);
+  settings->setSheetDialogOption(kAllWithoutDialog);
   settings->setLastSavePath(getFolderPath(outputPath));
   settings->setPassword(password);
   settings->setLastBmpPath(stampFile);
-  settings->setExportDatums(flag(o.exportDatums), ProEExportSettings::kAssembly);
-  settings->setExportDatums(flag(o.exportDatums), ProEExportSettings::kPart);
+  settings->setExportDatums(flag(o.exportDatums), kAssemblyKind);
+  settings->setExportDatums(flag(o.exportDatums), kPartKind);
   settings->setExportWithNode(flag(o.datumsWithNode));
-  settings->setFamilyTableOption(3, ProEExportSettings::kAssembly);
-  settings->setFamilyTableOption(3, ProEExportSettings::kPart);
-  settings->setExportMassProperty(flag(o.exportMass), ProEExportSettings::kAssembly);
-  settings->setExportMassProperty(flag(o.exportMass), ProEExportSettings::kPart);
+  settings->setFamilyTableOption(kInstancesAndReps, kAssemblyKind);
+  settings->setFamilyTableOption(kInstancesAndReps, kPartKind);
+  settings->setExportMassProperty(flag(o.exportMass), kAssemblyKind);
+  settings->setExportMassProperty(flag(o.exportMass), kPartKind);
   settings->setExportBOMTable(flag(o.exportBOM));
   settings->setBOMTableOption(o.bomTopLevelOnly == 1 ? 1 : 0);
   settings->setExportAsPart(flag(o.exportAsPart));
@@ -179,32 +193,25 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, VXScene*
   settings->setDoNotResize(flag(o.doNotResize));
   if (settings->isUsePassword()) settings->setPassword(password);
 
-  ProEApp& app = ProEApp::getInstance();
-  ProEString title("ProEngineer - %s - %s", app.getVersion(), app.getBuild());
-  SceneParam header(title, "Vexpub Version : 7.0", "BuildCode: 10.3.0.102");
-  if (VXScene::createScene(header, scene) != VX_SUCCESS) {
-    *scene = nullptr;
+  if (!envelope.createScene(kUnattendedVersionText)) {
+    *failure = SaveFailure::kNoScene;
     return kSaveFailed;
   }
   ProMdl current = nullptr;
-  app.getCurrent(current);
+  ProEApp::getInstance().getCurrent(current);
   ProMdlType type = PRO_MDL_UNUSED;
   // Without its type the model would take the road of a drawing, its configurations unasked.
   if (!current || ProMdlTypeGet(current, &type) != PRO_TK_NO_ERROR) {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    ProEObjectRegistry::getInstance().deleteAll();
-    VXScene::destroyScene(*scene);
-    *scene = nullptr;
+    *failure = SaveFailure::kNoModelType;
     return kSaveFailed;
   }
   settings->setDocumentType(type);
 
   int road = configs && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
-                 ? batchPublishConfigurations(*scene, options)
-                 : batchPublishDefaultConfiguration(*scene, options);
-  ProEObjectRegistry::getInstance().deleteAll();
-  VXScene::destroyScene(*scene);
-  *scene = nullptr;
+                 ? batchPublishConfigurations(envelope.scene(), options)
+                 : batchPublishDefaultConfiguration(envelope.scene(), options);
+  envelope.release();
   if (road == kSaveIncomplete) return kSaveIncomplete;
   return road == 0 ? kSaveDone : kSaveFailed;
 }
@@ -216,11 +223,17 @@ int qualityOfRecord(const PublishOptions& options) {
 }
 
 extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, PublishOptions* options) {
-  if (!inputPath || !outputPath || !namesOutputFile(outputPath)) return kSaveFailed;
+  std::optional<SaveFailure> fault = outputPathFault(outputPath);
+  if (!fault && !inputPath) fault = SaveFailure::kNoInputModel;
+  if (fault) {
+    reportSaveFailure(reportedFile(outputPath), *fault);
+    return kSaveFailed;
+  }
   ProEString input(inputPath);
   trimString(input);
   ProMdl model = nullptr;
   bool loadedHere = false;
+  bool threw = false;
   int result = runGuarded(
       [&] {
         if (input.IsEmpty()) {
@@ -231,15 +244,24 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
           ProMdl before = modelInSession(input);
           if (loadModelInProe(input, model, false)) loadedHere = model != before;
         }
-        if (!model) return kSaveFailed;
+        if (!model) {
+          reportSaveFailure(
+              outputPath,
+              input.IsEmpty() ? SaveFailure::kNoCurrentModel : SaveFailure::kModelNotLoaded, input);
+          return kSaveFailed;
+        }
         return KTS_SAVE_MODEL_VEXTRA(&model, outputPath, options);
       },
-      kSaveFailed, kSaveFailed);
+      kSaveFailed, kSaveFailed, &threw);
+  if (threw) reportSaveFailure(outputPath, SaveFailure::kException);
   // The model this call loaded goes, also after a failure of the publish.
   try {
     if (loadedHere) unloadModel(&model);
   } catch (...) {
     reportExportFailure();
+    // A publish that failed was told already.
+    if (result == kSaveDone || result == kSaveIncomplete)
+      reportSaveFailure(outputPath, SaveFailure::kException);
     result = kSaveFailed;
   }
   // Nothing may reach the erased model through the remembered one.
@@ -248,89 +270,86 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
 }
 
 int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions* options) {
-  return runGuarded(
+  ProEString file = reportedFile(outputPath);
+  bool threw = false;
+  int result = runGuarded(
       [&] {
         logEntry("KTS_SAVE_MODEL_VEXTRA");
-        if (!model || !*model) return kSaveNoVersionStamp;
+        auto noVersionStamp = [&] {
+          reportSaveFailure(file, SaveFailure::kNoVersionStamp);
+          return kSaveNoVersionStamp;
+        };
+        if (!model || !*model) return noVersionStamp();
         ProVerstamp stamp = nullptr;
-        if (ProMdlVerstampGet(*model, &stamp) != PRO_TK_NO_ERROR) return kSaveNoVersionStamp;
+        if (ProMdlVerstampGet(*model, &stamp) != PRO_TK_NO_ERROR) return noVersionStamp();
         char* text = nullptr;
         bool readable = ProVerstampStringGet(stamp, &text) == PRO_TK_NO_ERROR;
         // Only what the host handed out is given back.
         if (text) ProVerstampStringFree(&text);
         ProVerstampFree(&stamp);
-        if (!readable) return kSaveNoVersionStamp;
+        if (!readable) return noVersionStamp();
 
         ProEApp::getInstance().setCurrent(*model);
-        if (!outputPath || !options || !namesOutputFile(outputPath))
-          return KTS_SAVE_VEXTRA(outputPath, options);
+        if (!options || outputPathFault(outputPath)) return KTS_SAVE_VEXTRA(outputPath, options);
         ModelOnScreen onScreen(*model);
-        if (!onScreen.ok()) return kSaveFailed;
+        if (!onScreen.ok()) {
+          reportSaveFailure(file, SaveFailure::kModelNotShown);
+          return kSaveFailed;
+        }
         return KTS_SAVE_VEXTRA(outputPath, options);
       },
-      kSaveFailed, kSaveFailed);
+      kSaveFailed, kSaveFailed, &threw);
+  if (threw) reportSaveFailure(file, SaveFailure::kException);
+  return result;
 }
 
 int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   logEntry("KTS_SAVE_VEXTRA");
-  if (!outputPath || !options || !namesOutputFile(outputPath)) return kSaveBadArguments;
+  std::optional<SaveFailure> failure = outputPathFault(outputPath);
+  if (!failure && !options) failure = SaveFailure::kNoOptions;
+  if (failure) {
+    reportSaveFailure(reportedFile(outputPath), *failure);
+    return kSaveBadArguments;
+  }
   ProEExportSettings* settings = ProEExportSettings::getInstance();
-  ProEExportSettings::PasswordWipe passwordWipe;
   // Not one of the user's options, but it would turn every later interactive assembly publish
   // into a part.
   bool exportAsPart = settings->isExportAsPart();
 
-  std::optional<CrashGuard> crashGuard;
+  PublishEnvelope envelope;
   ProEOptionSnapshot snapshot;
   bool snapshotTaken = false;
   int result = kSaveFailed;
-  bool crashed = false;
   // The crash guard and the snapshot ask the host too; when they fail, nothing was published
   // and the failure is the entry's own.
   bool entryFailed = false;
-  VXScene* scene = nullptr;
   try {
     // A line of this model left from an earlier run means that run never ended.
-    crashGuard.emplace(*settings, settings->getCurrentModelName());
-
+    envelope.enterCrashList();
     showMessage(nullptr);
-    settings->setExportMode(kExportModeHeadless);
+    settings->setExportMode(kExportUnattended);
     saveOptionSnapshot(snapshot);
     snapshotTaken = true;
-
-    try {
-      result = publishWithOptions(outputPath, options, &scene);
-    } catch (const char*) {
-      crashed = true;
-      result = 1;
-      showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    } catch (...) {
-      crashed = true;
-      result = 2;
-      showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    }
+    result =
+        envelope.run([&] { return publishWithOptions(outputPath, options, envelope, &failure); });
   } catch (...) {
     entryFailed = true;
   }
-  if (scene) {
-    try {
-      VXScene::destroyScene(scene);
-    } catch (...) {
-    }
-  }
+  envelope.discard();
 
-  settings->setExportMode(-1);
+  settings->setExportMode(kExportIdle);
   if (snapshotTaken) restoreOptionSnapshot(snapshot);
   settings->setExportAsPart(exportAsPart);
   try {
     showMessage(nullptr);
     // Only a run that never came back (here: an exception in the publish) counts as a crash of
     // the model; a refused password, a failed write or a failure of the entry itself does not.
-    if (crashGuard && !crashed)
-      crashGuard->endNormally(result == kSaveDone || result == kSaveIncomplete);
+    if (!envelope.threw()) envelope.endNormally(result == kSaveDone || result == kSaveIncomplete);
   } catch (...) {
     entryFailed = true;
   }
+  if (entryFailed || envelope.threw()) failure = SaveFailure::kException;
+  if (failure) reportSaveFailure(outputPath, *failure);
   if (entryFailed) {
     reportExportFailure();  // after the clearing, so that it stays
     return kSaveFailed;

@@ -1,16 +1,18 @@
 // The small commands of the Vextra menu: Help (the help file beside the plug-in, else the scene
 // library's help), Viewer Help, About, Check for Update (texts in the user's language) and
 // Options (a message when the options were changed).
-#include <vexcore/Logger.h>
+#include "SmallCommands.h"
+
 #include <vexcore/VXEngine.h>
 #include <vexcore/VXHelp.h>
 
-#include "Commands.h"
 #include "EntryLog.h"
 #include "HostMessages.h"
+#include "NotBuiltYet.h"
 #include "Paths.h"
 #include "ProEApp.h"
 #include "ProEResources.h"
+#include "ResourceIds.h"
 
 namespace {
 
@@ -60,9 +62,9 @@ int Check_Update(uiCmdCmdId, uiCmdValue*, void*) {
     char caption[kTextSize] = {};
     char failure[kTextSize] = {};
     ProEResources& resources = ProEResources::getResource();
-    resources.getString(21, upToDate, kTextSize);
-    resources.getString(22, caption, kTextSize);
-    resources.getString(23, failure, kTextSize);
+    resources.getString(kTextUpToDate, upToDate, kTextSize);
+    resources.getString(kTextUpdateTitle, caption, kTextSize);
+    resources.getString(kTextUpdateFailed, failure, kTextSize);
     VXEngine engine;
     engine.checkForUpdates("proe_vexpub", "10.3.0.102", caption, upToDate, failure);
   } catch (...) {

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "EntryLog.h"
+#include "ExportMode.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -20,6 +21,8 @@
 #include "ProEExportSettings.h"
 #include "ProEUnit.h"
 #include "PublishOptions.h"
+#include "SaveFailure.h"
+#include "SaveType.h"
 
 namespace {
 
@@ -143,7 +146,7 @@ void initExportParams(ProEDocument* document, ExportParams& params) {
   }
   params.shadedSolids = (params.sceneKind != 2 && params.shaded) ? 1 : 0;
 
-  if (settings->isUsePassword() && settings->getExportMode() != 1)
+  if (settings->isUsePassword() && settings->getExportMode() != kExportPublish)
     params.setPassword(settings->getPassword().GetString());
 }
 
@@ -242,7 +245,7 @@ bool write_vmodel(ProEDocument* document, VXScene* scene) {
   params.previousExportCrashed = settings->isPrevExportCrashed() ? 1 : 0;
 
   OUTCOME outcome = VX_FAILURE;
-  if (settings->getExportMode() == 1) {
+  if (settings->getExportMode() == kExportPublish) {
     if (!endsWithNoCase(output, tag)) output += tag;
     params.measure = 1;
     params.stl = 1;
@@ -250,11 +253,11 @@ bool write_vmodel(ProEDocument* document, VXScene* scene) {
     VXEngine engine;
     outcome = engine.publish(scene, params, output.GetString());
   } else {
-    int saveType = 0;
+    int saveType = kSaveViewerFile;
     if (extension.CompareNoCase(".exe") == 0) {
-      saveType = 2;
+      saveType = kSaveExePackage;
     } else if (extension.CompareNoCase(".zip") == 0) {
-      saveType = 1;
+      saveType = kSaveZipPackage;
     } else if (!endsWithNoCase(output, tag)) {
       output += tag;
     }
@@ -265,7 +268,7 @@ bool write_vmodel(ProEDocument* document, VXScene* scene) {
       showMessage("IDS_PM_PATH_WO_WRITE_PERMISSION", output);
       return false;
     }
-    if (saveType == 0) {
+    if (saveType == kSaveViewerFile) {
       scene->setDisplayFileName(output.GetString());
       outcome = scene->serialize(output.GetString(), params);
     } else {
@@ -292,28 +295,42 @@ OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOption
   params.enableViewerTools = 1;
   if (options->password && options->version >= 200) params.setPassword(options->password);
 
-  ProEString output = settings->getOutputFileName();
   ProEString tag = getFileExtension(document, true);
-  switch (options->saveType) {
-    case 0:
-      if (!endsWithNoCase(output, tag)) output += tag;
-      break;
-    case 1:
-      output += ".zip";
-      break;
-    case 2:
-      output += ".exe";
-      break;
-    default:
-      break;
-  }
+  ProEString output = batchTargetName(settings->getOutputFileName(), tag, options->saveType);
   if (options->stamp != 0) set_stamp(scene);
   params.previousExportCrashed = settings->isPrevExportCrashed() ? 1 : 0;
 
-  OUTCOME outcome = options->saveType == 0 ? scene->serialize(output.GetString(), params)
-                                           : save_as_exe(scene, output, tag, params);
+  OUTCOME outcome = options->saveType == kSaveViewerFile
+                        ? scene->serialize(output.GetString(), params)
+                        : save_as_exe(scene, output, tag, params);
   settings->setPrevExportCrashed(false);
   showMessage(outcome == VX_SUCCESS ? "IDS_PM_FILE_EXPORT_SUCCEEDED" : "IDS_PM_FILE_EXPORT_FAILED",
               "Vextra");
+  if (outcome != VX_SUCCESS) {
+    reportSaveFailure(output,
+                      options->saveType == kSaveViewerFile ? SaveFailure::kNotWritten
+                                                           : SaveFailure::kPackageNotMade,
+                      scene->getWriteError());
+  }
   return outcome;
+}
+
+ProEString batchTargetName(const ProEString& output, const ProEString& tag, int saveType) {
+  switch (saveType) {
+    case kSaveViewerFile:
+      if (endsWithNoCase(output, tag)) return output;
+      return output + tag;
+    case kSaveZipPackage:
+      return output + ".zip";
+    case kSaveExePackage:
+      return output + ".exe";
+    default:
+      return output;
+  }
+}
+
+ProEString batchTargetOf(ProEDocument* document, const PublishOptions& options) {
+  ProEString output = ProEExportSettings::getInstance()->getOutputFileName();
+  if (!document) return output;
+  return batchTargetName(output, getFileExtension(document, true), options.saveType);
 }

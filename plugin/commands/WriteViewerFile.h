@@ -19,6 +19,12 @@ void initExportParams(ProEDocument* document, ExportParams& params);
 bool write_vmodel(ProEDocument* document, VXScene* scene);
 // Non-interactive writer driven by the record; the outcome of the write (1 success).
 OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOptions* options);
+// The file a non-interactive write makes of `output`: with save type 0 the tag is appended unless
+// the name ends in it already (in any case); ".zip" or ".exe" is appended to a package.
+ProEString batchTargetName(const ProEString& output, const ProEString& tag, int saveType);
+// The same for the settings' output name and the document's tag; the output name as it is
+// without a document.
+ProEString batchTargetOf(ProEDocument* document, const PublishOptions& options);
 // Adds the settings' image stamp to the scene when its image exists.
 void set_stamp(VXScene* scene);
 // Writes the scene to a temporary viewer file and has the converter "VexWrap" beside the

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ExportMode.h"
 #include "ProEExportSettings.h"
 
 int showMessage(const char* key, const ProEString& argument) {
@@ -16,7 +17,8 @@ int showMessage(const char* key, const ProEString& argument) {
 
 int showWarning(const char* key, const ProEString& argument) {
   int status = showMessage(key, argument);
-  if (!key || !*key || ProEExportSettings::getInstance()->getExportMode() != 3) return status;
+  if (!key || !*key || ProEExportSettings::getInstance()->getExportMode() != kExportUnattended)
+    return status;
   ProLine line = L"";
   if (ProMessageToBuffer(line, L"pm_messages.txt", key, argument.getWideString()) !=
       PRO_TK_NO_ERROR)

@@ -5,10 +5,11 @@
 #include <ProMdl.h>
 #include <ProMode.h>
 #include <ProToolkitDll.h>
-#include <vexcore/Logger.h>
 #include <windows.h>
 
 #include <climits>
+
+#include "EntryLog.h"
 
 ProEApp& ProEApp::getInstance() {
   static ProEApp instance;
@@ -33,7 +34,7 @@ int ProEApp::setVersion(const ProEString& version, const ProEString& build) {
 }
 
 void ProEApp::getCurrent(ProMdl& model) {
-  Logger::getLogger(nullptr)->info("ProEApp::getCurrent");
+  logEntry("ProEApp::getCurrent");
   ProMdl hostModel = nullptr;
   if (ProMdlCurrentGet(&hostModel) == PRO_TK_NO_ERROR && hostModel != nullptr) {
     model = hostModel;
@@ -42,15 +43,17 @@ void ProEApp::getCurrent(ProMdl& model) {
   }
 }
 
+#include "EntryLog.h"
+
 int ProEApp::getCurrentMode() {
-  Logger::getLogger(nullptr)->info("ProEApp::getCurrentMode");
+  logEntry("ProEApp::getCurrentMode");
   ProMode mode = PRO_MODE_NO_MODEL;  // stays so when the host call fails
   ProModeCurrentGet(&mode);
   return mode;
 }
 
 ProEString ProEApp::getAddinLocation() {
-  Logger::getLogger(nullptr)->info("ProEApp::getAddinLocation");
+  logEntry("ProEApp::getAddinLocation");
   ProPath path = {};
   ProToolkitApplExecPathGet(path);
   ProEString library(path);

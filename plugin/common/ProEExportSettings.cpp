@@ -40,14 +40,14 @@ const std::vector<ProEExportSettings::NumberValue>& ProEExportSettings::numberVa
   };
   static const std::vector<NumberValue> values = {
       flag("measure", &S::measure_),
-      number("save_as_type", &S::saveAsType_, 0, 2),
+      number("save_as_type", &S::saveAsType_, kSaveViewerFile, kSaveExePackage),
       flag("export_stl", &S::exportSTL_),
       flag("export_shaded", &S::exportShaded_),
       flag("export_hidden", &S::exportHidden_),
       flag("export_configs", &S::exportConfigs_),
       number("quality", &S::quality_, 0, 100),
-      number("config_dialog_option", &S::assemblyConfigOption_, 1, 3),
-      number("sheet_dialog_option", &S::sheetDialogOption_, 1, 3),
+      number("config_dialog_option", &S::assemblyConfigOption_, kCurrentOnly, kShowDialog),
+      number("sheet_dialog_option", &S::sheetDialogOption_, kCurrentOnly, kShowDialog),
       flag("isStamp", &S::stamp_),
       // Stamp alignment codes are 0 or more; a negative one would cost the stamp its image.
       number("last_alignment", &S::lastAlignment_, 0, INT_MAX),
@@ -57,9 +57,11 @@ const std::vector<ProEExportSettings::NumberValue>& ProEExportSettings::numberVa
       flag("export_part_datums", &S::partDatums_),
       flag("export_with_node", &S::exportWithNode_),
       number("datum_transparency", &S::datumTransparency_, 0, 100),
-      number("family_table_option", &S::assemblyFamilyTableOption_, 1, 3),
-      number("part_family_table_option", &S::partFamilyTableOption_, 1, 3),
-      number("part_config_dialog_option", &S::partConfigOption_, 1, 3),
+      number("family_table_option", &S::assemblyFamilyTableOption_, kFamilyInstances,
+             kInstancesAndReps),
+      number("part_family_table_option", &S::partFamilyTableOption_, kFamilyInstances,
+             kInstancesAndReps),
+      number("part_config_dialog_option", &S::partConfigOption_, kCurrentOnly, kShowDialog),
       flag("export_bom_table", &S::exportBOMTable_),
       // 1 top level only; 2 all parts, and 0, which a headless "all parts" run stores.
       number("bom_table_option", &S::bomTableOption_, 0, 2),
@@ -98,9 +100,9 @@ ProEExportSettings::~ProEExportSettings() {
 // ---- Options kept for parts and for assemblies
 
 bool ProEExportSettings::usesPartValue(int kind) const {
-  if (kind == kPart) return true;
-  if (kind == kAssembly) return false;
-  return documentType_ == kPart;
+  if (kind == kPartKind) return true;
+  if (kind == kAssemblyKind) return false;
+  return documentType_ == kPartKind;
 }
 
 int ProEExportSettings::getConfigDialogOption(int kind) const {
@@ -120,7 +122,7 @@ void ProEExportSettings::setFamilyTableOption(int value, int kind) {
 }
 
 bool ProEExportSettings::isExportDatums(int kind) const {
-  if (kind != kPart && kind != kAssembly && kind != -1) return assemblyDatums_;
+  if (kind != kPartKind && kind != kAssemblyKind && kind != kStoredKind) return assemblyDatums_;
   return usesPartValue(kind) ? partDatums_ : assemblyDatums_;
 }
 
@@ -129,12 +131,13 @@ void ProEExportSettings::setExportDatums(bool value, int kind) {
 }
 
 bool ProEExportSettings::isExportMassProperty(int kind) const {
-  if (kind != kPart && kind != kAssembly && kind != -1) return assemblyMassProperty_;
+  if (kind != kPartKind && kind != kAssemblyKind && kind != kStoredKind)
+    return assemblyMassProperty_;
   return usesPartValue(kind) ? partMassProperty_ : assemblyMassProperty_;
 }
 
 void ProEExportSettings::setExportMassProperty(bool value, int kind) {
-  if (kind != kPart && kind != kAssembly && kind != -1) return;
+  if (kind != kPartKind && kind != kAssemblyKind && kind != kStoredKind) return;
   (usesPartValue(kind) ? partMassProperty_ : assemblyMassProperty_) = value;
 }
 

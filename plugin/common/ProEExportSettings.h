@@ -8,7 +8,12 @@
 #include <list>
 #include <vector>
 
+#include "DialogOption.h"
+#include "DocumentKind.h"
+#include "ExportMode.h"
+#include "FamilyTableOption.h"
 #include "ProEString.h"
+#include "SaveType.h"
 
 class ProEExportSettings {
  public:
@@ -64,7 +69,7 @@ class ProEExportSettings {
   void setBOMTableOption(int value) { bomTableOption_ = value; }
   int getUnitType() const { return unitType_; }
   void setUnitType(int value) { unitType_ = value; }
-  // -1 idle, 1 publish to the viewer, 2 save to a file, 3 headless, J-Link or batch save.
+  // An ExportMode: which command publishes now.
   int getExportMode() const { return exportMode_; }
   void setExportMode(int value) { exportMode_ = value; }
   // Host model type of the document being exported (1 assembly, 2 part, 4 drawing).
@@ -93,12 +98,8 @@ class ProEExportSettings {
   ProEString getLastBmpPath() const { return lastBmpPath_; }
   void setLastBmpPath(const ProEString& value) { lastBmpPath_ = value; }
 
-  // Document kinds the kind-dependent options below take.
-  static constexpr int kAssembly = 1;
-  static constexpr int kPart = 2;
-
-  // ---- Options kept for parts and for assemblies. The kind comes last: 2 part, 1 assembly,
-  // -1 the stored document kind (the part value when it is a part, else the assembly value).
+  // ---- Options kept for parts and for assemblies. The kind comes last, a DocumentKind: the part
+  // value, the assembly value, or with kStoredKind the one of the document being exported.
   int getConfigDialogOption(int kind) const;
   void setConfigDialogOption(int value, int kind);
   int getFamilyTableOption(int kind) const;
@@ -151,7 +152,7 @@ class ProEExportSettings {
 
   // Field order as the record is laid out; defaults are the shipped ones.
   bool measure_ = true;
-  int saveAsType_ = 0;
+  int saveAsType_ = kSaveViewerFile;
   bool exportSTL_ = true;
   bool exportShaded_ = true;
   bool exportHidden_ = false;
@@ -171,19 +172,19 @@ class ProEExportSettings {
   bool doNotResize_ = true;
   int lastAlignment_ = 0;
   int quality_ = 25;
-  int assemblyConfigOption_ = 3;
-  int partConfigOption_ = 3;
-  int sheetDialogOption_ = 3;
+  int assemblyConfigOption_ = kShowDialog;
+  int partConfigOption_ = kShowDialog;
+  int sheetDialogOption_ = kShowDialog;
   int datumTransparency_ = 95;
-  int assemblyFamilyTableOption_ = 3;
-  int partFamilyTableOption_ = 3;
+  int assemblyFamilyTableOption_ = kInstancesAndReps;
+  int partFamilyTableOption_ = kInstancesAndReps;
   int bomTableOption_ = 1;
   int unitType_ = 0;
   ProEString lastSavePath_;
   ProEString outputFileName_;
   ProEString password_;
   ProEString lastBmpPath_;
-  int exportMode_ = -1;
+  int exportMode_ = kExportIdle;
   std::list<bool> visibility_;
   std::list<int> harnessOwners_;
   std::list<int> harnessAssemblies_;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessPublish.h"
+#include "BatchArguments.h"
 #include "HostEntry.h"
 #include "argument_checks.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "SaveVextra.h"
+#include "JlinkEntry.h"
 #include "argument_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,11 +2,10 @@
 // records, with the blue correction of two early host versions.
 #include "Appearances.h"
 
-#include <vexcore/Logger.h>
-
 #include <cfloat>
 #include <cmath>
 
+#include "EntryLog.h"
 #include "ProEApp.h"
 
 namespace {
@@ -71,7 +70,7 @@ bool compareProps(const ProESurfaceProps& a, const ProESurfaceProps& b) {
 }
 
 FloatAppearance getFloatAppearance(const ProESurfaceProps& props) {
-  Logger::getLogger(nullptr)->info("getFloatAppearance");
+  logEntry("getFloatAppearance");
   FloatAppearance f;
   f.setShininess(static_cast<float>(props.shininess));
   if (props.highlight >= 0.0) {

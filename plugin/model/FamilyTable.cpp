@@ -2,10 +2,11 @@
 #include "FamilyTable.h"
 
 #include <ProMdl.h>
-#include <vexcore/Logger.h>
+
+#include "EntryLog.h"
 
 bool hasFamilyTable(ProMdl* model, ProFamtable& table) {
-  Logger::getLogger(nullptr)->info("hasFamilyTable");
+  logEntry("hasFamilyTable");
   if (!model) return false;
   ProMdlType type = PRO_MDL_UNUSED;
   if (ProMdlTypeGet(*model, &type) != PRO_TK_NO_ERROR) return false;

@@ -2,12 +2,12 @@
 // as its body records carry them.
 #include <ProMaterial.h>
 #include <ProSolid.h>
-#include <vexcore/Logger.h>
 
+#include "EntryLog.h"
 #include "ProEComponent.h"
 
 bool ProEComponent::getPartMassProps(MassProperties& value) {
-  Logger::getLogger(nullptr)->info("ProEComponent::getPartMassProps");
+  logEntry("ProEComponent::getPartMassProps");
   double metres = getLengthUnit().factor / kInchesPerMetre;
   double kilograms = getMassUnit().factor / kPoundsPerKilogram;
   ProMassProperty host{};  // zeros when the host gives nothing

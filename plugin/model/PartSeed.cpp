@@ -6,10 +6,10 @@
 #include <ProModelitem.h>
 #include <ProSimprep.h>
 #include <ProSolid.h>
-#include <vexcore/Logger.h>
 
 #include <set>
 
+#include "EntryLog.h"
 #include "ProEApp.h"
 #include "ProECurve.h"
 #include "ProEDatumSurface.h"
@@ -52,7 +52,7 @@ ProMdl currentModel() {
 }  // namespace
 
 void ProEPart::seed() {
-  Logger::getLogger(nullptr)->info("ProEPart::seed");
+  logEntry("ProEPart::seed");
   if (!edges_.empty() || !curves_.empty()) return;
   ProMdlLayerVisit(getModel(), &ProEPart::visitLayer, &acceptLayer, this);
   ProSolidFeatVisit(static_cast<ProSolid>(getModel()), &ProEPart::visitFeature, &acceptFeature,

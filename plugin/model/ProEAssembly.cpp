@@ -2,9 +2,9 @@
 // its components no appearance.
 #include "ProEAssembly.h"
 
-#include <vexcore/Logger.h>
+#include "EntryLog.h"
 
 int ProEAssembly::getProps(ProESurfaceProps&) {
-  Logger::getLogger(nullptr)->info("ProEAssembly::getProps");
+  logEntry("ProEAssembly::getProps");
   return 0;
 }

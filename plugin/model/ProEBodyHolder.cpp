@@ -1,7 +1,7 @@
 // ProEBodyHolder: the current holder and its records.
 #include "ProEBodyHolder.h"
 
-#include <vexcore/Logger.h>
+#include "EntryLog.h"
 
 namespace {
 ProEBodyHolder* gCurrent = nullptr;
@@ -20,7 +20,7 @@ ProEBodyHolder::~ProEBodyHolder() {
 }
 
 VXBody* ProEBodyHolder::getBody(int index) const {
-  Logger::getLogger(nullptr)->info("ProEBodyHolder::getBody");
+  logEntry("ProEBodyHolder::getBody");
   auto found = records_.find(index);
   return found == records_.end() ? nullptr : found->second.body;
 }
@@ -36,12 +36,12 @@ std::vector<ProEHoleProps> ProEBodyHolder::getHoles(int index) const {
 }
 
 void ProEBodyHolder::setBody(int index, const ProEBodyRecord& record) {
-  Logger::getLogger(nullptr)->info("ProEBodyHolder::setBody");
+  logEntry("ProEBodyHolder::setBody");
   records_[index] = record;
 }
 
 void ProEBodyHolder::clear() {
-  Logger::getLogger(nullptr)->info("ProEBodyHolder::clear");
+  logEntry("ProEBodyHolder::clear");
   records_.clear();
   total_ = MassProperties();
 }

@@ -1,9 +1,8 @@
 // ProEColorMap: colour indices of a face-building run.
 #include "ProEColorMap.h"
 
-#include <vexcore/Logger.h>
-
 #include "Appearances.h"
+#include "EntryLog.h"
 
 namespace {
 
@@ -14,12 +13,12 @@ bool hasEmptyTextureName(const ProESurfaceProps& props) {
 }  // namespace
 
 bool ProEColorMap::isSame(const ProESurfaceProps& a, const ProESurfaceProps& b) {
-  Logger::getLogger(nullptr)->info("ProEColorMap::isSame");
+  logEntry("ProEColorMap::isSame");
   return compareProps(a, b);
 }
 
 int ProEColorMap::add(const ProESurfaceProps& props) {
-  Logger::getLogger(nullptr)->info("ProEColorMap::add");
+  logEntry("ProEColorMap::add");
   if (hasEmptyTextureName(props)) {
     for (size_t i = 0; i < entries_.size(); ++i) {
       // A textured entry never takes an untextured surface: its face's texture coordinates

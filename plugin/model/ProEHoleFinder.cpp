@@ -5,11 +5,11 @@
 #include <ProArray.h>
 #include <ProEdge.h>
 #include <ProQuilt.h>
-#include <vexcore/Logger.h>
 
 #include <algorithm>
 
 #include "Angles.h"
+#include "EntryLog.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool evaluate(ProSurface surface, double u, double v, Point3d& point) {
 }  // namespace
 
 bool findHoleProps(std::vector<ProEHoleProps>& holes, ProSolid solid) {
-  Logger::getLogger(nullptr)->info("findHoleProps");
+  logEntry("findHoleProps");
   ProEHoleFinder finder(solid);
   holes = finder.find();
   return true;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "EntryLog.h"
 #include "ProEObject.h"
 #include "ProEStatic.h"
 
@@ -32,7 +33,7 @@ void ProEObjectRegistry::remove(ProEObject* object) {
 }
 
 void ProEObjectRegistry::deleteAll() {
-  Logger::getLogger(nullptr)->info("ProEObjectRegistry::deleteAll");
+  logEntry("ProEObjectRegistry::deleteAll");
   deleteObjects();
   ProEStaticBase::resetAll();
 }
@@ -50,7 +51,7 @@ void ProEObjectRegistry::deleteObjects() {
 }
 
 void ProEObjectRegistry::clear() {
-  Logger::getLogger(nullptr)->info("ProEObjectRegistry::clear");
+  logEntry("ProEObjectRegistry::clear");
   deleteAll();
 }
 

@@ -1,17 +1,17 @@
 // ProESurface: the surface id and the surface's own appearance.
 #include "ProESurface.h"
 
-#include <vexcore/Logger.h>
+#include "EntryLog.h"
 
 int ProESurface::getId() {
-  Logger::getLogger(nullptr)->info("ProESurface::getId");
+  logEntry("ProESurface::getId");
   int id = 0;
   if (ProSurfaceIdGet(getSurface(), &id) != PRO_TK_NO_ERROR) return 0;
   return id;
 }
 
 bool ProESurface::getProps(ProESurfaceProps& props) {
-  Logger::getLogger(nullptr)->info("ProESurface::getProps");
+  logEntry("ProESurface::getProps");
   if (!owner_) return false;  // no model to ask yet
   ProMdl model = reinterpret_cast<ProMdl>(owner_->getKey().getHandle());
   return prodb_get_surface_props(model, PRODB_SURFACE, getId(), 0, &props) == 1;

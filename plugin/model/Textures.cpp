@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "Angles.h"
+#include "EntryLog.h"
 #include "Paths.h"
 
 namespace {
@@ -42,7 +43,7 @@ bool isReadableFile(const ProEString& path) {
 }
 
 bool hasTextureFile(const ProESurfaceProps& props) {
-  Logger::getLogger(nullptr)->info("hasTextureFile");
+  logEntry("hasTextureFile");
   if (!props.textureName || props.textureName[0] == '\0') return false;
   if (props.textureType != 2 || props.texturePlacementKind == 1) return false;
   return isReadableFile(resolveTexturePath(props.textureName));
@@ -56,7 +57,7 @@ ProEString getTextureBaseName(const char* path) {
 }
 
 void getTextureTransform(const ProESurfaceProps& props, Transform3d& transform) {
-  Logger::getLogger(nullptr)->info("getTextureTransform");
+  logEntry("getTextureTransform");
   Transform3d flip(Matrix3d(props.textureFlipU ? -1.0 : 1.0, 0, 0, 0,
                             props.textureFlipV ? -1.0 : 1.0, 0, 0, 0, 1),
                    Point3d(), 1.0);
@@ -85,3 +86,5 @@ void getTextureTransform(const ProESurfaceProps& props, Transform3d& transform) 
 
   transform = flip.mult(rotate).mult(scale).mult(offset);
 }
+#include "Angles.h"
+#include "EntryLog.h"

@@ -1,7 +1,6 @@
 // addCurvesToVX: one host curve record into one scene edge.
 #include "CurveGeometry.h"
 
-#include <vexcore/Logger.h>
 #include <vexcore/VXEdge.h>
 
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "Angles.h"
 #include "CurveRecords.h"
+#include "EntryLog.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void setPolygon(const ProPolygondata& p, VXEdge* edge) {
 }  // namespace
 
 void addCurvesToVX(const ProCurvedata& data, VXEdge* edge) {
-  Logger::getLogger(nullptr)->info("addCurvesToVX");
+  logEntry("addCurvesToVX");
   if (!edge) return;
   switch (getCurveEntityType(data)) {
     case PRO_ENT_POINT:

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "ProEBodyHolder.h"
 #include "EntryLog.h"
+#include "ProEBodyHolder.h"
 #include "ProEComponent.h"
 #include "ProEDocument.h"
 #include "ProEExportSettings.h"
@@ -43,7 +43,8 @@ bool ProEDocument::populateScene(VXScene* scene, const ProEString& configName,
       result = type == PRO_MDL_PART ? processPart(scene, configuration)
                                     : processAssembly(scene, configuration);
       // Mass properties that were asked for and did not reach the scene fail it too.
-      if (settings->isExportMassProperty(-1) && !processMassProps(configuration)) result = false;
+      if (settings->isExportMassProperty(kStoredKind) && !processMassProps(configuration))
+        result = false;
     } else {
       Logger::getLogger(nullptr)->warn(
           (ProEString("ProEDocument::populateScene: the scene did not make the configuration ") +

@@ -1,13 +1,14 @@
 // addHoleProps and addViewHoleProps: hole records handed to a scene configuration or view.
 #include "HoleRecords.h"
 
-#include <vexcore/Logger.h>
 #include <vexcore/VXConfiguration.h>
 #include <vexcore/VXView.h>
 
+#include "EntryLog.h"
+
 bool addHoleProps(double factor, const Transform3d& placement, VXConfiguration* configuration,
                   const ProEHoleProps& hole) {
-  Logger::getLogger(nullptr)->info("addHoleProps");
+  logEntry("addHoleProps");
   if (!configuration) return true;
   configuration->addHoleProps(placement.apply_to_position(factor * hole.end1),
                               placement.apply_to_position(factor * hole.end2),
@@ -17,7 +18,7 @@ bool addHoleProps(double factor, const Transform3d& placement, VXConfiguration* 
 
 bool addViewHoleProps(double factor, const Transform3d& placement, VXView* view,
                       const ProEHoleProps& hole) {
-  Logger::getLogger(nullptr)->info("addViewHoleProps");
+  logEntry("addViewHoleProps");
   if (!view) return true;
   view->addHoleProps(placement.apply_to_position(factor * hole.end1),
                      placement.apply_to_position(factor * hole.end2), hole.diameter * factor);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "DocumentKind.h"
 #include "EntryLog.h"
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
@@ -86,7 +87,7 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
     }
   }
 
-  if (faceBody && withDatumPlanes && ProEExportSettings::getInstance()->isExportDatums(-1))
+  if (faceBody && withDatumPlanes && ProEExportSettings::getInstance()->isExportDatums(kStoredKind))
     populateDatumPlanes(this, faceBody);
 
   std::vector<ProEHoleProps> holes;

@@ -1,18 +1,18 @@
 // ProEPartSceneCreator::populateCurves: the part's visible curves as edges of its curve body,
 // lines from their own data and every other curve in the host's NURBS form, in metres.
 #include <ProCurve.h>
-#include <vexcore/Logger.h>
 #include <vexcore/VXBody.h>
 #include <vexcore/VXEdge.h>
 
 #include "CurveGeometry.h"
 #include "CurveRecords.h"
+#include "EntryLog.h"
 #include "ProECurve.h"
 #include "ProEPart.h"
 #include "ProEPartSceneCreator.h"
 
 bool ProEPartSceneCreator::populateCurves(ProEPart* part, VXBody* curveBody) {
-  Logger::getLogger(nullptr)->info("ProEPartSceneCreator::populateCurves");
+  logEntry("ProEPartSceneCreator::populateCurves");
   if (!part || !curveBody) return true;
   Transform3d toMetres;
   toMetres.scale(part->getMetreFactor());

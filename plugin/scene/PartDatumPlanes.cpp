@@ -1,13 +1,13 @@
 // ProEPart::populateDatumPlanes: one translucent black rectangle per visible datum plane of the
 // part, spanning the plane's part of its outline box, in the part's face body.
 #include <ProSurface.h>
-#include <vexcore/Logger.h>
 #include <vexcore/VXBody.h>
 #include <vexcore/VXFace.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "EntryLog.h"
 #include "ProEDatumSurface.h"
 #include "ProEExportSettings.h"
 #include "ProEPart.h"
@@ -47,7 +47,7 @@ void appendFloats(float* out, const Point3d& p) {
 }  // namespace
 
 bool ProEPart::populateDatumPlanes(ProEPart* part, VXBody* faceBody) {
-  Logger::getLogger(nullptr)->info("ProEPart::populateDatumPlanes");
+  logEntry("ProEPart::populateDatumPlanes");
   if (!part || !faceBody) return true;
   double s = part->getMetreFactor();
   // The setting comes from the registry as stored.

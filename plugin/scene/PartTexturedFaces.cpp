@@ -2,11 +2,12 @@
 // part is tessellated whole (its textures are named but their images are not taken in).
 #include <vexcore/Logger.h>
 
+#include "EntryLog.h"
 #include "ProEPart.h"
 #include "ProEPartSceneCreator.h"
 
 void ProEPart::populateTexturedFaces(VXScene*, VXBody* faceBody, bool) {
-  Logger::getLogger(nullptr)->info("ProEPart::populateTexturedFaces");
+  logEntry("ProEPart::populateTexturedFaces");
   Logger::getLogger(nullptr)->warn("ProEPart::populateTexturedFaces: not built yet; whole part");
   ProEPartTessellation record{tessellate(), this, bodyIndex_};
   ProEPartSceneCreator::populateFaces(record, faceBody, getTessellationParams(),

@@ -8,6 +8,7 @@
 #include <vexcore/VXScene.h>
 #include <windows.h>
 
+#include "EntryLog.h"
 #include "HostMessages.h"
 #include "Paths.h"
 #include "ProEApp.h"
@@ -27,7 +28,7 @@ void closeProcess(PROCESS_INFORMATION& info) {
 }  // namespace
 
 bool convertImageToBMP(const ProEString& source, ProEString& bmp) {
-  Logger::getLogger(nullptr)->info("convertImageToBMP");
+  logEntry("convertImageToBMP");
   ProEString path = resolveTexturePath(source);
   if (!isReadableFile(path)) {
     showMessage("IDS_PM_INVALID_FILE_NAME", ProEString());

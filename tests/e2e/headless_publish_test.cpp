@@ -436,4 +436,107 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "the task saveVextrafromJlink returned 1"}));
 
+// ---- The reason of a failure: one line on standard error that names the file and why, as
+// command-line converters print it, whatever the road.
+
+struct ReasonCase {
+  const char* name;
+  std::function<std::vector<std::string>(const fs::path& dir)> arguments;
+  std::map<std::string, std::string> env;
+  const char* file;    // the end of the file named (Windows form), or "" for none
+  const char* reason;  // what the line says after it
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HeadlessInHostReason : public HeadlessInHost,
+                             public testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(HeadlessInHostReason, NamesTheFileAndWhyOnce) {
+  const ReasonCase& c = GetParam();
+  vextest::writeFile(dir() / "a-file", "");
+  HostRun r = folder_->run(c.arguments(dir()), c.env);
+  EXPECT_NE(r.exitCode, 0);
+  std::vector<std::string> said = linesStartingWith(r.err, "Error saving");
+  ASSERT_EQ(said.size(), 1u) << r.err;
+  std::string head = std::string(c.file) + ": ";
+  if (*c.file) {
+    ASSERT_NE(said[0].find(head), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].rfind(" Z:\\", 0), 0u) << said[0];
+  } else {
+    EXPECT_EQ(said[0].rfind(": ", 0), 0u) << said[0];
+  }
+  EXPECT_NE(said[0].find(c.reason), std::string::npos) << said[0];
+}
+
+std::vector<std::string> jlink(const fs::path& input, const fs::path& output) {
+  return {"--task",     "saveVextrafromJlink",          "--task-arg", "inputFile=" + input.string(),
+          "--task-arg", "outputFile=" + output.string()};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, HeadlessInHostReason,
+    testing::Values(
+        ReasonCase{"OutputInsideAFile",
+                   [](const fs::path&) {
+                     return std::vector<std::string>{"+batchvdrw", "+input=plate.prt",
+                                                     "+output=a-file/plate"};
+                   },
+                   {},
+                   "\\a-file\\plate.vPRT",
+                   "Not a directory"},
+        ReasonCase{
+            "JlinkOutputInsideAFile",
+            [](const fs::path& dir) { return jlink(dir / "plate.prt", dir / "a-file" / "plate"); },
+            {},
+            "\\a-file\\plate.vPRT",
+            "Not a directory"},
+        ReasonCase{
+            "MissingInput",
+            [](const fs::path&) {
+              return std::vector<std::string>{"+batchvdrw", "+input=none.prt", "+output=out/plate"};
+            },
+            {},
+            "\\out\\plate",
+            "the host cannot load the model"},
+        ReasonCase{"MissingOutput",
+                   [](const fs::path&) {
+                     return std::vector<std::string>{"+batchvdrw", "+input=plate.prt"};
+                   },
+                   {},
+                   "",
+                   "no output file is named"},
+        ReasonCase{"JlinkOutputNamesAFolder",
+                   [](const fs::path& dir) { return jlink(dir / "plate.prt", dir / "out" / ""); },
+                   {},
+                   "\\out\\",
+                   "the output names a folder"},
+        ReasonCase{"PlugInStartFailed",
+                   [](const fs::path&) {
+                     return std::vector<std::string>{"+batchvdrw", "+input=plate.prt",
+                                                     "+output=out/plate"};
+                   },
+                   {{"VEXTRA_INJECT", "ProRibbonDefinitionfileLoad:1:throw"}},
+                   "\\out\\plate",
+                   "an exception stopped the publish"},
+        ReasonCase{"TessellationRefused",
+                   [](const fs::path&) {
+                     return std::vector<std::string>{"+batchvdrw", "+input=plate.prt",
+                                                     "+output=out/plate"};
+                   },
+                   {{"VEXTRA_INJECT", "ProPartTessellate:1:-1"}},
+                   "\\out\\plate.vPRT",
+                   "the model cannot be translated"},
+        ReasonCase{"ConfigurationNotTranslated",
+                   [](const fs::path&) {
+                     return std::vector<std::string>{"+batchvdrw", "+input=plate.prt",
+                                                     "+output=out/plate", "+Config"};
+                   },
+                   {{"VEXTRA_INJECT", "ProPartTessellate:3:-1"}},
+                   "\\out\\plate.vPRT",
+                   "the configuration PLATE_THIN [ Master Rep ] cannot be translated"}),
+    [](const testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -167,4 +167,17 @@ TEST_F(SerializeTest, RefusedWriteLeavesTheExistingFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+TEST_F(SerializeTest, AFailedWriteSaysWhyAndTheNextWriteClearsIt) {
+  fs::path dir = vextest::makeDir("ser-why");
+  vextest::writeFile(dir / "a-file", "");
+  EXPECT_STREQ(scene->getWriteError(), "");
+  fs::path inFile = dir / "a-file" / "ASM.vASM";
+  EXPECT_NE(scene->serialize(inFile.c_str(), ExportParams()), VX_SUCCESS);
+  std::string why = scene->getWriteError();
+  EXPECT_NE(why.find(inFile.string()), std::string::npos) << why;
+  EXPECT_NE(why.find("Not a directory"), std::string::npos) << why;
+  EXPECT_EQ(scene->serialize((dir / "ASM.vASM").c_str(), ExportParams()), VX_SUCCESS);
+  EXPECT_STREQ(scene->getWriteError(), "");
+}
+
 }  // namespace

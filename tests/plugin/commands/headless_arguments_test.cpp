@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "BatchArguments.h"
+#include "HeadlessModels.h"
+#include "JlinkEntry.h"
 #include "SaveVextra.h"
 
 namespace {

@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
+#include "BatchArguments.h"
 #include "HostMessages.h"
+#include "JlinkEntry.h"
 #include "ProEApp.h"
 #include "ProEExportSettings.h"
 #include "SaveVextra.h"
@@ -31,8 +34,8 @@ std::string windows(const fs::path& p) {
 // What vexdump (of the stage) prints of a viewer file; empty when it fails.
 std::string dump(const fs::path& file) {
   fs::path printed = file.parent_path() / "dump.json";
-  int code = vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()},
-                                 printed);
+  int code =
+      vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed);
   std::string text = vextest::readFile(printed);
   fs::remove(printed);
   return code == 0 ? text : "";
@@ -131,6 +134,19 @@ class HeadlessSave : public testing::Test {
   fs::path dir_;
   ProEExportSettings* settings_ = nullptr;
 };
+
+// Standard error holds one line "Error saving <file>: <reason>" (the file starting with the
+// output path; "Error saving: <reason>" without one).
+void expectOneReason(const std::string& said, const std::string& output, const char* reason) {
+  std::vector<std::string> lines;
+  std::istringstream in(said);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Error saving", 0) == 0) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << said;
+  std::string head = output.empty() ? "Error saving: " : "Error saving " + output;
+  EXPECT_EQ(lines[0].rfind(head, 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(reason), std::string::npos) << lines[0];
+}
 
 TEST_F(HeadlessSave, PublishesTheModelAndPutsTheUsersOptionsBack) {
   std::string before = vexhost::Session::instance().workingDirectory();
@@ -232,9 +248,9 @@ TEST_F(HeadlessSave, TheLoadedModelIsPublishedNotTheOneOnScreen) {
 TEST_F(HeadlessSave, APasswordProtectsTheFileAndIsGoneAfterTheRun) {
   PublishOptions options = commandLine();
   options.password = "secret-word";
-  EXPECT_EQ(SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("locked")).c_str(),
-                        &options),
-            0);
+  EXPECT_EQ(
+      SAVE_VEXTRA(windows(model("plate.prt")).c_str(), windows(out("locked")).c_str(), &options),
+      0);
   EXPECT_TRUE(fs::is_regular_file(out("locked.vPRT")));
   EXPECT_EQ(dump(out("locked.vPRT")), "") << "a file with a password opens only with it";
   expectUserOptionsBack();
@@ -312,8 +328,11 @@ TEST_P(HeadlessEntryThrow, IsReportedAndCleanedUp) {
   PublishOptions options = commandLine();
   vexctl::injectThrow(GetParam().call, GetParam().nth, GetParam().kind, "injected");
   int result = 0;
+  testing::internal::CaptureStderr();
   EXPECT_NO_THROW(result = SAVE_VEXTRA(windows(model("plate.prt")).c_str(),
                                        windows(out("thrown")).c_str(), &options));
+  expectOneReason(testing::internal::GetCapturedStderr(), windows(out("thrown")),
+                  "an exception stopped the publish");
   EXPECT_EQ(result, 1);
   auto messages = vexhost::Session::instance().messages().printable();
   ASSERT_FALSE(messages.empty());
@@ -354,12 +373,12 @@ struct FailureCase {
   std::function<void(const fs::path& dir, std::string* input, std::string* output,
                      PublishOptions* options, bool* nullRecord)>
       prepare;
+  const char* reason;  // what the one line on standard error says after the file
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
   *os << c.name;
 }
-
 class HeadlessSaveFailure : public HeadlessSave, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(HeadlessSaveFailure, WritesNothingAndMarksNoCrash) {
@@ -371,10 +390,13 @@ TEST_P(HeadlessSaveFailure, WritesNothingAndMarksNoCrash) {
   c.prepare(dir_, &input, &output, &options, &nullRecord);
   vextest::writeFile(out("plate.vPRT"), "the user's earlier file");
   std::string workingDirectory = vexhost::Session::instance().workingDirectory();
+  testing::internal::CaptureStderr();
   int result =
       SAVE_VEXTRA(input == "null" ? nullptr : input.c_str(),
                   output == "null" ? nullptr : output.c_str(), nullRecord ? nullptr : &options);
+  std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(result, c.result);
+  expectOneReason(said, output == "null" ? "" : output, c.reason);
   EXPECT_EQ(vextest::readFile(out("plate.vPRT")), "the user's earlier file");
   EXPECT_EQ(fs::directory_iterator(dir_ / "out")->path().filename(), "plate.vPRT");
   EXPECT_FALSE(fs::exists(dir_ / ".vPRT"));
@@ -386,60 +408,75 @@ INSTANTIATE_TEST_SUITE_P(
     Headless, HeadlessSaveFailure,
     testing::Values(
         FailureCase{"NullInput", 1,
-                    [](auto&, std::string* in, auto*, auto*, auto*) { *in = "null"; }},
+                    [](auto&, std::string* in, auto*, auto*, auto*) { *in = "null"; },
+                    "no input model is named"},
         FailureCase{"NullOutput", 1,
-                    [](auto&, auto*, std::string* out, auto*, auto*) { *out = "null"; }},
+                    [](auto&, auto*, std::string* out, auto*, auto*) { *out = "null"; },
+                    "no output file is named"},
         FailureCase{"BlankOutput", 1,
-                    [](auto&, auto*, std::string* out, auto*, auto*) { *out = "  "; }},
+                    [](auto&, auto*, std::string* out, auto*, auto*) { *out = "  "; },
+                    "no output file is named"},
         FailureCase{"OutputNamesAFolder", 1,
                     [](const fs::path& dir, auto*, std::string* out, auto*, auto*) {
                       *out = windows(dir / "out") + "\\";
-                    }},
+                    },
+                    "the output names a folder"},
         FailureCase{"OutputNamesTheFolderItself", 1,
                     [](const fs::path& dir, auto*, std::string* out, auto*, auto*) {
                       *out = windows(dir / "out") + "/. ";
-                    }},
+                    },
+                    "the output names a folder"},
         FailureCase{"NullRecord", 3,
-                    [](auto&, auto*, auto*, auto*, bool* nullRecord) { *nullRecord = true; }},
+                    [](auto&, auto*, auto*, auto*, bool* nullRecord) { *nullRecord = true; },
+                    "no publish options are given"},
         FailureCase{"BareFileName", 1,
-                    [](auto&, std::string* in, auto*, auto*, auto*) { *in = "plate.prt"; }},
+                    [](auto&, std::string* in, auto*, auto*, auto*) { *in = "plate.prt"; },
+                    "the host cannot load the model plate.prt"},
         FailureCase{"PathTooLong", 1,
                     [](const fs::path& dir, std::string* in, auto*, auto*, auto*) {
                       *in = windows(dir / "models" / (std::string(250, 'a') + ".prt"));
-                    }},
+                    },
+                    "the host cannot load the model"},
         FailureCase{"MissingInput", 1,
                     [](const fs::path& dir, std::string* in, auto*, auto*, auto*) {
                       *in = windows(dir / "models" / "missing.prt");
-                    }},
+                    },
+                    "the host cannot load the model"},
         FailureCase{"UnreadableModel", 1,
                     [](const fs::path& dir, std::string* in, auto*, auto*, auto*) {
                       vextest::writeFile(dir / "models" / "broken.prt", "{\"type\": \"part\",");
                       *in = windows(dir / "models" / "broken.prt");
-                    }},
+                    },
+                    "the host cannot load the model"},
         FailureCase{"VersionStampMissing", 2,
                     [](auto&, auto*, auto*, auto*, auto*) {
                       vexctl::injectFailure("ProMdlVerstampGet", 1, PRO_TK_GENERAL_ERROR);
-                    }},
+                    },
+                    "version stamp cannot be read"},
         FailureCase{"VersionStampTextMissing", 2,
                     [](auto&, auto*, auto*, auto*, auto*) {
                       vexctl::injectFailure("ProVerstampStringGet", 1, PRO_TK_GENERAL_ERROR);
-                    }},
+                    },
+                    "version stamp cannot be read"},
         FailureCase{
             "PasswordRefused", 7,
-            [](auto&, auto*, auto*, PublishOptions* options, auto*) { options->password = "ab"; }},
+            [](auto&, auto*, auto*, PublishOptions* options, auto*) { options->password = "ab"; },
+            "4 to 32 characters"},
         FailureCase{"TessellationRefusedWithAPassword", 1,
                     [](auto&, auto*, auto*, PublishOptions* options, auto*) {
                       options->password = "secret-word";
                       vexctl::injectFailure("ProPartTessellate", 1, PRO_TK_GENERAL_ERROR);
-                    }},
+                    },
+                    "the model cannot be translated"},
         FailureCase{"SceneNotCreated", 1,
-                    [](auto&, auto*, auto*, auto*, auto*) {
-                      vexctl::injectFailure("VXScene::createScene", 1, 0);
-                    }},
+                    [](auto&, auto*, auto*, auto*,
+                       auto*) { vexctl::injectFailure("VXScene::createScene", 1, 0); },
+                    "the scene library cannot make a scene"},
         FailureCase{"UnwritableFolder", 1,
                     [](const fs::path& dir, auto*, std::string* out, auto*, auto*) {
                       vextest::writeFile(dir / "models" / "a-file", "");
                       *out = windows(dir / "models" / "a-file" / "plate");
-                    }}));
+                    },
+                    "Not a directory"}));
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
+#include "Menus.h"
+#include "SmallCommands.h"
 #include "vex_test_support.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <set>
 
+#include "ConfigurationDialog.h"
 #include "Configurations.h"
 #include "ProEApp.h"
 #include "PublishOptions.h"

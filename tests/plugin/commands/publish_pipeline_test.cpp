@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 
-#include "Commands.h"
 #include "ProEApp.h"
 #include "PublishPipeline.h"
 #include "publish_test_support.h"

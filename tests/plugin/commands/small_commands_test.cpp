@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
+#include "SmallCommands.h"
 #include "vex_test_support.h"
 
 namespace {

@@ -31,6 +31,10 @@ class VXScene {
   // Writes the viewer file at `path` (Windows form or POSIX), replacing it only when the whole
   // file was written. Failure injection: "VXScene::serialize".
   OUTCOME serialize(const char* path, const ExportParams& params);
+  // Why the last serialize failed, as one sentence that names the file and the system's reason
+  // ("cannot create a temporary file for \"/out/a.vPRT\": Not a directory"); empty when it wrote
+  // the file or none was asked for. The text lives until the next serialize or destroyScene.
+  const char* getWriteError() const;
 
   // The name the viewer shows for the scene.
   OUTCOME setDisplayFileName(const char* name);

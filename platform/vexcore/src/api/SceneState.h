@@ -48,6 +48,7 @@ struct SceneState {
 
   VXScene* self;
   model::Scene model;
+  std::string writeError;  // why the last serialize failed
 
   // The API objects, owned here; each refers to its data by index.
   std::vector<std::unique_ptr<VXConfiguration>> configurations;

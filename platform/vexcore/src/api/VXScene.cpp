@@ -37,10 +37,18 @@ OUTCOME VXScene::destroyScene(VXScene* scene) {
 
 OUTCOME VXScene::serialize(const char* path, const ExportParams& params) {
   const char* call = "VXScene::serialize";
-  if (!path || !*path) return fail(VX_BAD_ARGUMENT, call, "no path");
-  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  if (!params.viewTransform.isFinite())
-    return fail(VX_BAD_ARGUMENT, call, "view transform not finite");
+  std::string& why = state_->writeError;
+  why.clear();
+  auto refuse = [&](OUTCOME outcome, const std::string& reason) {
+    why = reason;
+    return fail(outcome, call, reason);
+  };
+  if (!path || !*path) return refuse(VX_BAD_ARGUMENT, "no path");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) {
+    why = "the scene library refused the write (injected failure)";
+    return o;
+  }
+  if (!params.viewTransform.isFinite()) return refuse(VX_BAD_ARGUMENT, "view transform not finite");
   model::ExportSettings& e = state_->model.exportSettings;
   e.present = true;
   e.previousExportCrashed = params.previousExportCrashed;
@@ -57,9 +65,11 @@ OUTCOME VXScene::serialize(const char* path, const ExportParams& params) {
   e.backgroundColor = params.backgroundColor;
   std::string error;
   if (!vexcore::file::writeViewerFile(state_->model, path, params.getPassword(), &error))
-    return fail(VX_IO_ERROR, call, error);
+    return refuse(VX_IO_ERROR, error);
   return VX_SUCCESS;
 }
+
+const char* VXScene::getWriteError() const { return state_->writeError.c_str(); }
 
 OUTCOME VXScene::setDisplayFileName(const char* name) {
   if (!name) return fail(VX_BAD_ARGUMENT, "VXScene::setDisplayFileName", "null name");

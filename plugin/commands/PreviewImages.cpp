@@ -1,0 +1,61 @@
+// Preview images: the host's raster output of a window into a temporary BMP, a window of the
+// model's own for it, and deleting the files again.
+#include "PreviewImages.h"
+
+#include <ProRaster.h>
+#include <ProWindows.h>
+#include <windows.h>
+
+#include "EntryLog.h"
+#include "Paths.h"
+
+ProEString writePreviewImage(int window) {
+  ProEString folder;
+  ProEString path = getTempFile("bmp", folder);
+  if (path.IsEmpty()) return path;
+  // An image the host did not write is no preview: the path would name a missing file.
+  if (ProRasterFileWrite(window, PRORASTERDEPTH_24, 8.0, 6.0, 100, PRORASTERTYPE_BMP,
+                         path.getWideString()) != PRO_TK_NO_ERROR) {
+    DeleteFileA(path.GetString());
+    return ProEString();
+  }
+  return path;
+}
+
+ProEString createPreviewBitmap(ProMdl model) {
+  logEntry("createPreviewBitmap");
+  int ownWindow = 0;
+  bool hasOwnWindow = ProMdlWindowGet(model, &ownWindow) == PRO_TK_NO_ERROR;
+  ProMdlType type = PRO_MDL_UNUSED;
+  ProName name = {};
+  ProMdlTypeGet(model, &type);
+  ProMdlNameGet(model, name);
+  if (type != PRO_MDL_PART && type != PRO_MDL_ASSEMBLY) return ProEString();
+
+  int previous = -1;
+  ProWindowCurrentGet(&previous);
+  int window = 0;
+  if (ProObjectwindowCreate(name, type, &window) != PRO_TK_NO_ERROR) return ProEString();
+  // A window the host opened for the preview goes again, also when the model had one already.
+  auto windowBack = [&] {
+    ProWindowCurrentSet(previous);
+    if (!hasOwnWindow || window != ownWindow) ProWindowDelete(window);
+  };
+  ProEString path;
+  try {
+    ProWindowCurrentSet(window);
+    ProMdlDisplay(model);
+    if (ProWindowRefit(window) == PRO_TK_NO_ERROR) path = writePreviewImage(window);
+  } catch (...) {
+    windowBack();
+    throw;
+  }
+  windowBack();
+  return path;
+}
+
+void deletePreviewBitmaps(const std::vector<ProEString>& paths) {
+  logEntry("deletePreviewBitmaps");
+  for (const ProEString& path : paths)
+    if (!path.IsEmpty()) DeleteFileA(path.GetString());
+}
