@@ -29,6 +29,7 @@ function(vex_add_fuzz_target name)
   target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
   target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  vex_require_link_targets(${name})
   add_dependencies(fuzz_targets ${name})
   file(APPEND ${VEX_FUZZ_LIST} "${name}\t${CMAKE_CURRENT_BINARY_DIR}/${name}\t${ARG_DATA}\n")
 
