@@ -140,13 +140,19 @@ TEST_P(InjectedFailure, FailsThePublishOrNamesWhatWasLeftOut) {
   fs::path written;
   std::vector<std::string> told;
   HostRun run = publish(c, &written, &told);
-  if (c.road == Road::Headless) EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  if (c.road == Road::Headless) {
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  }
   std::string all;
   for (const std::string& line : told) all += line + "\n";
   EXPECT_NE(all.find(c.told), std::string::npos) << all;
   if (c.configurations.empty()) {
-    if (c.road == Road::Headless) EXPECT_EQ(vextest::readFile(written), "older file");
-    if (c.road != Road::Headless) EXPECT_FALSE(fs::exists(written));
+    if (c.road == Road::Headless) {
+      EXPECT_EQ(vextest::readFile(written), "older file");
+    }
+    if (c.road != Road::Headless) {
+      EXPECT_FALSE(fs::exists(written));
+    }
     return;
   }
   std::vector<std::string> names;

@@ -275,7 +275,9 @@ TEST_P(OpenInstanceRepresentation, PublishesTheNamedRepresentationAndPutsTheInst
   // Through the bore, the four corner holes and the blind hole; the reduced representation has
   // no corner holes.
   EXPECT_EQ(holesOf(c.masterConfig), 6u);
-  if (c.reducedConfig) EXPECT_EQ(holesOf(c.reducedConfig), 2u);
+  if (c.reducedConfig) {
+    EXPECT_EQ(holesOf(c.reducedConfig), 2u);
+  }
   EXPECT_EQ(repNameOf(open), before);
   EXPECT_EQ(activeRepName(), "Master Rep");
   expectHostAsBefore();

@@ -66,10 +66,16 @@ TEST_P(FloatAppearanceTable, HostRecordBecomesTheScenesSlotsAndFlags) {
   EXPECT_EQ(f.flags, c.flags);
   EXPECT_FLOAT_EQ(f.shininess, 0.5f);
   for (int i = 0; i < 3; ++i) {
-    if (f.flags & 1) EXPECT_FLOAT_EQ(f.specular[i], c.specular[i]) << i;
-    if (f.flags & 2) EXPECT_FLOAT_EQ(f.diffuse[i], c.diffuse[i]) << i;
+    if (f.flags & 1) {
+      EXPECT_FLOAT_EQ(f.specular[i], c.specular[i]) << i;
+    }
+    if (f.flags & 2) {
+      EXPECT_FLOAT_EQ(f.diffuse[i], c.diffuse[i]) << i;
+    }
   }
-  if (f.flags & 32) EXPECT_FLOAT_EQ(f.transparency, c.transparency);
+  if (f.flags & 32) {
+    EXPECT_FLOAT_EQ(f.transparency, c.transparency);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
