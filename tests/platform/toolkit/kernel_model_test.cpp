@@ -72,6 +72,18 @@ TEST(KernelPart, DrilledPlateHasClosedFormVolumeAreaAndCentre) {
   EXPECT_NEAR(hi[2], 20, 1e-6);
 }
 
+TEST(KernelPart, ThroughHoleGoesThroughMaterialAddedAfterEarlierHoles) {
+  // The second hole is far longer than the body was when the first was drilled.
+  auto part = load(R"({"features": [
+    {"id": 1, "type": "protrusion", "add": {"box": {"corner": [0, 0, 0], "size": [10, 10, 10]}}},
+    {"id": 2, "type": "hole", "hole": {"point": [5, 5, 10], "diameter": 2, "depth": "through"}},
+    {"id": 3, "type": "protrusion", "add": {"box": {"corner": [10, 0, 0], "size": [10, 10, 200]}}},
+    {"id": 4, "type": "hole", "hole": {"point": [15, 5, 200], "diameter": 2, "depth": "through"}}]})");
+  ASSERT_TRUE(part);
+  const double volume = 10.0 * 10 * 10 + 10.0 * 10 * 200 - M_PI * (10 + 200);
+  EXPECT_NEAR(massProperties(*part).volume / volume, 1.0, 1e-6);
+}
+
 TEST(KernelPart, CylinderIsTwoHalvesSharingTwoStraightSeams) {
   auto part = load(kPlate);
   ASSERT_TRUE(part);

@@ -96,6 +96,9 @@ class Reader {
   std::set<int> exclude_;  // features of the active simplified representation's exclusions
   std::map<std::string, Appearance> named_;
   OwnedBody solid_;
+  // Covers the body: grown by each tool that adds material, kept through cuts (which never
+  // grow the body), so a through hole needs no pass over the whole body.
+  Bnd_Box solidBox_;
   std::vector<QuiltPiece> quilts_;
   std::vector<std::unique_ptr<Item>> later_;  // datums and curves, added after the B-rep items
   std::set<int> ids_;
@@ -195,9 +198,7 @@ TopoDS_Shape Reader::readHole(const json& v, const Ptr& at) {
   const json& dv = member(v, at, "depth");
   if (dv.is_string() && dv.get<std::string>() == "through") {
     if (solid_.shape.IsNull()) fail(at, "a hole with no solid before it");
-    Bnd_Box box;
-    BRepBndLib::Add(solid_.shape, box);
-    depth = 2 * std::sqrt(box.SquareExtent()) + 1;
+    depth = 2 * std::sqrt(solidBox_.SquareExtent()) + 1;
   } else {
     depth = positive(v, at, "depth");
   }
@@ -309,8 +310,9 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
         return;
       }
     }
-    if (!combineBody(solid_, tool, fe->id, t == "cut" || t == "hole", &fault, &colours))
-      fail(at, fault);
+    bool cut = t == "cut" || t == "hole";
+    if (!combineBody(solid_, tool, fe->id, cut, &fault, &colours)) fail(at, fault);
+    if (!cut) BRepBndLib::Add(tool, solidBox_);
   } else if (t == "quilt") {
     TopoDS_Shape s;
     FaceColours colours;
