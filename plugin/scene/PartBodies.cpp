@@ -94,14 +94,11 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
   findHoleProps(holes, static_cast<ProSolid>(getModel()));
 
   ProEBodyHolder& holder = ProEBodyHolder::getInstance();
-  if (faceBody) {
-    MassProperties mass;
-    getPartMassProps(mass);
-    holder.setBody(bodyIndex_, ProEBodyRecord{holes, faceBody, mass});
-  }
+  // One query serves both bodies: the host integrates over the whole solid for each.
+  MassProperties mass;
+  if (faceBody || curveBody) getPartMassProps(mass);
+  if (faceBody) holder.setBody(bodyIndex_, ProEBodyRecord{holes, faceBody, mass});
   if (curveBody) {
-    MassProperties mass;
-    getPartMassProps(mass);
     holder.setBody(geometryBodyIndex_, ProEBodyRecord{holes, curveBody, mass});
   } else {
     // A curve body of an earlier part under this index (the counter restarts within a command
