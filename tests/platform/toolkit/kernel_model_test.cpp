@@ -84,6 +84,15 @@ TEST(KernelPart, ThroughHoleGoesThroughMaterialAddedAfterEarlierHoles) {
   EXPECT_NEAR(massProperties(*part).volume / volume, 1.0, 1e-6);
 }
 
+TEST(KernelPart, MassPropertiesFollowAReplacedSolid) {
+  auto part = load(kPlate);
+  ASSERT_TRUE(part);
+  EXPECT_NEAR(massProperties(*part).volume, 115978.76, 0.005);
+  part->solid = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+  EXPECT_NEAR(massProperties(*part).volume, 6, 1e-9);
+  EXPECT_NEAR(massProperties(*part).area, 22, 1e-9);
+}
+
 TEST(KernelPart, CylinderIsTwoHalvesSharingTwoStraightSeams) {
   auto part = load(kPlate);
   ASSERT_TRUE(part);

@@ -40,14 +40,26 @@ bool covers(const Bnd_Box& outer, const Bnd_Box& inner) {
 
 }  // namespace
 
+struct MassIntegrals {
+  TopoDS_Shape solid;
+  GProp_GProps volume, surface;
+};
+
 MassProps massProperties(const PartGeometry& part) {
   MassProps m;
   double density = part.material ? part.material->density : 1.0;
   m.density = density;
   if (part.solid.IsNull()) return m;
-  GProp_GProps vol, surf;
-  BRepGProp::VolumeProperties(part.solid, vol);
-  BRepGProp::SurfaceProperties(part.solid, surf);
+  std::shared_ptr<MassIntegrals>& kept = part.massIntegrals;
+  if (!kept || !kept->solid.IsEqual(part.solid)) {
+    auto fresh = std::make_shared<MassIntegrals>();
+    fresh->solid = part.solid;
+    BRepGProp::VolumeProperties(part.solid, fresh->volume);
+    BRepGProp::SurfaceProperties(part.solid, fresh->surface);
+    kept = fresh;
+  }
+  const GProp_GProps& vol = kept->volume;
+  const GProp_GProps& surf = kept->surface;
   m.volume = vol.Mass();
   m.area = surf.Mass();
   m.mass = m.volume * density;

@@ -189,6 +189,8 @@ struct SimpRep {
   std::vector<int> exclude;
 };
 
+struct MassIntegrals;  // Measure.cpp
+
 class PartGeometry {
  public:
   PartGeometry() = default;
@@ -239,6 +241,9 @@ class PartGeometry {
 
   // Mesh state: the parameters the shape was last meshed with (0 when never).
   double meshChord = 0, meshAngle = 0;
+  // The solid's integrals at unit density, kept with the solid they were taken of: a publish
+  // asks for the mass properties more than once.
+  mutable std::shared_ptr<MassIntegrals> massIntegrals;
 
  private:
   std::vector<std::unique_ptr<Item>> items_;
