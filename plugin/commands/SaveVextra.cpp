@@ -47,11 +47,6 @@ std::optional<SaveFailure> outputPathFault(const char* path) {
   return std::nullopt;
 }
 
-// The file a report names: the output as the caller gave it.
-ProEString reportedFile(const char* outputPath) {
-  return outputPath ? ProEString(outputPath) : ProEString();
-}
-
 // The model of this file name that is in session already, or null.
 ProMdl modelInSession(const ProEString& path) {
   ProEString name = getModelNameFromFile(path);
@@ -226,7 +221,7 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
   std::optional<SaveFailure> fault = outputPathFault(outputPath);
   if (!fault && !inputPath) fault = SaveFailure::kNoInputModel;
   if (fault) {
-    reportSaveFailure(reportedFile(outputPath), *fault);
+    reportSaveFailure(ProEString(outputPath), *fault);
     return kSaveFailed;
   }
   ProEString input(inputPath);
@@ -270,7 +265,7 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
 }
 
 int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions* options) {
-  ProEString file = reportedFile(outputPath);
+  ProEString file = ProEString(outputPath);
   bool threw = false;
   int result = runGuarded(
       [&] {
@@ -308,7 +303,7 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   std::optional<SaveFailure> failure = outputPathFault(outputPath);
   if (!failure && !options) failure = SaveFailure::kNoOptions;
   if (failure) {
-    reportSaveFailure(reportedFile(outputPath), *failure);
+    reportSaveFailure(ProEString(outputPath), *failure);
     return kSaveBadArguments;
   }
   ProEExportSettings* settings = ProEExportSettings::getInstance();
