@@ -22,6 +22,7 @@
 #include "cadhost/Registration.h"
 #include "host/Session.h"
 #include "host/Text.h"
+#include "drawing/DrawingSummary.h"
 #include "part/ModelSummary.h"
 #include "ui/DialogHost.h"
 
@@ -211,6 +212,7 @@ void printSummary(const std::string& pluginPath) {
     std::printf("model %d: type %d name %s file %s\n", m->id, m->type,
                 vexhost::narrow(m->name).c_str(), m->file.c_str());
     std::fputs(vexhost::modelSummary(*m).c_str(), stdout);  // what the host holds of a part
+    std::fputs(vexhost::drawingSummary(*m).c_str(), stdout);
   }
   for (int id : s.windowIds()) {
     vexhost::Window* w = s.window(id);

@@ -209,6 +209,9 @@ class PartGeometry {
 
   TopoDS_Shape solid;  // the solid after closed faces are split (null for surfaces only)
   TopoDS_Shape shape;  // solid and quilts together (what is tessellated)
+  // Solid and quilts before the split: what drawings project (a split solid may no longer be
+  // valid for the hidden-line removal).
+  TopoDS_Shape unsplit;
 
   // Items by id; all items are owned here.
   Item* item(int id) const;

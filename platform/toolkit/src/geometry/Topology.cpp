@@ -177,8 +177,11 @@ void indexGeometry(PartGeometry& part, const OwnedBody& solid,
   }
 
   BRep_Builder builder;
-  TopoDS_Compound all;
+  TopoDS_Compound all, unsplit;
   builder.MakeCompound(all);
+  builder.MakeCompound(unsplit);
+  if (!solid.shape.IsNull()) builder.Add(unsplit, solid.shape);
+  for (const auto& q : quilts) builder.Add(unsplit, q.shape);
   std::vector<SurfaceItem*> surfaces;
   for (auto& p : pieces) {
     builder.Add(all, p.split.shape);
@@ -211,6 +214,7 @@ void indexGeometry(PartGeometry& part, const OwnedBody& solid,
   }
   if (!solid.shape.IsNull()) part.solid = pieces.front().split.shape;
   part.shape = all;
+  part.unsplit = unsplit;
 
   for (auto& p : pieces) {
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
