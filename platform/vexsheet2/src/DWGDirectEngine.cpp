@@ -1,0 +1,153 @@
+// DWGDirectEngine::populate: the DXF file's checked entities as edges of one curve body, in
+// metres, added to the view or the sheet; every call recorded.
+#include "vexsheet2/DWGDirectEngine.h"
+
+#include <vexcore/Logger.h>
+#include <vexcore/VXBody.h>
+#include <vexcore/VXEdge.h>
+#include <vexcore/VXScene.h>
+#include <vexcore/VXSheet.h>
+#include <vexcore/VXView.h>
+#include <vexwin/paths.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DxfEntities.h"
+#include "PopulateRecord.h"
+
+namespace vexsheet2 {
+namespace {
+
+// Black on a light background, white on a dark one.
+uint32_t contrastOf(unsigned long background) {
+  double r = background & 0xFF, g = (background >> 8) & 0xFF, b = (background >> 16) & 0xFF;
+  return 0.299 * r + 0.587 * g + 0.114 * b > 127.5 ? 0x000000u : 0xFFFFFFu;
+}
+
+// AutoCAD colour index of the few colours drawings use; others read as colour 7.
+uint32_t colorOf(int index, unsigned long background) {
+  switch (index) {
+    case 1: return 0x0000FFu;
+    case 2: return 0x00FFFFu;
+    case 3: return 0x00FF00u;
+    case 4: return 0xFFFF00u;
+    case 5: return 0xFF0000u;
+    case 6: return 0xFF00FFu;
+    default: return contrastOf(background);
+  }
+}
+
+int patternOf(std::string linetype) {
+  for (char& c : linetype) c = char(std::toupper(static_cast<unsigned char>(c)));
+  if (linetype.find("DASH") != std::string::npos || linetype.find("HIDDEN") != std::string::npos)
+    return 1;
+  if (linetype.find("DOT") != std::string::npos) return 2;
+  if (linetype.find("CENT") != std::string::npos) return 4;
+  if (linetype.find("PHANTOM") != std::string::npos) return 8;
+  return 0;
+}
+
+std::vector<float> placed(const std::vector<Point>& points, const Transform3d& t) {
+  std::vector<float> out;
+  for (const Point& p : points) {
+    Point3d q = t.apply_to_position(Point3d(p[0], p[1], p[2]));
+    out.insert(out.end(), {float(q.x), float(q.y), float(q.z)});
+  }
+  return out;
+}
+
+OUTCOME addEdge(VXEdge* edge, const DxfEntity& e, const Transform3d& t) {
+  auto at = [&](const Point& p) { return t.apply_to_position(Point3d(p[0], p[1], p[2])); };
+  const double toRad = M_PI / 180.0;
+  switch (e.kind) {
+    case DxfEntity::Kind::Line:
+      return edge->setLine(at(e.points[0]), at(e.points[1]));
+    case DxfEntity::Kind::Circle:
+    case DxfEntity::Kind::Arc: {
+      const Point& c = e.points[0];
+      double a1 = e.kind == DxfEntity::Kind::Circle ? 0 : e.angle1 * toRad;
+      double a2 = e.kind == DxfEntity::Kind::Circle ? 2 * M_PI : e.angle2 * toRad;
+      while (a2 <= a1) a2 += 2 * M_PI;
+      double mid = (a1 + a2) / 2;
+      auto on = [&](double a) {
+        return at({c[0] + e.radius * std::cos(a), c[1] + e.radius * std::sin(a), c[2]});
+      };
+      return edge->setCircularArc(on(a1), on(mid), on(a2), e.kind == DxfEntity::Kind::Circle);
+    }
+    case DxfEntity::Kind::Ellipse: {
+      Point3d major = t.apply_to_vector(Point3d(e.majorAxis[0], e.majorAxis[1], e.majorAxis[2]));
+      // The minor axis turns the major one a quarter counter-clockwise in the sheet's plane.
+      Point3d minor(-major.y * e.ratio, major.x * e.ratio, 0);
+      return edge->setArc(at(e.points[0]), major, minor, float(e.angle1), float(e.angle2));
+    }
+    case DxfEntity::Kind::Polyline: {
+      std::vector<float> pts = placed(e.points, t);
+      return edge->setPolygon(int(e.points.size()), pts.data(), e.closed);
+    }
+    case DxfEntity::Kind::Spline: {
+      std::vector<float> pts = placed(e.points, t);
+      std::vector<float> weights(e.weights.begin(), e.weights.end());
+      std::vector<float> knots(e.knots.begin(), e.knots.end());
+      return edge->setSpline(e.degree, int(e.points.size()), pts.data(),
+                             weights.empty() ? nullptr : weights.data(), knots.data(),
+                             int(knots.size()));
+    }
+  }
+  return VX_BAD_ARGUMENT;
+}
+
+}  // namespace
+}  // namespace vexsheet2
+
+OUTCOME DWGDirectEngine::populate(const char* path, VXSheet* sheet, Transform3d& transform,
+                                  unsigned long background, VXScene* scene, VXView* view,
+                                  bool flag1, bool flag2, bool flag3, bool flag4, bool flag5,
+                                  bool sheetItems) {
+  using namespace vexsheet2;
+  Logger::getLogger(nullptr)->info("DWGDirectEngine::populate");
+  PopulateCall call;
+  call.path = path ? path : "";
+  call.sheetGiven = sheet != nullptr;
+  call.viewGiven = view != nullptr;
+  call.scale = transform.getScale();
+  call.background = background;
+  call.flags = {flag1, flag2, flag3, flag4, flag5, sheetItems};
+  struct Record {
+    PopulateCall& c;
+    ~Record() { recordPopulate(c); }
+  } record{call};
+
+  if (call.path.empty()) return VX_SUCCESS;
+  if (!scene || (!sheet && !view)) return VX_BAD_ARGUMENT;
+  std::string posix = call.path;
+  DWORD error = 0;
+  if (posix.size() > 1 && posix[1] == ':' && !vexwin::toPosixPath(call.path, &posix, &error))
+    return VX_SUCCESS;
+  std::ifstream in(posix, std::ios::binary);
+  if (!in) return VX_SUCCESS;
+  DxfContent content;
+  call.fileRead = readDxf(in, &content);
+  call.dropped = content.dropped;
+  if (content.dropped)
+    Logger::getLogger(nullptr)->warn(("DWGDirectEngine::populate: " + call.path + ": " +
+                                      std::to_string(content.dropped) + " bad entities dropped")
+                                         .c_str());
+  VXBody* body = nullptr;
+  for (const DxfEntity& e : content.entities) {
+    if (e.layer == "0" && !sheetItems) continue;
+    if (!body) {
+      OUTCOME o = scene->createBody("sheet2d", &body, 1, nullptr, false);
+      if (o != VX_SUCCESS || !body) return o != VX_SUCCESS ? o : VX_BAD_ARGUMENT;
+    }
+    VXEdge* edge = nullptr;
+    if (body->createEdge(&edge, nullptr, false) != VX_SUCCESS || !edge) continue;
+    edge->setColor(colorOf(e.color, background));
+    edge->setPattern(patternOf(e.linetype));
+    if (addEdge(edge, e, transform) == VX_SUCCESS) ++call.added;
+  }
+  if (!body) return VX_SUCCESS;
+  return view ? view->addBody(body) : sheet->addBody(body);
+}
