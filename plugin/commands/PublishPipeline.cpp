@@ -19,6 +19,7 @@
 #include "Paths.h"
 #include "ProEApp.h"
 #include "ProEDocument.h"
+#include "ProEDrawing.h"
 #include "ProEExportSettings.h"
 #include "ProEObjectRegistry.h"
 #include "PublishEnvelope.h"
@@ -140,7 +141,11 @@ int publishDefaultConfiguration(VXScene* scene) {
     return 0;
   }
   // Nothing was translated, so nothing is written; the user is told instead of left guessing.
-  showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
+  auto* drawing = dynamic_cast<ProEDrawing*>(document);
+  if (drawing && drawing->wasCancelled())
+    showMessage("IDS_PM_OPERATION_CANCELLED", "");
+  else
+    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
   return 0;
 }
 

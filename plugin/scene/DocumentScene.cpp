@@ -1,7 +1,8 @@
 // ProEDocument's translation into the scene: the configuration of a part or assembly, or the
-// drawing, then the mass properties. The assembly and drawing translations and the bill of
-// materials are not built yet: their steps log that and fail.
+// drawing, then the mass properties. The assembly translation and the bill of materials are not
+// built yet: their steps log that and fail.
 #include <vexcore/ConfigParam.h>
+#include <vexcore/VXDrawing.h>
 #include <vexcore/Logger.h>
 #include <vexcore/VXConfiguration.h>
 #include <vexcore/VXScene.h>
@@ -12,6 +13,8 @@
 #include "ProEBodyHolder.h"
 #include "ProEComponent.h"
 #include "ProEDocument.h"
+#include "ProEDrawing.h"
+#include "ProEDrawingSceneCreator.h"
 #include "ProEExportSettings.h"
 #include "ProEPart.h"
 #include "ProEPartSceneCreator.h"
@@ -98,7 +101,11 @@ bool ProEDocument::collectBOMItems(std::map<ProEString, int>&) {
   return notBuilt("ProEDocument::collectBOMItems");
 }
 
-bool ProEDocument::processDrawing(VXScene*) {
+bool ProEDocument::processDrawing(VXScene* scene) {
   logEntry("ProEDocument::processDrawing");
-  return notBuilt("ProEDocument::processDrawing");
+  auto* drawing = dynamic_cast<ProEDrawing*>(this);
+  if (!drawing || !drawing->populateDrawing()) return false;
+  VXDrawing* sceneDrawing = nullptr;
+  if (scene->createDrawing(&sceneDrawing) != VX_SUCCESS || !sceneDrawing) return false;
+  return ProEDrawingSceneCreator::populateScene(drawing, sceneDrawing, scene);
 }

@@ -68,12 +68,30 @@ void normaliseTemporaryNames(ordered_json* value, const std::string& temporaryFo
     for (auto& element : *value) normaliseTemporaryNames(&element, temporaryFolder);
 }
 
+// The golden file's name: the model's name, with its kind for a drawing (plate.drw beside
+// plate.prt gives plate_drw).
+std::string goldenName(const std::string& file) {
+  const fs::path path(file);
+  std::string name = path.stem().string();
+  if (path.extension() == ".drw") name += "_drw";
+  return name;
+}
+
+// The example files a model needs beside it: a drawing brings the models it shows.
+std::vector<std::string> filesOf(const GoldenModel& model) {
+  if (model.shared) return {};
+  if (fs::path(model.file).extension() != ".drw") return {model.file};
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(VEX_EXAMPLES_DIR))
+    files.push_back(entry.path().filename().string());
+  return files;
+}
+
 class GoldenPublish : public testing::TestWithParam<GoldenModel> {};
 
 TEST_P(GoldenPublish, MatchesItsGoldenFile) {
   const GoldenModel& model = GetParam();
-  auto folder = e2e::folderForThisTest(model.shared ? std::vector<std::string>{}
-                                                    : std::vector<std::string>{model.file});
+  auto folder = e2e::folderForThisTest(filesOf(model));
   const fs::path& dir = folder->dir();
   if (model.shared) {
     const fs::path step = vextest::sharedStepFile(model.file);
@@ -99,12 +117,13 @@ TEST_P(GoldenPublish, MatchesItsGoldenFile) {
   ASSERT_FALSE(dump.is_discarded()) << printed;
   dump["file"] = written[0].filename().string();
   normaliseTemporaryNames(&dump, vexwin::toWindowsPath(dir.string()));
-  e2e::expectMatchesGoldenFile(dump, vextest::sourceDir() / "tests/e2e/golden" / (stem + ".json"));
+  e2e::expectMatchesGoldenFile(dump,
+                               vextest::sourceDir() / "tests/e2e/golden" / (goldenName(model.file) + ".json"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, GoldenPublish, testing::ValuesIn(goldenModels()),
                          [](const testing::TestParamInfo<GoldenModel>& info) {
-                           std::string name = fs::path(info.param.file).stem().string();
+                           std::string name = goldenName(info.param.file);
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

@@ -50,6 +50,8 @@ ProError ProDrawingViewScaleGet(ProDrawing drawing, ProView view, double* scale)
 ProError ProDrawingViewTransformGet(ProDrawing drawing, ProView view, ProBoolean view_to_drawing,
                                    ProMatrix matrix);
 ProError ProDrawingViewErase(ProDrawing drawing, ProView view);
+/* Whether the view is erased from the sheet (not shown, not written to output files). */
+ProError ProDrawingViewIsErased(ProDrawing drawing, ProView view, ProBoolean* erased);
 ProError ProDrawingViewResume(ProDrawing drawing, ProView view);
 /* The box of the view's projection on the sheet, in sheet units. */
 ProError ProDrawingViewOutlineGet(ProDrawing drawing, ProView view, Pro3dPnt outline[2]);

@@ -161,6 +161,14 @@ ProError ProDrawingViewErase(ProDrawing d, ProView v) {
   return PRO_TK_NO_ERROR;
 }
 
+ProError ProDrawingViewIsErased(ProDrawing d, ProView v, ProBoolean* erased) {
+  VEX_HOST_CALL();
+  DrawingView* w = view(d, v);
+  if (!w || !erased) return PRO_TK_BAD_INPUTS;
+  *erased = w->erased ? PRO_B_TRUE : PRO_B_FALSE;
+  return PRO_TK_NO_ERROR;
+}
+
 ProError ProDrawingViewResume(ProDrawing d, ProView v) {
   VEX_HOST_CALL();
   DrawingView* w = view(d, v);

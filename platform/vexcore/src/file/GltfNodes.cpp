@@ -1,5 +1,8 @@
 // Emitters of nodes, scenes and animations. Scene node i is glTF node i; after them come the
-// helper nodes: one per placed body, and one per drawing sheet and view.
+// helper nodes: one per placed body, and per drawing sheet one for the sheet, one per view and
+// one placing each view's parts.
+#include <cmath>
+#include <optional>
 #include <set>
 
 #include "file/GltfWriter.h"
@@ -54,6 +57,17 @@ std::vector<int> bodyNodes(WriteContext* ctx, const std::vector<model::Index>& b
     if (node >= 0) out.push_back(node);
   }
   return out;
+}
+
+// Where a view's parts (in metres) go on the sheet: turned as the view, at the view's scale, at
+// the view's place (its translation, in sheet units, taken to metres by the sheet's transform),
+// the view's depth behind. None when the sheet's scale gives no metres.
+std::optional<model::Transform> viewPlacement(const model::View& view,
+                                              const model::Transform& sheet) {
+  if (!(sheet.scale != 0.0) || !std::isfinite(sheet.scale)) return std::nullopt;
+  model::Transform first = view.transform;
+  first.scale = double(view.scale) / sheet.scale;
+  return composeTransforms(first, sheet);
 }
 
 }  // namespace
@@ -172,13 +186,23 @@ void writeScenes(WriteContext* ctx) {
   }
   if (!scene.drawing) return;
   for (const model::Sheet& sheet : scene.drawing->sheets) {
+    // The sheet filler hands 2D content over in metres: neither the sheet's transform nor a
+    // view's 3D placement moves it.
     std::vector<int> sheetChildren;
     for (const model::View& view : sheet.views) {
+      std::vector<int> children;
+      if (!view.roots.empty()) {
+        Json placed = Json::object();
+        placed["name"] = view.name + " 3D";
+        std::optional<model::Transform> placement = viewPlacement(view, sheet.transform);
+        if (placement) placeNode(&placed, *placement);
+        addChildren(&placed, std::vector<int>(view.roots.begin(), view.roots.end()));
+        ctx->nodes.push_back(std::move(placed));
+        children.push_back(static_cast<int>(ctx->nodes.size()) - 1);
+      }
+      for (int helper : bodyNodes(ctx, view.bodies)) children.push_back(helper);
       Json viewNode = Json::object();
       if (!view.name.empty()) viewNode["name"] = view.name;
-      placeNode(&viewNode, view.transform);
-      std::vector<int> children(view.roots.begin(), view.roots.end());
-      for (int helper : bodyNodes(ctx, view.bodies)) children.push_back(helper);
       addChildren(&viewNode, children);
       ctx->nodes.push_back(std::move(viewNode));
       sheetChildren.push_back(static_cast<int>(ctx->nodes.size()) - 1);
@@ -186,7 +210,6 @@ void writeScenes(WriteContext* ctx) {
     for (int helper : bodyNodes(ctx, sheet.bodies)) sheetChildren.push_back(helper);
     Json sheetNode = Json::object();
     if (!sheet.name.empty()) sheetNode["name"] = sheet.name;
-    placeNode(&sheetNode, sheet.transform);
     addChildren(&sheetNode, sheetChildren);
     ctx->nodes.push_back(std::move(sheetNode));
     Json json = Json::object();
