@@ -32,8 +32,8 @@ constexpr int kResourceTextRoom = 256;
 constexpr UINT kCloseModelText = 1;
 constexpr UINT kReplaceFileText = 2;
 
-// Models the jobs of this batch brought into session, by name and type. A model the user had
-// before is never among them.
+// Models the jobs of this batch brought into session and could not erase, by name and type. A
+// model the user had before is never among them.
 std::vector<std::pair<std::wstring, ProMdlType>>& jobModels() {
   static std::vector<std::pair<std::wstring, ProMdlType>> models;
   return models;
@@ -53,13 +53,15 @@ void eraseJobLeftovers() {
   models.swap(kept);
 }
 
-void rememberJobModel(ProMdl model) {
+// The name and type of a model, to find it again after the job.
+bool identify(ProMdl model, std::pair<std::wstring, ProMdlType>* id) {
   ProName name = L"";
   ProMdlType type = PRO_MDL_UNUSED;
   if (ProMdlNameGet(model, name) != PRO_TK_NO_ERROR ||
       ProMdlTypeGet(model, &type) != PRO_TK_NO_ERROR)
-    return;
-  jobModels().emplace_back(name, type);
+    return false;
+  *id = {name, type};
+  return true;
 }
 
 // The resource text with each "%s" replaced by `text` and "%%" by '%'; any other '%' stays as
@@ -128,21 +130,24 @@ class JobWindow {
   bool shown_ = false;
 };
 
-// A model the job brought into session goes when the job ends, whatever way it ends.
+// A model the job brought into session goes when the job ends, whatever way it ends; one the
+// host would not erase is taken out before the next job.
 class JobModel {
  public:
   ~JobModel() {
     if (!model_) return;
+    std::pair<std::wstring, ProMdlType> id;
+    bool known = false;
     try {
-      unloadModel(&model_);
+      known = identify(model_, &id);
+      bool erased = unloadModel(&model_);
       ProEApp::getInstance().setCurrent(nullptr);
+      if (erased) return;
     } catch (...) {
     }
+    if (known) jobModels().push_back(std::move(id));
   }
-  void take(ProMdl model) {
-    model_ = model;
-    rememberJobModel(model);
-  }
+  void take(ProMdl model) { model_ = model; }
 
  private:
   ProMdl model_ = nullptr;

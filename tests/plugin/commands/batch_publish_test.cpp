@@ -360,6 +360,19 @@ TEST_F(BatchTest, WhatAnEarlierJobCouldNotEraseGoesBeforeTheNextJob) {
   expectCleanedUp(kept);
 }
 
+// Only what a job could not erase is taken out later: a model of the same name that is in
+// session again afterwards is not the job's.
+TEST_F(BatchTest, AModelErasedByItsJobIsNotTakenOutAgainLater) {
+  int kept = showTemporaryPart();
+  std::string folder = windows(dir_ / "out");
+  EXPECT_EQ(run(windows(model("plate.prt")), &folder, job()), kJobPublished);
+  vexhost::Model* mine = userModel("plate.prt", false);
+  EXPECT_EQ(run(windows(model("shaft.prt")), &folder, job()), kJobPublished);
+  std::vector<vexhost::Model*> models = session().models();
+  EXPECT_NE(std::find(models.begin(), models.end(), mine), models.end());
+  expectCleanedUp(kept, {L"00VX_TMP00", L"plate"});
+}
+
 // ---- the overwrite question ------------------------------------------------------------------
 
 using ConfirmCase = std::tuple<int, bool, int, bool>;  // mode, target exists, save type, Yes
