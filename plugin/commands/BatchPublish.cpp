@@ -8,7 +8,6 @@
 #include <ProWindows.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
