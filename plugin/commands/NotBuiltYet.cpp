@@ -22,10 +22,6 @@ int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
   return notBuilt("Save_vModel");
 }
 
-int Batch_Publish(uiCmdCmdId, uiCmdValue*, void*) {
-  return notBuilt("Batch_Publish");
-}
-
 int Drawing_conversion(uiCmdCmdId, uiCmdValue*, void*) {
   return notBuilt("Drawing_conversion");
 }
