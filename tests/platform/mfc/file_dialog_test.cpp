@@ -87,13 +87,14 @@ TEST_P(FileDialogCancel, ChangesNothing) {
   EXPECT_EQ(dialog.m_ofn.nFilterIndex, 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, FileDialogCancel,
-    testing::Values(CancelCase{"Cancel", "cancel"}, CancelCase{"NothingQueued", nullptr},
-                    CancelCase{"NoSuchFilter", "ok 4 C:\\out\\x"},
-                    CancelCase{"FilterZero", "ok 0 C:\\out\\x"},
-                    CancelCase{"NoPath", "ok 1"}, CancelCase{"Unreadable", "yes please"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, FileDialogCancel,
+                         testing::Values(CancelCase{"Cancel", "cancel"},
+                                         CancelCase{"NothingQueued", nullptr},
+                                         CancelCase{"NoSuchFilter", "ok 4 C:\\out\\x"},
+                                         CancelCase{"FilterZero", "ok 0 C:\\out\\x"},
+                                         CancelCase{"NoPath", "ok 1"},
+                                         CancelCase{"Unreadable", "yes please"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileDialogTest, PathLongerThanTheBufferIsACancel) {
   CFileDialog dialog(FALSE);
