@@ -1,5 +1,5 @@
 // Placeholders of the commands and dialogs that are not built yet: each logs that it is not
-// available and does nothing (a save is a cancelled one).
+// available and does nothing.
 #include "NotBuiltYet.h"
 
 #include <vexcore/Logger.h>

@@ -13,11 +13,11 @@
 #include "HostRun.h"
 #include "vex_process.h"
 #include "vex_test_support.h"
+#include "vex_user_options.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::HostFolder;
 using e2e::HostRun;
 using e2e::linesStartingWith;
 using nlohmann::json;
@@ -64,21 +64,14 @@ class DialogsInHost : public testing::Test {
     return run(script, {"IDS_PM_VEXTRA_SAVE"}, model, registration);
   }
 
-  // A value of the user's options in this folder's registry; "(missing)" when absent.
-  std::string userValue(const char* name) const {
+  // A number or text of the user's options in this folder's registry.
+  long userNumber(const char* name) const {
     vextest::ScopedEnv registry("VEXTRA_REGISTRY", folder_->registryFile().c_str());
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Vextra\\PROEOptions", 0, KEY_QUERY_VALUE,
-                      &key) != ERROR_SUCCESS)
-      return "(missing)";
-    char buffer[2048] = {};
-    DWORD size = sizeof(buffer) - 1, type = 0;
-    LONG status =
-        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS) return "(missing)";
-    if (type == REG_DWORD) return std::to_string(*reinterpret_cast<DWORD*>(buffer));
-    return buffer;
+    return vextest::userOptionNumber(name);
+  }
+  std::string userText(const char* name) const {
+    vextest::ScopedEnv registry("VEXTRA_REGISTRY", folder_->registryFile().c_str());
+    return vextest::userOptionText(name);
   }
 
   // What vexdump reads from a viewer file (with a password when given); null when it cannot.
@@ -94,7 +87,7 @@ class DialogsInHost : public testing::Test {
     return fs::exists(list) ? vextest::readFile(list) : "";
   }
 
-  std::unique_ptr<HostFolder> folder_;
+  std::unique_ptr<e2e::HostFolder> folder_;
   std::string win_;  // the folder in Windows form
 };
 
@@ -105,9 +98,9 @@ TEST_F(DialogsInHost, SaveWritesTheNamedFileAndProposesItsFolderNext) {
   ASSERT_TRUE(fs::exists(dir() / "out.vPRT")) << first.out;
   EXPECT_FALSE(linesStartingWith(first.out, "message IDS_PM_FILE_EXPORT_STARTED: ").empty());
   EXPECT_FALSE(linesStartingWith(first.out, "message IDS_PM_PROF_FILE_EXPORT_SUCCEEDED: ").empty());
-  EXPECT_EQ(userValue("last_save_path"), win_);
-  EXPECT_EQ(userValue("export_stl"), "0");
-  EXPECT_EQ(userValue("measure"), "1");
+  EXPECT_EQ(userText("last_save_path"), win_);
+  EXPECT_EQ(userNumber("export_stl"), 0);
+  EXPECT_EQ(userNumber("measure"), 1);
   auto report = vextest::validateGltf(dir() / "out.vPRT", dir() / "report.json");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->json["issues"]["numErrors"], 0);
@@ -166,29 +159,37 @@ TEST_F(DialogsInHost, CancelWritesNothingAndKeepsTheRegistry) {
       << run.out;
   EXPECT_FALSE(fs::exists(dir() / "sub" / "x.vPRT"));
   EXPECT_FALSE(fs::exists(dir() / "plate.vPRT"));
-  EXPECT_EQ(userValue("measure"), "0");
-  EXPECT_NE(userValue("last_save_path"), win_ + "\\sub");
+  EXPECT_EQ(userNumber("measure"), 0);
+  EXPECT_NE(userText("last_save_path"), win_ + "\\sub");
   EXPECT_EQ(crashList(), "");
 }
 
-TEST_F(DialogsInHost, WithoutTheSaveDialogsResourceNothingIsWritten) {
+// A dialog the host cannot show is never an answer: without the save dialog nothing is saved,
+// without the overwrite question an existing file is not taken.
+struct MissingResource {
+  const char* name;
+  const char* resource;
+  const char* script;
+};
+
+class WithoutResource : public DialogsInHost,
+                        public testing::WithParamInterface<MissingResource> {};
+
+TEST_P(WithoutResource, NothingIsWrittenAndTheOldFileStays) {
   fs::path registration = folder_->pluginCopy({});
-  fs::remove(registration.parent_path() / "text" / "resource" / "pm_dlg_save_prof.res");
+  fs::remove(registration.parent_path() / "text" / "resource" / GetParam().resource);
   vextest::writeFile(dir() / "plate.vPRT", "old");
-  HostRun run = save("", "plate.prt", registration.string());
+  HostRun run = save(GetParam().script, "plate.prt", registration.string());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(vextest::readFile(dir() / "plate.vPRT"), "old");
   EXPECT_TRUE(hasLine(run.out, "message IDS_PM_OPERATION_CANCELLED: The operation was cancelled."));
 }
 
-TEST_F(DialogsInHost, WithoutTheOverwriteQuestionAnExistingFileIsKept) {
-  fs::path registration = folder_->pluginCopy({});
-  fs::remove(registration.parent_path() / "text" / "resource" / "pm_dlg_message.res");
-  vextest::writeFile(dir() / "plate.vPRT", "old");
-  HostRun run = save("show pm_dlg_save_prof\npress btnOK\n", "plate.prt", registration.string());
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(vextest::readFile(dir() / "plate.vPRT"), "old");
-}
+INSTANTIATE_TEST_SUITE_P(Resources, WithoutResource,
+                         testing::Values(MissingResource{"SaveDialog", "pm_dlg_save_prof.res", ""},
+                                         MissingResource{"OverwriteQuestion", "pm_dlg_message.res",
+                                                         "show pm_dlg_save_prof\npress btnOK\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The packaging converter is not there yet: the package fails and the user's old one stays.
 TEST_F(DialogsInHost, ZipTargetFailsAndKeepsTheOldPackage) {
@@ -201,30 +202,27 @@ TEST_F(DialogsInHost, ZipTargetFailsAndKeepsTheOldPackage) {
   EXPECT_EQ(vextest::readFile(dir() / "pack.zip"), "old package");
 }
 
-TEST_F(DialogsInHost, OptionsOkReachesTheNextSave) {
-  HostRun run = optionsThenSave(
-      "show pm_dlg_options_prof\nset chkPartExportMassProperty off\npress btnOK\n"
-      "show pm_dlg_save_prof\nset inpFilename " +
-      win_ + "\\nomass\npress btnOK\n");
+// Part mass properties switched off in Options: OK stores it (the next Save has none), Cancel
+// stores nothing.
+class OptionsThenSave : public DialogsInHost, public testing::WithParamInterface<bool> {};
+
+TEST_P(OptionsThenSave, ReachTheFileOnlyWithOk) {
+  bool ok = GetParam();
+  HostRun run =
+      optionsThenSave("show pm_dlg_options_prof\nset chkPartExportMassProperty off\npress " +
+                      std::string(ok ? "btnOK" : "btnCancel") +
+                      "\nshow pm_dlg_save_prof\nset inpFilename " + win_ + "\\out\npress btnOK\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_TRUE(hasLine(run.out, "message IDS_PM_OPTION_CHANGED: The export options were changed."));
-  json scene = dump(dir() / "nomass.vPRT");
-  ASSERT_FALSE(scene.is_null());
-  EXPECT_TRUE(scene["configurations"][0]["massProperties"].empty());
-  EXPECT_EQ(userValue("export_part_mass_property"), "0");
+  EXPECT_EQ(hasLine(run.out, "message IDS_PM_OPTION_CHANGED: The export options were changed."),
+            ok);
+  json scene = dump(dir() / "out.vPRT");
+  ASSERT_FALSE(scene.is_null()) << run.out;
+  EXPECT_EQ(scene["configurations"][0]["massProperties"].empty(), ok);
+  EXPECT_EQ(userNumber("export_part_mass_property"), ok ? 0 : 1);
 }
 
-TEST_F(DialogsInHost, OptionsCancelChangesNothing) {
-  HostRun run = optionsThenSave(
-      "show pm_dlg_options_prof\nset chkPartExportMassProperty off\npress btnCancel\n"
-      "show pm_dlg_save_prof\nset inpFilename " +
-      win_ + "\\mass\npress btnOK\n");
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_TRUE(linesStartingWith(run.out, "message IDS_PM_OPTION_CHANGED").empty());
-  json scene = dump(dir() / "mass.vPRT");
-  ASSERT_FALSE(scene.is_null());
-  EXPECT_FALSE(scene["configurations"][0]["massProperties"].empty());
-}
+INSTANTIATE_TEST_SUITE_P(Buttons, OptionsThenSave, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Ok" : "Cancel"; });
 
 TEST_F(DialogsInHost, CurrentConfigurationOnlyGivesDefault) {
   ASSERT_TRUE(folder_->setUserOptions({{"part_config_dialog_option", 3}}));

@@ -41,7 +41,7 @@ TEST_P(AboutDialog, EndsWithItsStatusAndShowsTheVersion) {
 INSTANTIATE_TEST_SUITE_P(Ways, AboutDialog,
                          testing::Values(AboutCase{"Ok", {uitest::press("btnOK")}, 1},
                                          AboutCase{"Close", {uitest::closeWindow()}, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         uitest::caseName<testing::TestParamInfo<AboutCase>>);
 
 TEST_F(UiTest, AboutLogsOnlyTheCommand) {
   vexctl::uiScriptAdd(kDialog, {uitest::press("btnOK")});

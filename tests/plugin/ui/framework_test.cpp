@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, YesNoBox,
                                          BoxCase{"No", {uitest::press("btnNo")}, 2},
                                          BoxCase{"Close", {uitest::closeWindow()}, 2},
                                          BoxCase{"NothingQueued", {}, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         uitest::caseName<testing::TestParamInfo<BoxCase>>);
 
 class OkBox : public UiTest, public testing::WithParamInterface<BoxCase> {};
 
@@ -293,7 +293,7 @@ TEST_P(OkBox, ConfirmsOnlyWithOk) {
 INSTANTIATE_TEST_SUITE_P(Answers, OkBox,
                          testing::Values(BoxCase{"Ok", {uitest::press("btnMesgOk")}, 1},
                                          BoxCase{"Close", {uitest::closeWindow()}, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         uitest::caseName<testing::TestParamInfo<BoxCase>>);
 
 // A box the host cannot show is no answer: an existing file must never be taken as agreed to.
 TEST_F(UiTest, MessageBoxWithoutItsResourceIsARefusal) {

@@ -59,10 +59,31 @@ class OptionsDialog : public UiTest {
     const auto& c = widget(group);
     return c.selected.empty() ? "" : c.selected.front();
   }
+  // The options the dialog stores, in the order of kStoredOrder.
+  std::vector<int> storedOptions() const {
+    ProEExportSettings& s = *settings;
+    return {s.getQuality(),
+            s.isExportMassProperty(2),
+            s.isExportDatums(2),
+            s.getConfigDialogOption(2),
+            s.getFamilyTableOption(2),
+            s.isExportMassProperty(1),
+            s.isExportHidden(),
+            s.isExportWithNode(),
+            s.isExportDatums(1),
+            s.getBOMTableOption(),
+            s.isExportBOMTable(),
+            s.getConfigDialogOption(1),
+            s.getFamilyTableOption(1),
+            s.isExportShaded(),
+            s.getSheetDialogOption(),
+            s.isStamp(),
+            s.isExportConfigs()};
+  }
   // An image file for the stamp.
   std::string stampImage() const {
     vextest::writeFile(work / "stamp.bmp", "BM");
-    return uitest::windowsForm(work / "stamp.bmp");
+    return uitest::windowsPath(work / "stamp.bmp");
   }
 };
 
@@ -98,23 +119,11 @@ TEST_F(OptionsDialog, OkStoresEveryComponentAndTheRegistry) {
            set("chkExportShaded", "on"), set("radioGroupSheetOptions", "AllSheets"),
            press("btnOK")}),
       kDialogConfirmed);
-  ProEExportSettings& s = *settings;
-  EXPECT_EQ(s.getQuality(), 80);
-  EXPECT_TRUE(s.isExportMassProperty(2));
-  EXPECT_FALSE(s.isExportDatums(2));
-  EXPECT_EQ(s.getConfigDialogOption(2), 2);
-  EXPECT_EQ(s.getFamilyTableOption(2), 3);
-  EXPECT_TRUE(s.isExportMassProperty(1));
-  EXPECT_FALSE(s.isExportHidden());
-  EXPECT_TRUE(s.isExportWithNode());
-  EXPECT_FALSE(s.isExportDatums(1));
-  EXPECT_EQ(s.getBOMTableOption(), 1);
-  EXPECT_FALSE(s.isExportBOMTable());
-  EXPECT_EQ(s.getConfigDialogOption(1), 3);
-  EXPECT_EQ(s.getFamilyTableOption(1), 1);
-  EXPECT_TRUE(s.isExportShaded());
-  EXPECT_EQ(s.getSheetDialogOption(), 2);
-  EXPECT_TRUE(s.isExportConfigs()) << "OK always stores export_configs on";
+  // quality; part mass, datums, configurations, family table; assembly mass, hidden, with node,
+  // datums; BOM option, BOM; configurations, family table; shaded, sheets, stamp; and
+  // export_configs, which OK always stores on.
+  EXPECT_EQ(storedOptions(),
+            (std::vector<int>{80, 1, 0, 2, 3, 1, 0, 1, 0, 1, 0, 3, 1, 1, 2, 0, 1}));
   EXPECT_EQ(registryNumber("quality"), 80);
   EXPECT_EQ(registryNumber("export_configs"), 1);
   EXPECT_EQ(registryNumber("part_family_table_option"), 3);
@@ -126,23 +135,8 @@ TEST_F(OptionsDialog, ResetThenOkStoresTheResetValues) {
   settings->setLastBmpPath(stampImage().c_str());
   settings->setStamp(true);
   ASSERT_EQ(run({press("btnReset"), press("btnOK")}), kDialogConfirmed);
-  ProEExportSettings& s = *settings;
-  EXPECT_FALSE(s.isStamp());
-  EXPECT_EQ(s.getQuality(), 25);
-  EXPECT_TRUE(s.isExportMassProperty(2));
-  EXPECT_FALSE(s.isExportDatums(2));
-  EXPECT_EQ(s.getConfigDialogOption(2), 3);
-  EXPECT_EQ(s.getFamilyTableOption(2), 3);
-  EXPECT_TRUE(s.isExportMassProperty(1));
-  EXPECT_FALSE(s.isExportHidden());
-  EXPECT_FALSE(s.isExportDatums(1));
-  EXPECT_FALSE(s.isExportWithNode());
-  EXPECT_TRUE(s.isExportBOMTable());
-  EXPECT_EQ(s.getBOMTableOption(), 1);
-  EXPECT_EQ(s.getConfigDialogOption(1), 3);
-  EXPECT_EQ(s.getFamilyTableOption(1), 3);
-  EXPECT_TRUE(s.isExportShaded());
-  EXPECT_EQ(s.getSheetDialogOption(), 3);
+  EXPECT_EQ(storedOptions(),
+            (std::vector<int>{25, 1, 0, 3, 3, 1, 0, 0, 0, 1, 1, 3, 3, 1, 3, 0, 1}));
   EXPECT_EQ(registryText("last_bmp_path"), "");
   EXPECT_FALSE(widget("btnStamp").enabled);
   EXPECT_FALSE(widget("chkExportWithNode").enabled);
@@ -166,7 +160,7 @@ TEST_F(OptionsDialog, ResetThenCancelKeepsTheOptionsButClearsTheStampImage) {
 
 TEST_F(OptionsDialog, StampWithoutItsImageOpensOffAndStaysOffAfterCancel) {
   settings->setStamp(true);
-  settings->setLastBmpPath(uitest::windowsForm(work / "gone.bmp").c_str());
+  settings->setLastBmpPath(uitest::windowsPath(work / "gone.bmp").c_str());
   EXPECT_EQ(run({press("btnCancel")}), kDialogRefused);
   EXPECT_FALSE(widget("chkStamp").checked);
   EXPECT_FALSE(widget("btnStamp").enabled);
@@ -199,7 +193,7 @@ TEST_F(OptionsDialog, LongStampPathIsKeptWhole) {
   fs::path folder = work / std::string(150, 'a');
   fs::create_directories(folder);
   vextest::writeFile(folder / (std::string(150, 'b') + ".bmp"), "BM");
-  std::string path = uitest::windowsForm(folder / (std::string(150, 'b') + ".bmp"));
+  std::string path = uitest::windowsPath(folder / (std::string(150, 'b') + ".bmp"));
   ASSERT_GT(path.size(), 300u);
   settings->setLastBmpPath(path.c_str());
   settings->setStamp(true);
@@ -240,12 +234,7 @@ TEST_F(OptionsDialog, BomOffStartsWithTheGroupDisabled) {
   EXPECT_FALSE(widget("radioGroupBOMTableOptions").enabled);
 }
 
-struct LeaveCase {
-  const char* name;
-  std::vector<uitest::UiEvent> events;
-};
-
-class OptionsLeft : public OptionsDialog, public testing::WithParamInterface<LeaveCase> {};
+class OptionsLeft : public OptionsDialog, public testing::WithParamInterface<uitest::ScriptCase> {};
 
 TEST_P(OptionsLeft, StoresNothingAndShowsNoMessage) {
   vexctl::uiScriptAdd(kDialog, {set("sldQuality", "99"), set("chkExportShaded", "on")});
@@ -262,10 +251,10 @@ TEST_P(OptionsLeft, StoresNothingAndShowsNoMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, OptionsLeft,
-    testing::Values(LeaveCase{"Cancel", {set("sldQuality", "99"), press("btnCancel")}},
-                    LeaveCase{"Close", {set("sldQuality", "99"), closeWindow()}},
-                    LeaveCase{"QueueRunsOut", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(uitest::ScriptCase{"Cancel", {set("sldQuality", "99"), press("btnCancel")}},
+                    uitest::ScriptCase{"Close", {set("sldQuality", "99"), closeWindow()}},
+                    uitest::ScriptCase{"QueueRunsOut", {}}),
+    uitest::caseName<testing::TestParamInfo<uitest::ScriptCase>>);
 
 TEST_F(OptionsDialog, OkShowsTheOptionsChangedMessage) {
   vexctl::uiScriptAdd(kDialog, {press("btnOK")});
@@ -278,7 +267,7 @@ TEST_F(OptionsDialog, OkShowsTheOptionsChangedMessage) {
 TEST_F(OptionsDialog, WithoutItsResourceNothingIsStored) {
   removeResource(kDialog);
   settings->setStamp(true);
-  settings->setLastBmpPath(uitest::windowsForm(work / "gone.bmp").c_str());
+  settings->setLastBmpPath(uitest::windowsPath(work / "gone.bmp").c_str());
   EXPECT_EQ(Export_Options(nullptr, nullptr, nullptr), 0);
   EXPECT_FALSE(shown("IDS_PM_OPTION_CHANGED"));
   EXPECT_FALSE(settings->isExportConfigs());

@@ -19,7 +19,7 @@ using uitest::set;
 using uitest::type;
 using uitest::UiEvent;
 using uitest::UiTest;
-using uitest::windowsForm;
+using uitest::windowsPath;
 
 constexpr const char* kDialog = "pm_dlg_save_prof";
 
@@ -31,7 +31,7 @@ class SaveDialog : public UiTest {
     settings->setMeasure(true);
     settings->setExportSTL(true);
     openExample("plate.prt");
-    dir = windowsForm(work);
+    dir = windowsPath(work);
   }
   // Runs the save dialog with the events of its showing (the window is closed when they run
   // out); its status.
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "",
                  "IDS_PM_INVALID_FILE_NAME"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    uitest::caseName<testing::TestParamInfo<NameCase>>);
 
 TEST_F(SaveDialog, RefusalsNameTheFolderOrTheFile) {
   fs::create_directories(work / "locked");
@@ -199,7 +199,7 @@ TEST_P(DocumentTag, CompletesTheName) {
   session.setCurrentWindow(
       session.createWindow(L"m1", static_cast<vexhost::Model*>(static_cast<void*>(model))));
   settings->setExportAsPart(GetParam().asPart);
-  std::string dir = windowsForm(work);
+  std::string dir = windowsPath(work);
   vexctl::uiScriptAdd(kDialog, {press("btnOK")});
   EXPECT_EQ(runSaveDialog(), 1);
   EXPECT_EQ(std::string(settings->getOutputFileName().GetString()), dir + "\\m1" + GetParam().tag);
@@ -322,12 +322,7 @@ TEST_F(SaveDialog, OkStoresThePasswordTextAlsoWhenOff) {
   EXPECT_EQ(registryFile().find("abcd"), std::string::npos);
 }
 
-struct LeaveCase {
-  const char* name;
-  std::vector<UiEvent> events;
-};
-
-class SaveLeft : public SaveDialog, public testing::WithParamInterface<LeaveCase> {};
+class SaveLeft : public SaveDialog, public testing::WithParamInterface<uitest::ScriptCase> {};
 
 TEST_P(SaveLeft, StoresNothingAndSaysCancelled) {
   settings->setOutputFileName("C:\\before.vPRT");
@@ -341,10 +336,10 @@ TEST_P(SaveLeft, StoresNothingAndSaysCancelled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SaveLeft,
-    testing::Values(LeaveCase{"Cancel", {set("chkUsePasswd", "on"), press("btnCancel")}},
-                    LeaveCase{"Close", {set("chkUsePasswd", "on"), closeWindow()}},
-                    LeaveCase{"QueueRunsOut", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(uitest::ScriptCase{"Cancel", {set("chkUsePasswd", "on"), press("btnCancel")}},
+                    uitest::ScriptCase{"Close", {set("chkUsePasswd", "on"), closeWindow()}},
+                    uitest::ScriptCase{"QueueRunsOut", {}}),
+    uitest::caseName<testing::TestParamInfo<uitest::ScriptCase>>);
 
 // ---- Browse
 

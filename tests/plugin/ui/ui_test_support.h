@@ -1,6 +1,6 @@
-// Shared set-up of the dialog tests: a fresh host session whose text folder is a copy of the
-// stage's (so a test may add or remove resources), a working folder per test, idle settings, and
-// readers of what the user was shown.
+// Shared set-up of the dialog tests: the publish tests' session, folder and settings, with a text
+// folder that is a copy of the stage's (so a test may add or remove resources), and readers of
+// what the user was shown and of the registry.
 #pragma once
 
 #include <ProMdl.h>
@@ -19,7 +19,9 @@
 
 #include "ProEExportSettings.h"
 #include "ProEObjectRegistry.h"
+#include "publish_test_support.h"
 #include "vex_test_support.h"
+#include "vex_user_options.h"
 
 namespace uitest {
 
@@ -27,8 +29,9 @@ namespace fs = std::filesystem;
 using vexctl::UiEvent;
 using vexctl::UiEventKind;
 
-inline std::string windowsForm(const fs::path& path) {
-  std::string text = "Z:" + path.string();
+// A path in Windows form, with backslashes only.
+inline std::string windowsPath(const fs::path& path) {
+  std::string text = publishtest::windowsForm(path);
   std::replace(text.begin(), text.end(), '/', '\\');
   return text;
 }
@@ -49,34 +52,28 @@ inline void answer(const std::string& dialog, const std::string& line) {
   vexctl::uiScriptAdd(dialog, {{UiEventKind::Answer, "", line}});
 }
 
-class UiTest : public testing::Test {
+// A case of a table: a name and the events of one showing.
+struct ScriptCase {
+  const char* name;
+  std::vector<UiEvent> events;
+};
+
+// The name of a table's case, for its test's name.
+template <class Info>
+std::string caseName(const Info& info) {
+  return info.param.name;
+}
+
+class UiTest : public publishtest::PublishTest {
  protected:
   void SetUp() override {
-    ProEObjectRegistry::getInstance().deleteAll();
-    vexhost::Session::instance().reset();
-    vexctl::clearInjections();
-    vexctl::uiScriptClear();
-    vexctl::uiRecordClear();
-    Logger::clearRecords();
-    work = vextest::makeDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    PublishTest::SetUp();
     text = work / "text";
     fs::copy(vextest::stageDir() / "text", text, fs::copy_options::recursive);
     vexhost::Session::instance().setPlugin((vextest::stageDir() / "vexcad.dll").string(),
                                            text.string());
-    ASSERT_TRUE(SetCurrentDirectoryA(windowsForm(work).c_str()));
-    ASSERT_TRUE(vexhost::Session::instance().changeWorkingDirectory(windowsForm(work) + "\\"));
     settings = ProEExportSettings::getInstance();
-    settings->setExportMode(-1);
-    settings->setUsePassword(false);
     settings->setPassword("");
-    settings->setExportAsPart(false);
-    settings->setOutputFileName("");
-  }
-  void TearDown() override {
-    ProEObjectRegistry::getInstance().deleteAll();
-    vexctl::clearInjections();
-    vexctl::uiScriptClear();
-    vexhost::Session::instance().reset();
   }
 
   // Adds a resource to the text folder, or takes one away.
@@ -87,29 +84,6 @@ class UiTest : public testing::Test {
     fs::remove(text / "resource" / (name + ".res"));
   }
 
-  // Copies an example model into the working folder, loads it and shows it in a new current
-  // window.
-  ProMdl openExample(const std::string& name) {
-    fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / name, work / name,
-                  fs::copy_options::overwrite_existing);
-    std::wstring path = std::wstring(L"Z:") + (work / name).wstring();
-    ProMdl model = nullptr;
-    EXPECT_EQ(ProMdlLoad(path.c_str(), PRO_MDL_UNUSED, PRO_B_FALSE, &model), PRO_TK_NO_ERROR);
-    EXPECT_EQ(ProMdlDisplay(model), PRO_TK_NO_ERROR);
-    return model;
-  }
-
-  // The message keys shown, "(clear)" for a clearing, in order.
-  static std::vector<std::string> messageKeys() {
-    std::vector<std::string> keys;
-    for (const auto& e : vexhost::Session::instance().messages().log())
-      keys.push_back(e.kind == vexhost::MessageEntry::Kind::Clear ? "(clear)" : e.key);
-    return keys;
-  }
-  static bool shown(const std::string& key) {
-    std::vector<std::string> keys = messageKeys();
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-  }
   // The text of the last message shown under `key`; empty when none.
   static std::string messageText(const std::string& key) {
     std::wstring text;
@@ -147,27 +121,11 @@ class UiTest : public testing::Test {
     return nullptr;
   }
 
-  // A number or text of the user's options in the registry; -1000 or "(missing)" when absent.
-  static long registryNumber(const char* name) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kOptionsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-      return -1000;
-    DWORD value = 0, size = sizeof(value), kind = 0;
-    LONG status =
-        RegQueryValueExA(key, name, nullptr, &kind, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS && kind == REG_DWORD ? static_cast<LONG>(value) : -1000;
-  }
+  static long registryNumber(const char* name) { return vextest::userOptionNumber(name); }
+  // A text of the user's options; "(missing)" also when the options have no key yet.
   static std::string registryText(const char* name) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kOptionsKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-      return "(missing)";
-    char buffer[2048] = {};
-    DWORD size = sizeof(buffer) - 1, kind = 0;
-    LONG status =
-        RegQueryValueExA(key, name, nullptr, &kind, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS && kind == REG_SZ ? std::string(buffer) : "(missing)";
+    std::string text = vextest::userOptionText(name);
+    return text == "(no key)" ? "(missing)" : text;
   }
   // The whole registry file, to look for what must never be in it.
   static std::string registryFile() {
@@ -175,9 +133,6 @@ class UiTest : public testing::Test {
     return path ? vextest::readFile(path) : std::string();
   }
 
-  static constexpr const char* kOptionsKey = "Software\\Vextra\\PROEOptions";
-
-  fs::path work;
   fs::path text;
   ProEExportSettings* settings = nullptr;
 };
