@@ -8,4 +8,3 @@
 // Host command callbacks (arguments unused); each logs that it is not built and returns 0.
 int Batch_Publish(uiCmdCmdId command, uiCmdValue* value, void* data);
 int Drawing_conversion(uiCmdCmdId command, uiCmdValue* value, void* data);
-
