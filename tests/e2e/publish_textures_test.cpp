@@ -18,7 +18,6 @@
 #include <stb_image.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "HostRun.h"
+#include "vex_gltf_strict.h"
 #include "vex_process.h"
 #include "vex_test_support.h"
 
@@ -79,17 +79,6 @@ int entries(const std::string& log, const std::string& function) {
   return count;
 }
 
-bool acceptPng(tinygltf::Image* image, const int, std::string* err, std::string*, int, int,
-               const unsigned char* bytes, int size, void*) {
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) {
-    *err += "not a PNG";
-    return false;
-  }
-  image->as_is = true;
-  return true;
-}
-
 class TexturedCrate : public testing::Test {
  protected:
   void SetUp() override {
@@ -133,14 +122,9 @@ TEST_F(TexturedCrate, ImagesEnterOnceAndTexturedFacesCarryACoordinatePerCorner) 
 
   // Strict glTF, and no error or warning from the Khronos validator.
   const std::string bytes = vextest::readFile(file);
-  tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(acceptPng, nullptr);
   tinygltf::Model model;
   std::string err, warn;
-  ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn,
-                                          reinterpret_cast<const unsigned char*>(bytes.data()),
-                                          unsigned(bytes.size()), "", tinygltf::REQUIRE_ALL))
-      << err;
+  ASSERT_TRUE(vextest::loadStrictly(bytes, &model, &err, &warn)) << err;
   EXPECT_EQ(warn, "");
   EXPECT_EQ(model.images.size(), 2u);
   auto report = vextest::validateGltf(file, dir() / "report.json");

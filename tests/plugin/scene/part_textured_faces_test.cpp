@@ -10,14 +10,15 @@
 #include <vexcore/VXScene.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "FaceArrays.h"
 #include "ProEApp.h"
-#include "ProEExportSettings.h"
 #include "ProEObjectRegistry.h"
 #include "ProEPart.h"
 #include "TextureImages.h"
@@ -59,13 +60,55 @@ std::string block(const std::string& partAppearance, const std::vector<std::stri
 
 const std::string kPlain = R"({"color": [0.2, 0.4, 0.6]})";
 
+// 100 triangles on a strip of 102 host vertices: 300 vertices of their own, 400 list entries
+// (3, 3k+2, 3k+1, 3k), each corner with its host vertex (scaled), normal and (u, v).
+TEST(UnrolledTriangles, EachCornerGetsAVertexNormalAndCoordinatesOfItsOwn) {
+  const int kTriangles = 100, kVertices = kTriangles + 2;
+  std::vector<Pro3dPnt> vertices(kVertices);
+  std::vector<ProVector> normals(kVertices);
+  std::vector<std::array<int, 3>> facets(kTriangles);
+  std::vector<std::array<float, 2>> uv(kVertices);
+  for (int v = 0; v < kVertices; ++v) {
+    vertices[v][0] = v / 2;
+    vertices[v][1] = v % 2;
+    vertices[v][2] = 0.25 * v;
+    normals[v][0] = 0;
+    normals[v][1] = 0;
+    normals[v][2] = 1;
+    uv[v] = {float(v) / kVertices, float(v % 2)};
+  }
+  for (int k = 0; k < kTriangles; ++k) facets[k] = {k, k + 1, k + 2};
+  ProSurfaceTessellationData element{nullptr,         kVertices,
+                                     vertices.data(), normals.data(),
+                                     kTriangles,      reinterpret_cast<int(*)[3]>(facets.data())};
+  FaceArrays arrays;
+  ASSERT_TRUE(arrays.fillUnrolled(element, 0.5, reinterpret_cast<float(*)[2]>(uv.data())));
+  ASSERT_EQ(arrays.vertexCount(), 300);
+  ASSERT_EQ(arrays.listLength(), 400);
+  ASSERT_EQ(arrays.coordinates.size(), 600u);
+  for (int k = 0; k < kTriangles; ++k) {
+    EXPECT_EQ(arrays.list[4 * k], 3);
+    EXPECT_EQ(arrays.list[4 * k + 1], 3 * k + 2);
+    EXPECT_EQ(arrays.list[4 * k + 2], 3 * k + 1);
+    EXPECT_EQ(arrays.list[4 * k + 3], 3 * k);
+    for (int j = 0; j < 3; ++j) {
+      int corner = facets[k][j], at = 3 * k + j;
+      EXPECT_EQ(arrays.vertices[3 * at + 2], float(0.25 * corner * 0.5));
+      EXPECT_EQ(arrays.normals[3 * at + 2], 1.0f);
+      EXPECT_EQ(arrays.coordinates[2 * at], uv[corner][0]);
+      EXPECT_EQ(arrays.coordinates[2 * at + 1], uv[corner][1]);
+    }
+  }
+  // A corner past the host's vertices is no triangle of this surface.
+  facets[50][1] = kVertices;
+  EXPECT_FALSE(arrays.fillUnrolled(element, 0.5, nullptr));
+}
+
 class TexturedFaces : public modeltest::ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    ProEExportSettings::getInstance()->setQuality(25);
-    ProEExportSettings::getInstance()->setDocumentType(PRO_MDL_PART);
-    ProEExportSettings::getInstance()->setExportDatums(false, 2);
+    modeltest::setPartExport(25);
     dir_ = vextest::makeDir("model");
     fs::path stage = vextest::stageDir();
     ASSERT_TRUE(fs::exists(stage / "vexraster.exe")) << "vexraster.exe is not staged in " << stage;
