@@ -47,9 +47,10 @@ SceneTextures& texturesOf(const VXScene* scene) {
 // The base name, or the first of "<base>-2", "<base>-3" ... that neither another file nor the
 // scene has taken.
 std::string freshName(VXScene* scene, const SceneTextures& known, const std::string& base) {
-  std::string name = base.empty() ? "texture" : base;
+  const std::string stem = base.empty() ? "texture" : base;
+  std::string name = stem;
   for (int n = 2; known.names.count(name) || scene->isTextureDataPresent(name.c_str()); ++n)
-    name = (base.empty() ? "texture" : base) + "-" + std::to_string(n);
+    name = stem + "-" + std::to_string(n);
   return name;
 }
 
