@@ -2,6 +2,7 @@
 // reverse of the host's order), the host's texture coordinates of a surface, and the scene
 // part's appearance, holes and bodies.
 #include "ProEPartSceneCreator.h"
+#include "SceneGeometry.h"
 
 #include <ProConfigopt.h>
 #include <prodb.h>
@@ -45,11 +46,6 @@ bool passesTextureTest(const ProESurfaceProps& props, bool same) {
          isReadableFile(resolveTexturePath(props.textureName));
 }
 
-bool optionIsNo(const wchar_t* option) {
-  ProPath value = {};
-  ProConfigoptGet(option, value);
-  return ProEString(value).CompareNoCase("NO") == 0;
-}
 
 template <class T>
 void freeToolkitArray(T*& array) {
@@ -192,6 +188,12 @@ void ProEPartSceneCreator::tessellateSurface(ProEPart* part,
   freeToolkitArray(facets);
 }
 
+bool hostOptionIsNo(const wchar_t* option) {
+  ProPath value = {};
+  ProConfigoptGet(option, value);
+  return ProEString(value).CompareNoCase("NO") == 0;
+}
+
 bool ProEPartSceneCreator::populatePart(ProEPart* part, VXConfiguration* configuration,
                                         VXPart* scenePart) {
   logEntry("ProEPartSceneCreator::populatePart");
@@ -204,9 +206,9 @@ bool ProEPartSceneCreator::populatePart(ProEPart* part, VXConfiguration* configu
 
   ProESurfaceProps props;
   setDefaultProps(props);
-  if (!optionIsNo(L"COLOR")) {
+  if (!hostOptionIsNo(L"COLOR")) {
     part->getProps(props);
-    if (optionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
+    if (hostOptionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
   }
   bool attached = true;
   if (scenePart) {

@@ -340,7 +340,7 @@ TEST(SettingsLists, ClearHarnessOwnersKeepsTheSubAssemblyList) {
   settings.clearHarnessOwners();
   EXPECT_FALSE(settings.isHarnessOwner(4));
   EXPECT_EQ(settings.getHarnessAssemblyCount(), 0);
-  EXPECT_EQ(settings.getSubAssemblyHarnessOwners(), (std::list<int>{6, 7}));
+  EXPECT_EQ(settings.getSubAssemblyHarnessOwners(), (std::list<std::uintptr_t>{6, 7}));
 
   settings.setHarnessOwners(settings.getSubAssemblyHarnessOwners());
   EXPECT_TRUE(settings.isHarnessOwner(7));

@@ -104,8 +104,9 @@ int Session::eraseModel(Model* target, bool withUsed) {
   models_.erase(std::remove_if(models_.begin(), models_.end(),
                                [&](const auto& m) { return m.get() == target; }),
                 models_.end());
+  // Refused when something else uses it; a model shown in a window of its own stays.
   for (Model* u : used)
-    if (model(u->handle())) eraseModel(u, true);  // refused when something else uses it
+    if (model(u->handle()) && windowOf(u) == 0) eraseModel(u, true);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <ProView.h>
 #include <vexwin/paths.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -77,12 +78,19 @@ ProError load(const std::string& posix, ProMdlType type, ProMdl* out) {
   ModelReader reader = Session::modelReader(split.extension);
   if (!reader) return PRO_TK_INVALID_TYPE;
   std::string error;
+  std::vector<Model*> before = s.models();
   std::unique_ptr<Model> m = reader(posix, &error);
   if (!m) {
     std::cerr << "host: " << error << "\n";  // the reason a person needs; the caller sees a status
     return PRO_TK_INVALID_FILE;
   }
-  if (type != PRO_MDL_UNUSED && m->type != type) return PRO_TK_INVALID_TYPE;
+  if (type != PRO_MDL_UNUSED && m->type != type) {
+    // What the reader took into session for the model (an assembly's components) goes again.
+    std::vector<Model*> now = s.models();
+    for (auto it = now.rbegin(); it != now.rend(); ++it)
+      if (std::find(before.begin(), before.end(), *it) == before.end()) s.eraseModel(*it, false);
+    return PRO_TK_INVALID_TYPE;
+  }
   if (Model* existing = s.findModel(m->type, m->name)) {
     *out = existing->handle();
     return PRO_TK_NO_ERROR;

@@ -62,6 +62,10 @@ bool repExists(ProSolid solid, int id) {
 
 ProError activate(PartModel* p, int id) {
   if (p->geometry->activeRep == id) return PRO_TK_NO_ERROR;
+  if (p->type == PRO_MDL_ASSEMBLY) {  // an assembly's representations exclude components
+    p->geometry->activeRep = id;
+    return PRO_TK_NO_ERROR;
+  }
   LoadError error;
   std::unique_ptr<PartGeometry> next = buildRepresentation(*p->geometry, id, &error);
   if (!next) {
