@@ -29,7 +29,10 @@ std::string assemblySummary(const Model& model) {
   std::ostringstream out;
   out.precision(10);
   out << "assembly " << a->geometry->name << ": units " << a->geometry->lengthUnit.name << " "
-      << a->geometry->massUnit.name << (a->exploded ? ", exploded" : "") << "\n";
+      << a->geometry->massUnit.name << (a->exploded ? ", exploded" : "");
+  for (const SimpRep& r : a->geometry->simpreps)
+    if (r.id == a->geometry->activeRep) out << ", representation " << r.name;
+  out << "\n";
   tree(*a, 1, out);
   for (const HarnessModel* h : a->harnesses)
     out << "  harness " << narrow(h->name) << ": " << h->points.size() << " points\n";
