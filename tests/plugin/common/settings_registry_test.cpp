@@ -349,4 +349,15 @@ TEST(SettingsLists, ClearHarnessOwnersKeepsTheSubAssemblyList) {
   EXPECT_FALSE(settings.isHarnessOwner(7));
 }
 
+// Owners are host handles: two that differ only above the low 32 bits are two owners.
+TEST(SettingsLists, HarnessOwnersKeepWholeHandles) {
+  ProEExportSettings settings;
+  const std::uintptr_t low = 0x1000;
+  const std::uintptr_t high = (static_cast<std::uintptr_t>(1) << 40) | low;
+  settings.addHarnessOwner(low);
+  EXPECT_FALSE(settings.isHarnessOwner(high));
+  settings.addSubAssemblyHarnessOwner(high);
+  EXPECT_EQ(settings.getSubAssemblyHarnessOwners().front(), high);
+}
+
 }  // namespace
