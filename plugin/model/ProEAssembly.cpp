@@ -130,9 +130,14 @@ std::vector<ProEObject*> ProEAssembly::getChildren() const {
 
 ProEComponent* ProEAssembly::getChild(int id) const {
   logEntry("ProEAssembly::getChild");
+  auto it = childById_.find(id);
+  return it == childById_.end() ? nullptr : children_[it->second].first;
+}
+
+bool ProEAssembly::hasSubAssemblies() const {
   for (const auto& entry : children_)
-    if (entry.first->getKey().getItemId() == id) return entry.first;
-  return nullptr;
+    if (dynamic_cast<ProEAssembly*>(entry.first)) return true;
+  return false;
 }
 
 bool ProEAssembly::isDisplayed(const ProEComponent* child) const {
@@ -147,6 +152,7 @@ void ProEAssembly::addChild(ProEComponent* child,
   child->addTransform(placements);
   if (childIndex_.count(child)) return;
   childIndex_[child] = children_.size();
+  childById_.emplace(child->getKey().getItemId(), children_.size());
   children_.push_back({child, false});
 }
 
@@ -159,6 +165,7 @@ void ProEAssembly::setState(ProEComponent* child) {
     return;
   }
   childIndex_[child] = children_.size();
+  childById_.emplace(child->getKey().getItemId(), children_.size());
   children_.push_back({child, true});
 }
 
@@ -229,18 +236,15 @@ void ProEAssembly::unExplode() {
 }
 
 ProEString ProEAssembly::getGroupName(int featureId) const {
-  for (const ProEGroup* g : groups_)
-    if (g->contains(featureId)) return g->name;
-  return ProEString();
+  auto group = groupOfFeature_.find(featureId);
+  return group == groupOfFeature_.end() ? ProEString() : groups_[group->second]->name;
 }
 
 VXAssembly* ProEAssembly::getGroupAssembly(int featureId) const {
-  for (const ProEGroup* g : groups_)
-    if (g->contains(featureId)) {
-      auto it = groupAssemblies_.find(g->name);
-      return it == groupAssemblies_.end() ? nullptr : it->second;
-    }
-  return nullptr;
+  auto group = groupOfFeature_.find(featureId);
+  if (group == groupOfFeature_.end()) return nullptr;
+  auto it = groupAssemblies_.find(groups_[group->second]->name);
+  return it == groupAssemblies_.end() ? nullptr : it->second;
 }
 
 void ProEAssembly::setGroupAssembly(const ProEString& name, VXAssembly* assembly) {
@@ -266,6 +270,7 @@ ProError ProEAssembly::visitGroup(ProGroup* group, ProError, ProAppData data) {
     delete record;
     return PRO_TK_NO_ERROR;
   }
+  for (int id : record->featureIds) self->groupOfFeature_.emplace(id, self->groups_.size());
   self->groups_.push_back(record);
   return PRO_TK_NO_ERROR;
 }

@@ -43,6 +43,8 @@ class ProEAssembly : public ProEComponent {
 
   // The children in walk order.
   std::vector<ProEObject*> getChildren() const;
+  // True when a child is an assembly.
+  bool hasSubAssemblies() const;
   // The child with that component id; null when none.
   ProEComponent* getChild(int id) const;
   // The displayed flag of a child (false for one that is not a child).
@@ -94,7 +96,9 @@ class ProEAssembly : public ProEComponent {
 
   std::vector<std::pair<ProEComponent*, bool>> children_;  // walk order, displayed flag
   std::map<const ProEComponent*, size_t> childIndex_;
+  std::map<int, size_t> childById_;  // component id -> the first child of that id
   std::vector<ProEGroup*> groups_;
+  std::map<int, size_t> groupOfFeature_;  // feature id -> the first group holding it
   std::map<ProEString, VXAssembly*> groupAssemblies_;
   std::set<int> hiddenComponents_;
   ProEInplace inplace_;

@@ -1,8 +1,6 @@
 // ProEInplace: collecting an assembly level's own geometry and the ids it must not draw.
 #include "ProEInplace.h"
 
-#include <algorithm>
-
 #include "EntryLog.h"
 
 void ProEInplace::addCurve(ProCurve curve) {
@@ -27,13 +25,10 @@ void ProEInplace::addDatumSurface(ProSurface surface) {
 
 void ProEInplace::addInvisibleFeature(int id) {
   logEntry("ProEInplace::addInvisibleFeature");
-  if (std::find(invisibleFeatures_.begin(), invisibleFeatures_.end(), id) ==
-      invisibleFeatures_.end())
-    invisibleFeatures_.push_back(id);
+  invisibleFeatures_.insert(id);
 }
 
 bool ProEInplace::isFeatureVisible(int id) const {
   logEntry("ProEInplace::isFeatureVisible");
-  return std::find(invisibleFeatures_.begin(), invisibleFeatures_.end(), id) ==
-         invisibleFeatures_.end();
+  return invisibleFeatures_.count(id) == 0;
 }

@@ -9,6 +9,7 @@
 #include <ProSurface.h>
 #include <vexcore/Transform3d.h>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,7 @@ class ProEInplace {
   std::vector<ProSurface> surfaces_;
   std::vector<ProHarness> harnesses_;
   std::vector<ProSurface> datumSurfaces_;
-  std::vector<int> invisibleFeatures_;
+  std::set<int> invisibleFeatures_;
   bool hasContent_ = false;
   VXBody* body_ = nullptr;
   VXBody* datumBody_ = nullptr;

@@ -24,7 +24,7 @@ void shareHarnesses(ProEAssembly* level) {
     return;
   ProEArray<ProHarness> harnesses(raw);
   bool root = level->getKey().getItemId() == -1;
-  bool hasSubAssemblies = !level->getAllSubAssemblies().empty();
+  bool hasSubAssemblies = level->hasSubAssemblies();
   for (int i = 0, n = harnesses.size(); i < n; ++i) {
     ProHarness harness = harnesses[i];
     ProCablelocation* rawLocations = nullptr;

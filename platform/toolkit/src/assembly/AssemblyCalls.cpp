@@ -16,8 +16,6 @@
 
 using namespace vexhost;
 
-extern "C" ProError ProMdlRetrieve(const wchar_t* name, ProMdlType type, ProMdl* model);
-
 namespace {
 
 std::set<ProSimprepdata*>& liveSimprepdata() {
@@ -124,8 +122,7 @@ ProError ProAsmcomppathTrfGet(ProAsmcomppath* path, ProBoolean bottom_up, ProMat
   if (!path || !transformation || !Session::instance().model(static_cast<ProMdl>(path->owner)) ||
       path->table_num < 0 || path->table_num > PRO_MAX_ASSEM_LEVEL)
     return PRO_TK_BAD_INPUTS;
-  Matrix4 m{};
-  for (int i = 0; i < 4; ++i) m[i][i] = 1;
+  Matrix4 m = identityMatrix();
   if (path->table_num > 0) {
     AssemblyModel* root = assemblyOf(static_cast<ProMdl>(path->owner));
     if (!root || !pathPlacement(root, path->comp_id_table, path->table_num, &m))
@@ -266,20 +263,10 @@ ProError ProAssemblySimprepRetrieve(const wchar_t* assembly_name, const wchar_t*
                                     ProSimprepdata*, ProAssembly* assembly) {
   VEX_HOST_CALL();
   if (!assembly_name || !assembly_name[0] || !assembly) return PRO_TK_BAD_INPUTS;
-  // A path names the assembly in session by its model name, whatever its folder and version.
-  std::string file = narrow(assembly_name);
-  size_t cut = file.find_last_of("\\/:");
-  ModelFileName split = splitModelFileName(cut == std::string::npos ? file : file.substr(cut + 1));
-  std::string name = lowerCase(split.extension) == "asm" ? split.name : file;
-  Model* m = Session::instance().findModel(PRO_MDL_ASSEMBLY, widen(name));
-  if (!m) {
-    ProMdl loaded = nullptr;
-    bool path = cut != std::string::npos;
-    ProError status = path ? ProMdlLoad(assembly_name, PRO_MDL_ASSEMBLY, PRO_B_FALSE, &loaded)
-                           : ProMdlRetrieve(assembly_name, PRO_MDL_ASSEMBLY, &loaded);
-    if (status != PRO_TK_NO_ERROR) return status;
-    m = Session::instance().model(loaded);
-  }
+  Model* m = nullptr;
+  if (ProError status = solidInSessionOrLoaded(assembly_name, PRO_MDL_ASSEMBLY, &m);
+      status != PRO_TK_NO_ERROR)
+    return status;
   auto* a = dynamic_cast<AssemblyModel*>(m);
   if (!a) return PRO_TK_BAD_INPUTS;
   int id = -1;

@@ -325,8 +325,7 @@ class StepBuilder {
 
   void addSolids(AssemblyModel& a, const ShapeFile::Product& p) {
     int k = 0;
-    Matrix4 unit{};
-    for (int i = 0; i < 4; ++i) unit[i][i] = 1;
+    Matrix4 unit = identityMatrix();
     for (TopExp_Explorer ex(p.shape, TopAbs_SOLID); ex.More(); ex.Next()) {
       std::string name = (p.name.empty() ? a.geometry->name : p.name) + "_" + std::to_string(++k);
       Component c;
@@ -367,13 +366,8 @@ class StepBuilder {
     Component c;
     c.model = model(in.product);
     c.placement = in.placement;
-    if (parent) {  // placed inside a top product that is not a model of its own
-      Matrix4 m{};
-      for (int r = 0; r < 4; ++r)
-        for (int col = 0; col < 4; ++col)
-          for (int k = 0; k < 4; ++k) m[r][col] += in.placement[r][k] * (*parent)[k][col];
-      c.placement = m;
-    }
+    // Placed inside a top product that is not a model of its own.
+    if (parent) c.placement = then(in.placement, *parent);
     if (in.colour) {
       c.appearance = Appearance{};
       c.appearance->color = *in.colour;

@@ -8,27 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "Measure.h"
 #include "host/Session.h"
 
 namespace vexhost {
 namespace {
-
-Matrix4 identity() {
-  Matrix4 m{};
-  for (int i = 0; i < 4; ++i) m[i][i] = 1;
-  return m;
-}
-
-// Row-vector convention: p' = p * m; a * b applies a first.
-Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
-  Matrix4 m{};
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      for (int k = 0; k < 4; ++k) m[r][c] += a[r][k] * b[k][c];
-  return m;
-}
 
 double lengthSi(const Model* m) {
   auto* p = dynamic_cast<const PartModel*>(m);
@@ -56,6 +42,20 @@ Vec3 place(const Matrix4& m, const Vec3& p) {
 
 }  // namespace
 
+Matrix4 identityMatrix() {
+  Matrix4 m{};
+  for (int i = 0; i < 4; ++i) m[i][i] = 1;
+  return m;
+}
+
+Matrix4 then(const Matrix4& a, const Matrix4& b) {
+  Matrix4 m{};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      for (int k = 0; k < 4; ++k) m[r][c] += a[r][k] * b[k][c];
+  return m;
+}
+
 AssemblyModel::AssemblyModel(std::unique_ptr<PartGeometry> own) : PartModel(std::move(own)) {
   type = PRO_MDL_ASSEMBLY;
 }
@@ -72,8 +72,9 @@ void AssemblyModel::indexComponents() {
 
 std::vector<Model*> AssemblyModel::uses() const {
   std::vector<Model*> out;
+  std::set<Model*> seen;
   for (const Component& c : components)
-    if (std::find(out.begin(), out.end(), c.model) == out.end()) out.push_back(c.model);
+    if (seen.insert(c.model).second) out.push_back(c.model);
   for (HarnessModel* h : harnesses) out.push_back(h);
   return out;
 }
@@ -93,7 +94,7 @@ AssemblyModel* assemblyOf(ProMdl model) {
 
 bool pathPlacement(AssemblyModel* root, const int* ids, int count, Matrix4* out) {
   bool exploded = root->exploded;
-  Matrix4 chain = identity();  // leaf to root, origins in metres
+  Matrix4 chain = identityMatrix();  // leaf to root, origins in metres
   std::vector<Matrix4> levels;
   AssemblyModel* level = root;
   for (int i = 0; i < count; ++i) {
@@ -102,7 +103,7 @@ bool pathPlacement(AssemblyModel* root, const int* ids, int count, Matrix4* out)
     levels.push_back(metrePlacement(*level, *c, exploded));
     level = dynamic_cast<AssemblyModel*>(c->model);
   }
-  for (auto it = levels.rbegin(); it != levels.rend(); ++it) chain = multiply(chain, *it);
+  for (auto it = levels.rbegin(); it != levels.rend(); ++it) chain = then(chain, *it);
   double si = root->geometry->lengthUnit.siFactor;
   for (int k = 0; k < 3; ++k) chain[3][k] /= si;
   *out = chain;

@@ -17,6 +17,10 @@ namespace vexhost {
 
 using Matrix4 = std::array<std::array<double, 4>, 4>;  // rows 0-2 axes, row 3 origin
 
+Matrix4 identityMatrix();
+// a then b: p * a * b (row vectors).
+Matrix4 then(const Matrix4& a, const Matrix4& b);
+
 struct Component {
   int id = 0;
   Model* model = nullptr;

@@ -62,9 +62,14 @@ Item* PartGeometry::item(int id) const {
 }
 
 Feature* PartGeometry::feature(int id) const {
-  for (const auto& f : features)
-    if (f->id == id) return f.get();
-  return nullptr;
+  // Features are only ever appended: the index follows them when they grew.
+  if (indexedFeatures_ != features.size()) {
+    for (size_t i = indexedFeatures_; i < features.size(); ++i)
+      featureIndex_.emplace(features[i]->id, features[i].get());
+    indexedFeatures_ = features.size();
+  }
+  auto it = featureIndex_.find(id);
+  return it == featureIndex_.end() ? nullptr : it->second;
 }
 
 std::vector<SurfaceItem*> PartGeometry::solidSurfaces() const {

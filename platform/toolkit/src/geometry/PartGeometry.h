@@ -250,6 +250,8 @@ class PartGeometry {
   std::map<int, Item*> byId_;
   TopTools_DataMapOfShapeInteger faceIds_, edgeIds_;
   std::map<int, std::vector<SurfaceItem*>> groups_;
+  mutable std::map<int, Feature*> featureIndex_;  // the first feature of each id
+  mutable size_t indexedFeatures_ = 0;
 };
 
 // Exact data of a B-rep edge (line, arc, ellipse, else a B-spline).

@@ -48,6 +48,7 @@ void Session::reset() {
   currentWindow_ = 0;
   nextWindowId_ = 1;
   models_.clear();
+  byHandle_.clear();
   nextModelId_ = 1;
   modeOverride_.reset();
   workingDirectory_ = processDirectory();
@@ -63,14 +64,14 @@ void Session::reset() {
 ProMdl Session::addModel(std::unique_ptr<Model> model) {
   model->id = nextModelId_++;
   models_.push_back(std::move(model));
+  byHandle_[models_.back()->handle()] = models_.back().get();
   return models_.back()->handle();
 }
 
 Model* Session::model(ProMdl handle) const {
   if (!handle) return nullptr;
-  for (const auto& m : models_)
-    if (m->handle() == handle) return m.get();
-  return nullptr;
+  auto it = byHandle_.find(handle);
+  return it == byHandle_.end() ? nullptr : it->second;
 }
 
 Model* Session::findModel(ProMdlType type, const std::wstring& name) const {
@@ -101,6 +102,7 @@ int Session::eraseModel(Model* target, bool withUsed) {
       ++it;
     }
   }
+  byHandle_.erase(target->handle());
   models_.erase(std::remove_if(models_.begin(), models_.end(),
                                [&](const auto& m) { return m.get() == target; }),
                 models_.end());

@@ -29,21 +29,6 @@ std::array<std::uint8_t, 3> toBytes(const std::array<double, 3>& c) {
   return out;
 }
 
-Matrix4 unitMatrix() {
-  Matrix4 m{};
-  for (int i = 0; i < 4; ++i) m[i][i] = 1;
-  return m;
-}
-
-// a then b (row vectors).
-Matrix4 then(const Matrix4& a, const Matrix4& b) {
-  Matrix4 m{};
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c)
-      for (int k = 0; k < 4; ++k) m[r][c] += a[r][k] * b[k][c];
-  return m;
-}
-
 // The part's triangles placed by `place` (its model units into the shown model's), seen through
 // `view`; false when it cannot be meshed.
 bool viewTriangles(PartModel& part, const Matrix4& place, const Matrix4& view,
@@ -137,8 +122,8 @@ ProError ProRasterFileWrite(int window_id, ProRasterDepth depth, double width, d
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) view[r][c] = part->geometry->viewMatrix[r][c];
     auto* assembly = dynamic_cast<AssemblyModel*>(part);
-    bool drawn = assembly ? assemblyTriangles(*assembly, unitMatrix(), view, &triangles)
-                          : viewTriangles(*part, unitMatrix(), view, &triangles);
+    bool drawn = assembly ? assemblyTriangles(*assembly, identityMatrix(), view, &triangles)
+                          : viewTriangles(*part, identityMatrix(), view, &triangles);
     if (!drawn) return PRO_TK_GENERAL_ERROR;
   }
   std::array<double, 3> background = hostColor(3).rgb;
