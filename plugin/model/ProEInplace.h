@@ -49,7 +49,7 @@ class ProEInplace {
   const std::vector<ProEHoleProps>& getHoles() const { return holes_; }
 
  private:
-  void populateSurfaces(ProEAssembly* assembly);
+  void populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool textures);
   void populateCurves(ProEAssembly* assembly);
   void populateHarness(ProEAssembly* assembly);
   void populateDatumSurfaces(ProEAssembly* assembly, const Transform3d& placement);

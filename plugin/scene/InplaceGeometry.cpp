@@ -1,5 +1,6 @@
-// ProEInplace's writing half: an assembly level's in-place body (faces of its surfaces and
-// harnesses, edges of its curves), its datum body (datum rectangles) and its hole records.
+// ProEInplace's writing half: an assembly level's in-place body (faces of its surfaces, textured
+// when the host option asks for it, and of its harnesses, edges of its curves), its datum body
+// (datum rectangles) and its hole records.
 #include <ProArray.h>
 #include <ProConfigopt.h>
 #include <prodb.h>
@@ -27,6 +28,8 @@
 #include "ProESurface.h"
 #include "ProEUnit.h"
 #include "SceneGeometry.h"
+#include "TextureImages.h"
+#include "Textures.h"
 
 namespace {
 
@@ -56,6 +59,13 @@ struct FaceArrays {
   void triangle(int a, int b, int c) { list.insert(list.end(), {3, c, b, a}); }
 };
 
+// The host option "texture" is "yes" in any letter case.
+bool textureOptionOn() {
+  ProPath value = {};
+  ProConfigoptGet(L"texture", value);
+  return ProEString(value).CompareNoCase("yes") == 0;
+}
+
 }  // namespace
 
 void ProEInplace::populate(VXScene* scene, ProEAssembly* assembly, Transform3d placement) {
@@ -75,7 +85,7 @@ void ProEInplace::populate(VXScene* scene, ProEAssembly* assembly, Transform3d p
       return;
     }
   }
-  if (body_ && !surfaces_.empty()) populateSurfaces(assembly);
+  if (body_ && !surfaces_.empty()) populateSurfaces(scene, assembly, textureOptionOn());
   if (body_ && !curves_.empty()) populateCurves(assembly);
   if (body_ && !harnesses_.empty()) populateHarness(assembly);
   if (datumBody_ && datums) populateDatumSurfaces(assembly, placement);
@@ -91,7 +101,7 @@ void ProEInplace::getSurfaceColor(ProEAssembly* assembly, ProESurfaceProps& prop
   if (hostOptionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
 }
 
-void ProEInplace::populateSurfaces(ProEAssembly* assembly) {
+void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool textures) {
   ProEColorMap colours;
   std::map<int, VXFace*> faces;
   double s = metresOf(assembly);
@@ -104,32 +114,52 @@ void ProEInplace::populateSurfaces(ProEAssembly* assembly) {
     ProESurfaceProps props;
     getSurfaceColor(assembly, props, surface);
     int colour = colours.add(props);
+    ProSurfaceTextureRecord record{props.texturePlacementKind, {}};
+    for (int k = 0; k < 12; ++k) record.placement[k] = props.texturePlacement[k];
     int n = 0, m = 0;
     Pro3dPnt* vertices = nullptr;
     ProVector* normals = nullptr;
     float(*uv)[2] = nullptr;
     int(*facets)[3] = nullptr;
-    if (prodb_surface_tessellation(assembly->getModel(), id, 0.0, 0.0, nullptr, &n, &vertices,
+    if (prodb_surface_tessellation(assembly->getModel(), id, 0.0, 0.0, &record, &n, &vertices,
                                    &normals, &uv, &m, &facets) != 0)
       continue;
     FaceArrays arrays;
     for (int i = 0; i < n; ++i) arrays.add(vertices[i], normals[i], s);
     for (int k = 0; k < m; ++k) arrays.triangle(facets[k][0], facets[k][1], facets[k][2]);
+    // A texture needs one (u, v) pair per vertex; without them the surface is untextured.
+    std::vector<float> coordinates;
+    ProEString name;
+    int uvCount = 0;
+    if (textures && hasTextureFile(props) && uv && ProArraySizeGet(uv, &uvCount) == PRO_TK_NO_ERROR &&
+        uvCount == n) {
+      name = getTextureBaseName(props.textureName);
+      if (importTextureImage(scene, ProEString(props.textureName), name))
+        for (int i = 0; i < n; ++i) coordinates.insert(coordinates.end(), {uv[i][0], uv[i][1]});
+    }
     freeHostArray(vertices);
     freeHostArray(normals);
     freeHostArray(uv);
     freeHostArray(facets);
     hasGeometry_ = true;
+    bool textured = !coordinates.empty();
+    Transform3d transform;
+    if (textured) getTextureTransform(props, transform);
     VXFace*& face = faces[colour];
+    bool made = false;
     if (!face) {
       if (body_->createFace(&face, nullptr, false) != VX_SUCCESS || !face) {
         face = nullptr;
         continue;
       }
-      face->setAppearance(getFloatAppearance(props));
+      made = true;
     }
     face->setFacets(n, arrays.vertices.data(), arrays.normals.data(),
                     static_cast<int>(arrays.list.size()), arrays.list.data(), 0);
+    if (textured)
+      textured = face->setTextureParams(name.GetString(), 1.0, n, coordinates.data(), transform) ==
+                 VX_SUCCESS;
+    if (made && !textured) face->setAppearance(getFloatAppearance(props));
   }
 }
 

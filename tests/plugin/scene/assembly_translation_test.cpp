@@ -5,11 +5,13 @@
 #include <ProAssembly.h>
 #include <gtest/gtest.h>
 #include <vexcore/VXScene.h>
+#include <vexwin/processes.h>
 
 #include <filesystem>
 #include <string>
 
 #include "ProEApp.h"
+#include "host/Session.h"
 #include "ProEAssembly.h"
 #include "ProEBodyHolder.h"
 #include "ProEDocument.h"
@@ -183,6 +185,37 @@ TEST_F(AssemblyTranslation, InPlaceSurfaceWithoutAnIdIsLeftOut) {
   Scene without = publish(model);
   for (const auto& body : without.bodies)
     if (body.name == "inPlace") EXPECT_TRUE(body.faces.empty());
+}
+
+// With the host option "texture" on, an in-place surface with an image texture shows it; two
+// surfaces of one image take it into the scene once, converted once.
+TEST_F(AssemblyTranslation, InPlaceSurfacesShowTheirTextureImage) {
+  modeltest::writeTgaRow(dir_ / "wood.tga", std::string("\x10\x20\x30\x40\x50\x60", 6));
+  std::string image = "Z:" + (dir_ / "wood.tga").string();
+  write("root.asm", R"({"type": "assembly", "components": [{"id": 1, "file": "block.prt"}],
+    "appearances": {"wood": {"color": [1, 1, 1], "texture": {"name": ")" + image + R"("}}},
+    "features": [
+      {"id": 2, "type": "quilt", "appearance": "wood", "plane": {"origin": [0, 0, 30],
+       "normal": [0, 0, 1], "x_direction": [1, 0, 0], "width": 10, "height": 10}},
+      {"id": 3, "type": "quilt", "appearance": "wood", "plane": {"origin": [0, 0, 40],
+       "normal": [0, 0, 1], "x_direction": [1, 0, 0], "width": 10, "height": 10}}]})");
+  auto stage = vextest::stageDir();
+  vexhost::Session::instance().setPlugin((stage / "vexcad.dll").string(), (stage / "text").string());
+  vexhost::Session::instance().setOption(L"texture", L"YES");
+  size_t spawned = vexwin::spawnedProcesses().size();
+  Scene s = publish(load(dir_ / "root.asm"));
+  int textured = 0;
+  for (const auto& body : s.bodies)
+    if (body.name == "inPlace")
+      for (const auto& face : body.faces) {
+        EXPECT_EQ(face.textureName, "wood");
+        EXPECT_EQ(face.uv.size(), face.positions.size() / 3 * 2);
+        ++textured;
+      }
+  EXPECT_EQ(textured, 2);  // a textured surface keeps a face of its own
+  ASSERT_EQ(s.textures.size(), 1u);
+  EXPECT_EQ(s.textures[0].name, "wood");
+  EXPECT_EQ(vexwin::spawnedProcesses().size(), spawned + 1);  // one conversion
 }
 
 }  // namespace
