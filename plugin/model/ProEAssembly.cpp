@@ -103,7 +103,9 @@ ProEAssembly::~ProEAssembly() {
 
 bool ProEAssembly::seed() {
   logEntry("ProEAssembly::seed");
-  if (!children_.empty()) return false;
+  // Once, also for an assembly that has no children to show for it.
+  if (seeded_ || !children_.empty()) return false;
+  seeded_ = true;
   ExplodedStateKept kept(this);
   ProAssemblyUnexplode(static_cast<ProAssembly>(getModel()));
   ProSolidDisplay(static_cast<ProSolid>(getModel()));

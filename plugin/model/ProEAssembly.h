@@ -102,6 +102,7 @@ class ProEAssembly : public ProEComponent {
   std::map<ProEString, VXAssembly*> groupAssemblies_;
   std::set<int> hiddenComponents_;
   ProEInplace inplace_;
+  bool seeded_ = false;
 };
 
 // Unique scene names of the components of one assembly level: a model name that occurs more

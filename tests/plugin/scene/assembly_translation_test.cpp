@@ -170,6 +170,33 @@ TEST_F(AssemblyTranslation, DatumRectangleNormalsTurnWithTheirLevel) {
   EXPECT_EQ(datumFaces, 1);
 }
 
+// An assembly is walked once, also when it has no component: its in-place geometry is not
+// collected twice.
+TEST_F(AssemblyTranslation, WalkRunsOnceWithoutComponents) {
+  write("root.asm", R"({"type": "assembly", "components": [],
+    "features": [{"id": 2, "type": "quilt", "plane": {"origin": [0, 0, 30], "normal": [0, 0, 1],
+                  "x_direction": [1, 0, 0], "width": 10, "height": 10}}]})");
+  ProMdl model = load(dir_ / "root.asm");
+  auto* assembly = ProEObject::getObject<ProEAssembly>(ProEObjectKey(model));
+  ASSERT_NE(assembly, nullptr);
+  EXPECT_TRUE(assembly->seed());
+  EXPECT_FALSE(assembly->seed());
+  VXScene* scene = nullptr;
+  ASSERT_EQ(VXScene::createScene(SceneParam("t", "1", "b"), &scene), 1);
+  assembly->populateScene(scene);
+  fs::path file = dir_ / "walked.vASM";
+  EXPECT_EQ(scene->serialize(file.c_str(), ExportParams()), 1);
+  VXScene::destroyScene(scene);
+  ProEObjectRegistry::getInstance().deleteObjects();
+  Scene s;
+  std::string error;
+  ASSERT_TRUE(vexcore::file::readViewerFile(file.string(), "", &s, &error)) << error;
+  size_t faces = 0;
+  for (const auto& body : s.bodies)
+    if (body.name == "inPlace") faces += body.faces.size();
+  EXPECT_EQ(faces, 1u);
+}
+
 // An in-place surface whose id the host does not give is not drawn.
 TEST_F(AssemblyTranslation, InPlaceSurfaceWithoutAnIdIsLeftOut) {
   write("root.asm", R"({"type": "assembly", "components": [{"id": 1, "file": "block.prt"}],
