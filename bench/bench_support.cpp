@@ -40,7 +40,7 @@ double seconds(Clock::time_point since) {
 // The part occurrences of an assembly, depth first in component order.
 void partOccurrences(const vexhost::AssemblyModel& assembly,
                      std::vector<vexhost::PartModel*>* out) {
-  for (const vexhost::Component& c : assembly.components) {
+  for (const vexhost::AssemblyComponent& c : assembly.components) {
     if (c.feature && c.feature->status != vexhost::kFeatureActive) continue;
     if (auto* sub = dynamic_cast<vexhost::AssemblyModel*>(c.model))
       partOccurrences(*sub, out);

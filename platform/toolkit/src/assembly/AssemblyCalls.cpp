@@ -23,7 +23,7 @@ std::set<ProSimprepdata*>& liveSimprepdata() {
   return *live;
 }
 
-const Component* componentOf(const ProAsmcomp* c, AssemblyModel** owner = nullptr) {
+const AssemblyComponent* componentOf(const ProAsmcomp* c, AssemblyModel** owner = nullptr) {
   if (!c || c->type != PRO_FEATURE) return nullptr;
   AssemblyModel* a = assemblyOf(c->owner);
   if (!a) return nullptr;
@@ -31,27 +31,17 @@ const Component* componentOf(const ProAsmcomp* c, AssemblyModel** owner = nullpt
   return a->component(c->id);
 }
 
-// The group names of the solid's features, in the order first met.
-std::vector<std::string> groupNames(const PartModel& p) {
-  std::vector<std::string> names;
-  for (const auto& f : p.geometry->features)
-    if (!f->group.empty() && std::find(names.begin(), names.end(), f->group) == names.end())
-      names.push_back(f->group);
-  return names;
-}
-
-const std::string* groupOf(const ProGroup* g, PartModel** owner = nullptr) {
-  static thread_local std::vector<std::string> names;
+const PartGeometry::Group* groupOf(const ProGroup* g, PartModel** owner = nullptr) {
   if (!g) return nullptr;
   PartModel* p = partOf(g->owner);
   if (!p) return nullptr;
-  names = groupNames(*p);
-  if (g->id < 1 || g->id > int(names.size())) return nullptr;
+  const auto& groups = p->geometry->groups();
+  if (g->id < 1 || g->id > int(groups.size())) return nullptr;
   if (owner) *owner = p;
-  return &names[g->id - 1];
+  return &groups[g->id - 1];
 }
 
-bool displayed(const AssemblyModel& a, const Component& c) {
+bool displayed(const AssemblyModel& a, const AssemblyComponent& c) {
   return (!c.feature || c.feature->status == kFeatureActive) && a.included(c.id);
 }
 
@@ -59,8 +49,8 @@ ProError visitDisplayed(AssemblyModel* root, AssemblyModel* level, std::vector<i
                         ProDispCompVisitAction action, ProDispCompFilterAction filter,
                         ProAppData data, bool* visited) {
   // A copy: the action may change the model's state while the visit runs.
-  std::vector<Component> list = level->components;
-  for (const Component& c : list) {
+  std::vector<AssemblyComponent> list = level->components;
+  for (const AssemblyComponent& c : list) {
     if (!Session::instance().model(root->handle()) || !level->component(c.id)) continue;
     if (!displayed(*level, c) || ids.size() + 1 >= PRO_MAX_ASSEM_LEVEL) continue;
     ids.push_back(c.id);
@@ -97,7 +87,7 @@ extern "C" {
 
 ProError ProAsmcompMdlGet(ProAsmcomp* component, ProMdl* model) {
   VEX_HOST_CALL();
-  const Component* c = componentOf(component);
+  const AssemblyComponent* c = componentOf(component);
   if (!c || !model) return PRO_TK_BAD_INPUTS;
   if (!Session::instance().model(c->model->handle())) return PRO_TK_E_NOT_FOUND;
   *model = c->model->handle();
@@ -185,7 +175,7 @@ ProError ProSolidGroupVisit(ProSolid solid, ProGroupVisitAction action, ProGroup
   PartModel* p = partOf(solid);
   if (!p || !action) return PRO_TK_BAD_INPUTS;
   std::vector<ProGroup> list;
-  int n = int(groupNames(*p).size());
+  int n = int(p->geometry->groups().size());
   for (int i = 1; i <= n; ++i) list.push_back(ProGroup{solid, i});
   return runToolkitVisit(
       list, [](const ProGroup& g) { return groupOf(&g) != nullptr; }, filter, action, data);
@@ -193,9 +183,9 @@ ProError ProSolidGroupVisit(ProSolid solid, ProGroupVisitAction action, ProGroup
 
 ProError ProUdfNameGet(ProGroup* group, ProName name, ProName instance_name) {
   VEX_HOST_CALL();
-  const std::string* g = groupOf(group);
+  const PartGeometry::Group* g = groupOf(group);
   if (!g || !name) return PRO_TK_BAD_INPUTS;
-  copyToBuffer(widen(*g), name, PRO_NAME_SIZE);
+  copyToBuffer(widen(g->first), name, PRO_NAME_SIZE);
   if (instance_name) instance_name[0] = L'\0';
   return PRO_TK_NO_ERROR;
 }
@@ -204,11 +194,10 @@ ProError ProGroupFeatureVisit(ProGroup* group, ProFeatureVisitAction action,
                               ProFeatureFilterAction filter, ProAppData data) {
   VEX_HOST_CALL();
   PartModel* p = nullptr;
-  const std::string* g = groupOf(group, &p);
+  const PartGeometry::Group* g = groupOf(group, &p);
   if (!g || !action) return PRO_TK_BAD_INPUTS;
   std::vector<ProFeature> list;
-  for (const auto& f : p->geometry->features)
-    if (f->group == *g) list.push_back(ProFeature{PRO_FEATURE, f->id, p->handle()});
+  for (int id : g->second) list.push_back(ProFeature{PRO_FEATURE, id, p->handle()});
   return runToolkitVisit(
       list,
       [](const ProFeature& f) {

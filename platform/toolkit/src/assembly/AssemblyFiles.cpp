@@ -147,7 +147,7 @@ std::unique_ptr<AssemblyModel> readAssemblyJson(const json& root, const std::str
   if (!cs.is_array()) fail(Ptr("/components"), "a list of components is needed here");
 
   struct Read {
-    Component c;
+    AssemblyComponent c;
     int number, status;
     bool visible;
     std::string name, group;
@@ -328,7 +328,7 @@ class StepBuilder {
     Matrix4 unit = identityMatrix();
     for (TopExp_Explorer ex(p.shape, TopAbs_SOLID); ex.More(); ex.Next()) {
       std::string name = (p.name.empty() ? a.geometry->name : p.name) + "_" + std::to_string(++k);
-      Component c;
+      AssemblyComponent c;
       c.model = partOfShape(name, ex.Current(), p);
       c.placement = unit;
       addComponent(a, c, name);
@@ -363,7 +363,7 @@ class StepBuilder {
   }
 
   void add(AssemblyModel& a, const ShapeFile::Instance& in, const Matrix4* parent) {
-    Component c;
+    AssemblyComponent c;
     c.model = model(in.product);
     c.placement = in.placement;
     // Placed inside a top product that is not a model of its own.
@@ -375,7 +375,7 @@ class StepBuilder {
     addComponent(a, c, in.name);
   }
 
-  void addComponent(AssemblyModel& a, Component c, const std::string& name) {
+  void addComponent(AssemblyModel& a, AssemblyComponent c, const std::string& name) {
     c.id = int(a.components.size()) + 1;
     c.feature = addComponentFeature(a, c.id, c.id, name, kFeatureActive, true, "");
     a.components.push_back(c);
@@ -383,7 +383,7 @@ class StepBuilder {
 
   void finish(AssemblyModel& a) {
     a.indexComponents();
-    for (const Component& c : a.components) a.depth = std::max(a.depth, 1 + depthOf(c.model));
+    for (const AssemblyComponent& c : a.components) a.depth = std::max(a.depth, 1 + depthOf(c.model));
     if (a.depth > kMaxDepth)
       throw FileFault{"", "components nested deeper than " + std::to_string(kMaxDepth) +
                               " levels, more than a component path holds"};

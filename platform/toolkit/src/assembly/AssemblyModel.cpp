@@ -27,7 +27,7 @@ double massSi(const Model* m) {
 }
 
 // The component's placement with its origin in metres.
-Matrix4 metrePlacement(const AssemblyModel& parent, const Component& c, bool exploded) {
+Matrix4 metrePlacement(const AssemblyModel& parent, const AssemblyComponent& c, bool exploded) {
   Matrix4 m = c.placement;
   double si = parent.geometry->lengthUnit.siFactor;
   for (int k = 0; k < 3; ++k) m[3][k] = (m[3][k] + (exploded ? c.explode[k] : 0)) * si;
@@ -60,7 +60,7 @@ AssemblyModel::AssemblyModel(std::unique_ptr<PartGeometry> own) : PartModel(std:
   type = PRO_MDL_ASSEMBLY;
 }
 
-const Component* AssemblyModel::component(int id) const {
+const AssemblyComponent* AssemblyModel::component(int id) const {
   auto it = index_.find(id);
   return it == index_.end() ? nullptr : &components[it->second];
 }
@@ -73,7 +73,7 @@ void AssemblyModel::indexComponents() {
 std::vector<Model*> AssemblyModel::uses() const {
   std::vector<Model*> out;
   std::set<Model*> seen;
-  for (const Component& c : components)
+  for (const AssemblyComponent& c : components)
     if (seen.insert(c.model).second) out.push_back(c.model);
   for (HarnessModel* h : harnesses) out.push_back(h);
   return out;
@@ -98,7 +98,7 @@ bool pathPlacement(AssemblyModel* root, const int* ids, int count, Matrix4* out)
   std::vector<Matrix4> levels;
   AssemblyModel* level = root;
   for (int i = 0; i < count; ++i) {
-    const Component* c = level ? level->component(ids[i]) : nullptr;
+    const AssemblyComponent* c = level ? level->component(ids[i]) : nullptr;
     if (!c) return false;
     levels.push_back(metrePlacement(*level, *c, exploded));
     level = dynamic_cast<AssemblyModel*>(c->model);
@@ -115,7 +115,7 @@ MassProps assemblyMass(const AssemblyModel& a) {
   double si = a.geometry->lengthUnit.siFactor, msi = a.geometry->massUnit.siFactor;
   double origin[3][3] = {};  // inertia tensor about the assembly's origin
   Vec3 moment{};
-  for (const Component& c : a.components) {
+  for (const AssemblyComponent& c : a.components) {
     if ((c.feature && c.feature->status != kFeatureActive) || !a.included(c.id)) continue;
     MassProps m;
     if (auto* sub = dynamic_cast<const AssemblyModel*>(c.model))
@@ -181,7 +181,7 @@ bool assemblyOutline(const AssemblyModel& a, Vec3* lo, Vec3* hi) {
     grow(oh);
   }
   double si = a.geometry->lengthUnit.siFactor;
-  for (const Component& c : a.components) {
+  for (const AssemblyComponent& c : a.components) {
     if ((c.feature && c.feature->status != kFeatureActive) || !a.included(c.id)) continue;
     Vec3 cl, ch;
     bool found = false;

@@ -21,7 +21,7 @@ Matrix4 identityMatrix();
 // a then b: p * a * b (row vectors).
 Matrix4 then(const Matrix4& a, const Matrix4& b);
 
-struct Component {
+struct AssemblyComponent {
   int id = 0;
   Model* model = nullptr;
   Feature* feature = nullptr;  // its feature in the assembly (status, number, name, group)
@@ -42,12 +42,12 @@ struct HarnessModel : PartModel {
 struct AssemblyModel : PartModel {
   explicit AssemblyModel(std::unique_ptr<PartGeometry> own);
 
-  std::vector<Component> components;  // in file order; each also a feature "component"
+  std::vector<AssemblyComponent> components;  // in file order; each also a feature "component"
   std::vector<HarnessModel*> harnesses;  // models in session
   bool exploded = false;
   int depth = 1;  // levels of components below and including this one
 
-  const Component* component(int id) const;
+  const AssemblyComponent* component(int id) const;
   void indexComponents();
   std::vector<Model*> uses() const override;
   // True when the active representation keeps the component.

@@ -9,7 +9,7 @@ namespace vexhost {
 namespace {
 
 void tree(const AssemblyModel& a, int depth, std::ostringstream& out) {
-  for (const Component& c : a.components) {
+  for (const AssemblyComponent& c : a.components) {
     out << std::string(2 * depth, ' ') << "component " << c.id;
     if (c.feature) out << " #" << c.feature->number << " \"" << c.feature->name << "\"";
     out << ": " << (c.model->type == PRO_MDL_ASSEMBLY ? "assembly " : "part ")

@@ -38,7 +38,7 @@ void collect(const AssemblyModel& a, std::vector<HarnessModel*>& out, std::set<c
   if (!seen.insert(&a).second) return;
   for (HarnessModel* h : a.harnesses)
     if (Session::instance().model(h->handle())) out.push_back(h);
-  for (const Component& c : a.components)
+  for (const AssemblyComponent& c : a.components)
     if (auto* sub = dynamic_cast<const AssemblyModel*>(c.model)) collect(*sub, out, seen);
 }
 

@@ -72,6 +72,18 @@ Feature* PartGeometry::feature(int id) const {
   return it == featureIndex_.end() ? nullptr : it->second;
 }
 
+const std::vector<PartGeometry::Group>& PartGeometry::groups() const {
+  // Features are only ever appended: the groups follow them when they grew.
+  for (; groupedFeatures_ < features.size(); ++groupedFeatures_) {
+    const Feature& f = *features[groupedFeatures_];
+    if (f.group.empty()) continue;
+    auto [it, added] = groupIndex_.emplace(f.group, groupList_.size());
+    if (added) groupList_.push_back({f.group, {}});
+    groupList_[it->second].second.push_back(f.id);
+  }
+  return groupList_;
+}
+
 std::vector<SurfaceItem*> PartGeometry::solidSurfaces() const {
   std::vector<SurfaceItem*> out;
   for (auto* s : itemsOf<SurfaceItem>(ItemType::Surface))

@@ -49,6 +49,7 @@ void Session::reset() {
   nextWindowId_ = 1;
   models_.clear();
   byHandle_.clear();
+  byName_.clear();
   nextModelId_ = 1;
   modeOverride_.reset();
   workingDirectory_ = processDirectory();
@@ -64,7 +65,9 @@ void Session::reset() {
 ProMdl Session::addModel(std::unique_ptr<Model> model) {
   model->id = nextModelId_++;
   models_.push_back(std::move(model));
-  byHandle_[models_.back()->handle()] = models_.back().get();
+  Model* added = models_.back().get();
+  byHandle_[added->handle()] = added;
+  byName_.emplace(std::make_pair(added->type, lowerCase(added->name)), added);
   return models_.back()->handle();
 }
 
@@ -75,10 +78,8 @@ Model* Session::model(ProMdl handle) const {
 }
 
 Model* Session::findModel(ProMdlType type, const std::wstring& name) const {
-  std::wstring key = lowerCase(name);
-  for (const auto& m : models_)
-    if (m->type == type && lowerCase(m->name) == key) return m.get();
-  return nullptr;
+  auto it = byName_.find({type, lowerCase(name)});
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 std::vector<Model*> Session::models() const {
@@ -103,6 +104,8 @@ int Session::eraseModel(Model* target, bool withUsed) {
     }
   }
   byHandle_.erase(target->handle());
+  auto named = byName_.find({target->type, lowerCase(target->name)});
+  if (named != byName_.end() && named->second == target) byName_.erase(named);
   models_.erase(std::remove_if(models_.begin(), models_.end(),
                                [&](const auto& m) { return m.get() == target; }),
                 models_.end());

@@ -439,7 +439,7 @@ int prodb_get_surface_props(ProMdl model, int type, int id, int, ProSurfaceProps
     a = &static_cast<SurfaceItem*>(i)->appearance;
   } else if (auto* assembly = assemblyOf(model); assembly && type == PRODB_SOLID) {
     // The assembly's own appearance (-1), or that of one of its components.
-    const Component* c = id == -1 ? nullptr : assembly->component(id);
+    const AssemblyComponent* c = id == -1 ? nullptr : assembly->component(id);
     if (id != -1 && !c) return 0;
     a = c ? &c->appearance : &p->geometry->appearance;
   } else if (type == PRODB_SOLID && id == p->id) {

@@ -72,7 +72,7 @@ bool assemblyTriangles(AssemblyModel& a, const Matrix4& place, const Matrix4& vi
                        std::vector<RasterTriangle>* out) {
   if (!a.geometry->shape.IsNull() && !viewTriangles(a, place, view, out)) return false;
   double si = a.geometry->lengthUnit.siFactor;
-  for (const Component& c : a.components) {
+  for (const AssemblyComponent& c : a.components) {
     auto* model = dynamic_cast<PartModel*>(c.model);
     if (!model || (c.feature && c.feature->status != kFeatureActive) || !a.included(c.id))
       continue;
