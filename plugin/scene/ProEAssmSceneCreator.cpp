@@ -49,12 +49,7 @@ VXAssembly* containerOf(ProEAssembly* assembly, ProEObject* child, VXAssembly* l
 
 }  // namespace
 
-bool ProEAssmSceneCreator::populateAssm(ProEAssembly* assembly, VXConfiguration* configuration,
-                                        VXAnimation* animation, VXAssembly* levelAssembly,
-                                        bool exploded) {
-  logEntry("ProEAssmSceneCreator::populateAssm");
-  if (!assembly || !configuration || !levelAssembly) return true;
-  ProEExportSettings* settings = ProEExportSettings::getInstance();
+std::vector<ProEChildInfo> ProEAssmSceneCreator::orderedChildren(ProEAssembly* assembly) {
   std::vector<ProEObject*> children = assembly->getChildren();
   std::vector<ProEChildInfo> records;
   records.reserve(children.size());
@@ -67,6 +62,17 @@ bool ProEAssmSceneCreator::populateAssm(ProEAssembly* assembly, VXConfiguration*
   }
   // Stable: children of equal numbers keep their walk order, so a model gives the same bytes.
   std::stable_sort(records.begin(), records.end(), compareChildInfo);
+  return records;
+}
+
+bool ProEAssmSceneCreator::populateAssm(ProEAssembly* assembly, VXConfiguration* configuration,
+                                        VXAnimation* animation, VXAssembly* levelAssembly,
+                                        bool exploded) {
+  logEntry("ProEAssmSceneCreator::populateAssm");
+  if (!assembly || !configuration || !levelAssembly) return true;
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  std::vector<ProEObject*> children = assembly->getChildren();
+  std::vector<ProEChildInfo> records = orderedChildren(assembly);
   ProEInstanceManager names;
   names.manageInstanceName(children);
 

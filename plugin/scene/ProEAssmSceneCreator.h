@@ -6,6 +6,8 @@
 
 #include <vexcore/Transform3d.h>
 
+#include <vector>
+
 #include "ProESurfaceProps.h"
 
 class ProEAssembly;
@@ -37,6 +39,9 @@ class ProEAssmSceneCreator {
   static bool compareChildInfo(const ProEChildInfo& a, const ProEChildInfo& b) {
     return a.featureNumber < b.featureNumber;
   }
+  // The children of one assembly level with their feature numbers and displayed flags, in the
+  // order of their feature numbers (equal numbers in walk order).
+  static std::vector<ProEChildInfo> orderedChildren(ProEAssembly* assembly);
 };
 
 // The component's explode frame: its assembled placement undone, then its exploded one.
