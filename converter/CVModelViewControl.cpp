@@ -42,49 +42,53 @@ void CVModelViewControl::closeDocument(LPCSTR text) {
   InvokeHelper(53, DISPATCH_METHOD, VT_EMPTY, nullptr, params, text);
 }
 
-void CVModelViewControl::setLongProperty13(long value) {
-  static const BYTE params[] = VTS_I4;
-  InvokeHelper(13, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params, value);
-}
-
-void CVModelViewControl::setLongProperty14(long value) {
-  static const BYTE params[] = VTS_I4;
-  InvokeHelper(14, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params, value);
-}
-
 namespace {
 const BYTE kOneText[] = VTS_BSTR;
-const BYTE kOneLong[] = VTS_I4;
 const BYTE kOneDispatch[] = VTS_DISPATCH;
 }  // namespace
 
+void CVModelViewControl::putText(DISPID id, LPCSTR value) {
+  InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kOneText, value);
+}
+long CVModelViewControl::getLong(DISPID id) {
+  long result = 0;
+  InvokeHelper(id, DISPATCH_PROPERTYGET, VT_I4, &result, nullptr);
+  return result;
+}
+void CVModelViewControl::putLong(DISPID id, long value) {
+  static const BYTE params[] = VTS_I4;
+  InvokeHelper(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params, value);
+}
+
+void CVModelViewControl::setLongProperty13(long value) {
+  putLong(13, value);
+}
+void CVModelViewControl::setLongProperty14(long value) {
+  putLong(14, value);
+}
 void CVModelViewControl::setTextProperty1(LPCSTR value) {
-  InvokeHelper(1, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kOneText, value);
+  putText(1, value);
 }
 void CVModelViewControl::setTextProperty2(LPCSTR value) {
-  InvokeHelper(2, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kOneText, value);
+  putText(2, value);
 }
 void CVModelViewControl::setTextProperty3(LPCSTR value) {
-  InvokeHelper(3, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kOneText, value);
+  putText(3, value);
 }
 void CVModelViewControl::setTextProperty11(LPCSTR value) {
-  InvokeHelper(11, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kOneText, value);
+  putText(11, value);
 }
 void CVModelViewControl::setTextProperty15(LPCSTR value) {
-  InvokeHelper(15, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kOneText, value);
+  putText(15, value);
 }
 void CVModelViewControl::callMethod17(LPDISPATCH dispatch) {
   InvokeHelper(17, DISPATCH_METHOD, VT_EMPTY, nullptr, kOneDispatch, dispatch);
 }
 long CVModelViewControl::getLongProperty28() {
-  long result = 0;
-  InvokeHelper(28, DISPATCH_PROPERTYGET, VT_I4, &result, nullptr);
-  return result;
+  return getLong(28);
 }
 long CVModelViewControl::getLongProperty29() {
-  long result = 0;
-  InvokeHelper(29, DISPATCH_PROPERTYGET, VT_I4, &result, nullptr);
-  return result;
+  return getLong(29);
 }
 CString CVModelViewControl::getTextProperty54() {
   CString result;
@@ -92,12 +96,10 @@ CString CVModelViewControl::getTextProperty54() {
   return result;
 }
 long CVModelViewControl::getLongProperty9997() {
-  long result = 0;
-  InvokeHelper(9997, DISPATCH_PROPERTYGET, VT_I4, &result, nullptr);
-  return result;
+  return getLong(9997);
 }
 void CVModelViewControl::setLongProperty9997(long value) {
-  InvokeHelper(9997, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kOneLong, value);
+  putLong(9997, value);
 }
 LPDISPATCH CVModelViewControl::callMethod9998(LPCSTR text) {
   LPDISPATCH result = nullptr;

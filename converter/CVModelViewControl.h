@@ -40,4 +40,9 @@ class CVModelViewControl : public CWnd {
   long getLongProperty9997();
   void setLongProperty9997(long value);
   LPDISPATCH callMethod9998(LPCSTR text);
+
+ private:
+  void putText(DISPID id, LPCSTR value);
+  void putLong(DISPID id, long value);
+  long getLong(DISPID id);
 };

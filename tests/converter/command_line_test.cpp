@@ -5,6 +5,7 @@
 #include <vexwin/processes.h>
 
 #include "CFlintorApp.h"
+#include "converter_support.h"
 
 namespace {
 
@@ -20,20 +21,10 @@ class CommandLines : public testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLines, GiveTheInputTheOutputAndTheShellCommand) {
   const CommandLineCase& c = GetParam();
-  std::vector<std::string> store{"VexWrap.exe"};
-  store.insert(store.end(), c.arguments.begin(), c.arguments.end());
-  std::vector<char*> pointers;
-  for (auto& a : store) pointers.push_back(a.data());
-  pointers.push_back(nullptr);
-  int oldCount = __argc;
-  char** oldValues = __argv;
-  __argc = int(store.size());
-  __argv = pointers.data();
+  convertertest::ScopedArguments command(c.arguments);
   CFlintorApp app;
   CCommandLineInfo info;
   app.ParseCommandLine(info);
-  __argc = oldCount;
-  __argv = oldValues;
   EXPECT_STREQ(info.m_strFileName, c.input);
   EXPECT_STREQ(app.m_strOutput, c.output);
   EXPECT_EQ(info.m_nShellCommand, c.shellCommand);

@@ -44,6 +44,31 @@ inline std::vector<std::string> linesOf(const fs::path& path) {
   return lines;
 }
 
+// Gives the process the command line "VexWrap.exe <arguments>" (__argc, __argv) for one scope.
+class ScopedArguments {
+ public:
+  explicit ScopedArguments(const std::vector<std::string>& arguments)
+      : store_{"VexWrap.exe"}, oldCount_(__argc), oldValues_(__argv) {
+    store_.insert(store_.end(), arguments.begin(), arguments.end());
+    for (auto& a : store_) pointers_.push_back(a.data());
+    pointers_.push_back(nullptr);
+    __argc = int(store_.size());
+    __argv = pointers_.data();
+  }
+  ~ScopedArguments() {
+    __argc = oldCount_;
+    __argv = oldValues_;
+  }
+  ScopedArguments(const ScopedArguments&) = delete;
+  ScopedArguments& operator=(const ScopedArguments&) = delete;
+
+ private:
+  std::vector<std::string> store_;
+  std::vector<char*> pointers_;
+  int oldCount_;
+  char** oldValues_;
+};
+
 // A test with its own folder, the staged viewer control registered under its class id, and
 // the control's calls and the sleeps logged.
 class ConverterTest : public testing::Test {

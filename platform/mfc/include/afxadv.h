@@ -21,6 +21,7 @@ class CRecentFileList {
   virtual void WriteList();
 
  private:
+  CString entryName(int index) const;  // "File1" ... under the section
   std::vector<CString> entries_;
   CString section_;
   CString entryFormat_;

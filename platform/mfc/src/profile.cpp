@@ -150,23 +150,24 @@ void CRecentFileList::Remove(int index) {
   entries_[size_t(size_ - 1)].Empty();
 }
 
+CString CRecentFileList::entryName(int index) const {
+  char entry[32];
+  std::snprintf(entry, sizeof entry, entryFormat_, int(index + 1 + int(start_)));
+  return CString(entry);
+}
+
 void CRecentFileList::ReadList() {
   CWinApp* app = AfxGetApp();
   if (!app) return;
-  for (int i = 0; i < size_; ++i) {
-    char entry[32];
-    std::snprintf(entry, sizeof entry, entryFormat_, int(i + 1 + start_));
-    entries_[size_t(i)] = app->GetProfileString(section_, entry, "");
-  }
+  for (int i = 0; i < size_; ++i)
+    entries_[size_t(i)] = app->GetProfileString(section_, entryName(i), "");
 }
 
 void CRecentFileList::WriteList() {
   CWinApp* app = AfxGetApp();
   if (!app) return;
   for (int i = 0; i < size_; ++i) {
-    char entry[32];
-    std::snprintf(entry, sizeof entry, entryFormat_, int(i + 1 + start_));
     const CString& path = entries_[size_t(i)];
-    app->WriteProfileString(section_, entry, path.IsEmpty() ? nullptr : path.GetString());
+    app->WriteProfileString(section_, entryName(i), path.IsEmpty() ? nullptr : path.GetString());
   }
 }
