@@ -3,8 +3,6 @@
 // and the self-viewing package run to extract or to hand its file to a viewer, or refusing
 // when damaged.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vexmfc/control_site.h>
 #include <vexwin/paths.h>
 #include <windows.h>
@@ -14,9 +12,8 @@
 #include <memory>
 
 #include "vex_control.h"
+#include "vex_process.h"
 #include "vex_test_support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,21 +46,9 @@ std::string viewerFile() {
   return bytes + body;
 }
 
+// Runs a package (or any program) with its output in the test folder; its exit code.
 int runProgram(const std::vector<std::string>& arguments, const fs::path& folder) {
-  std::vector<char*> argv;
-  std::vector<std::string> store = arguments;
-  for (auto& a : store) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, store[0].c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return vextest::runProgram(arguments, folder / "out.txt", folder / "err.txt");
 }
 
 class ViewerControlTest : public testing::Test {

@@ -3,8 +3,6 @@
 // way the converter can fail reported as a failed write, with the old package untouched and
 // no temporary file left; a converter that hangs stopped at the limit.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vexcore/VXScene.h>
 #include <vexwin/processes.h>
 #include <zip.h>
@@ -14,8 +12,7 @@
 #include "PublishOptions.h"
 #include "WriteViewerFile.h"
 #include "publish_test_support.h"
-
-extern char** environ;
+#include "vex_process.h"
 
 namespace {
 
@@ -91,15 +88,7 @@ std::string zipEntry(const fs::path& archivePath, std::string* name) {
 }
 
 int extract(const fs::path& package, const fs::path& into) {
-  std::string program = package.string();
-  std::string flag = "--extract";
-  std::string folder = into.string();
-  char* argv[] = {program.data(), flag.data(), folder.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return vextest::runProgram({package.string(), "--extract", into.string()}, into / ".." / "out.txt");
 }
 
 // The viewer file inside either package is the file the writer serialises, byte for byte.
@@ -123,12 +112,34 @@ TEST_F(StagedConverter, PackagesHoldTheSerialisedViewerFileUnchanged) {
   EXPECT_EQ(name, "a b.vPRT");
   EXPECT_EQ(entry.size(), serialised.size());
   EXPECT_TRUE(entry == serialised);
+  EXPECT_EQ(vextest::runProgram({"unzip", "-t", (work / "a b.zip").string()}, work / "unzip.txt"), 0);
   fs::path into = vextest::makeDir("extracted");
   EXPECT_EQ(extract(work / "a b.EXE", into), 0);
   std::string payload = vextest::readFile(into / "a b.vPRT");
   EXPECT_EQ(payload.size(), serialised.size());
   EXPECT_TRUE(payload == serialised);
   EXPECT_TRUE(fs::is_empty(temporaryFolder()));
+}
+
+// A protected viewer file is packed sealed: it opens only with its password.
+TEST_F(StagedConverter, ProtectedPackageOpensOnlyWithItsPassword) {
+  pluginFolder(true);
+  openExample("plate.prt");
+  VXScene* scene = nullptr;
+  ASSERT_EQ(VXScene::createScene(SceneParam("t", "v", "b"), &scene), VX_SUCCESS);
+  ASSERT_TRUE(ProEApp::getInstance().getCurrent()->populateScene(scene, "Default", ""));
+  ExportParams params;
+  initExportParams(ProEApp::getInstance().getCurrent(), params);
+  params.setPassword("secret");
+  EXPECT_EQ(save_as_exe(scene, windowsForm(work / "p.zip").c_str(), ".vPRT", params), VX_SUCCESS);
+  VXScene::destroyScene(scene);
+  std::string name;
+  vextest::writeFile(work / "entry.vPRT", zipEntry(work / "p.zip", &name));
+  vexcore::model::Scene read;
+  std::string error;
+  EXPECT_FALSE(vexcore::file::readViewerFile((work / "entry.vPRT").string(), "", &read, &error));
+  EXPECT_TRUE(vexcore::file::readViewerFile((work / "entry.vPRT").string(), "secret", &read, &error))
+      << error;
 }
 
 struct FailureCase {
