@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "CFlintorApp.h"
-#include "CFlintorDoc.h"
 #include "CFlintorView.h"
 #include "CMainFrame.h"
-#include "Resource.h"
 #include "converter_support.h"
 
 namespace {
@@ -27,17 +25,10 @@ TEST_P(ControlEvent, SetsProperty14OnlyForNonDrawings) {
   GetCurrentDirectoryA(sizeof previous, previous);
   ASSERT_TRUE(SetCurrentDirectoryA(convertertest::windowsForm(work).c_str()));
   CFlintorApp app;
-  app.m_pszAppName = strdup("VexWrap");
-  app.SetRegistryKey("Zarvonic Applications");
-  app.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CFlintorDoc),
-                                            RUNTIME_CLASS(CMainFrame),
-                                            RUNTIME_CLASS(CFlintorView)));
-  CCommandLineInfo info;
-  ASSERT_TRUE(app.ProcessShellCommand(info));
+  start(app, true);
   CFlintorView* view = static_cast<CMainFrame*>(app.GetMainWnd())->getView();
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->m_bControlCreated);
-  setenv("VEXTRA_CONTROL_LOG", (work / "control.log").c_str(), 1);
   if (*c.loaded) {
     vextest::writeFile(work / c.loaded, convertertest::viewerFileBytes());
     view->openFile(c.loaded);  // the control raises the event once the file is in

@@ -14,6 +14,8 @@
 #include "vex_control.h"
 #include "vex_test_support.h"
 
+class CFlintorApp;
+
 namespace convertertest {
 
 namespace fs = std::filesystem;
@@ -103,6 +105,9 @@ class ConverterTest : public testing::Test {
 
   // Runs the converter's program entry with these arguments; its exit code.
   int run(const std::vector<std::string>& arguments);
+  // Sets the application up as the converter does (profile, recent files, template) and, when
+  // asked, makes its frame with the view and the control as a new document would.
+  void start(CFlintorApp& app, bool withFrame);
 
   std::vector<std::string> controlLog() { return linesOf(work / "control.log"); }
   std::vector<std::string> sleeps() { return linesOf(work / "sleep.log"); }

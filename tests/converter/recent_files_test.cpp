@@ -6,10 +6,6 @@
 #include <vexwin/window_table.h>
 
 #include "CFlintorApp.h"
-#include "CFlintorDoc.h"
-#include "CFlintorView.h"
-#include "CMainFrame.h"
-#include "Resource.h"
 #include "converter_support.h"
 
 namespace {
@@ -18,21 +14,8 @@ using convertertest::ConverterTest;
 using convertertest::windowsForm;
 namespace fs = std::filesystem;
 
-// The converter's application with its profile and template, and a main frame when asked.
 class RecentFiles : public ConverterTest {
  protected:
-  void start(CFlintorApp& app, bool withFrame) {
-    app.m_pszAppName = strdup("VexWrap");
-    app.SetRegistryKey("Zarvonic Applications");
-    app.LoadStdProfileSettings(4);
-    app.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CFlintorDoc),
-                                              RUNTIME_CLASS(CMainFrame),
-                                              RUNTIME_CLASS(CFlintorView)));
-    if (!withFrame) return;
-    CCommandLineInfo info;
-    ASSERT_TRUE(app.ProcessShellCommand(info));
-    ASSERT_NE(app.GetMainWnd(), nullptr);
-  }
   std::vector<std::string> listed(CFlintorApp& app) {
     std::vector<std::string> entries;
     for (int i = 1; i <= 4; ++i) {
@@ -63,7 +46,6 @@ TEST_F(RecentFiles, DropAddsExistingFilesAndOpensNone) {
   vextest::writeFile(there, convertertest::viewerFileBytes());
   CFlintorApp app;
   start(app, true);
-  setenv("VEXTRA_CONTROL_LOG", (work / "control.log").c_str(), 1);
   HDROP drop = vexwin::makeDrop({windowsForm(there), windowsForm(work / "gone.vPRT")});
   SendMessageA(app.GetMainWnd()->m_hWnd, WM_DROPFILES, WPARAM(drop), 0);
   EXPECT_EQ(listed(app), std::vector<std::string>{windowsForm(there)});
