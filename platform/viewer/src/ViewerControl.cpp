@@ -139,9 +139,9 @@ class ViewerControl : public vexmfc::HostedControl {
     std::string posix;
     if (!vexwin::toPosixPath(path, &posix, nullptr)) return refuse(path, "no such file", error);
     std::ifstream in(posix, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.good() && !in.eof()) return refuse(path, "cannot be read", error);
     if (!in.is_open()) return refuse(path, "no such file", error);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return refuse(path, "cannot be read", error);
     bool glb = bytes.size() >= 12 && std::memcmp(bytes.data(), kGlbMagic, 4) == 0;
     if (glb) {
       std::uint32_t declared = 0;
