@@ -107,6 +107,36 @@ TEST_F(ViewerControlTest, OpenRaisesEvent3AndNamesTheFile) {
   EXPECT_EQ(name.text, windowsForm(input));
 }
 
+struct OpenCase {
+  const char* name;
+  std::string bytes;  // the file's content; "-" for no file
+  bool opens;
+};
+
+class OpenedFile : public ViewerControlTest, public testing::WithParamInterface<OpenCase> {};
+
+// A glTF binary of its own declared length or a sealed file opens (a sealed one without its
+// password); anything else is refused with a dispatch error and raises no event.
+TEST_P(OpenedFile, OpensOnlyViewerFiles) {
+  fs::path file = work / "f.vPRT";
+  fs::remove(file);
+  if (GetParam().bytes != "-") vextest::writeFile(file, GetParam().bytes);
+  std::string error;
+  HRESULT status =
+      call(16, {text(windowsForm(file)), flag(false), flag(false), flag(false), text("")}, &error);
+  EXPECT_EQ(status, GetParam().opens ? S_OK : DISP_E_EXCEPTION) << error;
+  EXPECT_EQ(site.events.size(), GetParam().opens ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpenedFile,
+    testing::Values(OpenCase{"GlbBinary", viewerFile(), true},
+                    OpenCase{"Sealed", std::string("VXSEALED") + std::string(40, '\x5a'), true},
+                    OpenCase{"CutGlb", viewerFile().substr(0, 500), false},
+                    OpenCase{"NotAViewerFile", "solid x\nendsolid x\n", false},
+                    OpenCase{"Empty", "", false}, OpenCase{"Missing", "-", false}),
+    [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ViewerControlTest, ZipHoldsTheViewerFileUnderItsNameBytesUnchanged) {
   ASSERT_EQ(open(), S_OK);
   fs::path target = work / "out.Zip";
