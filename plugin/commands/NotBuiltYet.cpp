@@ -1,13 +1,10 @@
 // Placeholders of the commands and dialogs that are not built yet: each logs that it is not
-// available and does nothing (a save is a cancelled one).
+// available and does nothing.
 #include "NotBuiltYet.h"
 
 #include <vexcore/Logger.h>
 
 #include <string>
-
-#include "HostMessages.h"
-#include "ProEExportSettings.h"
 
 namespace {
 
@@ -18,31 +15,6 @@ int notBuilt(const char* name) {
 
 }  // namespace
 
-int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
-  return notBuilt("Save_vModel");
-}
-
-int Batch_Publish(uiCmdCmdId, uiCmdValue*, void*) {
-  return notBuilt("Batch_Publish");
-}
-
 int Drawing_conversion(uiCmdCmdId, uiCmdValue*, void*) {
   return notBuilt("Drawing_conversion");
-}
-
-int runExportOptionsDialog() {
-  // The dialog shows the settings, so they come into being here as they will then.
-  ProEExportSettings::getInstance();
-  notBuilt("ProEUIExportOptionsDlg");
-  return 2;
-}
-
-void runAboutDialog() {
-  notBuilt("ProEUIAboutDlg");
-}
-
-int runSaveDialog() {
-  notBuilt("ProEUISaveDlg");
-  showMessage("IDS_PM_OPERATION_CANCELLED");
-  return 2;
 }
