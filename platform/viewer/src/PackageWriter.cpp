@@ -84,6 +84,15 @@ bool writeZipPackage(const std::string& target, const std::string& name, const s
     ::unlink(temp.c_str());
     return false;
   }
+  // libzip closes without syncing: the archive reaches the disk before it replaces the target.
+  int written = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+  bool synced = written >= 0 && ::fsync(written) == 0;
+  if (written >= 0 && ::close(written) != 0) synced = false;
+  if (!synced) {
+    *error = "cannot sync the zip archive";
+    ::unlink(temp.c_str());
+    return false;
+  }
   return renameOver(temp, target, error);
 }
 
