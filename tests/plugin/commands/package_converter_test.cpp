@@ -4,6 +4,7 @@
 // no temporary file left; a converter that hangs stopped at the limit.
 #include <gtest/gtest.h>
 #include <vexcore/VXScene.h>
+#include <vexwin/paths.h>
 #include <vexwin/processes.h>
 #include <zip.h>
 
@@ -91,9 +92,12 @@ int extract(const fs::path& package, const fs::path& into) {
   return vextest::runProgram({package.string(), "--extract", into.string()}, into / ".." / "out.txt");
 }
 
-// The viewer file inside either package is the file the writer serialises, byte for byte.
+// The viewer file inside either package is the file the writer serialises, byte for byte; blanks
+// in the temporary folder and in the target reach the converter whole.
 TEST_F(StagedConverter, PackagesHoldTheSerialisedViewerFileUnchanged) {
   pluginFolder(true);
+  fs::path temporary = vextest::makeDir("t m p");
+  vextest::ScopedEnv tmp("TMPDIR", temporary.c_str());
   openExample("plate.prt");
   VXScene* scene = nullptr;
   ASSERT_EQ(VXScene::createScene(SceneParam("t", "v", "b"), &scene), VX_SUCCESS);
@@ -107,6 +111,11 @@ TEST_F(StagedConverter, PackagesHoldTheSerialisedViewerFileUnchanged) {
   for (const char* target : {"a b.zip", "a b.EXE"})
     EXPECT_EQ(save_as_exe(scene, windowsForm(work / target).c_str(), ".vPRT", params), VX_SUCCESS);
   VXScene::destroyScene(scene);
+  const vexwin::SpawnRecord started = vexwin::spawnedProcesses().back();
+  ASSERT_EQ(started.argv.size(), 3u);
+  EXPECT_EQ(started.argv[1],
+            vexwin::toWindowsPath((temporary / "VxTemp" / "a b.vPRT").string()) + "\"");
+  EXPECT_EQ(started.argv[2], windowsForm(work / "a b.EXE"));
   std::string name;
   std::string entry = zipEntry(work / "a b.zip", &name);
   EXPECT_EQ(name, "a b.vPRT");
