@@ -68,12 +68,22 @@ void normaliseTemporaryNames(ordered_json* value, const std::string& temporaryFo
     for (auto& element : *value) normaliseTemporaryNames(&element, temporaryFolder);
 }
 
+// The files a model's folder needs: the model, and for an assembly every example (its
+// components are among them).
+std::vector<std::string> filesFor(const GoldenModel& model) {
+  if (model.shared) return {};
+  if (fs::path(model.file).extension() != ".asm") return {model.file};
+  std::vector<std::string> files;
+  for (const GoldenModel& m : goldenModels())
+    if (!m.shared) files.push_back(m.file);
+  return files;
+}
+
 class GoldenPublish : public testing::TestWithParam<GoldenModel> {};
 
 TEST_P(GoldenPublish, MatchesItsGoldenFile) {
   const GoldenModel& model = GetParam();
-  auto folder = e2e::folderForThisTest(model.shared ? std::vector<std::string>{}
-                                                    : std::vector<std::string>{model.file});
+  auto folder = e2e::folderForThisTest(filesFor(model));
   const fs::path& dir = folder->dir();
   if (model.shared) {
     const fs::path step = vextest::sharedStepFile(model.file);
