@@ -72,6 +72,19 @@ FileState fileState(const ProEString& path) {
   return state;
 }
 
+// Waits for the converter to end, at most kConverterTimeLimitMs, in quarter-second slices: a
+// few real milliseconds watching the process, the rest slept through Sleep, so the limit
+// follows the time scale as every other wait of the plug-in does.
+bool waitForConverter(HANDLE process) {
+  constexpr DWORD kSliceMs = 250;
+  constexpr DWORD kWatchMs = 4;
+  for (DWORD waited = 0; waited < kConverterTimeLimitMs; waited += kSliceMs) {
+    if (WaitForSingleObject(process, kWatchMs) == WAIT_OBJECT_0) return true;
+    Sleep(kSliceMs - kWatchMs);
+  }
+  return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+}
+
 bool writtenSince(const FileState& before, const FileState& after) {
   if (!after.exists) return false;
   if (!before.exists) return true;
@@ -213,13 +226,17 @@ OUTCOME save_as_exe(VXScene* scene, const ProEString& target, const ProEString& 
   info.nShow = SW_HIDE;
   bool started = ShellExecuteExA(&info) && info.hProcess;
   bool converted = false;
-  bool ended = !started;
   if (started) {
     DWORD exitCode = 1;
-    if (WaitForSingleObject(info.hProcess, kConverterTimeLimitMs) == WAIT_OBJECT_0 &&
-        GetExitCodeProcess(info.hProcess, &exitCode)) {
-      ended = true;
-      converted = exitCode == 0 && writtenSince(before, fileState(target));
+    if (waitForConverter(info.hProcess)) {
+      converted = GetExitCodeProcess(info.hProcess, &exitCode) && exitCode == 0 &&
+                  writtenSince(before, fileState(target));
+    } else {
+      // Past the limit the converter is stopped: reported failed, it must not write later.
+      Logger::getLogger(nullptr)->info(
+          (ProEString("save_as_exe: the converter did not end, stopped: ") + program).GetString());
+      TerminateProcess(info.hProcess, 1);
+      WaitForSingleObject(info.hProcess, INFINITE);
     }
     CloseHandle(info.hProcess);
   } else {
@@ -227,8 +244,7 @@ OUTCOME save_as_exe(VXScene* scene, const ProEString& target, const ProEString& 
         (ProEString("save_as_exe: cannot start ") + program).GetString());
   }
   // The converter removes its temporary file; one that never ran or stopped early may not have.
-  // A converter still running past the limit keeps it.
-  if (ended) DeleteFileA(tempFile.GetString());
+  DeleteFileA(tempFile.GetString());
   return converted ? VX_SUCCESS : VX_FAILURE;
 }
 

@@ -37,5 +37,6 @@ int get_kw_unittype(const ProEUnit& unit);
 // The converter's parameter text: a quote, the temporary file, three quotes, a blank, a quote
 // and the target, with no closing quote.
 ProEString converterParameters(const ProEString& tempFile, const ProEString& target);
-// How long save_as_exe waits for the converter (milliseconds, scaled like Sleep in tests).
+// How long save_as_exe waits for the converter (milliseconds, scaled like Sleep in tests, with a
+// floor of about 3 s of real time for the converter's own work); past it the converter is stopped.
 inline constexpr unsigned kConverterTimeLimitMs = 180000;

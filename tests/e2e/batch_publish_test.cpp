@@ -224,18 +224,19 @@ TEST_F(BatchInHost, WithoutAFolderEachFileLandsBesideItsInput) {
   EXPECT_TRUE(fs::is_empty(dir() / "out"));
 }
 
-// A package job fails while the converter is missing, and the package the user had stays.
-TEST_F(BatchInHost, APackageJobKeepsTheOldPackage) {
+// A package job: the converter beside the plug-in replaces the package the user had.
+TEST_F(BatchInHost, APackageJobReplacesTheOldPackage) {
   vextest::writeFile(dir() / "out" / "plate.prt.zip", "old package");
   HostRun r = batch({"set folder " + (dir() / "out").string(), "set saveType 1",
                      "set file " + (dir() / "a" / "plate.prt").string(), "press publish"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> jobs = linesStartingWith(r.out, "shown job ");
   ASSERT_EQ(jobs.size(), 1u) << r.out;
-  if (jobs[0].find("result 0") != std::string::npos)
-    GTEST_SKIP() << "the converter is built: packages are made";
-  EXPECT_NE(jobs[0].find("result 1"), std::string::npos) << jobs[0];
-  EXPECT_EQ(vextest::readFile(dir() / "out" / "plate.prt.zip"), "old package");
+  EXPECT_NE(jobs[0].find("result 0"), std::string::npos) << jobs[0];
+  EXPECT_EQ(vextest::runProgram({"unzip", "-t", (dir() / "out" / "plate.prt.zip").string()},
+                                dir() / "unzip.txt"),
+            0);
+  EXPECT_NE(vextest::readFile(dir() / "unzip.txt").find("plate.prt.vPRT"), std::string::npos);
   EXPECT_TRUE(sessionLines(r.out).empty()) << r.out;
 }
 

@@ -1,6 +1,6 @@
 // The Save, Options and About commands with their dialogs in the staged host: a saved file that
 // the validator accepts and the registry's last folder, a password file that opens only with its
-// password, Browse, cancelling, missing dialog resources, a .zip target before the converter, and
+// password, Browse, cancelling, missing dialog resources, a .zip target replacing an old one, and
 // options chosen in the Options dialog reaching the next Save.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -191,15 +191,17 @@ INSTANTIATE_TEST_SUITE_P(Resources, WithoutResource,
                                                          "show pm_dlg_save_prof\npress btnOK\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The packaging converter is not there yet: the package fails and the user's old one stays.
-TEST_F(DialogsInHost, ZipTargetFailsAndKeepsTheOldPackage) {
+// A .zip target that exists: after the overwrite question the converter replaces the old package.
+TEST_F(DialogsInHost, ZipTargetReplacesTheOldPackageAfterTheQuestion) {
   vextest::writeFile(dir() / "pack.zip", "old package");
   HostRun run = save("show pm_dlg_save_prof\nset inpFilename " + win_ +
                      "\\pack.zip\npress btnOK\nshow pm_dlg_message\npress btnYes\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_FALSE(linesStartingWith(run.out, "message IDS_PM_FILE_EXPORT_FAILED: ").empty())
+  EXPECT_FALSE(linesStartingWith(run.out, "message IDS_PM_PROF_FILE_EXPORT_SUCCEEDED: ").empty())
       << run.out;
-  EXPECT_EQ(vextest::readFile(dir() / "pack.zip"), "old package");
+  EXPECT_EQ(vextest::runProgram({"unzip", "-t", (dir() / "pack.zip").string()},
+                                dir() / "unzip.txt"),
+            0);
 }
 
 // Part mass properties switched off in Options: OK stores it (the next Save has none), Cancel

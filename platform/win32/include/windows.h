@@ -414,6 +414,54 @@ typedef struct _SHARE_INFO_1 {
 #define MF_BYPOSITION 0x00000400L
 #define MF_UNCHECKED 0x00000000L
 #define MF_CHECKED 0x00000008L
+// Frames and their child windows (the converter's application frame).
+#define WM_MOVE 0x0003
+#define WM_ERASEBKGND 0x0014
+#define WM_GETMINMAXINFO 0x0024
+#define WM_CONTEXTMENU 0x007B
+#define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
+#define HTTRANSPARENT (-1)
+#define HTCLIENT 1
+#define WS_OVERLAPPED 0x00000000L
+#define WS_CHILD 0x40000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_CLIPCHILDREN 0x02000000L
+#define WS_OVERLAPPEDWINDOW 0x00CF0000L
+#define RDW_NOCHILDREN 0x0040
+#define MF_STRING 0x00000000L
+#define MF_POPUP 0x00000010L
+#define SIZE_RESTORED 0
+typedef struct tagCREATESTRUCTA {
+  LPVOID lpCreateParams;
+  HINSTANCE hInstance;
+  HMENU hMenu;
+  HWND hwndParent;
+  int cy;
+  int cx;
+  int y;
+  int x;
+  LONG style;
+  LPCSTR lpszName;
+  LPCSTR lpszClass;
+  DWORD dwExStyle;
+} CREATESTRUCTA, CREATESTRUCT, *LPCREATESTRUCTA, *LPCREATESTRUCT;
+typedef struct tagMINMAXINFO {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+} MINMAXINFO, *LPMINMAXINFO;
+typedef struct tagBITMAP {
+  LONG bmType;
+  LONG bmWidth;
+  LONG bmHeight;
+  LONG bmWidthBytes;
+  WORD bmPlanes;
+  WORD bmBitsPixel;
+  LPVOID bmBits;
+} BITMAP, *PBITMAP, *LPBITMAP;
 
 // ---- Message boxes ---------------------------------------------------------------------------
 #define MB_OK 0x00000000L
@@ -562,6 +610,12 @@ typedef short VARIANT_BOOL;
 #define E_FAIL ((HRESULT)0x80004005L)
 #define E_OUTOFMEMORY ((HRESULT)0x8007000EL)
 #define E_INVALIDARG ((HRESULT)0x80070057L)
+#define DISP_E_MEMBERNOTFOUND ((HRESULT)0x80020003L)
+#define DISP_E_EXCEPTION ((HRESULT)0x80020009L)
+#define DISP_E_BADPARAMCOUNT ((HRESULT)0x8002000EL)
+#define CLASS_E_CLASSNOTAVAILABLE ((HRESULT)0x80040111L)
+#define REGDB_E_CLASSNOTREG ((HRESULT)0x80040154L)
+typedef LONG SCODE;
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
 

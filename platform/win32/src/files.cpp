@@ -211,6 +211,7 @@ using namespace vexwin;
 extern "C" {
 
 DWORD GetFileAttributesA(LPCSTR lpFileName) {
+  if (injectedFailure("GetFileAttributesA")) return INVALID_FILE_ATTRIBUTES;
   std::string posix;
   if (!mapArgument(lpFileName, &posix)) return INVALID_FILE_ATTRIBUTES;
   struct stat st;

@@ -81,6 +81,24 @@ BOOL withWindow(HWND window, F change) {
   return change(it->second.state);
 }
 
+// What a placement reports after a show command, as Windows keeps it: normal (1), minimised
+// (2) or maximised (3); hiding or a plain show keeps the state the window had.
+UINT placementState(int showCommand, UINT current) {
+  switch (showCommand) {
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      return SW_SHOWNORMAL;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+      return SW_SHOWMINIMIZED;
+    case SW_SHOWMAXIMIZED:
+      return SW_SHOWMAXIMIZED;
+    default:
+      return current == SW_HIDE ? UINT(SW_SHOWNORMAL) : current;
+  }
+}
+
 }  // namespace
 
 HWND createWindow(WNDPROC proc) {
@@ -90,7 +108,7 @@ HWND createWindow(WNDPROC proc) {
   Window entry;
   entry.proc = proc;
   entry.state.placement.length = sizeof(WINDOWPLACEMENT);
-  entry.state.placement.showCmd = SW_HIDE;
+  entry.state.placement.showCmd = SW_SHOWNORMAL;
   screen().windows[window] = entry;
   return window;
 }
@@ -164,7 +182,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     wasVisible = s.visible;
     s.visible = nCmdShow != SW_HIDE;
     s.showCommand = nCmdShow;
-    s.placement.showCmd = static_cast<UINT>(nCmdShow);
+    s.placement.showCmd = placementState(nCmdShow, s.placement.showCmd);
     return TRUE;
   });
   return wasVisible ? TRUE : FALSE;
@@ -219,6 +237,7 @@ BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl) {
   if (!lpwndpl) return fail(ERROR_INVALID_PARAMETER, FALSE);
   return withWindow(hWnd, [&](WindowState& s) {
     s.placement = *lpwndpl;
+    s.placement.showCmd = placementState(static_cast<int>(lpwndpl->showCmd), SW_SHOWNORMAL);
     s.showCommand = static_cast<int>(lpwndpl->showCmd);
     s.visible = lpwndpl->showCmd != SW_HIDE;
     return TRUE;

@@ -7,3 +7,12 @@ target_compile_definitions(plugin_commands_test PRIVATE VEX_EXAMPLES_DIR="${CMAK
   VEX_DRAWING_FIXTURES="${CMAKE_SOURCE_DIR}/tests/e2e/fixtures")
 # The converter tests load a language library under the plug-in's name.
 add_dependencies(plugin_commands_test vexcadResEng)
+# The package tests run the staged converter (copied beside a stand-in plug-in) and a program
+# that hangs.
+add_executable(hung_test_program ${CMAKE_CURRENT_LIST_DIR}/tools/hung_program.cpp)
+add_dependencies(plugin_commands_test VexWrap vexview vexview_stub hung_test_program)
+target_compile_definitions(plugin_commands_test PRIVATE
+  VEX_HUNG_PROGRAM="$<TARGET_FILE:hung_test_program>")
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(COMMANDS_TEST_LIBZIP REQUIRED IMPORTED_TARGET libzip)
+target_link_libraries(plugin_commands_test PRIVATE PkgConfig::COMMANDS_TEST_LIBZIP)
