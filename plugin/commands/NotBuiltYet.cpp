@@ -26,10 +26,6 @@ int Batch_Publish(uiCmdCmdId, uiCmdValue*, void*) {
   return notBuilt("Batch_Publish");
 }
 
-int Drawing_conversion(uiCmdCmdId, uiCmdValue*, void*) {
-  return notBuilt("Drawing_conversion");
-}
-
 int runExportOptionsDialog() {
   // The dialog shows the settings, so they come into being here as they will then.
   ProEExportSettings::getInstance();
