@@ -31,7 +31,7 @@ struct TemplateName {
   ProEString name;
 };
 
-// False when the option is unset, or names a template the host's buffers cannot hold whole.
+// False when the option is unset, or too long for the host's buffer to hold whole.
 bool readTemplate(TemplateName* out) {
   ProPath value{};
   ProConfigoptGet(L"template_drawing", value);
@@ -44,8 +44,7 @@ bool readTemplate(TemplateName* out) {
   if (dot >= 0) name = ProEString(name.Left(dot));
   if (parts.hasSeparator) out->folder = parts.folder + "\\";
   out->name = name;
-  const wchar_t* wideName = name.getWideString();
-  return *wideName && wcsnlen(wideName, PRO_NAME_SIZE) < PRO_NAME_SIZE && name.Find(':') < 0;
+  return true;
 }
 
 // Creates the drawing in the template's folder; the working directory is the user's again

@@ -17,7 +17,7 @@ typedef void* ProDwgcreateErrs;
  * and type text "PRT" or "ASM"). PRO_TK_E_FOUND when a drawing of that name is in session,
  * PRO_TK_E_NOT_FOUND when the template file is missing, PRO_TK_DWGCREATE_ERRORS when it is
  * malformed, no template, or the solid is not in session; PRO_TK_BAD_INPUTS for an empty or
- * over-long name. */
+ * over-long name (either name, as a ProName holds them). */
 ProError ProDrawingFromTmpltCreate(const wchar_t* new_name, const wchar_t* template_name,
                                    const ProMdldata* solid, int options, ProDrawing* drawing,
                                    ProDwgcreateErrs* errors);

@@ -89,6 +89,7 @@ extern "C" ProError ProDrawingFromTmpltCreate(const wchar_t* new_name, const wch
   record.name = new_name;
   if (record.name.empty() || record.name.size() >= PRO_NAME_SIZE) return PRO_TK_BAD_INPUTS;
   record.templateName = template_name;
+  if (record.templateName.size() >= PRO_NAME_SIZE) return PRO_TK_BAD_INPUTS;
   record.solid = bounded(solid->name, PRO_NAME_SIZE) + L"." + bounded(solid->type, PRO_TYPE_SIZE);
   record.workingDirectory = Session::instance().workingDirectory();
   record.status = create(record, record.templateName, *solid, options, drawing);
