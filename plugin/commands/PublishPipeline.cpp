@@ -33,7 +33,8 @@ namespace {
 constexpr char kInteractiveVersionText[] = "Vexpub Version : 8.0";
 
 // The road of the model's type: a part or assembly with its configurations unless the current
-// one only is asked for; anything else (a drawing) as it is, without assembly datums.
+// one only is asked for; anything else (a drawing) as it is. A drawing's views show no datum
+// planes whatever the settings say, so its publish leaves the datum options as the user set them.
 int publishByType(ProEDocument* document, int type, VXScene* scene) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   if (!document) {
@@ -45,7 +46,6 @@ int publishByType(ProEDocument* document, int type, VXScene* scene) {
                ? publishDefaultConfiguration(scene)
                : publishConfigurations(scene);
   }
-  settings->setExportDatums(false, kStoredKind);
   return publishDefaultConfiguration(scene);
 }
 

@@ -51,6 +51,7 @@ class ProEExportSettings {
   bool isExportBOMTable() const { return exportBOMTable_; }
   void setExportBOMTable(bool value) { exportBOMTable_ = value; }
   bool isAllowCorrectMeasurement() const { return allowCorrectMeasurement_; }
+  void setAllowCorrectMeasurement(bool value) { allowCorrectMeasurement_ = value; }
   bool isExportAsPart() const { return exportAsPart_; }
   void setExportAsPart(bool value) { exportAsPart_ = value; }
   bool isMaintainAspectRatio() const { return maintainAspectRatio_; }

@@ -22,6 +22,7 @@
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <algorithm>
 #include <cmath>
 #include <gp_Ax2.hxx>
 #include <gp_Ax3.hxx>
@@ -105,14 +106,57 @@ bool readCurve(const TopoDS_Edge& edge, bool hidden, ProjectedCurve* out) {
   }
 }
 
-void addEdges(const TopoDS_Shape& compound, bool hidden, Projection* out, Bnd_Box* box) {
+void grow(Projection* out, double x, double y) {
+  out->lo = {std::min(out->lo[0], x), std::min(out->lo[1], y)};
+  out->hi = {std::max(out->hi[0], x), std::max(out->hi[1], y)};
+}
+
+// Whether angle a lies on the counter-clockwise run from a1 to a2.
+bool within(double a, double a1, double a2) {
+  double from = std::fmod(a - a1, kTwoPi);
+  if (from < 0) from += kTwoPi;
+  return from <= a2 - a1 + 1e-12;
+}
+
+// Grows the projection's box by the curve exactly: its ends and the extremes it passes.
+void growBox(const ProjectedCurve& c, Projection* out) {
+  using Kind = ProjectedCurve::Kind;
+  if (c.kind == Kind::Line) {
+    grow(out, c.start[0], c.start[1]);
+    grow(out, c.end[0], c.end[1]);
+    return;
+  }
+  if (c.kind == Kind::Spline) {
+    // A curve lies in the hull of its poles; the hull's box is the curve's at its ends and
+    // only a little more elsewhere, which drawings never meet at a view's edge.
+    for (const Vec2& p : c.poles) grow(out, p[0], p[1]);
+    return;
+  }
+  // centre + a cos t + b sin t, t counter-clockwise.
+  Vec2 a{c.radius, 0}, b{0, c.radius};
+  if (c.kind == Kind::Ellipse) {
+    a = c.majorAxis;
+    b = {-c.majorAxis[1] * c.ratio, c.majorAxis[0] * c.ratio};
+  }
+  auto at = [&](double t) {
+    grow(out, c.centre[0] + a[0] * std::cos(t) + b[0] * std::sin(t),
+         c.centre[1] + a[1] * std::cos(t) + b[1] * std::sin(t));
+  };
+  at(c.angle1);
+  at(c.angle2);
+  for (double t0 : {std::atan2(b[0], a[0]), std::atan2(b[1], a[1])})
+    for (double t : {t0, t0 + kTwoPi / 2})
+      if (c.full || within(t, c.angle1, c.angle2)) at(t);
+}
+
+void addEdges(const TopoDS_Shape& compound, bool hidden, Projection* out) {
   if (compound.IsNull()) return;
   BRepLib::BuildCurves3d(compound);
   for (TopExp_Explorer ex(compound, TopAbs_EDGE); ex.More(); ex.Next()) {
     const TopoDS_Edge& edge = TopoDS::Edge(ex.Current());
     ProjectedCurve curve;
     if (!readCurve(edge, hidden, &curve)) continue;
-    BRepBndLib::AddOptimal(edge, *box, false, false);
+    growBox(curve, out);
     out->curves.push_back(std::move(curve));
   }
 }
@@ -162,16 +206,15 @@ bool projectShape(const TopoDS_Shape& shape, const ViewFrame& frame, const Proje
     algo->Update();
     algo->Hide();
     HLRBRep_HLRToShape result(algo);
-    Bnd_Box box;
-    addEdges(result.VCompound(), false, out, &box);
-    addEdges(result.OutLineVCompound(), false, out, &box);
-    addEdges(result.HCompound(), true, out, &box);
-    addEdges(result.OutLineHCompound(), true, out, &box);
-    if (!box.IsVoid()) {
-      double x0, y0, z0, x1, y1, z1;
-      box.Get(x0, y0, z0, x1, y1, z1);
-      out->lo = {x0, y0};
-      out->hi = {x1, y1};
+    out->lo = {1e300, 1e300};
+    out->hi = {-1e300, -1e300};
+    addEdges(result.VCompound(), false, out);
+    addEdges(result.OutLineVCompound(), false, out);
+    addEdges(result.HCompound(), true, out);
+    addEdges(result.OutLineHCompound(), true, out);
+    if (out->curves.empty()) {
+      out->lo = {1, 1};
+      out->hi = {-1, -1};
     }
   } catch (const Standard_Failure& f) {
     *fault = std::string("the hidden-line removal failed: ") +

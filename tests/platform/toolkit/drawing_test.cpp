@@ -1,0 +1,277 @@
+// Drawing models in the host's session: drawing files read or refused with the place and the
+// fault, the drawing calls, projections kept per model and orientation, and the DXF files of a
+// sheet as the sheet library reads them back.
+#include <ProArray.h>
+#include <ProConfigopt.h>
+#include <ProDrawing.h>
+#include <ProMdl.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DxfEntities.h"
+#include "drawing/DrawingModel.h"
+#include "drawing/DxfWriter.h"
+#include "drawing/ViewProjection.h"
+#include "host/Text.h"
+#include "host_fixture.h"
+#include "vex_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vexhost::DrawingModel;
+using vexsheet2::DxfContent;
+using vexsheet2::DxfEntity;
+
+class DrawingModelTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    dir_ = vextest::makeDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    for (const char* name : {"plate.prt", "shaft.prt", "plate.drw"})
+      fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / name, dir_ / name);
+  }
+
+  ProDrawing load(const std::string& name, ProError expected = PRO_TK_NO_ERROR) {
+    std::wstring path = L"Z:" + (dir_ / name).wstring();
+    ProMdl model = nullptr;
+    EXPECT_EQ(ProMdlLoad(path.c_str(), PRO_MDL_UNUSED, PRO_B_FALSE, &model), expected);
+    return static_cast<ProDrawing>(model);
+  }
+
+  std::vector<ProView> views(ProDrawing d) {
+    ProView* array = nullptr;
+    EXPECT_EQ(ProDrawingViewsCollect(d, &array), PRO_TK_NO_ERROR);
+    int n = 0;
+    ProArraySizeGet(array, &n);
+    std::vector<ProView> out(array, array + n);
+    ProArrayFree(reinterpret_cast<ProArray*>(&array));
+    return out;
+  }
+  ProView view(ProDrawing d, const std::wstring& name) {
+    for (ProView v : views(d)) {
+      ProName n = {};
+      ProDrawingViewNameGet(d, v, n);
+      if (name == n) return v;
+    }
+    ADD_FAILURE() << "no view of that name";
+    return nullptr;
+  }
+
+  // The current sheet written as DXF and read back.
+  DxfContent writeDxf(ProDrawing d) {
+    fs::path file = dir_ / "sheet.dxf";
+    std::wstring path = L"Z:" + file.wstring();
+    EXPECT_EQ(ProOutputFileWrite(d, path.c_str(), PRO_DXF_FILE, nullptr, nullptr, nullptr, nullptr),
+              PRO_TK_NO_ERROR);
+    std::ifstream in(file);
+    DxfContent content;
+    EXPECT_TRUE(vexsheet2::readDxf(in, &content));
+    EXPECT_EQ(content.dropped, 0);
+    return content;
+  }
+  static std::vector<const DxfEntity*> onLayer(const DxfContent& c, const std::string& layer) {
+    std::vector<const DxfEntity*> out;
+    for (const auto& e : c.entities)
+      if (e.layer == layer) out.push_back(&e);
+    return out;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DrawingModelTest, ExampleDrawingHasItsSheetsViewsAndModels) {
+  ProDrawing d = load("plate.drw");
+  int sheets = 0, current = 0;
+  EXPECT_EQ(ProDrawingSheetsCount(d, &sheets), PRO_TK_NO_ERROR);
+  EXPECT_EQ(sheets, 2);
+  EXPECT_EQ(ProDrawingCurrentSheetGet(d, &current), PRO_TK_NO_ERROR);
+  EXPECT_EQ(current, 1);
+  EXPECT_EQ(ProDrawingCurrentSheetSet(d, 3), PRO_TK_BAD_INPUTS);
+  ProDrawingSheetInfo info{};
+  EXPECT_EQ(ProDrawingSheetInfoGet(d, 1, &info), PRO_TK_NO_ERROR);
+  EXPECT_EQ(info.units, PRO_UNIT_MM);
+  EXPECT_EQ(info.width, 420);
+  // Each sheet with items has an overlay, listed with the views.
+  ProView overlay = nullptr;
+  EXPECT_EQ(ProDrawingOverlayviewGet(d, 1, &overlay), PRO_TK_NO_ERROR);
+  std::vector<ProView> all = views(d);
+  ASSERT_EQ(all.size(), 8u);
+  EXPECT_EQ(all[0], overlay);
+  ProBoolean isOverlay = PRO_B_FALSE;
+  ProDrawingViewIsOverlay(d, overlay, &isOverlay);
+  EXPECT_EQ(isOverlay, PRO_B_TRUE);
+  ProSolid solid = nullptr;
+  EXPECT_EQ(ProDrawingViewSolidGet(d, overlay, &solid), PRO_TK_E_NOT_FOUND);
+  // The models came with the drawing.
+  EXPECT_EQ(session().models().size(), 3u);
+  ProView detail = view(d, L"DETAIL_A");
+  int type = 0, sheet = 0;
+  ProDrawingViewTypeGet(d, detail, &type);
+  ProDrawingViewSheetGet(d, detail, &sheet);
+  EXPECT_EQ(type, PRO_VIEW_DETAIL);
+  EXPECT_EQ(sheet, 2);
+}
+
+TEST_F(DrawingModelTest, ViewMatrixTakesModelUnitsToTheOutlineOnTheSheet) {
+  ProDrawing d = load("plate.drw");
+  ProView side = view(d, L"SHAFT_SIDE");
+  ProMatrix m;
+  ASSERT_EQ(ProDrawingViewTransformGet(d, side, PRO_B_TRUE, m), PRO_TK_NO_ERROR);
+  Pro3dPnt outline[2];
+  ASSERT_EQ(ProDrawingViewOutlineGet(d, side, outline), PRO_TK_NO_ERROR);
+  // The shaft's tip (0, 0, 6 in) is the top middle of the front view; inches to millimetres.
+  double tip[3] = {0, 0, 6};
+  double sheetPoint[2] = {m[3][0], m[3][1]};
+  for (int c = 0; c < 2; ++c)
+    for (int r = 0; r < 3; ++r) sheetPoint[c] += tip[r] * m[r][c];
+  EXPECT_NEAR(sheetPoint[0], (outline[0][0] + outline[1][0]) / 2, 1e-9);
+  EXPECT_NEAR(sheetPoint[1], outline[1][1], 1e-6);
+  EXPECT_NEAR(outline[1][1] - outline[0][1], 6 * 25.4, 1e-6);
+  // And back.
+  ProMatrix back;
+  ASSERT_EQ(ProDrawingViewTransformGet(d, side, PRO_B_FALSE, back), PRO_TK_NO_ERROR);
+  double model[3] = {back[3][0], back[3][1], back[3][2]};
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 2; ++r) model[c] += sheetPoint[r] * back[r][c];
+  EXPECT_NEAR(model[2], 6.0, 1e-9);
+}
+
+TEST_F(DrawingModelTest, SheetDxfHoldsItemsAndEachShownViewOnItsLayer) {
+  ProDrawing d = load("plate.drw");
+  session().setOption(L"intf2d_out_stroke_text", L"ALL");
+  DxfContent c = writeDxf(d);
+  // The format's frame, the title strokes and the sheet's note on layer 0.
+  auto items = onLayer(c, "0");
+  EXPECT_GT(items.size(), 40u);
+  for (const auto* e : items) EXPECT_EQ(e->kind, DxfEntity::Kind::Polyline);
+  // TOP: the plate's outline and its five holes' circles (the blind one's too).
+  auto top = onLayer(c, "TOP");
+  int circles = 0;
+  for (const auto* e : top) circles += e->kind == DxfEntity::Kind::Circle;
+  EXPECT_EQ(circles, 6);
+  // FRONT: the hidden edges dashed.
+  int dashed = 0;
+  for (const auto* e : onLayer(c, "FRONT")) dashed += e->linetype == "DASHED";
+  EXPECT_GT(dashed, 0);
+  for (const auto* e : top) EXPECT_NE(e->linetype, "DASHED");
+  // An erased view is not written; shown again, it is.
+  ProView right = view(d, L"RIGHT");
+  ASSERT_EQ(ProDrawingViewErase(d, right), PRO_TK_NO_ERROR);
+  ProBoolean erased = PRO_B_FALSE;
+  ProDrawingViewIsErased(d, right, &erased);
+  EXPECT_EQ(erased, PRO_B_TRUE);
+  EXPECT_TRUE(onLayer(writeDxf(d), "RIGHT").empty());
+  ASSERT_EQ(ProDrawingViewResume(d, right), PRO_TK_NO_ERROR);
+  EXPECT_FALSE(onLayer(writeDxf(d), "RIGHT").empty());
+}
+
+TEST_F(DrawingModelTest, TextsAreStrokedOnlyWhenTheOptionAsksForIt) {
+  ProDrawing d = load("plate.drw");
+  std::string text;
+  auto read = [&] {
+    writeDxf(d);
+    return vextest::readFile(dir_ / "sheet.dxf");
+  };
+  text = read();
+  EXPECT_NE(text.find("\nTEXT\n"), std::string::npos);
+  EXPECT_NE(text.find("VEXTRA SAMPLE DRAWING"), std::string::npos);
+  EXPECT_NE(text.find("\nplate\n"), std::string::npos);  // &model_name
+  session().setOption(L"intf2d_out_stroke_text", L"all");
+  text = read();
+  EXPECT_EQ(text.find("\nTEXT\n"), std::string::npos);
+  EXPECT_EQ(text.find("VEXTRA SAMPLE DRAWING"), std::string::npos);
+}
+
+TEST_F(DrawingModelTest, RationalSplinesKeepTheirWeights) {
+  auto drawing = std::make_unique<DrawingModel>();
+  drawing->sheets.emplace_back();
+  drawing->sheets[0].width = 100;
+  drawing->sheets[0].height = 100;
+  auto v = std::make_unique<vexhost::DrawingView>();
+  v->name = L"ARC";
+  v->sheet = 1;
+  auto projection = std::make_shared<vexhost::Projection>();
+  vexhost::ProjectedCurve quarter;  // a quarter circle as a rational quadratic
+  quarter.kind = vexhost::ProjectedCurve::Kind::Spline;
+  quarter.degree = 2;
+  quarter.poles = {{10, 0}, {10, 10}, {0, 10}};
+  quarter.weights = {1, std::sqrt(0.5), 1};
+  quarter.knots = {0, 0, 0, 1, 1, 1};
+  projection->curves.push_back(quarter);
+  v->projection = projection;
+  drawing->views.push_back(std::move(v));
+  std::string fault;
+  fs::path file = dir_ / "arc.dxf";
+  ASSERT_TRUE(vexhost::writeSheetDxf(*drawing, 1, file.string(), false, &fault)) << fault;
+  std::ifstream in(file);
+  DxfContent c;
+  ASSERT_TRUE(vexsheet2::readDxf(in, &c));
+  ASSERT_EQ(c.entities.size(), 1u);
+  ASSERT_EQ(c.entities[0].weights.size(), 3u);
+  EXPECT_NEAR(c.entities[0].weights[1], std::sqrt(0.5), 1e-12);
+}
+
+TEST_F(DrawingModelTest, ProjectionsAreKeptPerModelAndOrientation) {
+  load("plate.drw");
+  int after = vexhost::projectionsComputed();
+  vextest::writeFile(dir_ / "again.drw", R"({"type": "drawing", "models": ["plate.prt"], "sheets": [
+      {"size": [100, 100], "views": [
+        {"name": "A", "model": "plate", "orientation": "top", "scale": 2, "place": [50, 50]},
+        {"name": "B", "model": "plate", "orientation": "front", "scale": 1, "place": [50, 50]}]}]})");
+  load("again.drw");
+  EXPECT_EQ(vexhost::projectionsComputed(), after);  // plate's top and front were projected before
+}
+
+struct BadDrawing {
+  const char* name;
+  const char* text;
+  const char* error;
+};
+
+class BadDrawingFile : public DrawingModelTest, public testing::WithParamInterface<BadDrawing> {};
+
+TEST_P(BadDrawingFile, IsRefusedWithThePlaceAndLeavesTheSessionAsItWas) {
+  vextest::writeFile(dir_ / "bad.drw", GetParam().text);
+  testing::internal::CaptureStderr();
+  load("bad.drw", PRO_TK_INVALID_FILE);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("bad.drw: "), std::string::npos) << err;
+  EXPECT_NE(err.find(GetParam().error), std::string::npos) << err;
+  EXPECT_TRUE(session().models().empty());  // the models it loaded went again
+}
+
+const char* kSheet = R"("sheets": [{"size": [100, 100], "views": [)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadDrawingFile,
+    testing::Values(
+        BadDrawing{"MissingModel", R"({"type": "drawing", "models": ["plate.prt", "gone.prt"], "sheets": [{"size": [1, 1]}]})",
+                   "/models/1: the model cannot be loaded"},
+        BadDrawing{"UnknownOrientation",
+                   R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
+                     {"name": "A", "model": "plate", "orientation": "up", "scale": 1, "place": [0, 0]}]}]})",
+                   "/sheets/0/views/0/orientation: an unknown orientation \"up\""},
+        BadDrawing{"SkewOrientation",
+                   R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
+                     {"name": "A", "model": "plate", "orientation": {"x": [1, 0, 0], "y": [1, 1, 0]}, "scale": 1, "place": [0, 0]}]}]})",
+                   "/sheets/0/views/0/orientation: a bad orientation"},
+        BadDrawing{"ViewOfNoModel",
+                   R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
+                     {"name": "A", "model": "shaft", "orientation": "top", "scale": 1, "place": [0, 0]}]}]})",
+                   "/sheets/0/views/0/model: no model of the drawing has this name"},
+        BadDrawing{"UnknownUnit", R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [1, 1], "unit": "cubit"}]})",
+                   "/sheets/0/unit: an unknown sheet unit"},
+        BadDrawing{"NoSheets", R"({"type": "drawing", "models": ["plate.prt"], "sheets": []})",
+                   "/sheets: a list of sheets is needed"},
+        BadDrawing{"CurrentSheetBeyond", R"({"type": "drawing", "models": ["plate.prt"], "current_sheet": 2, "sheets": [{"size": [1, 1]}]})",
+                   "/current_sheet: no sheet has this number"},
+        BadDrawing{"Misspelt", R"({"type": "drawing", "models": ["plate.prt"], "sheet": []})",
+                   "/sheet: an unknown member"},
+        BadDrawing{"NoJson", "{\"type\": ", "line 1"}),
+    [](const testing::TestParamInfo<BadDrawing>& info) { return std::string(info.param.name); });
+
+}  // namespace
