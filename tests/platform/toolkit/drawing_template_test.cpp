@@ -123,6 +123,17 @@ TEST_F(DrawingTemplateTest, AutoScaleTakesTheLargestStandardScaleThatFits) {
   EXPECT_EQ(ProMdlWindowGet(d->handle(), &window), PRO_TK_E_NOT_FOUND);  // no window asked for
 }
 
+// Names as a ProName holds them: 31 characters at most.
+TEST_F(DrawingTemplateTest, NamesTooLongForTheHostAreBadInputs) {
+  load("plate.prt");
+  std::wstring longName(PRO_NAME_SIZE, L'a');
+  EXPECT_EQ(create(longName.c_str(), L"a4_one_view"), PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(create(L"DRW", longName.c_str()), PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(create(L"", L"a4_one_view"), PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(session().models().size(), 1u);
+  EXPECT_TRUE(vexhost::drawingCreations().empty());
+}
+
 struct ScaleCase {
   double fit;
   double value;

@@ -137,6 +137,9 @@ TEST_F(DrawingConversion, ADrawingCurrentIsTheWrongTypeAndNothingHappens) {
   size_t models = vexhost::Session::instance().models().size();
   EXPECT_EQ(convert(), PRO_TK_INVALID_TYPE);
   EXPECT_EQ(Drawing_conversion(0, nullptr, nullptr), 0);
+  bool logged = false;
+  for (const Logger::Record& record : Logger::records()) logged = logged || record.text == "Drawing_conversion";
+  EXPECT_TRUE(logged);
   EXPECT_TRUE(messageKeys().empty());
   EXPECT_FALSE(asked());
   EXPECT_EQ(vexctl::uiScriptPending(), 1);
