@@ -167,6 +167,7 @@ struct Road {
   const char* sleeps;
   bool published;
 };
+void PrintTo(const Road& c, std::ostream* os) { *os << c.name; }
 
 class DrawingConversionRoads : public DrawingConversionInHost,
                                public testing::WithParamInterface<Road> {};

@@ -139,6 +139,7 @@ struct ScaleCase {
   double value;
   const char* text;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.fit; }
 class StandardScales : public testing::TestWithParam<ScaleCase> {};
 TEST_P(StandardScales, AreTheLargestNotAboveTheFit) {
   vexhost::StandardScale s = vexhost::standardScale(GetParam().fit);
@@ -158,6 +159,7 @@ struct RefusalCase {
   const wchar_t* solid;
   ProError status;
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
 
 class DrawingTemplateRefusal : public DrawingTemplateTest,
                                public testing::WithParamInterface<RefusalCase> {};

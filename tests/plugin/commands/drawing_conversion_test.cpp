@@ -154,6 +154,7 @@ struct Refusal {
   int result;
   bool nameAsked;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.label; }
 
 class DrawingConversionRefusal : public DrawingConversion,
                                  public testing::WithParamInterface<Refusal> {};
