@@ -6,6 +6,8 @@
 #include <ProMdl.h>
 #include <windows.h>
 
+#include <vector>
+
 #include "EntryLog.h"
 #include "Paths.h"
 
@@ -109,4 +111,17 @@ bool unloadModel(ProMdl* model) {
   if (ProMdlTypeGet(*model, &type) != PRO_TK_NO_ERROR) return false;
   ProError status = type == PRO_MDL_PART ? ProMdlErase(*model) : ProMdlEraseAll(*model);
   return status == PRO_TK_NO_ERROR;
+}
+
+ProMdl modelInSession(const ProEString& path) {
+  ProEString name = getModelNameFromFile(path);
+  if (name.IsEmpty()) return nullptr;
+  int type = getModelTypeFromFile(path);
+  std::vector<ProMdlType> types{type};
+  if (type == -1) types = {PRO_MDL_PART, PRO_MDL_ASSEMBLY, PRO_MDL_DRAWING};
+  for (ProMdlType t : types) {
+    ProMdl model = nullptr;
+    if (ProMdlInit(name.getWideString(), t, &model) == PRO_TK_NO_ERROR && model) return model;
+  }
+  return nullptr;
 }

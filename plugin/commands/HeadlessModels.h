@@ -10,6 +10,9 @@
 // 260 characters; a relative one in the host's working directory) from its own folder; with
 // `display`, shows it too. The host's working directory is back as it was on return.
 bool loadModelInProe(const ProEString& path, ProMdl& model, bool display);
+// The model of this file's name and type (any of the three for a file of no known type) that
+// is in session already, or null.
+ProMdl modelInSession(const ProEString& path);
 // Erases a part, or an assembly or drawing with the models it uses. True when the host did.
 bool unloadModel(ProMdl* model);
 // 2 part, 1 assembly, 4 drawing from the file name's extension (a numeric or empty version

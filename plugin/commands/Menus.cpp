@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "BatchPublish.h"
 #include "DrawingConversion.h"
 #include "EntryLog.h"
 #include "NotBuiltYet.h"

@@ -22,10 +22,6 @@ int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
   return notBuilt("Save_vModel");
 }
 
-int Batch_Publish(uiCmdCmdId, uiCmdValue*, void*) {
-  return notBuilt("Batch_Publish");
-}
-
 int runExportOptionsDialog() {
   // The dialog shows the settings, so they come into being here as they will then.
   ProEExportSettings::getInstance();

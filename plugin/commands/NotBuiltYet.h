@@ -7,7 +7,6 @@
 
 // Host command callbacks (arguments unused); each logs that it is not built and returns 0.
 int Save_vModel(uiCmdCmdId command, uiCmdValue* value, void* data);
-int Batch_Publish(uiCmdCmdId command, uiCmdValue* value, void* data);
 
 // Shows the export options dialog; its exit status (1 when closed with OK, 2 here).
 int runExportOptionsDialog();

@@ -47,20 +47,6 @@ std::optional<SaveFailure> outputPathFault(const char* path) {
   return std::nullopt;
 }
 
-// The model of this file name that is in session already, or null.
-ProMdl modelInSession(const ProEString& path) {
-  ProEString name = getModelNameFromFile(path);
-  if (name.IsEmpty()) return nullptr;
-  int type = getModelTypeFromFile(path);
-  std::vector<ProMdlType> types{type};
-  if (type == -1) types = {PRO_MDL_PART, PRO_MDL_ASSEMBLY, PRO_MDL_DRAWING};
-  for (ProMdlType t : types) {
-    ProMdl model = nullptr;
-    if (ProMdlInit(name.getWideString(), t, &model) == PRO_TK_NO_ERROR && model) return model;
-  }
-  return nullptr;
-}
-
 // The translation takes the host's current model before the remembered one. When the host
 // shows another model, the model to publish is shown in a window of its own (or the window it
 // already has) for the length of the publish, and the user's window is current again after.

@@ -73,6 +73,11 @@ std::vector<ItemData> ProEDrawing::selectSheets(int count, bool& useCurrentOnly,
   return items;
 }
 
+bool ProEDrawing::populateDrawing() {
+  logEntry("ProEDrawing::populateDrawing");
+  return seed();
+}
+
 bool ProEDrawing::seed() {
   logEntry("ProEDrawing::seed");
   if (!sheets_.empty()) return false;

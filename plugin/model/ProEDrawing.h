@@ -23,7 +23,7 @@ class ProEDrawing : public ProEDocument {
   int getCurrentSheet();
   bool setCurrentSheet(int sheet);
 
-  bool populateDrawing() { return seed(); }
+  bool populateDrawing();
   // Chooses the sheets and files the views (once per object). False when nothing is to be
   // exported: the sheet dialog was cancelled (wasCancelled), or no sheet is selected.
   bool seed();

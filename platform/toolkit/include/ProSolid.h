@@ -10,6 +10,11 @@
 
 PRO_BEGIN_C_DECLS
 
+/* A new empty part in session (no file; its name at most 31 characters): PRO_TK_E_FOUND when a
+ * part of that name is in session, PRO_TK_BAD_INPUTS for another type or an empty or longer
+ * name. */
+ProError ProSolidCreate(const wchar_t* name, ProType type, ProSolid* solid);
+
 /* Features in feature-number order, suppressed ones included. */
 ProError ProSolidFeatVisit(ProSolid solid, ProFeatureVisitAction action,
                            ProFeatureFilterAction filter, ProAppData data);

@@ -169,6 +169,38 @@ TEST_F(DrawingModelTest, SheetDxfHoldsItemsAndEachShownViewOnItsLayer) {
   EXPECT_FALSE(onLayer(writeDxf(d), "RIGHT").empty());
 }
 
+// Vertical lines at x on the layer, by whether they are dashed.
+int verticalLines(const DxfContent& c, const std::string& layer, double x, bool dashed) {
+  int n = 0;
+  for (const auto& e : c.entities)
+    if (e.layer == layer && e.kind == DxfEntity::Kind::Line && (e.linetype == "DASHED") == dashed &&
+        std::fabs(e.points[0][0] - x) < 1e-9 && std::fabs(e.points[1][0] - x) < 1e-9)
+      ++n;
+  return n;
+}
+
+TEST_F(DrawingModelTest, ASectionShowsTheBoreItCutsAsVisibleEdges) {
+  vextest::writeFile(dir_ / "cut.drw", R"({"type": "drawing", "models": ["plate.prt"], "sheets": [
+      {"size": [400, 200], "views": [
+        {"name": "WHOLE", "model": "plate", "orientation": "front", "scale": 1, "place": [100, 100],
+         "hidden_lines": "dashed"},
+        {"name": "CUT", "model": "plate", "orientation": "front", "scale": 1, "place": [300, 100],
+         "hidden_lines": "dashed", "section": {"origin": [50, 30, 10], "normal": [0, -1, 0]}}]}]})");
+  ProDrawing d = load("cut.drw");
+  int type = -1;
+  EXPECT_EQ(ProDrawingViewSectionTypeGet(d, view(d, L"CUT"), &type), PRO_TK_NO_ERROR);
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(ProDrawingViewSectionTypeGet(d, view(d, L"WHOLE"), &type), PRO_TK_E_NOT_FOUND);
+  DxfContent c = writeDxf(d);
+  // The bore (16 mm at x 50) is hidden in the whole plate, cut open in the section.
+  for (double x : {92.0, 108.0}) {
+    EXPECT_GT(verticalLines(c, "WHOLE", x, true), 0) << x;
+    EXPECT_EQ(verticalLines(c, "WHOLE", x, false), 0) << x;
+    EXPECT_GT(verticalLines(c, "CUT", x + 200, false), 0) << x;
+    EXPECT_EQ(verticalLines(c, "CUT", x + 200, true), 0) << x;
+  }
+}
+
 TEST_F(DrawingModelTest, TextsAreStrokedOnlyWhenTheOptionAsksForIt) {
   ProDrawing d = load("plate.drw");
   std::string text;

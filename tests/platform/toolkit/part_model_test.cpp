@@ -1,4 +1,5 @@
-// Part models in the host's session: loading by path, version and name, erasing, units,
+// Part models in the host's session: creating an empty one, loading by path, version and name,
+// erasing, units,
 // material, mass properties, appearances, version stamps, and the shipped examples.
 #include <ProAsmcomppath.h>
 #include <ProColor.h>
@@ -81,6 +82,26 @@ TEST_F(PartModelTest, LoadTakesTheHighestVersionAndHandsBackAModelInSession) {
   ProMdl b = load(dir_ / "plate.prt.1");
   ASSERT_EQ(ProMdlDataGet(b, &data), PRO_TK_NO_ERROR);
   EXPECT_EQ(data.version, 1);
+}
+
+TEST_F(PartModelTest, CreateMakesAnEmptyPartInSessionUnderANameNotTaken) {
+  ProSolid solid = nullptr;
+  ASSERT_EQ(ProSolidCreate(L"00VX_TMP00", PRO_PART, &solid), PRO_TK_NO_ERROR);
+  ProMdl found = nullptr;
+  ASSERT_EQ(ProMdlInit(L"00vx_tmp00", PRO_MDL_PART, &found), PRO_TK_NO_ERROR);
+  EXPECT_EQ(found, static_cast<ProMdl>(solid));
+  EXPECT_TRUE(vexhost::partOf(solid)->file.empty());
+  ProSolid again = nullptr;
+  EXPECT_EQ(ProSolidCreate(L"00VX_TMP00", PRO_PART, &again), PRO_TK_E_FOUND);
+  EXPECT_EQ(again, nullptr);
+  EXPECT_EQ(ProSolidCreate(L"box", PRO_ASSEMBLY, &again), PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(ProSolidCreate(L"", PRO_PART, &again), PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(ProSolidCreate(std::wstring(32, L'n').c_str(), PRO_PART, &again), PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(session().models().size(), 1u);
+  ASSERT_EQ(ProMdlDisplay(solid), PRO_TK_NO_ERROR);
+  EXPECT_EQ(ProMdlErase(solid), PRO_TK_NO_ERROR);
+  EXPECT_TRUE(session().models().empty());
+  EXPECT_TRUE(session().windowIds().empty());
 }
 
 TEST_F(PartModelTest, TypeIsToldFromTheFileAndAWrongTypeLoadsNothing) {

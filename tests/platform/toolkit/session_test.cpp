@@ -70,6 +70,16 @@ TEST_F(SessionTest, CurrentModelIsTheModelOfTheCurrentWindow) {
   EXPECT_EQ(ProMdlCurrentGet(&current), PRO_TK_E_NOT_FOUND);
 }
 
+TEST_F(SessionTest, AWindowNameMustFitAProName) {
+  int window = 0;
+  EXPECT_EQ(ProObjectwindowCreate(std::wstring(31, L'w').c_str(), PRO_PART, &window),
+            PRO_TK_NO_ERROR);
+  int refused = 0;
+  EXPECT_EQ(ProObjectwindowCreate(std::wstring(32, L'w').c_str(), PRO_PART, &refused),
+            PRO_TK_BAD_INPUTS);
+  EXPECT_EQ(session().windowIds(), std::vector<int>{window});
+}
+
 TEST_F(SessionTest, DisplayPutsTheModelIntoTheCurrentWindowOrANewOne) {
   ProMdl part = addModel(PRO_MDL_PART, L"plate");
   ASSERT_EQ(ProMdlDisplay(part), PRO_TK_NO_ERROR);

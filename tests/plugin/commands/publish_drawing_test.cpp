@@ -330,6 +330,23 @@ TEST_F(DrawingPublish, ASheetWithoutAKnownUnitIsReadInMillimetresNotScaledToAPoi
   for (const auto& s : scene.drawing->sheets) EXPECT_DOUBLE_EQ(s.transform.scale, 0.001) << s.name;
 }
 
+TEST_F(DrawingPublish, AUnitCodeWithoutAFactorReadsAsMillimetresWithAWarning) {
+  fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / "plate.prt", work / "plate.prt");
+  vextest::writeFile(work / "micron.drw",
+                     R"({"type": "drawing", "models": ["plate.prt"], "sheets": [
+                       {"size": [297000, 210000], "unit": "micron", "views": [
+                         {"name": "V", "model": "plate", "orientation": "top", "scale": 1,
+                          "place": [100000, 100000]}]}]})");
+  openFile(work / "micron.drw");
+  Scene scene;
+  ASSERT_TRUE(translate(kExportUnattended, &scene));
+  EXPECT_DOUBLE_EQ(sheet(scene, "Sheet1").transform.scale, 0.001);
+  bool warned = false;
+  for (const auto& r : Logger::records())
+    warned = warned || r.text.find("has no known unit") != std::string::npos;
+  EXPECT_TRUE(warned);
+}
+
 TEST_F(DrawingPublish, TheBackgroundColourNeedsNoCurrentModel) {
   ProMdl drawing = openThreeSheets();
   ProEExportSettings::getInstance()->setExportMode(kExportUnattended);

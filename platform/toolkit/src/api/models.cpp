@@ -4,6 +4,7 @@
 #include <ProWindows.h>
 #include <vexwin/paths.h>
 
+#include <cwchar>
 #include <filesystem>
 
 #include "host/HostCall.h"
@@ -215,6 +216,8 @@ ProError ProWindowCurrentClose(void) {
 ProError ProObjectwindowCreate(const wchar_t* object_name, ProType object_type, int* window_id) {
   VEX_HOST_CALL();
   if (!object_name || !window_id) return PRO_TK_BAD_INPUTS;
+  // The host keeps a window's name in a ProName.
+  if (std::wcslen(object_name) >= PRO_NAME_SIZE) return PRO_TK_BAD_INPUTS;
   Session& s = Session::instance();
   Model* m = s.findModel(object_type, object_name);
   *window_id = s.createWindow(object_name, m);

@@ -27,6 +27,21 @@ bool validSheet(DrawingModel* d, int sheet) {
 // The view of a drawing, or null (then the call answers PRO_TK_BAD_INPUTS).
 DrawingView* view(ProDrawing d, ProView v) { return viewOf(drawing(d), v); }
 
+// A view's field into `out`: PRO_TK_BAD_INPUTS for a view of no drawing or no output.
+template <class T>
+ProError readField(ProDrawing d, ProView v, T* out, T DrawingView::*field) {
+  DrawingView* w = view(d, v);
+  if (!w || !out) return PRO_TK_BAD_INPUTS;
+  *out = w->*field;
+  return PRO_TK_NO_ERROR;
+}
+ProError readFlag(ProDrawing d, ProView v, ProBoolean* out, bool DrawingView::*field) {
+  DrawingView* w = view(d, v);
+  if (!w || !out) return PRO_TK_BAD_INPUTS;
+  *out = w->*field ? PRO_B_TRUE : PRO_B_FALSE;
+  return PRO_TK_NO_ERROR;
+}
+
 }  // namespace
 
 extern "C" {
@@ -111,26 +126,17 @@ ProError ProDrawingViewsCollect(ProDrawing d, ProView** views) {
 
 ProError ProDrawingViewSheetGet(ProDrawing d, ProView v, int* sheet) {
   VEX_HOST_CALL();
-  DrawingView* w = view(d, v);
-  if (!w || !sheet) return PRO_TK_BAD_INPUTS;
-  *sheet = w->sheet;
-  return PRO_TK_NO_ERROR;
+  return readField(d, v, sheet, &DrawingView::sheet);
 }
 
 ProError ProDrawingViewIsOverlay(ProDrawing d, ProView v, ProBoolean* overlay) {
   VEX_HOST_CALL();
-  DrawingView* w = view(d, v);
-  if (!w || !overlay) return PRO_TK_BAD_INPUTS;
-  *overlay = w->overlay ? PRO_B_TRUE : PRO_B_FALSE;
-  return PRO_TK_NO_ERROR;
+  return readFlag(d, v, overlay, &DrawingView::overlay);
 }
 
 ProError ProDrawingViewScaleGet(ProDrawing d, ProView v, double* scale) {
   VEX_HOST_CALL();
-  DrawingView* w = view(d, v);
-  if (!w || !scale) return PRO_TK_BAD_INPUTS;
-  *scale = w->scale;
-  return PRO_TK_NO_ERROR;
+  return readField(d, v, scale, &DrawingView::scale);
 }
 
 ProError ProDrawingViewTransformGet(ProDrawing d, ProView v, ProBoolean toDrawing, ProMatrix matrix) {
@@ -163,10 +169,7 @@ ProError ProDrawingViewErase(ProDrawing d, ProView v) {
 
 ProError ProDrawingViewIsErased(ProDrawing d, ProView v, ProBoolean* erased) {
   VEX_HOST_CALL();
-  DrawingView* w = view(d, v);
-  if (!w || !erased) return PRO_TK_BAD_INPUTS;
-  *erased = w->erased ? PRO_B_TRUE : PRO_B_FALSE;
-  return PRO_TK_NO_ERROR;
+  return readFlag(d, v, erased, &DrawingView::erased);
 }
 
 ProError ProDrawingViewResume(ProDrawing d, ProView v) {
@@ -209,10 +212,7 @@ ProError ProDrawingViewSolidGet(ProDrawing d, ProView v, ProSolid* solid) {
 
 ProError ProDrawingViewTypeGet(ProDrawing d, ProView v, int* type) {
   VEX_HOST_CALL();
-  DrawingView* w = view(d, v);
-  if (!w || !type) return PRO_TK_BAD_INPUTS;
-  *type = w->type;
-  return PRO_TK_NO_ERROR;
+  return readField(d, v, type, &DrawingView::type);
 }
 
 ProError ProDrawingViewSectionTypeGet(ProDrawing d, ProView v, int* type) {
@@ -226,10 +226,7 @@ ProError ProDrawingViewSectionTypeGet(ProDrawing d, ProView v, int* type) {
 
 ProError ProDrawingViewVisibleareaTypeGet(ProDrawing d, ProView v, int* type) {
   VEX_HOST_CALL();
-  DrawingView* w = view(d, v);
-  if (!w || !type) return PRO_TK_BAD_INPUTS;
-  *type = w->visibleArea;
-  return PRO_TK_NO_ERROR;
+  return readField(d, v, type, &DrawingView::visibleArea);
 }
 
 ProError ProDrawingViewSimplifiedGet(ProDrawing d, ProView v, ProSimprep* rep) {
@@ -243,10 +240,7 @@ ProError ProDrawingViewSimplifiedGet(ProDrawing d, ProView v, ProSimprep* rep) {
 
 ProError ProDrawingViewExplodedGet(ProDrawing d, ProView v, ProBoolean* exploded) {
   VEX_HOST_CALL();
-  DrawingView* w = view(d, v);
-  if (!w || !exploded) return PRO_TK_BAD_INPUTS;
-  *exploded = w->exploded ? PRO_B_TRUE : PRO_B_FALSE;
-  return PRO_TK_NO_ERROR;
+  return readFlag(d, v, exploded, &DrawingView::exploded);
 }
 
 ProError ProDrawingViewPerspectiveScaleGet(ProDrawing d, ProView v, double* eye, double* size) {

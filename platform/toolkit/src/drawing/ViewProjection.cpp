@@ -72,7 +72,9 @@ bool projectView(DrawingView& view, int sheetUnit, std::string* fault) {
     it = cache().emplace(key, CacheEntry{shape, projection}).first;
   }
   const Projection& p = *it->second.projection;
-  if (p.curves.empty() && hasFaces(shape) && !view.cut.area && !view.cut.section) {
+  // A blank view of a model with faces is never what the drawing means (a cut that leaves
+  // nothing included).
+  if (p.curves.empty() && hasFaces(shape)) {
     *fault = "the view's model has faces but projects to nothing";
     return false;
   }

@@ -1,4 +1,4 @@
-// Toolkit calls on part models as a whole: feature, surface, quilt and layer visits, features
+// Toolkit calls on part models as a whole: creating an empty one, feature, surface, quilt and layer visits, features
 // and model items, mass properties, outline, units, material and appearances.
 #include <ProArray.h>
 #include <ProLayer.h>
@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
+#include <memory>
 
 #include "Measure.h"
 #include "PartModel.h"
@@ -113,6 +115,19 @@ void toFrame(MassProps& m, const CsysItem& c) {
 }  // namespace
 
 extern "C" {
+
+ProError ProSolidCreate(const wchar_t* name, ProType type, ProSolid* solid) {
+  VEX_HOST_CALL();
+  if (!name || !solid || type != PRO_PART) return PRO_TK_BAD_INPUTS;
+  size_t length = std::wcslen(name);
+  if (length == 0 || length >= PRO_NAME_SIZE) return PRO_TK_BAD_INPUTS;
+  Session& s = Session::instance();
+  if (s.findModel(PRO_MDL_PART, name)) return PRO_TK_E_FOUND;
+  auto geometry = std::make_unique<PartGeometry>();
+  geometry->name = narrow(name);
+  *solid = static_cast<ProSolid>(s.addModel(std::make_unique<PartModel>(std::move(geometry))));
+  return PRO_TK_NO_ERROR;
+}
 
 // ---- visits of solids ----------------------------------------------------------------------
 

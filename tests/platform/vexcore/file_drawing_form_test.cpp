@@ -1,0 +1,78 @@
+// The glTF form of a drawing: 2D content arrives in metres, so neither the sheet's transform nor
+// a view's 3D placement moves it; a view's parts are turned as the view, at the view's scale, at
+// its place on the sheet in metres, the depth behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "file/TinyGltf.h"
+#include "file/ViewerFile.h"
+#include "file_scene_fixture.h"
+
+namespace {
+
+using namespace filetest;
+
+const tinygltf::Node* nodeNamed(const tinygltf::Model& m, const std::string& name, int* index) {
+  for (size_t i = 0; i < m.nodes.size(); ++i)
+    if (m.nodes[i].name == name) {
+      *index = int(i);
+      return &m.nodes[i];
+    }
+  return nullptr;
+}
+
+bool isChild(const tinygltf::Node& parent, int child) {
+  for (int c : parent.children)
+    if (c == child) return true;
+  return false;
+}
+
+TEST(DrawingForm, TwoDContentStaysInMetresAndViewPartsArePlacedByTheView) {
+  model::Scene scene = fullScene();
+  model::Sheet& sheet = scene.drawing->sheets[0];
+  sheet.transform = turnedTransform(0, {0, 0, 0}, 0.001);  // millimetres to metres
+  model::View& view = sheet.views[0];
+  view.transform = turnedTransform(1.5707963267948966, {70, 60, -200}, 2.0);
+  view.scale = 0.5f;
+  std::string bytes, error;
+  ASSERT_TRUE(vexcore::file::encodeViewerFile(scene, "", &bytes, &error)) << error;
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model m;
+  std::string err, warn;
+  loader.SetImageLoader(
+      [](tinygltf::Image* image, const int, std::string*, std::string*, int, int,
+         const unsigned char*, int, void*) {
+        image->as_is = true;
+        return true;
+      },
+      nullptr);
+  ASSERT_TRUE(loader.LoadBinaryFromMemory(&m, &err, &warn,
+                                          reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          unsigned(bytes.size())))
+      << err;
+  int sheetIndex = -1, viewIndex = -1, placedIndex = -1, linesIndex = -1;
+  const tinygltf::Node* sheetNode = nodeNamed(m, "Sheet 1", &sheetIndex);
+  const tinygltf::Node* viewNode = nodeNamed(m, "FRONT", &viewIndex);
+  const tinygltf::Node* placed = nodeNamed(m, "FRONT 3D", &placedIndex);
+  ASSERT_TRUE(sheetNode && viewNode && placed);
+  EXPECT_TRUE(sheetNode->scale.empty() && sheetNode->translation.empty());
+  EXPECT_TRUE(viewNode->scale.empty() && viewNode->translation.empty() &&
+              viewNode->rotation.empty());
+  EXPECT_TRUE(isChild(*sheetNode, viewIndex));
+  EXPECT_TRUE(isChild(*viewNode, placedIndex));
+  // The view's 2D body hangs under the view, not under its 3D placement.
+  nodeNamed(m, "view lines", &linesIndex);
+  EXPECT_TRUE(isChild(*viewNode, linesIndex));
+  ASSERT_EQ(placed->scale.size(), 3u);
+  EXPECT_NEAR(placed->scale[0], 0.5, 1e-7);
+  ASSERT_EQ(placed->translation.size(), 3u);
+  EXPECT_NEAR(placed->translation[0], 0.070, 1e-12);
+  EXPECT_NEAR(placed->translation[1], 0.060, 1e-12);
+  EXPECT_NEAR(placed->translation[2], -0.200, 1e-12);
+  ASSERT_EQ(placed->rotation.size(), 4u);  // a quarter turn about z
+  EXPECT_NEAR(std::fabs(placed->rotation[2]), std::sqrt(0.5), 1e-9);
+  EXPECT_NEAR(std::fabs(placed->rotation[3]), std::sqrt(0.5), 1e-9);
+}
+
+}  // namespace
