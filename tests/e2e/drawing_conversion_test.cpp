@@ -20,15 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using e2e::HostRun;
 using e2e::linesStartingWith;
+using e2e::windowsForm;
 using nlohmann::json;
 
-// The Windows form of a POSIX path, as a user types it.
-std::string windowsForm(const fs::path& path) {
-  std::string text = "Z:" + path.lexically_normal().string();
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return text;
-}
 
 class DrawingConversionInHost : public testing::Test {
  protected:
@@ -39,7 +33,7 @@ class DrawingConversionInHost : public testing::Test {
   }
   const fs::path& dir() const { return folder_->dir(); }
   static std::string stageTemplate(const std::string& file) {
-    return windowsForm(vextest::stageDir() / "templates" / file);
+    return windowsForm((vextest::stageDir() / "templates" / file).lexically_normal());
   }
 
   // Runs the command on the plate with the names the user types; `before` comes first.
@@ -152,7 +146,7 @@ TEST_F(DrawingConversionInHost, ThePlatesDrawingReachesTheViewerAndTheHostIsAsBe
   EXPECT_EQ(linesStartingWith(run.out, "drawing creation "),
             std::vector<std::string>{"PLATE_DRW: template a3_three_views, solid plate.PRT, "
                                      "working directory " +
-                                     windowsForm(vextest::stageDir() / "templates") +
+                                     windowsForm((vextest::stageDir() / "templates").lexically_normal()) +
                                      "\\, status 0"});
   EXPECT_EQ(messages(run, "IDS_PM_PROF_FILE_EXPORT_SUCCEEDED").size(), 1u) << run.out;
 }
