@@ -13,7 +13,6 @@
 #include "BatchPublish.h"
 #include "DrawingConversion.h"
 #include "EntryLog.h"
-#include "NotBuiltYet.h"
 #include "ProEApp.h"
 #include "PublishPipeline.h"
 #include "SmallCommands.h"

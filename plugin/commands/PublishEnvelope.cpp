@@ -7,6 +7,7 @@
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
 #include "ProEObjectRegistry.h"
+#include "ProductVersion.h"
 
 PublishEnvelope::~PublishEnvelope() {
   discard();
@@ -27,7 +28,8 @@ void PublishEnvelope::begin() {
 bool PublishEnvelope::createScene(const char* versionText) {
   ProEApp& app = ProEApp::getInstance();
   ProEString title("ProEngineer - %s - %s", app.getVersion(), app.getBuild());
-  SceneParam header(title.GetString(), versionText, "BuildCode: 10.3.0.102");
+  ProEString buildText("BuildCode: %s", kBuildCode);
+  SceneParam header(title.GetString(), versionText, buildText.GetString());
   if (VXScene::createScene(header, &scene_) == VX_SUCCESS && scene_) return true;
   scene_ = nullptr;
   return false;

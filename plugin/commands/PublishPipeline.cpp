@@ -15,7 +15,6 @@
 #include "ExportMode.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
-#include "NotBuiltYet.h"
 #include "Paths.h"
 #include "ProEApp.h"
 #include "ProEDocument.h"
@@ -25,6 +24,7 @@
 #include "PublishEnvelope.h"
 #include "PublishOptions.h"
 #include "SaveFailure.h"
+#include "ShowDialogs.h"
 #include "WriteViewerFile.h"
 
 namespace {
@@ -85,6 +85,21 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
     ProEObjectRegistry::getInstance().deleteAll();
   } catch (...) {
   }
+  return result;
+}
+
+int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
+  ProEExportSettings* settings = nullptr;
+  int result = runGuarded(
+      [&] {
+        logEntry("Save_vModel");
+        settings = ProEExportSettings::getInstance();
+        settings->setExportMode(kExportSave);
+        return v_Publish_vModel();
+      },
+      -1, -1);
+  // However the command ended, it leaves the settings idle.
+  if (settings) settings->setExportMode(kExportIdle);
   return result;
 }
 

@@ -10,6 +10,10 @@ struct PublishOptions;
 // The Publish command (export mode 1): the current model shown in the viewer, named after the
 // model in its working folder. Its arguments are not used; the result of v_Publish_vModel.
 int Publish_vModel(uiCmdCmdId command, uiCmdValue* value, void* data);
+// The Save command (export mode 2): the save dialog names the file, then the current model is
+// written to it. Its arguments are not used; the result of v_Publish_vModel, -1 when an
+// exception reached it.
+int Save_vModel(uiCmdCmdId command, uiCmdValue* value, void* data);
 // Results of v_Publish_vModel besides those of the publish step (0 from the default
 // configuration) and of an exception (PublishEnvelope::kThrewText, kThrewOther).
 inline constexpr int kPublishDone = 0;

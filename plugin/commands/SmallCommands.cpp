@@ -8,11 +8,12 @@
 
 #include "EntryLog.h"
 #include "HostMessages.h"
-#include "NotBuiltYet.h"
 #include "Paths.h"
 #include "ProEApp.h"
 #include "ProEResources.h"
+#include "ProductVersion.h"
 #include "ResourceIds.h"
+#include "ShowDialogs.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int Check_Update(uiCmdCmdId, uiCmdValue*, void*) {
     resources.getString(kTextUpdateTitle, caption, kTextSize);
     resources.getString(kTextUpdateFailed, failure, kTextSize);
     VXEngine engine;
-    engine.checkForUpdates("proe_vexpub", "10.3.0.102", caption, upToDate, failure);
+    engine.checkForUpdates("proe_vexpub", kBuildCode, caption, upToDate, failure);
   } catch (...) {
   }
   return 0;

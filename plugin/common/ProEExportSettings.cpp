@@ -79,6 +79,9 @@ ProEExportSettings* ProEExportSettings::getInstance() {
 
 ProEExportSettings::ProEExportSettings() {
   logEntry("ProEExportSettings::ProEExportSettings");
+  // The table of numbers is made before the settings are: it then outlives them, and the writing
+  // at unload never reads a destroyed table (load makes it only when the registry has the key).
+  numberValues();
   load();
   // The stamp image once more: a missing value keeps what load left.
   HKEY key = nullptr;

@@ -10,13 +10,14 @@
 #include "HostRun.h"
 #include "vex_settings_names.h"
 #include "vex_test_support.h"
+#include "vex_user_options.h"
 
 namespace {
 
 using e2e::HostFolder;
 using e2e::HostRun;
 
-constexpr const char* kKey = "Software\\Vextra\\PROEOptions";
+constexpr const char* kKey = vextest::kUserOptionsKey;
 
 // Registry access to a host folder's registry file from this process.
 class Registry {
@@ -24,30 +25,8 @@ class Registry {
   explicit Registry(const HostFolder& folder)
       : env_("VEXTRA_REGISTRY", folder.registryFile().c_str()) {}
 
-  long number(const char* name) const {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-      return -1000;
-    }
-    DWORD value = 0, size = sizeof(value), type = 0;
-    LONG status =
-        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(value)) return -1000;
-    return static_cast<LONG>(value);
-  }
-  std::string text(const char* name) const {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-      return "(no key)";
-    }
-    char buffer[2048] = {};
-    DWORD size = sizeof(buffer) - 1, type = 0;
-    LONG status =
-        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS && type == REG_SZ ? std::string(buffer) : "(missing)";
-  }
+  long number(const char* name) const { return vextest::userOptionNumber(name); }
+  std::string text(const char* name) const { return vextest::userOptionText(name); }
   void setNumber(const char* name, DWORD value) const {
     HKEY key = create();
     ASSERT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),

@@ -16,8 +16,9 @@ namespace vexctl {
 //   Type   component value   type the text into an input panel and press Enter
 //   Close                    close the window (fires the dialog's close action)
 //   Answer value             the answer to a one-shot question: a message box ("yes", "no",
-//                            "ok", "cancel"), a file dialog (a path, or "cancel"), a text
-//                            prompt (the text), a choice dialog (see the stand-in that asks)
+//                            "ok", "cancel"), a file dialog ("ok INDEX PATH" or "cancel",
+//                            see afxdlgs.h), a text prompt (the text), a choice dialog (see
+//                            the stand-in that asks)
 enum class UiEventKind { Set, Press, Type, Close, Answer };
 
 struct UiEvent {

@@ -206,6 +206,27 @@ TEST_F(DialogsTest, ScriptSetsStateBeforeFiringAndPressExits) {
             record.end());
 }
 
+// A click always toggles: setting a check button to the state it has is no click, and is
+// refused without firing the action.
+TEST_F(DialogsTest, CheckButtonSetToItsOwnStateIsRefused) {
+  std::wstring typed;
+  createTest(&typed);
+  vexctl::uiScriptAdd("pm_dlg_test", {{UiEventKind::Set, "chkPreview", "on"},
+                                      {UiEventKind::Set, "chkPreview", "off"},
+                                      {UiEventKind::Set, "chkPreview", "0"},
+                                      {UiEventKind::Press, "btnOK", ""}});
+  int status = 0;
+  ASSERT_EQ(ProUIDialogActivate("pm_dlg_test", &status), PRO_TK_NO_ERROR);
+  EXPECT_EQ(seen, (std::vector<std::string>{"check off"}));
+  auto record = vexctl::uiRecorded();
+  EXPECT_NE(std::find(record.begin(), record.end(),
+                      "dialog pm_dlg_test: set chkPreview on refused: already on"),
+            record.end());
+  EXPECT_NE(std::find(record.begin(), record.end(),
+                      "dialog pm_dlg_test: set chkPreview 0 refused: already off"),
+            record.end());
+}
+
 TEST_F(DialogsTest, DialogShownFromAnActionTakesItsOwnShowing) {
   std::wstring typed;
   createTest(&typed);

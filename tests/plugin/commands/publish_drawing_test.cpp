@@ -61,11 +61,14 @@ class DrawingPublish : public PublishTest {
     ProEObjectRegistry::getInstance().deleteAll();
     VXScene* scene = nullptr;
     EXPECT_EQ(VXScene::createScene(SceneParam("t", "1", "b"), &scene), 1);
+    struct Destroy {  // also when the translation throws
+      VXScene* scene;
+      ~Destroy() { VXScene::destroyScene(scene); }
+    } destroy{scene};
     ProEDocument* document = ProEApp::getInstance().getCurrent();
     bool ok = document && document->populateScene(scene, "Default", "");
     fs::path file = work / "out.vDRW";
     if (ok) EXPECT_EQ(scene->serialize(file.string().c_str(), ExportParams()), 1);
-    VXScene::destroyScene(scene);
     ProEObjectRegistry::getInstance().deleteAll();
     ProEExportSettings::getInstance()->setExportMode(kExportIdle);
     if (ok) *out = readScene(file);

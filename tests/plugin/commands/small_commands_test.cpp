@@ -1,6 +1,6 @@
 // The small commands: Check for Update hands the texts of the user's language to the update
-// check (English when that library is missing, empty without any), Help falls back to the scene
-// library's help, and Options reports nothing when its dialog is not confirmed.
+// check (English when that library is missing, empty without any), and Help falls back to the
+// scene library's help. Options and About are tested with their dialogs (tests/plugin/ui).
 #include <gtest/gtest.h>
 #include <host/Session.h>
 #include <vex_control.h>
@@ -123,13 +123,6 @@ TEST_F(SmallCommands, ViewerHelpShowsTheScenesLibraryHelp) {
   vexctl::uiRecordClear();
   EXPECT_EQ(Help_VXviewer(nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(vexctl::uiRecorded(), (std::vector<std::string>{"viewer help"}));
-}
-
-TEST_F(SmallCommands, OptionsNotConfirmedShowsNoMessage) {
-  EXPECT_EQ(Export_Options(nullptr, nullptr, nullptr), 0);
-  for (const auto& entry : vexhost::Session::instance().messages().log()) {
-    EXPECT_NE(entry.key, "IDS_PM_OPTION_CHANGED");
-  }
 }
 
 }  // namespace

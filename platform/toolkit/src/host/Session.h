@@ -78,6 +78,9 @@ class Session {
   const std::string& workingDirectory() const { return workingDirectory_; }
   // Changes it; relative paths resolve against it. False when the folder does not exist.
   bool changeWorkingDirectory(const std::string& windowsPath);
+  // Tests: the text the host gives as its working directory, taken as it is (a host may give it
+  // without the trailing '\').
+  void setWorkingDirectoryText(const std::string& text) { workingDirectory_ = text; }
 
   // ---- configuration options (names without regard to case)
   std::optional<std::wstring> option(const std::wstring& name) const;

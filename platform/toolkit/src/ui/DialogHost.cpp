@@ -145,6 +145,8 @@ void DialogHost::play(Dialog* d, const vexctl::UiEvent& e) {
     case ComponentKind::CheckButton: {
       bool on = false;
       if (!parseCheck(e.value, &on)) return refuse("a check button is set to on or off");
+      // A user's click always toggles: a set to the state it has is no click.
+      if (on == c->checked) return refuse(std::string("already ") + (on ? "on" : "off"));
       c->checked = on;
       break;
     }
