@@ -153,6 +153,7 @@ struct Refusal {
   const char* injectedCall;  // failed with PRO_TK_GENERAL_ERROR, or null
   int result;
   bool nameAsked;
+  size_t windows;  // afterwards: the user's, and a drawing window the command could not find
 };
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.label; }
 
@@ -177,21 +178,23 @@ TEST_P(DrawingConversionRefusal, IsToldAndPublishesNothing) {
   EXPECT_EQ(publishes(), 0);
   EXPECT_EQ(s.currentWindow(), userWindow);
   EXPECT_EQ(s.currentModel(), s.model(plate));
-  EXPECT_EQ(s.windowIds().size(), r.injectedCall ? 2u : 1u);  // the drawing's stays then
+  EXPECT_EQ(s.windowIds().size(), r.windows);
   EXPECT_EQ(s.workingDirectory(), workingDirectory);
   EXPECT_EQ(sleeps(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawingConversionRefusal,
-    testing::Values(Refusal{"unset_template", "", nullptr, 0, false},
-                    Refusal{"missing_template", "a5_none.drw", nullptr, PRO_TK_E_NOT_FOUND, true},
-                    Refusal{"malformed_template", "broken.drw", nullptr, 0, true},
-                    Refusal{"no_template", "plate.drw", nullptr, 0, true},
+    testing::Values(Refusal{"unset_template", "", nullptr, 0, false, 1},
+                    Refusal{"missing_template", "a5_none.drw", nullptr, PRO_TK_E_NOT_FOUND, true, 1},
+                    Refusal{"malformed_template", "broken.drw", nullptr, 0, true, 1},
+                    Refusal{"no_template", "plate.drw", nullptr, 0, true, 1},
                     Refusal{"template_name_too_long", "a_template_name_of_thirty_two_ch.drw",
-                            nullptr, PRO_TK_BAD_INPUTS, true},
+                            nullptr, PRO_TK_BAD_INPUTS, true, 1},
+                    Refusal{"working_directory_unknown", "a4_one_view.drw", "ProDirectoryCurrentGet",
+                            PRO_TK_GENERAL_ERROR, true, 1},
                     Refusal{"no_drawing_window", "a4_one_view.drw", "ProMdlWindowGet",
-                            PRO_TK_GENERAL_ERROR, true}),
+                            PRO_TK_GENERAL_ERROR, true, 2}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });
 
 // The injected ProWindowCurrentSet failure leaves no window of the drawing behind.
