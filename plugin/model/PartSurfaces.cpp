@@ -1,5 +1,5 @@
 // collectPartSurfaces: solid surfaces, then the surfaces of quilts whose feature is active,
-// shown, not on a hidden layer and not hidden.
+// shown, not on a hidden layer and not hidden; readSurfaceProps: a surface's appearance.
 #include "PartSurfaces.h"
 
 #include <ProFeature.h>
@@ -7,7 +7,10 @@
 #include <ProQuilt.h>
 #include <ProSolid.h>
 
+#include "Appearances.h"
+#include "ProEObject.h"
 #include "ProEPart.h"
+#include "ProESurface.h"
 
 namespace {
 
@@ -54,4 +57,16 @@ std::vector<ProSurface> collectPartSurfaces(ProEPart* part) {
   ProSolidSurfaceVisit(solid, &appendSurface, nullptr, &collect);
   ProSolidQuiltVisit(solid, &visitQuilt, nullptr, &collect);
   return collect.surfaces;
+}
+
+bool readSurfaceProps(ProEPart* part, ProSurface surface, ProESurfaceProps& props) {
+  setDefaultProps(props);
+  ProESurface* wrapper = ProEObject::getObject<ProESurface>(ProEObjectKey(surface));
+  if (wrapper) {
+    wrapper->setPart(part);
+    if (wrapper->getProps(props)) return true;
+  }
+  setDefaultProps(props);
+  part->getProps(props);
+  return false;
 }

@@ -57,9 +57,11 @@ class ProEPart : public ProEComponent {
   // appearance with a usable texture file.
   bool hasTextures();
 
-  // The per-surface route: every surface tessellated separately, textured surfaces unrolled
-  // with their texture coordinates and their images taken into the scene.
-  void populateTexturedFaces(VXScene* scene, VXBody* faceBody, bool hasTextures);
+  // The per-surface route: every surface tessellated separately, textured surfaces (when
+  // `hasTextures`) at the host's finest and unrolled with their texture coordinates, their
+  // images taken into the scene. A surface whose id or tessellation the host refuses is left
+  // out. False when the scene did not make a face or take a surface's triangles.
+  bool populateTexturedFaces(VXScene* scene, VXBody* faceBody, bool hasTextures);
 
   // The datum-plane faces of the part in its face body. Always true.
   static bool populateDatumPlanes(ProEPart* part, VXBody* faceBody);

@@ -61,7 +61,8 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
   // Nothing is built on a body the scene did not make.
   if (faceBody) {
     if (isEarlyBuild() || textures) {
-      populateTexturedFaces(scene, faceBody, textures);
+      if (!populateTexturedFaces(scene, faceBody, textures))
+        translated = readFailed("ProEPart::populateTexturedFaces", 0);
     } else {
       ProEPartTessellation record{tessellate(), this, bodyIndex_};
       if (tessellationStatus_ != PRO_TK_NO_ERROR) {

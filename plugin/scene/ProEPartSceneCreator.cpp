@@ -14,78 +14,24 @@
 
 #include "Appearances.h"
 #include "EntryLog.h"
+#include "FaceArrays.h"
+#include "HoleRecords.h"
+#include "PartSurfaces.h"
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
 #include "ProEColorMap.h"
 #include "ProEDocument.h"
-#include "HoleRecords.h"
 #include "ProEPart.h"
-#include "ProESurface.h"
+#include "SurfaceTessellation.h"
 #include "Textures.h"
 
 namespace {
-
-// The surface's own appearance into `props` (true), or the part's.
-bool readSurfaceProps(ProEPart* part, ProSurface surface, ProESurfaceProps& props) {
-  setDefaultProps(props);
-  ProESurface* wrapper = ProEObject::getObject<ProESurface>(ProEObjectKey(surface));
-  if (wrapper) {
-    wrapper->setPart(part);
-    if (wrapper->getProps(props)) return true;
-  }
-  setDefaultProps(props);
-  part->getProps(props);
-  return false;
-}
-
-// A texture the face can show: an image texture whose file can be read.
-bool passesTextureTest(const ProESurfaceProps& props, bool same) {
-  return same && props.texturePlacementKind != 1 && props.textureName &&
-         props.textureName[0] != '\0' && props.textureType == 2 &&
-         isReadableFile(resolveTexturePath(props.textureName));
-}
 
 bool optionIsNo(const wchar_t* option) {
   ProPath value = {};
   ProConfigoptGet(option, value);
   return ProEString(value).CompareNoCase("NO") == 0;
 }
-
-template <class T>
-void freeToolkitArray(T*& array) {
-  ProArray plain = array;
-  ProArrayFree(&plain);
-  array = nullptr;
-}
-
-// The element as scene arrays: floats, and four ints per triangle with the corners reversed.
-struct FaceArrays {
-  std::vector<float> vertices;
-  std::vector<float> normals;
-  std::vector<int> list;
-
-  bool fill(const ProSurfaceTessellationData& e) {
-    if (e.n_vertices <= 0 || e.n_facets <= 0 || !e.vertices || !e.normals || !e.facets)
-      return false;
-    size_t n = static_cast<size_t>(e.n_vertices), m = static_cast<size_t>(e.n_facets);
-    vertices.resize(3 * n);
-    normals.resize(3 * n);
-    list.resize(4 * m);
-    for (size_t v = 0; v < n; ++v) {
-      for (int k = 0; k < 3; ++k) {
-        vertices[3 * v + k] = static_cast<float>(e.vertices[v][k]);
-        normals[3 * v + k] = static_cast<float>(e.normals[v][k]);
-      }
-    }
-    for (size_t f = 0; f < m; ++f) {
-      list[4 * f] = 3;
-      list[4 * f + 1] = e.facets[f][2];
-      list[4 * f + 2] = e.facets[f][1];
-      list[4 * f + 3] = e.facets[f][0];
-    }
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -105,12 +51,13 @@ bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
 
   for (int i = 0; i < count; ++i) {
     const ProSurfaceTessellationData& element = elements[i];
-    if (!arrays.fill(element)) continue;
+    if (!arrays.fill(element, 1.0)) continue;  // in metres already
     // Every surface starts from the default, so none inherits the surface before it.
     ProESurfaceProps props;
     int c = readSurfaceProps(record.part, element.surface, props) ? colors.add(props) : -1;
 
-    bool textured = passesTextureTest(props, same);
+    // A texture the face can show: an image texture whose file can be read.
+    bool textured = same && hasTextureFile(props);
     ProEString name;
     Transform3d transform;
     if (textured) {
@@ -123,7 +70,7 @@ bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
     }
 
     int n = element.n_vertices;
-    int listLength = static_cast<int>(arrays.list.size());
+    int listLength = arrays.listLength();
     auto found = faces.find(c);
     if (found != faces.end()) {
       if (found->second->setFacets(n, arrays.vertices.data(), arrays.normals.data(), listLength,
@@ -169,27 +116,13 @@ void ProEPartSceneCreator::tessellateSurface(ProEPart* part,
   if (!part || ProSurfaceIdGet(element.surface, &id) != PRO_TK_NO_ERROR) return;
   ProESurfaceProps props;
   readSurfaceProps(part, element.surface, props);
-  ProSurfaceTextureRecord texture{};
-  texture.placementKind = props.texturePlacementKind;
-  if (texture.placementKind != 4)
-    for (int k = 0; k < 12; ++k) texture.placement[k] = props.texturePlacement[k];
-
-  int vertexCount = 0, facetCount = 0;
-  Pro3dPnt* vertices = nullptr;
-  ProVector* normals = nullptr;
-  float(*coordinates)[2] = nullptr;
-  int(*facets)[3] = nullptr;
-  int status = prodb_surface_tessellation(part->getModel(), id, params.first, params.second,
-                                          &texture, &vertexCount, &vertices, &normals, &coordinates,
-                                          &facetCount, &facets);
+  HostSurfaceMesh mesh;
+  int status = readSurfaceTessellation(part, id, params, props, &mesh);
   // Coordinates of another triangulation would be read past their end or land on the wrong
   // vertices: they are only taken one per vertex of the element.
-  if (status == 0 && coordinates && vertexCount == element.n_vertices)
-    uv.assign(&coordinates[0][0], &coordinates[0][0] + 2 * static_cast<size_t>(vertexCount));
-  freeToolkitArray(vertices);
-  freeToolkitArray(normals);
-  freeToolkitArray(coordinates);
-  freeToolkitArray(facets);
+  if (status == 0 && mesh.hasCoordinatesPerVertex() && mesh.vertexCount == element.n_vertices)
+    uv.assign(&mesh.coordinates.get()[0][0],
+              &mesh.coordinates.get()[0][0] + 2 * static_cast<size_t>(mesh.vertexCount));
 }
 
 bool ProEPartSceneCreator::populatePart(ProEPart* part, VXConfiguration* configuration,

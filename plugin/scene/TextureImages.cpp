@@ -1,5 +1,6 @@
 // Texture images: the BMP conversion through vexraster, started from an argument list with no
-// inherited handles and waited for with a time limit, and the image read into the scene.
+// inherited handles and waited for with a time limit, the image read into the scene, and the
+// scene names of texture files.
 #include "TextureImages.h"
 
 #include <vexcore/ImageData.h>
@@ -8,10 +9,15 @@
 #include <vexcore/VXScene.h>
 #include <windows.h>
 
+#include <map>
+#include <set>
+#include <string>
+
 #include "EntryLog.h"
 #include "HostMessages.h"
 #include "Paths.h"
 #include "ProEApp.h"
+#include "ProEStatic.h"
 #include "Textures.h"
 
 namespace {
@@ -25,19 +31,46 @@ void closeProcess(PROCESS_INFORMATION& info) {
   if (info.hProcess) CloseHandle(info.hProcess);
 }
 
+// What a scene holds of texture files: each file's scene name (empty when its image could not
+// be taken), and the names given out.
+struct SceneTextures {
+  std::map<std::string, std::string> nameOfFile;
+  std::set<std::string> names;
+};
+
+SceneTextures& texturesOf(const VXScene* scene) {
+  // A scene lives within one command; the command's end forgets its files.
+  static ProEStatic<std::map<const VXScene*, SceneTextures>> kept({});
+  return kept.value()[scene];
+}
+
+// The base name, or the first of "<base>-2", "<base>-3" ... that neither another file nor the
+// scene has taken.
+std::string freshName(VXScene* scene, const SceneTextures& known, const std::string& base) {
+  const std::string stem = base.empty() ? "texture" : base;
+  std::string name = stem;
+  for (int n = 2; known.names.count(name) || scene->isTextureDataPresent(name.c_str()); ++n)
+    name = stem + "-" + std::to_string(n);
+  return name;
+}
+
 }  // namespace
 
 bool convertImageToBMP(const ProEString& source, ProEString& bmp) {
   logEntry("convertImageToBMP");
   ProEString path = resolveTexturePath(source);
   if (!isReadableFile(path)) {
-    showMessage("IDS_PM_INVALID_FILE_NAME", ProEString());
-    showMessage(nullptr);
+    Logger::getLogger(nullptr)->warn(
+        (ProEString("convertImageToBMP: no readable image ") + path).GetString());
     return false;
   }
   ProEString folder;
   bmp = getTempFile("bmp", folder);
-  if (bmp.IsEmpty()) return false;
+  if (bmp.IsEmpty()) {
+    showMessage("IDS_PM_INVALID_FILE_NAME", ProEString());
+    showMessage(nullptr);
+    return false;
+  }
 
   // The program and both files are quoted: any of them may hold blanks.
   ProEString program = ProEApp::getAddinLocation() + "\\vexraster.exe";
@@ -77,4 +110,26 @@ bool importTextureImage(VXScene* scene, const ProEString& source, const ProEStri
   DeleteFileA(bmp.GetString());  // also when it could not be read
   if (!read) return false;
   return scene->createTexture(name.GetString(), 1.0, data, 2, false) == VX_SUCCESS;
+}
+
+ProEString takeTextureIntoScene(VXScene* scene, const char* textureName) {
+  logEntry("takeTextureIntoScene");
+  if (!scene || !textureName || !*textureName) return ProEString();
+  ProEString file = resolveTexturePath(textureName);
+  SceneTextures& known = texturesOf(scene);
+  auto found = known.nameOfFile.find(file.GetString());
+  if (found != known.nameOfFile.end() &&
+      (found->second.empty() || scene->isTextureDataPresent(found->second.c_str())))
+    return ProEString(found->second.c_str());
+  std::string name =
+      found != known.nameOfFile.end()
+          ? found->second
+          : freshName(scene, known, getTextureBaseName(file.GetString()).GetString());
+  bool taken = importTextureImage(scene, file, name.c_str());
+  if (!taken)
+    Logger::getLogger(nullptr)->warn(
+        (ProEString("takeTextureIntoScene: the image of ") + file + " is not taken").GetString());
+  known.nameOfFile[file.GetString()] = taken ? name : std::string();
+  if (taken) known.names.insert(name);
+  return taken ? ProEString(name.c_str()) : ProEString();
 }

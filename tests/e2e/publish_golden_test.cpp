@@ -99,6 +99,11 @@ TEST_P(GoldenPublish, MatchesItsGoldenFile) {
       GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
     fs::copy_file(step, dir / model.file);
   }
+  // The texture images the examples name lie beside them.
+  if (!model.shared)
+    for (const auto& entry : fs::directory_iterator(VEX_EXAMPLES_DIR))
+      if (entry.path().extension() == ".png")
+        fs::copy_file(entry.path(), dir / entry.path().filename());
   const std::string stem = fs::path(model.file).stem().string();
   std::vector<std::string> args{"+batchvdrw", "+input=" + model.file, "+output=out/" + stem};
   args.insert(args.end(), kOptions.begin(), kOptions.end());

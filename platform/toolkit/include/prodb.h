@@ -51,8 +51,9 @@ typedef struct {
 } ProSurfaceTextureRecord;
 
 /* One surface's tessellation, the same triangulation as its record in ProPartTessellate at the
- * same chord height and angle, with texture coordinates: the surface's own (u, v) scaled to
- * 0..1 over its uv range, one pair per vertex. The texture record may be null. Every output
+ * same chord height and angle, with one (u, v) pair per vertex as the texture record places the
+ * texture: kind 2 flat (origin, u direction, v direction, lengths along u and v), other kinds
+ * (and a null record) the surface's own (u, v) scaled to 0..1 over its uv range. Every output
  * array is a toolkit array the caller frees with ProArrayFree. Answers 0, or -1 for a model or
  * surface id the host does not know (outputs untouched). */
 int prodb_surface_tessellation(ProMdl model, int surface_id, double chord_ht, double angle_cntrl,

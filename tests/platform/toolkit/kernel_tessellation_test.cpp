@@ -122,5 +122,34 @@ TEST(KernelTessellation, ZeroMeansTheDefaultFineness) {
   for (size_t i = 0; i < zero.size(); ++i) EXPECT_EQ(zero[i].triangles, fine[i].triangles);
 }
 
+// Surfaces asked for at two finenesses in turn, as the per-surface route does, mesh the part
+// once per fineness, and each surface's mesh stays the whole part's at that fineness.
+TEST(KernelTessellation, AlternatingFinenessesMeshThePartOncePerFineness) {
+  auto part = load();
+  ASSERT_TRUE(part);
+  std::vector<SurfaceMesh> whole, wholeDefault;
+  ASSERT_TRUE(tessellatePart(*part, 0.1, 0.4, true, &whole));
+  ASSERT_TRUE(tessellatePart(*part, 0, 0, true, &wholeDefault));
+  EXPECT_EQ(meshingCount(*part), 2);
+  ASSERT_EQ(whole.size(), wholeDefault.size());
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < whole.size(); ++i) {
+      SurfaceMesh atQuality, atDefault;
+      ASSERT_TRUE(tessellateSurface(*part, whole[i].surface, 0.1, 0.4, &atQuality));
+      ASSERT_TRUE(tessellateSurface(*part, whole[i].surface, 0, 0, &atDefault));
+      EXPECT_EQ(atQuality.vertices, whole[i].vertices);
+      EXPECT_EQ(atQuality.triangles, whole[i].triangles);
+      EXPECT_EQ(atDefault.triangles, wholeDefault[i].triangles);
+    }
+  }
+  double chord, angle;
+  defaultFineness(*part, &chord, &angle);
+  SurfaceMesh same;
+  ASSERT_TRUE(tessellateSurface(*part, whole[0].surface, chord, angle, &same));
+  EXPECT_EQ(meshingCount(*part), 2) << "0 is the default fineness, meshed already";
+  ASSERT_TRUE(tessellateSurface(*part, whole[0].surface, 0.2, 0.4, &same));
+  EXPECT_EQ(meshingCount(*part), 3);
+}
+
 }  // namespace
 }  // namespace vexhost

@@ -15,6 +15,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "host/Text.h"
 #include "host_fixture.h"
@@ -139,6 +142,127 @@ TEST_F(PartTessellationTest, SurfaceTessellationIsThePartsTriangulationWithTextu
             -1)
       << "a feature id is no surface id";
   EXPECT_EQ(nv, 0);
+}
+
+// One surface's tessellation with a texture record, its outputs freed afterwards.
+struct SurfaceTessellation {
+  int answer = -1;
+  int vertexCount = 0;
+  std::vector<std::array<double, 3>> vertices;
+  std::vector<std::array<float, 2>> uv;  // empty when the host gave none
+};
+
+SurfaceTessellation tessellateWith(ProMdl model, int id, const ProSurfaceTextureRecord* record) {
+  SurfaceTessellation out;
+  int nf = 0;
+  Pro3dPnt* vertices = nullptr;
+  ProVector* normals = nullptr;
+  float(*uv)[2] = nullptr;
+  int(*facets)[3] = nullptr;
+  out.answer = prodb_surface_tessellation(model, id, 0.02, 0.4, record, &out.vertexCount, &vertices,
+                                          &normals, &uv, &nf, &facets);
+  for (int v = 0; vertices && v < out.vertexCount; ++v) {
+    out.vertices.push_back({vertices[v][0], vertices[v][1], vertices[v][2]});
+    if (uv) out.uv.push_back({uv[v][0], uv[v][1]});
+  }
+  for (void* a : {static_cast<void*>(vertices), static_cast<void*>(normals), static_cast<void*>(uv),
+                  static_cast<void*>(facets)})
+    if (a) ProArrayFree(&a);
+  return out;
+}
+
+// The top face of the block (z = 1 inch), through the whole part's tessellation.
+int topSurfaceId(ProPart part) {
+  ProSurfaceTessellationData* t = nullptr;
+  EXPECT_EQ(ProPartTessellate(part, 0.02, 0.4, PRO_B_FALSE, &t), PRO_TK_NO_ERROR);
+  int n = 0, found = -1;
+  ProArraySizeGet(t, &n);
+  for (int i = 0; i < n && found < 0; ++i) {
+    bool top = t[i].n_vertices > 0;
+    for (int v = 0; v < t[i].n_vertices; ++v)
+      top = top && std::fabs(t[i].vertices[v][2] - 1) < 1e-9;
+    if (top) ProSurfaceIdGet(t[i].surface, &found);
+  }
+  ProPartTessellationFree(&t);
+  return found;
+}
+
+// Kind 2 lays the texture flat: origin, u direction, v direction, then the lengths along u and v.
+// Kinds 0 and 4, and any other, give the surface's own coordinates, as no record does.
+TEST_F(PartTessellationTest, TextureRecordDecidesTheTextureCoordinates) {
+  int top = topSurfaceId(part());
+  ASSERT_GT(top, 0);
+  SurfaceTessellation own = tessellateWith(model_, top, nullptr);
+  ASSERT_EQ(own.answer, 0);
+  ASSERT_EQ(own.uv.size(), own.vertices.size());
+  for (int kind : {0, 4, 7}) {
+    ProSurfaceTextureRecord record{kind, {9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    SurfaceTessellation other = tessellateWith(model_, top, &record);
+    EXPECT_EQ(other.uv, own.uv) << "kind " << kind;
+  }
+  // Origin (0.5, 0.25, 1), u along x over 2 inches, v along y (a direction of length 3) over 1.
+  ProSurfaceTextureRecord planar{2, {0.5, 0.25, 1, 1, 0, 0, 0, 3, 0, 2, 1, 0}};
+  SurfaceTessellation flat = tessellateWith(model_, top, &planar);
+  ASSERT_EQ(flat.answer, 0);
+  ASSERT_EQ(flat.uv.size(), flat.vertices.size());
+  for (size_t v = 0; v < flat.vertices.size(); ++v) {
+    EXPECT_NEAR(flat.uv[v][0], (flat.vertices[v][0] - 0.5) / 2, 1e-6);
+    EXPECT_NEAR(flat.uv[v][1], (flat.vertices[v][1] - 0.25) / 1, 1e-6);
+  }
+  // A placement that names no plane keeps the surface's own coordinates.
+  ProSurfaceTextureRecord flatless{2, {0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0}};
+  EXPECT_EQ(tessellateWith(model_, top, &flatless).uv, own.uv);
+}
+
+TEST_F(PartTessellationTest, InjectedFailureLeavesOutOnlyTheTextureCoordinates) {
+  int top = topSurfaceId(part());
+  vexctl::injectFailure("prodb_surface_tessellation.uv", 1, -1);
+  SurfaceTessellation bare = tessellateWith(model_, top, nullptr);
+  EXPECT_EQ(bare.answer, 0);
+  EXPECT_GT(bare.vertexCount, 0);
+  EXPECT_EQ(bare.vertices.size(), size_t(bare.vertexCount));
+  EXPECT_TRUE(bare.uv.empty());
+  EXPECT_EQ(tessellateWith(model_, top, nullptr).uv.size(), size_t(bare.vertexCount));
+}
+
+// A relative texture name that names a file beside the model file is handed out as that file's
+// full path, wherever the host's working directory is; other names as the file gives them.
+TEST_F(PartTessellationTest, TextureNamesBesideTheModelFileBecomeFullPaths) {
+  fs::path models = vextest::makeDir("models"), elsewhere = vextest::makeDir("elsewhere");
+  fs::create_directories(models / "maps");
+  vextest::writeFile(models / "wood.png", "png");
+  vextest::writeFile(models / "maps" / "grain.png", "png");
+  vextest::writeFile(models / "textured.prt", R"({"units": {"length": "mm"},
+    "appearance": {"texture": {"name": "wood.png"}},
+    "features": [
+      {"id": 1, "type": "protrusion", "add": {"box": {"size": [4, 3, 1]}},
+       "appearance": {"texture": {"name": "maps\\grain.png"}}},
+      {"id": 2, "type": "protrusion", "add": {"box": {"corner": [0, 0, 1], "size": [1, 1, 1]}},
+       "appearance": {"texture": {"name": "missing.png"}}}
+    ]})");
+  ASSERT_TRUE(session().changeWorkingDirectory(vexwin::toWindowsPath(elsewhere.string())));
+  std::wstring path = vexhost::widen(vexwin::toWindowsPath((models / "textured.prt").string()));
+  ProMdl model = nullptr;
+  ASSERT_EQ(ProMdlLoad(path.c_str(), PRO_MDL_PART, PRO_B_FALSE, &model), PRO_TK_NO_ERROR);
+  int id = 0;
+  ASSERT_EQ(ProMdlIdGet(model, &id), PRO_TK_NO_ERROR);
+  ProSurfaceProps props{};
+  ASSERT_EQ(prodb_get_surface_props(model, PRODB_SOLID, id, 0, &props), 1);
+  EXPECT_STREQ(props.textureName, vexwin::toWindowsPath((models / "wood.png").string()).c_str());
+  std::set<std::string> names;
+  ProSurfaceTessellationData* t = nullptr;
+  ASSERT_EQ(ProPartTessellate(static_cast<ProPart>(model), 0.5, 0.5, PRO_B_FALSE, &t),
+            PRO_TK_NO_ERROR);
+  for (int i = 0; i < size(t); ++i) {
+    int surface = 0;
+    ProSurfaceIdGet(t[i].surface, &surface);
+    if (prodb_get_surface_props(model, PRODB_SURFACE, surface, 0, &props) == 1)
+      names.insert(props.textureName);
+  }
+  ProPartTessellationFree(&t);
+  EXPECT_EQ(names,
+            (std::set<std::string>{vexwin::toWindowsPath((models / "maps" / "grain.png").string()),
+                                   "missing.png"}));
 }
 
 TEST_F(PartTessellationTest, ZeroAsksForTheDefaultAndNegativeIsRefused) {

@@ -288,6 +288,16 @@ TEST_F(SceneTest, TextureImageEntersOnceUnderItsName) {
   EXPECT_EQ(data().textures[0].image.width, 4);
 }
 
+// A picture the viewer file cannot hold is refused when it is offered, not at the write.
+TEST_F(SceneTest, TexturePictureOverTheFilesLimitIsRefused) {
+  const int width = (1 << 13) + 1, height = 1 << 13;  // just over 2^26 pixels
+  ImageData huge(width, height, std::vector<uint8_t>(size_t(width) * height * 4, 0x80));
+  ASSERT_FALSE(huge.isEmpty());
+  EXPECT_EQ(scene->createTexture("huge", 1.0, huge, 2, false), VX_BAD_ARGUMENT);
+  EXPECT_FALSE(scene->isTextureDataPresent("huge"));
+  EXPECT_TRUE(data().textures.empty());
+}
+
 TEST_F(SceneTest, PreviewIsReadAtOnceSoItsFileMayGo) {
   std::string bmp = writeBmp("preview.bmp", 120, 90);
   VXConfiguration* cfg = nullptr;

@@ -2,12 +2,12 @@
 // no error and no warning, and vexdump prints everything it holds as JSON.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 
 #include "file/TinyGltf.h"
 #include "file/ViewerFile.h"
 #include "file_scene_fixture.h"
+#include "vex_gltf_strict.h"
 #include "vex_test_support.h"
 
 namespace {
@@ -23,27 +23,11 @@ std::filesystem::path writeFull(const std::string& name, const std::string& pass
   return path;
 }
 
-bool acceptPng(tinygltf::Image* image, const int, std::string* err, std::string*, int, int,
-               const unsigned char* bytes, int size, void*) {
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) {
-    *err += "not a PNG";
-    return false;
-  }
-  image->as_is = true;
-  return true;
-}
-
 TEST(ViewerFileValidity, TinygltfLoadsEveryObjectKindStrictly) {
   const std::string bytes = vextest::readFile(writeFull("strict"));
-  tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(acceptPng, nullptr);
   tinygltf::Model model;
   std::string err, warn;
-  ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn,
-                                          reinterpret_cast<const unsigned char*>(bytes.data()),
-                                          unsigned(bytes.size()), "", tinygltf::REQUIRE_ALL))
-      << err;
+  ASSERT_TRUE(vextest::loadStrictly(bytes, &model, &err, &warn)) << err;
   EXPECT_EQ(err, "");
   EXPECT_EQ(warn, "");
   // Every glTF form the mapping uses is there.

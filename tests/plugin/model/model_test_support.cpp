@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ProEBodyHolder.h"
+#include "ProEExportSettings.h"
 #include "ProEObjectRegistry.h"
 #include "host/Session.h"
 #include "vex_control.h"
@@ -30,6 +31,13 @@ void writeTgaRow(const std::filesystem::path& path, const std::string& pixels) {
   header[14] = 1;   // height
   header[16] = 24;  // bits per pixel
   vextest::writeFile(path, header + pixels);
+}
+
+void setPartExport(int quality) {
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  settings->setQuality(quality);
+  settings->setDocumentType(PRO_MDL_PART);
+  settings->setExportDatums(false, 2);
 }
 
 void ModelTest::SetUp() {

@@ -13,6 +13,9 @@ namespace modeltest {
 std::filesystem::path fixture(const std::string& name);  // beside the tests
 std::filesystem::path example(const std::string& name);  // examples/
 
+// The export settings of a part publish: this quality, the document a part, no datums.
+void setPartExport(int quality);
+
 // An uncompressed 24-bit TGA one row high of `pixels` (blue, green and red bytes per pixel).
 void writeTgaRow(const std::filesystem::path& path, const std::string& pixels);
 

@@ -11,7 +11,6 @@
 
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
-#include "ProEExportSettings.h"
 #include "ProEObjectRegistry.h"
 #include "ProEPart.h"
 #include "ProEPartSceneCreator.h"
@@ -33,9 +32,7 @@ class PartTextures : public modeltest::ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    ProEExportSettings::getInstance()->setQuality(25);
-    ProEExportSettings::getInstance()->setDocumentType(PRO_MDL_PART);
-    ProEExportSettings::getInstance()->setExportDatums(false, 2);
+    modeltest::setPartExport(25);
     images_ = vextest::makeDir("images");
     std::wstring folder = L"Z:" + images_.wstring();
     vexhost::Session::instance().setOption(L"texture_path", folder);

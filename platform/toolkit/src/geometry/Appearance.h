@@ -20,6 +20,9 @@ struct Appearance {
   double reflection = 0.25;
   // No texture name at all differs from an empty one: the host hands out a null text then.
   std::optional<std::string> textureName;
+  // The file a relative texture name names beside the model file (an absolute POSIX path);
+  // the host hands that file's full path out as the name.
+  std::optional<std::string> textureFile;
   int texturePlacementKind = 4;
   std::array<double, 12> texturePlacement{};
   int textureType = 0;

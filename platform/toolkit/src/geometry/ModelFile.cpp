@@ -68,6 +68,20 @@ FaceColours coloursWithin(const std::vector<std::pair<TopoDS_Shape, Rgb>>& faces
   return out;
 }
 
+// The file a relative texture name (either separator) names in `folder`, when there is one.
+std::optional<std::string> fileBeside(const std::filesystem::path& folder,
+                                      const std::string& name) {
+  bool drive =
+      name.size() > 1 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
+  if (name.empty() || drive || name[0] == '/' || name[0] == '\\') return std::nullopt;
+  std::string relative = name;
+  std::replace(relative.begin(), relative.end(), '\\', '/');
+  std::error_code error;
+  std::filesystem::path file = std::filesystem::absolute(folder / relative, error);
+  if (error || !std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  return file.lexically_normal().string();
+}
+
 class Reader {
  public:
   Reader(const std::string& path, PartGeometry& part, const std::set<int>& exclude)
@@ -162,6 +176,7 @@ Appearance Reader::readAppearance(const json& v, const Ptr& at) {
     allowOnly(tx, t,
               {"name", "type", "placement_kind", "placement", "offset", "scale", "angle", "flip"});
     a.textureName = text(tx, t, "name");
+    a.textureFile = fileBeside(folder_, *a.textureName);
     a.textureType = integer(tx, t, "type", 2);
     a.texturePlacementKind = integer(tx, t, "placement_kind", 0);
     if (tx.contains("placement")) {

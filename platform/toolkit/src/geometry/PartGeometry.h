@@ -190,6 +190,7 @@ struct SimpRep {
 };
 
 struct MassIntegrals;  // Measure.cpp
+struct MeshCache;      // Tessellate.cpp
 
 class PartGeometry {
  public:
@@ -242,8 +243,9 @@ class PartGeometry {
   // What the reader lost of damaged files the part was read from, one sentence each.
   std::vector<std::string> warnings;
 
-  // Mesh state: the parameters the shape was last meshed with (0 when never).
-  double meshChord = 0, meshAngle = 0;
+  // The triangulations made of this geometry, one set per fineness asked for: a caller that
+  // alternates finenesses (a surface at one, the next at another) meshes each once.
+  std::shared_ptr<MeshCache> meshes;
   // The solid's integrals at unit density, kept with the solid they were taken of: a publish
   // asks for the mass properties more than once.
   mutable std::shared_ptr<MassIntegrals> massIntegrals;

@@ -8,6 +8,8 @@
 #include <Poly_Triangulation.hxx>
 #include <TopLoc_Location.hxx>
 #include <cmath>
+#include <list>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Measure.h"
@@ -16,26 +18,68 @@
 namespace vexhost {
 namespace {
 
-bool ensureMesh(PartGeometry& part, double chord, double angle) {
+// Finenesses kept at once: a publish asks for two (its quality and the texture fineness), a
+// window image a third; older ones are meshed again when asked for.
+constexpr size_t kKeptFinenesses = 4;
+
+}  // namespace
+
+struct MeshCache {
+  struct Meshed {
+    Handle(Poly_Triangulation) triangulation;
+    TopLoc_Location location;
+  };
+  struct Fineness {
+    double chord = 0, angle = 0;
+    std::unordered_map<const SurfaceItem*, Meshed> faces;
+  };
+  std::list<Fineness> sets;  // the most recently used first
+  int meshings = 0;
+};
+
+namespace {
+
+using Fineness = MeshCache::Fineness;
+
+// The part's triangulations at this fineness: kept ones, or the shape meshed afresh and its
+// faces' triangulations kept. Null when the kernel cannot mesh it.
+const Fineness* ensureMesh(PartGeometry& part, double chord, double angle) {
   double dc, da;
   defaultFineness(part, &dc, &da);
   if (chord <= 0) chord = dc;
   if (angle <= 0) angle = da;
-  if (part.meshChord == chord && part.meshAngle == angle) return true;
+  if (!part.meshes) part.meshes = std::make_shared<MeshCache>();
+  std::list<Fineness>& sets = part.meshes->sets;
+  for (auto it = sets.begin(); it != sets.end(); ++it) {
+    if (it->chord != chord || it->angle != angle) continue;
+    sets.splice(sets.begin(), sets, it);
+    return &sets.front();
+  }
   BRepTools::Clean(part.shape);
+  ++part.meshes->meshings;
   BRepMesh_IncrementalMesh mesh(part.shape, chord, false, angle, false);
-  if (!mesh.IsDone()) return false;
-  part.meshChord = chord;
-  part.meshAngle = angle;
-  return true;
+  if (!mesh.IsDone()) return nullptr;
+  Fineness made;
+  made.chord = chord;
+  made.angle = angle;
+  for (const SurfaceItem* s : part.itemsOf<SurfaceItem>(ItemType::Surface)) {
+    if (s->datumPlane) continue;
+    MeshCache::Meshed meshed;
+    meshed.triangulation = BRep_Tool::Triangulation(s->face, meshed.location);
+    if (!meshed.triangulation.IsNull()) made.faces.emplace(s, std::move(meshed));
+  }
+  sets.push_front(std::move(made));
+  if (sets.size() > kKeptFinenesses) sets.pop_back();
+  return &sets.front();
 }
 
-bool meshOf(SurfaceItem* s, SurfaceMesh* out) {
+bool meshOf(const Fineness& set, SurfaceItem* s, SurfaceMesh* out) {
   *out = SurfaceMesh{};
   out->surface = s;
-  TopLoc_Location loc;
-  Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(s->face, loc);
-  if (tri.IsNull()) return false;
+  auto found = set.faces.find(s);
+  if (found == set.faces.end()) return false;
+  const TopLoc_Location& loc = found->second.location;
+  const Handle(Poly_Triangulation)& tri = found->second.triangulation;
   const gp_Trsf& t = loc.Transformation();
   bool reversed = s->face.Orientation() == TopAbs_REVERSED;
   double u0, u1, v0, v1;
@@ -122,7 +166,8 @@ bool tessellatePart(PartGeometry& part, double chord, double angle, bool withQui
                     std::vector<SurfaceMesh>* out) {
   out->clear();
   if (part.shape.IsNull()) return true;
-  if (!ensureMesh(part, chord, angle)) return false;
+  const Fineness* set = ensureMesh(part, chord, angle);
+  if (!set) return false;
   // The mesh holds what the host shows: quilts that are hidden stay out of it.
   std::unordered_set<int> hiddenIds;
   if (withQuilts) hiddenIds = idsOnHiddenLayers(part);
@@ -130,16 +175,20 @@ bool tessellatePart(PartGeometry& part, double chord, double angle, bool withQui
     if (s->datumPlane || (s->quiltId && !withQuilts)) continue;
     if (s->quiltId && !isQuiltSurfaceShown(part, *s, hiddenIds)) continue;
     SurfaceMesh m;
-    if (meshOf(s, &m)) out->push_back(std::move(m));
+    if (meshOf(*set, s, &m)) out->push_back(std::move(m));
   }
   return true;
+}
+
+int meshingCount(const PartGeometry& part) {
+  return part.meshes ? part.meshes->meshings : 0;
 }
 
 bool tessellateSurface(PartGeometry& part, SurfaceItem* surface, double chord, double angle,
                        SurfaceMesh* out) {
   if (!surface || surface->datumPlane || part.shape.IsNull()) return false;
-  if (!ensureMesh(part, chord, angle)) return false;
-  return meshOf(surface, out);
+  const Fineness* set = ensureMesh(part, chord, angle);
+  return set && meshOf(*set, surface, out);
 }
 
 }  // namespace vexhost

@@ -1,7 +1,8 @@
 // Tessellation of a part: Open CASCADE meshing at the chord height and angle asked for, in
 // model units (0 means the host's default fineness). Triangles come out clockwise as seen from
 // outside the material. The mesh of one surface is the same triangulation as in the whole
-// part at the same parameters, with texture coordinates.
+// part at the same parameters, with texture coordinates. The part is meshed once per fineness
+// while its geometry stays (the geometry's mesh cache).
 #pragma once
 
 #include <array>
@@ -32,5 +33,8 @@ bool tessellatePart(PartGeometry& part, double chord, double angle, bool withQui
 // The mesh of one surface of the part (solid or quilt).
 bool tessellateSurface(PartGeometry& part, SurfaceItem* surface, double chord, double angle,
                        SurfaceMesh* out);
+
+// How often the part's shape has been meshed since its geometry was made.
+int meshingCount(const PartGeometry& part);
 
 }  // namespace vexhost

@@ -2,6 +2,8 @@
 // version resolution of model file names, and the summary cadhost prints.
 #include "PartModel.h"
 
+#include <vexwin/paths.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -77,6 +79,16 @@ const bool kRegistered = [] {
 PartModel::PartModel(std::unique_ptr<PartGeometry> part)
     : Model(PRO_MDL_PART, widen(part->name)), geometry(std::move(part)) {
   registerHandles();
+  nameTextureFiles();
+}
+
+void PartModel::nameTextureFiles() {
+  auto name = [](std::optional<Appearance>& a) {
+    if (a && a->textureFile) a->textureName = vexwin::toWindowsPath(*a->textureFile);
+  };
+  name(geometry->appearance);
+  for (const auto& f : geometry->features) name(f->appearance);
+  for (SurfaceItem* s : geometry->itemsOf<SurfaceItem>(ItemType::Surface)) name(s->appearance);
 }
 
 PartModel::~PartModel() {
@@ -102,6 +114,7 @@ void PartModel::replaceGeometry(std::unique_ptr<PartGeometry> next) {
   retired_.push_back(std::move(geometry));
   geometry = std::move(next);
   registerHandles();
+  nameTextureFiles();
 }
 
 ProType proTypeOf(ItemType t) {

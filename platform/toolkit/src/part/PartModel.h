@@ -29,6 +29,8 @@ struct PartModel : Model {
  private:
   void registerHandles();
   void unregisterHandles();
+  // Texture names that name a file beside the model file become that file's full path.
+  void nameTextureFiles();
   std::vector<std::unique_ptr<PartGeometry>> retired_;
 };
 

@@ -80,16 +80,46 @@ std::string existingFile(const std::string& windowsPath) {
 }
 
 // Open CASCADE reports a mesh it cannot make (a chord or angle out of its range) by an
-// exception; a host call answers a status. The half-made mesh is not kept.
+// exception; a host call answers a status. A half-made mesh is never kept for its fineness.
 template <class Mesh>
-bool meshSafely(PartGeometry& part, Mesh mesh) {
+bool meshSafely(Mesh mesh) {
   try {
     return mesh();
   } catch (const Standard_Failure&) {
-    part.meshChord = 0;
-    part.meshAngle = 0;
     return false;
   }
+}
+
+// Placement kinds of a texture record: 2 lays the texture flat, 0, 4 and every other kind
+// follow the surface's own (u, v).
+constexpr int kPlanarPlacement = 2;
+
+// Planar texture coordinates from the record's origin, u and v directions and the lengths
+// along them (model units). False when the placement names no plane (a zero direction or
+// length, a value that is not finite): the surface's own coordinates stay then.
+bool planarCoordinates(const ProSurfaceTextureRecord& record, const SurfaceMesh& mesh,
+                       std::vector<std::array<double, 2>>* uv) {
+  const double* p = record.placement;
+  double origin[3] = {p[0], p[1], p[2]};
+  double axes[2][3] = {{p[3], p[4], p[5]}, {p[6], p[7], p[8]}};
+  double lengths[2] = {p[9], p[10]};
+  for (int a = 0; a < 2; ++a) {
+    double norm =
+        std::sqrt(axes[a][0] * axes[a][0] + axes[a][1] * axes[a][1] + axes[a][2] * axes[a][2]);
+    if (!std::isfinite(norm) || norm == 0 || !std::isfinite(lengths[a]) || lengths[a] == 0)
+      return false;
+    for (double& c : axes[a]) c /= norm * lengths[a];
+  }
+  for (double c : origin)
+    if (!std::isfinite(c)) return false;
+  uv->resize(mesh.vertices.size());
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vec3& v = mesh.vertices[i];
+    double d[3] = {v[0] - origin[0], v[1] - origin[1], v[2] - origin[2]};
+    for (int a = 0; a < 2; ++a)
+      (*uv)[i][a] = d[0] * axes[a][0] + d[1] * axes[a][1] + d[2] * axes[a][2];
+  }
+  return true;
 }
 
 }  // namespace
@@ -120,7 +150,7 @@ ProError ProPartTessellate(ProPart part, double chord_ht, double angle_cntrl,
   recordTessellationRequest(
       {p->handle(), -1, chord_ht, angle_cntrl, include_quilts != PRO_B_FALSE});
   std::vector<SurfaceMesh> meshes;
-  if (!meshSafely(*p->geometry, [&] {
+  if (!meshSafely([&] {
         return tessellatePart(*p->geometry, chord_ht, angle_cntrl, include_quilts != PRO_B_FALSE,
                               &meshes);
       }))
@@ -160,9 +190,9 @@ ProError ProPartTessellationFree(ProSurfaceTessellationData** tessellation) {
 }
 
 int prodb_surface_tessellation(ProMdl model, int surface_id, double chord_ht, double angle_cntrl,
-                               const ProSurfaceTextureRecord*, int* n_vertices, Pro3dPnt** vertices,
-                               ProVector** normals, float (**uv)[2], int* n_facets,
-                               int (**facets)[3]) {
+                               const ProSurfaceTextureRecord* texture, int* n_vertices,
+                               Pro3dPnt** vertices, ProVector** normals, float (**uv)[2],
+                               int* n_facets, int (**facets)[3]) {
   VEX_HOST_CALL();
   PartModel* p = partOf(model);
   if (!p || !validFineness(chord_ht, angle_cntrl)) return -1;
@@ -170,23 +200,30 @@ int prodb_surface_tessellation(ProMdl model, int surface_id, double chord_ht, do
   if (!item || item->type != ItemType::Surface) return -1;
   recordTessellationRequest({p->handle(), surface_id, chord_ht, angle_cntrl, false});
   SurfaceMesh m;
-  if (!meshSafely(*p->geometry, [&] {
+  if (!meshSafely([&] {
         return tessellateSurface(*p->geometry, static_cast<SurfaceItem*>(item), chord_ht,
                                  angle_cntrl, &m);
       }))
     return -1;
+  if (texture && texture->placementKind == kPlanarPlacement) {
+    std::vector<std::array<double, 2>> planar;
+    if (planarCoordinates(*texture, m, &planar)) m.uv = std::move(planar);
+  }
+  // A host that hands out no texture coordinates, for the callers that must do without.
+  int noCoordinates = 0;
+  bool withCoordinates = !vexctl::injected("prodb_surface_tessellation.uv", &noCoordinates);
   Pro3dPnt* v = nullptr;
   ProVector* n = nullptr;
   int(*f)[3] = nullptr;
-  auto* t = newArray<float[2]>(int(m.uv.size()));
-  if (!fillVertices(m, &v, &n, &f) || !t) {
+  auto* t = withCoordinates ? newArray<float[2]>(int(m.uv.size())) : nullptr;
+  if (!fillVertices(m, &v, &n, &f) || (withCoordinates && !t)) {
     freeArray(v);
     freeArray(n);
     freeArray(f);
     freeArray(t);
     return -1;
   }
-  for (size_t i = 0; i < m.uv.size(); ++i) {
+  for (size_t i = 0; t && i < m.uv.size(); ++i) {
     t[i][0] = float(m.uv[i][0]);
     t[i][1] = float(m.uv[i][1]);
   }

@@ -54,7 +54,8 @@ class VXScene {
   // A texture that faces name through VXFace::setTextureParams. `tiling`: 0 clamp, 1 mirrored
   // repeat, 2 repeat; `nearestFilter` turns smoothing off. Empty image data makes a texture that
   // keeps only its name; a later createTexture of that name adds the image. A name that already
-  // has an image gives VX_FAILURE (the first stays).
+  // has an image gives VX_FAILURE (the first stays); a picture over 2^26 pixels, which no viewer
+  // file holds, VX_BAD_ARGUMENT.
   OUTCOME createTexture(const char* name, double scale, const ImageData& image, int tiling,
                         bool nearestFilter);
   // True when a texture of that name holds an image.

@@ -6,6 +6,7 @@
 
 #include "api/ImageFiles.h"
 #include "api/SceneState.h"
+#include "file/ImageCodec.h"
 #include "file/ViewerFile.h"
 #include "vexcore/Logger.h"
 
@@ -149,6 +150,12 @@ OUTCOME VXScene::createTexture(const char* name, double scale, const ImageData& 
   if (!name || !*name) return fail(VX_BAD_ARGUMENT, call, "no texture name");
   if (!std::isfinite(scale) || scale <= 0.0) return fail(VX_BAD_ARGUMENT, call, "bad scale");
   if (tiling < 0 || tiling > 2) return fail(VX_BAD_ARGUMENT, call, "unknown tiling");
+  // The viewer file holds no larger picture: taking one would fail the whole write later.
+  if (std::size_t(image.getWidth()) * std::size_t(image.getHeight()) >
+      vexcore::file::kMaxImagePixels)
+    return fail(VX_BAD_ARGUMENT, call,
+                std::string("picture over ") + std::to_string(vexcore::file::kMaxImagePixels) +
+                    " pixels: " + name);
   if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
   for (model::Texture& t : state_->model.textures) {
     if (t.name != name) continue;
