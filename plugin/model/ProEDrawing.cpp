@@ -4,7 +4,6 @@
 
 #include <ProArray.h>
 #include <ProDrawing.h>
-
 #include <vexcore/Logger.h>
 
 #include <cstring>
@@ -30,13 +29,15 @@ ProEDrawingView* viewWrapper(ProView view) {
 
 }  // namespace
 
-ProEDrawing::~ProEDrawing() { sheets_.clear(); }
+ProEDrawing::~ProEDrawing() {
+  sheets_.clear();
+}
 
 Transform3d ProEDrawing::getViewTransform() {
   logEntry("ProEDrawing::getViewTransform");
   Transform3d t = ProEDocument::getViewTransform();
-  return Transform3d(Matrix3d(), t.getTranslation(), t.getScale(), t.hasRotation(), t.hasTranslation(),
-                     t.hasScale());
+  return Transform3d(Matrix3d(), t.getTranslation(), t.getScale(), t.hasRotation(),
+                     t.hasTranslation(), t.hasScale());
 }
 
 int ProEDrawing::getCurrentSheet() {
@@ -63,10 +64,10 @@ std::vector<ItemData> ProEDrawing::selectSheets(int count, bool& useCurrentOnly,
     captions[i][0] = '\0';
     ProEResources::getResource().getString(kCaptionIds[i], captions[i], kCaptionSize);
   }
-  DlgStatus status = ShowConfigDlg(captions[0], captions[1], captions[2], captions[3], captions[4],
-                                   captions[5], nullptr, captions[6], captions[7], captions[8],
-                                   idTexts.data(), states.get(), count, useCurrentOnly,
-                                   useSelectedOnly, rememberChoice);
+  DlgStatus status =
+      ShowConfigDlg(captions[0], captions[1], captions[2], captions[3], captions[4], captions[5],
+                    nullptr, captions[6], captions[7], captions[8], idTexts.data(), states.get(),
+                    count, useCurrentOnly, useSelectedOnly, rememberChoice);
   std::vector<ItemData> items;
   if (status != kDlgAccepted) return items;
   for (int i = 0; i < count; ++i) items.emplace_back(states[size_t(i)], ids[size_t(i)].c_str());

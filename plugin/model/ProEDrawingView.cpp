@@ -59,8 +59,8 @@ void ProEDrawingView::getBoundary(Point3d& corner1, Point3d& corner2) {
   logEntry("ProEDrawingView::getBoundary");
   Pro3dPnt outline[2] = {{0, 0, 0}, {0, 0, 0}};
   if (ProDrawingViewOutlineGet(drawingHandle(), getView(), outline) != PRO_TK_NO_ERROR)
-    outline[0][0] = outline[0][1] = outline[0][2] = outline[1][0] = outline[1][1] =
-        outline[1][2] = 0;
+    outline[0][0] = outline[0][1] = outline[0][2] = outline[1][0] = outline[1][1] = outline[1][2] =
+        0;
   corner1 = Point3d(outline[0][0], outline[0][1], outline[0][2]);
   corner2 = Point3d(outline[1][0], outline[1][1], outline[1][2]);
 }
@@ -68,7 +68,8 @@ void ProEDrawingView::getBoundary(Point3d& corner1, Point3d& corner2) {
 ProEString ProEDrawingView::getName() {
   logEntry("ProEDrawingView::getName");
   ProName name = {};
-  if (ProDrawingViewNameGet(drawingHandle(), getView(), name) != PRO_TK_NO_ERROR) return ProEString();
+  if (ProDrawingViewNameGet(drawingHandle(), getView(), name) != PRO_TK_NO_ERROR)
+    return ProEString();
   return ProEString(name);
 }
 

@@ -20,7 +20,7 @@ class ProEDrawingView : public ProEDrawingVirtualView {
   ProView getView() const { return reinterpret_cast<ProView>(key_.getHandle()); }
 
   bool isOverlay();
-  double getScale() override;  // 1 when the host gives none
+  double getScale() override;           // 1 when the host gives none
   Transform3d getTransform() override;  // model units to sheet units; identity when none
   int eraseView();
   int resumeView();

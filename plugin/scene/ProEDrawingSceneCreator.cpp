@@ -32,7 +32,6 @@
 
 namespace {
 
-
 // What every sheet of one drawing shares.
 struct DrawingRun {
   ProEDrawing* drawing;
@@ -44,10 +43,10 @@ struct DrawingRun {
 
 void setDxfOptions() {
   static const wchar_t* const kOptions[][2] = {
-      {L"dxf_out_drawing_scale", L"YES"},   {L"dxf_out_scale_views", L"NO"},
+      {L"dxf_out_drawing_scale", L"YES"},    {L"dxf_out_scale_views", L"NO"},
       {L"dxf_out_sep_dim_w_breaks", L"YES"}, {L"intf2d_out_stroke_text", L"ALL"},
       {L"dxf_export_format", L"2000"},       {L"intf2d_out_enhanced_ents", L"none"},
-      {L"dxf_block_to_pro_symbol", L"NO"},  {L"intf_out_layer", L"none"}};
+      {L"dxf_block_to_pro_symbol", L"NO"},   {L"intf_out_layer", L"none"}};
   for (const auto& option : kOptions) ProConfigoptSet(option[0], option[1]);
 }
 
@@ -251,10 +250,9 @@ void ProEDrawingSceneCreator::populateView(ProEDrawingSheet* sheet, ProEDrawingV
     return;
   }
   // Views of assemblies wait for the assembly translation.
-  Logger::getLogger(nullptr)->warn(
-      ("ProEDrawingSceneCreator::populateView: the assembly of view " + view->getName() +
-       " is not translated")
-          .GetString());
+  Logger::getLogger(nullptr)->warn(("ProEDrawingSceneCreator::populateView: the assembly of view " +
+                                    view->getName() + " is not translated")
+                                       .GetString());
 }
 
 bool ProEDrawingSceneCreator::processViewPart(ProEPart* part, VXView* sceneView,

@@ -51,9 +51,9 @@ class DrawingInHost : public testing::Test {
 
   json dump(const fs::path& file) const {
     fs::path printed = dir() / "dump.json";
-    EXPECT_EQ(vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()},
-                                  printed),
-              0);
+    EXPECT_EQ(
+        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed),
+        0);
     return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
   }
   std::vector<std::string> tempFiles() const {
@@ -80,7 +80,8 @@ TEST_F(DrawingInHost, ExampleDrawingHoldsItsSheetsViewsAndProjections) {
   std::vector<std::string> names;
   for (const json& s : sheets)
     for (const json& v : s["views"]) names.push_back(v["name"]);
-  EXPECT_EQ(names, (std::vector<std::string>{"FRONT", "TOP", "RIGHT", "ISO", "SHAFT_SIDE", "DETAIL_A"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"FRONT", "TOP", "RIGHT", "ISO", "SHAFT_SIDE", "DETAIL_A"}));
 
   // TOP: the 100 x 60 plate centred on (120, 120) mm at scale 1, its bore of 16 mm in the middle.
   const json& top = findNamed(sheets[0]["views"], "TOP");
@@ -121,18 +122,33 @@ Matrix multiply(const Matrix& a, const Matrix& b) {
   Matrix m{};
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
-      for (int k = 0; k < 4; ++k) m[size_t(c * 4 + r)] += a[size_t(k * 4 + r)] * b[size_t(c * 4 + k)];
+      for (int k = 0; k < 4; ++k)
+        m[size_t(c * 4 + r)] += a[size_t(k * 4 + r)] * b[size_t(c * 4 + k)];
   return m;
 }
 Matrix localOf(const tinygltf::Node& n) {
   Matrix t{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  if (n.translation.size() == 3) t[12] = n.translation[0], t[13] = n.translation[1], t[14] = n.translation[2];
+  if (n.translation.size() == 3)
+    t[12] = n.translation[0], t[13] = n.translation[1], t[14] = n.translation[2];
   Matrix r{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   if (n.rotation.size() == 4) {
     double x = n.rotation[0], y = n.rotation[1], z = n.rotation[2], w = n.rotation[3];
-    r = {1 - 2 * (y * y + z * z), 2 * (x * y + z * w), 2 * (x * z - y * w), 0,
-         2 * (x * y - z * w), 1 - 2 * (x * x + z * z), 2 * (y * z + x * w), 0,
-         2 * (x * z + y * w), 2 * (y * z - x * w), 1 - 2 * (x * x + y * y), 0, 0, 0, 0, 1};
+    r = {1 - 2 * (y * y + z * z),
+         2 * (x * y + z * w),
+         2 * (x * z - y * w),
+         0,
+         2 * (x * y - z * w),
+         1 - 2 * (x * x + z * z),
+         2 * (y * z + x * w),
+         0,
+         2 * (x * z + y * w),
+         2 * (y * z - x * w),
+         1 - 2 * (x * x + y * y),
+         0,
+         0,
+         0,
+         0,
+         1};
   }
   Matrix s{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   if (n.scale.size() == 3) s[0] = n.scale[0], s[5] = n.scale[1], s[10] = n.scale[2];
@@ -201,12 +217,12 @@ TEST_F(DrawingInHost, EachViewsPartFillsItsOutlineBehindTheSheet) {
 
 TEST_F(DrawingInHost, RememberedCurrentSheetChoiceIsInTheRegistryAfterUnload) {
   vextest::writeFile(dir() / "script.txt", "show ShowConfigDlg\nanswer ok current remember\n");
-  HostRun run = folder_->run(
-      {"--ui-script", (dir() / "script.txt").string(), "--open", "three_sheets.drw", "--command",
-       "IDS_PM_VEXTRA_PUBLISH", "--summary", "--messages"},
-      {{"VEXTRA_VIEWER", PUBLISH_TEST_VIEWER},
-       {"VEXTRA_TEST_VIEWER_COPY", (dir() / "seen.vDRW").string()},
-       {"TMPDIR", (dir() / "tmp").string()}});
+  HostRun run =
+      folder_->run({"--ui-script", (dir() / "script.txt").string(), "--open", "three_sheets.drw",
+                    "--command", "IDS_PM_VEXTRA_PUBLISH", "--summary", "--messages"},
+                   {{"VEXTRA_VIEWER", PUBLISH_TEST_VIEWER},
+                    {"VEXTRA_TEST_VIEWER_COPY", (dir() / "seen.vDRW").string()},
+                    {"TMPDIR", (dir() / "tmp").string()}});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   json scene = dump(dir() / "seen.vDRW");
   ASSERT_EQ(scene["drawing"]["sheets"].size(), 1u);
@@ -217,7 +233,8 @@ TEST_F(DrawingInHost, RememberedCurrentSheetChoiceIsInTheRegistryAfterUnload) {
             1)
       << registry.dump();
   // The host as it was: current sheet 2, the erased view erased, one window, no DXF left.
-  EXPECT_NE(run.out.find("drawing three_sheets: 3 sheets, current 2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("drawing three_sheets: 3 sheets, current 2"), std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("view S3_ERASED: model plate"), std::string::npos);
   EXPECT_NE(run.out.find(", erased"), std::string::npos) << run.out;
   EXPECT_EQ(linesStartingWith(run.out, "window ").size(), 1u) << run.out;
@@ -226,8 +243,8 @@ TEST_F(DrawingInHost, RememberedCurrentSheetChoiceIsInTheRegistryAfterUnload) {
 
 struct BrokenCase {
   const char* name;
-  const char* edit;     // replaces the first "orientation": "front" of plate.drw, or the model
-  const char* expected; // in the host's error
+  const char* edit;      // replaces the first "orientation": "front" of plate.drw, or the model
+  const char* expected;  // in the host's error
 };
 
 class BrokenDrawing : public DrawingInHost, public testing::WithParamInterface<BrokenCase> {};
@@ -250,11 +267,12 @@ TEST_P(BrokenDrawing, IsRefusedNamingTheFileAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenDrawing,
-    testing::Values(BrokenCase{"MissingModel", "missing model", "/models/1: the model cannot be loaded"},
-                    BrokenCase{"UnknownOrientation", "\"orientation\": \"sideways\"",
-                               "/sheets/0/views/0/orientation: an unknown orientation"},
-                    BrokenCase{"SkewOrientation", "\"orientation\": {\"x\": [1, 0, 0], \"y\": [1, 1, 0]}",
-                               "a bad orientation"}),
+    testing::Values(
+        BrokenCase{"MissingModel", "missing model", "/models/1: the model cannot be loaded"},
+        BrokenCase{"UnknownOrientation", "\"orientation\": \"sideways\"",
+                   "/sheets/0/views/0/orientation: an unknown orientation"},
+        BrokenCase{"SkewOrientation", "\"orientation\": {\"x\": [1, 0, 0], \"y\": [1, 1, 0]}",
+                   "a bad orientation"}),
     [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -77,13 +77,13 @@ std::string goldenName(const std::string& file) {
   return name;
 }
 
-// The example files a model needs beside it: a drawing brings the models it shows.
+// The example models a model needs beside it: a drawing brings the models it shows.
 std::vector<std::string> filesOf(const GoldenModel& model) {
   if (model.shared) return {};
   if (fs::path(model.file).extension() != ".drw") return {model.file};
-  std::vector<std::string> files;
+  std::vector<std::string> files{model.file};
   for (const auto& entry : fs::directory_iterator(VEX_EXAMPLES_DIR))
-    files.push_back(entry.path().filename().string());
+    if (entry.path().extension() == ".prt") files.push_back(entry.path().filename().string());
   return files;
 }
 

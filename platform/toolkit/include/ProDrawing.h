@@ -48,7 +48,7 @@ ProError ProDrawingViewIsOverlay(ProDrawing drawing, ProView view, ProBoolean* o
 ProError ProDrawingViewScaleGet(ProDrawing drawing, ProView view, double* scale);
 /* Model units to sheet units (view_to_drawing true) or back. */
 ProError ProDrawingViewTransformGet(ProDrawing drawing, ProView view, ProBoolean view_to_drawing,
-                                   ProMatrix matrix);
+                                    ProMatrix matrix);
 ProError ProDrawingViewErase(ProDrawing drawing, ProView view);
 /* Whether the view is erased from the sheet (not shown, not written to output files). */
 ProError ProDrawingViewIsErased(ProDrawing drawing, ProView view, ProBoolean* erased);

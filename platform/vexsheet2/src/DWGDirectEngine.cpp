@@ -30,13 +30,20 @@ uint32_t contrastOf(unsigned long background) {
 // AutoCAD colour index of the few colours drawings use; others read as colour 7.
 uint32_t colorOf(int index, unsigned long background) {
   switch (index) {
-    case 1: return 0x0000FFu;
-    case 2: return 0x00FFFFu;
-    case 3: return 0x00FF00u;
-    case 4: return 0xFFFF00u;
-    case 5: return 0xFF0000u;
-    case 6: return 0xFF00FFu;
-    default: return contrastOf(background);
+    case 1:
+      return 0x0000FFu;
+    case 2:
+      return 0x00FFFFu;
+    case 3:
+      return 0x00FF00u;
+    case 4:
+      return 0xFFFF00u;
+    case 5:
+      return 0xFF0000u;
+    case 6:
+      return 0xFF00FFu;
+    default:
+      return contrastOf(background);
   }
 }
 

@@ -13,7 +13,9 @@ namespace {
 bool finite(double v, double limit = kLargestCoordinate) {
   return std::isfinite(v) && std::fabs(v) <= limit;
 }
-bool finite(const Point& p) { return finite(p[0]) && finite(p[1]) && finite(p[2]); }
+bool finite(const Point& p) {
+  return finite(p[0]) && finite(p[1]) && finite(p[2]);
+}
 
 bool valid(const DxfEntity& e) {
   for (const Point& p : e.points)

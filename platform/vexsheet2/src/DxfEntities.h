@@ -16,10 +16,10 @@ struct DxfEntity {
   enum class Kind { Line, Arc, Circle, Ellipse, Polyline, Spline };
   Kind kind = Kind::Line;
   std::string layer, linetype;
-  int color = 256;            // 256: by layer
-  std::vector<Point> points;  // line: 2 ends; arc, circle, ellipse: centre; polyline: vertices;
-                              // spline: control points
-  double radius = 0;          // arc, circle
+  int color = 256;                // 256: by layer
+  std::vector<Point> points;      // line: 2 ends; arc, circle, ellipse: centre; polyline: vertices;
+                                  // spline: control points
+  double radius = 0;              // arc, circle
   double angle1 = 0, angle2 = 0;  // arc: degrees; ellipse: parameters (radians)
   Point majorAxis{};              // ellipse, relative to the centre
   double ratio = 1;               // ellipse

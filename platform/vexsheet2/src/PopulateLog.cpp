@@ -13,8 +13,14 @@ std::vector<PopulateCall>& calls() {
 
 }  // namespace
 
-void recordPopulate(const PopulateCall& call) { calls().push_back(call); }
-std::vector<PopulateCall> populateCalls() { return calls(); }
-void clearPopulateCalls() { calls().clear(); }
+void recordPopulate(const PopulateCall& call) {
+  calls().push_back(call);
+}
+std::vector<PopulateCall> populateCalls() {
+  return calls();
+}
+void clearPopulateCalls() {
+  calls().clear();
+}
 
 }  // namespace vexsheet2

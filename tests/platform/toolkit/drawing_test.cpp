@@ -281,26 +281,35 @@ const char* kSheet = R"("sheets": [{"size": [100, 100], "views": [)";
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDrawingFile,
     testing::Values(
-        BadDrawing{"MissingModel", R"({"type": "drawing", "models": ["plate.prt", "gone.prt"], "sheets": [{"size": [1, 1]}]})",
-                   "/models/1: the model cannot be loaded"},
-        BadDrawing{"UnknownOrientation",
-                   R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
+        BadDrawing{
+            "MissingModel",
+            R"({"type": "drawing", "models": ["plate.prt", "gone.prt"], "sheets": [{"size": [1, 1]}]})",
+            "/models/1: the model cannot be loaded"},
+        BadDrawing{
+            "UnknownOrientation",
+            R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
                      {"name": "A", "model": "plate", "orientation": "up", "scale": 1, "place": [0, 0]}]}]})",
-                   "/sheets/0/views/0/orientation: an unknown orientation \"up\""},
-        BadDrawing{"SkewOrientation",
-                   R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
+            "/sheets/0/views/0/orientation: an unknown orientation \"up\""},
+        BadDrawing{
+            "SkewOrientation",
+            R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
                      {"name": "A", "model": "plate", "orientation": {"x": [1, 0, 0], "y": [1, 1, 0]}, "scale": 1, "place": [0, 0]}]}]})",
-                   "/sheets/0/views/0/orientation: a bad orientation"},
-        BadDrawing{"ViewOfNoModel",
-                   R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
+            "/sheets/0/views/0/orientation: a bad orientation"},
+        BadDrawing{
+            "ViewOfNoModel",
+            R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
                      {"name": "A", "model": "shaft", "orientation": "top", "scale": 1, "place": [0, 0]}]}]})",
-                   "/sheets/0/views/0/model: no model of the drawing has this name"},
-        BadDrawing{"UnknownUnit", R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [1, 1], "unit": "cubit"}]})",
-                   "/sheets/0/unit: an unknown sheet unit"},
+            "/sheets/0/views/0/model: no model of the drawing has this name"},
+        BadDrawing{
+            "UnknownUnit",
+            R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [1, 1], "unit": "cubit"}]})",
+            "/sheets/0/unit: an unknown sheet unit"},
         BadDrawing{"NoSheets", R"({"type": "drawing", "models": ["plate.prt"], "sheets": []})",
                    "/sheets: a list of sheets is needed"},
-        BadDrawing{"CurrentSheetBeyond", R"({"type": "drawing", "models": ["plate.prt"], "current_sheet": 2, "sheets": [{"size": [1, 1]}]})",
-                   "/current_sheet: no sheet has this number"},
+        BadDrawing{
+            "CurrentSheetBeyond",
+            R"({"type": "drawing", "models": ["plate.prt"], "current_sheet": 2, "sheets": [{"size": [1, 1]}]})",
+            "/current_sheet: no sheet has this number"},
         BadDrawing{"Misspelt", R"({"type": "drawing", "models": ["plate.prt"], "sheet": []})",
                    "/sheet: an unknown member"},
         BadDrawing{"NoJson", "{\"type\": ", "line 1"}),

@@ -1,11 +1,11 @@
 // DWGDirectEngine::populate: a DXF file's entities as edges of one body in metres, in the view
 // or the sheet; bad entities and bad files dropped; colours and line types; the call record.
 #include <gtest/gtest.h>
+#include <vexcore/ExportParams.h>
 #include <vexcore/SceneParam.h>
 #include <vexcore/VXDrawing.h>
 #include <vexcore/VXScene.h>
 #include <vexcore/VXSheet.h>
-#include <vexcore/ExportParams.h>
 #include <vexsheet2/DWGDirectEngine.h>
 #include <vexsheet2/PopulateLog.h>
 
@@ -61,8 +61,8 @@ class Populate : public testing::Test {
     VXDrawing* drawing = nullptr;
     ASSERT_EQ(scene_->createDrawing(&drawing), 1);
     ASSERT_EQ(drawing->createSheet("Sheet1", Transform3d(0.001), &sheet_), 1);
-    ASSERT_EQ(sheet_->createView("V", Box3d(Point3d(0, 0, 0), Point3d(1, 1, 0)), Transform3d(), 1.0f,
-                                 &view_, 0, false),
+    ASSERT_EQ(sheet_->createView("V", Box3d(Point3d(0, 0, 0), Point3d(1, 1, 0)), Transform3d(),
+                                 1.0f, &view_, 0, false),
               1);
   }
   void TearDown() override { VXScene::destroyScene(scene_); }
@@ -74,8 +74,8 @@ class Populate : public testing::Test {
     vextest::writeFile(file, text);
     Transform3d transform(0.001);
     EXPECT_EQ(DWGDirectEngine::populate(file.string().c_str(), sheet_, transform, background,
-                                        scene_, toView ? view_ : nullptr, false, true, false,
-                                        false, false, sheetItems),
+                                        scene_, toView ? view_ : nullptr, false, true, false, false,
+                                        false, sheetItems),
               1);
     fs::path out = dir_ / "out.vDRW";
     EXPECT_EQ(scene_->serialize(out.string().c_str(), ExportParams()), 1);
@@ -151,7 +151,9 @@ struct BadEntity {
   std::string text;
 };
 
-void PrintTo(const BadEntity& e, std::ostream* os) { *os << e.name; }
+void PrintTo(const BadEntity& e, std::ostream* os) {
+  *os << e.name;
+}
 
 class BadEntities : public Populate, public testing::WithParamInterface<BadEntity> {};
 

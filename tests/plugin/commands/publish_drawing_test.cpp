@@ -103,7 +103,9 @@ struct DialogCase {
   int optionAfter;
 };
 
-void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DialogCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SheetDialog : public DrawingPublish, public testing::WithParamInterface<DialogCase> {};
 
@@ -125,9 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, SheetDialog,
     testing::Values(DialogCase{"Sheet2Ticked", "ok selected 2", {"Sheet2"}, kShowDialog},
                     DialogCase{"NoFlag", "ok", {"Sheet1", "Sheet2", "Sheet3"}, kShowDialog},
-                    DialogCase{"CurrentRemembered", "ok current remember", {"Sheet2"}, kCurrentOnly},
-                    DialogCase{"SelectedNotRemembered", "ok selected 1,3 remember",
-                               {"Sheet1", "Sheet3"}, kShowDialog}),
+                    DialogCase{
+                        "CurrentRemembered", "ok current remember", {"Sheet2"}, kCurrentOnly},
+                    DialogCase{"SelectedNotRemembered",
+                               "ok selected 1,3 remember",
+                               {"Sheet1", "Sheet3"},
+                               kShowDialog}),
     [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DrawingPublish, WithoutAUserEverySheetGoesWithoutADialog) {

@@ -27,18 +27,20 @@ class DrawingViews : public modeltest::ModelTest {
     fs::copy_file(modeltest::example("plate.prt"), dir / "plate.prt");
     auto view = [](const char* name, const char* extra) {
       return std::string(R"({"name": ")") + name +
-             R"(", "model": "plate", "orientation": "top", "scale": 1, "place": [50, 50])" +
-             extra + "}";
+             R"(", "model": "plate", "orientation": "top", "scale": 1, "place": [50, 50])" + extra +
+             "}";
     };
-    vextest::writeFile(dir / "views.drw",
-                       std::string(R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [500, 500], "views": [)") +
-                           view("PLAIN", "") + ", " +
-                           view("DETAIL", R"(, "type": "detail", "area": [[0, 0], [50, 30]])") + ", " +
-                           view("AREA", R"(, "visible_area": 2)") + ", " +
-                           view("SECTION", R"(, "section": {"origin": [50, 30, 10], "normal": [0, 0, 1]})") + ", " +
-                           view("SIMPLIFIED", R"(, "simplified_rep": 1)") + ", " +
-                           view("EXPLODED", R"(, "exploded": true)") + ", " +
-                           view("PERSPECTIVE", R"(, "perspective": [500, 0])") + "]}]}");
+    vextest::writeFile(
+        dir / "views.drw",
+        std::string(
+            R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [500, 500], "views": [)") +
+            view("PLAIN", "") + ", " +
+            view("DETAIL", R"(, "type": "detail", "area": [[0, 0], [50, 30]])") + ", " +
+            view("AREA", R"(, "visible_area": 2)") + ", " +
+            view("SECTION", R"(, "section": {"origin": [50, 30, 10], "normal": [0, 0, 1]})") +
+            ", " + view("SIMPLIFIED", R"(, "simplified_rep": 1)") + ", " +
+            view("EXPLODED", R"(, "exploded": true)") + ", " +
+            view("PERSPECTIVE", R"(, "perspective": [500, 0])") + "]}]}");
     ProMdl model = load(dir / "views.drw");
     ProEExportSettings::getInstance()->setExportMode(3);
     auto* drawing = dynamic_cast<ProEDrawing*>(
@@ -88,7 +90,7 @@ TEST_F(DrawingViews, UninitialisedRecordsAreNeverRead) {
 }
 
 struct ExtentCase {
-  double z;      // the model box's depth, centred at z 0, seen from above
+  double z;  // the model box's depth, centred at z 0, seen from above
   double scale;
   double depth;  // expected
 };
@@ -97,17 +99,17 @@ class ViewExtent : public testing::TestWithParam<ExtentCase> {};
 
 TEST_P(ViewExtent, LiesBetweenOneHundredAndOneThousandElseOneThousand) {
   const ExtentCase& c = GetParam();
-  double depth = ProEDrawingSceneCreator::getViewExtent(Point3d(-1, -1, -c.z / 2),
-                                                        Point3d(1, 1, c.z / 2), Matrix3d(), c.scale);
+  double depth = ProEDrawingSceneCreator::getViewExtent(
+      Point3d(-1, -1, -c.z / 2), Point3d(1, 1, c.z / 2), Matrix3d(), c.scale);
   EXPECT_NEAR(depth, c.depth, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, ViewExtent,
-                         testing::Values(ExtentCase{10, 1, 1000},           // 11: below 100
-                                         ExtentCase{250 / 1.1, 1, 250},     // 250 as it is
-                                         ExtentCase{2000, 1, 1000},         // above 1000
-                                         ExtentCase{500 / 1.1, 2, 250},     // divided by the scale
-                                         ExtentCase{10, 0, 1000}));         // no scale: infinite
+                         testing::Values(ExtentCase{10, 1, 1000},        // 11: below 100
+                                         ExtentCase{250 / 1.1, 1, 250},  // 250 as it is
+                                         ExtentCase{2000, 1, 1000},      // above 1000
+                                         ExtentCase{500 / 1.1, 2, 250},  // divided by the scale
+                                         ExtentCase{10, 0, 1000}));      // no scale: infinite
 
 TEST_F(DrawingViews, DrawingViewTransformHasNoRotationAndSheetTransformIsReadOnce) {
   ProEDrawing* drawing = loadDrawing();

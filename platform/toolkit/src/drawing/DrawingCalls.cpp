@@ -18,14 +18,18 @@ using namespace vexhost;
 
 namespace {
 
-DrawingModel* drawing(ProDrawing d) { return drawingOf(static_cast<ProMdl>(d)); }
+DrawingModel* drawing(ProDrawing d) {
+  return drawingOf(static_cast<ProMdl>(d));
+}
 
 bool validSheet(DrawingModel* d, int sheet) {
   return sheet >= 1 && size_t(sheet) <= d->sheets.size();
 }
 
 // The view of a drawing, or null (then the call answers PRO_TK_BAD_INPUTS).
-DrawingView* view(ProDrawing d, ProView v) { return viewOf(drawing(d), v); }
+DrawingView* view(ProDrawing d, ProView v) {
+  return viewOf(drawing(d), v);
+}
 
 // A view's field into `out`: PRO_TK_BAD_INPUTS for a view of no drawing or no output.
 template <class T>
@@ -139,7 +143,8 @@ ProError ProDrawingViewScaleGet(ProDrawing d, ProView v, double* scale) {
   return readField(d, v, scale, &DrawingView::scale);
 }
 
-ProError ProDrawingViewTransformGet(ProDrawing d, ProView v, ProBoolean toDrawing, ProMatrix matrix) {
+ProError ProDrawingViewTransformGet(ProDrawing d, ProView v, ProBoolean toDrawing,
+                                    ProMatrix matrix) {
   VEX_HOST_CALL();
   DrawingView* w = view(d, v);
   if (!w || !matrix) return PRO_TK_BAD_INPUTS;

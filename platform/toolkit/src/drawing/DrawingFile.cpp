@@ -18,8 +18,8 @@
 namespace vexhost {
 namespace {
 
-const std::map<std::string, int> kSheetUnits = {{"mm", 1}, {"cm", 2}, {"m", 3},      {"in", 4},
-                                               {"mil", 5}, {"ft", 6}, {"micron", 7}, {"km", 8}};
+const std::map<std::string, int> kSheetUnits = {{"mm", 1},  {"cm", 2}, {"m", 3},      {"in", 4},
+                                                {"mil", 5}, {"ft", 6}, {"micron", 7}, {"km", 8}};
 
 Vec2 vec2(const json& v, const Ptr& at) {
   if (!v.is_array() || v.size() != 2) fail(at, "two numbers are needed here");
@@ -43,9 +43,12 @@ ViewFrame readOrientation(const json& view, const Ptr& at) {
   Ptr here = at / "orientation";
   if (v.is_string()) {
     static const std::map<std::string, ViewFrame> named = {
-        {"top", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},     {"bottom", {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}},
-        {"front", {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},  {"back", {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
-        {"right", {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},   {"left", {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}}},
+        {"top", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"bottom", {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}},
+        {"front", {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},
+        {"back", {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
+        {"right", {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},
+        {"left", {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}}},
     };
     std::string name = v.get<std::string>();
     if (name == "iso") {
@@ -70,7 +73,8 @@ ViewFrame readOrientation(const json& view, const Ptr& at) {
 }
 
 SheetItem readItem(const json& v, const Ptr& at) {
-  if (!v.is_object() || v.size() != 1) fail(at, "an item (one of line, arc, circle, polyline, text)");
+  if (!v.is_object() || v.size() != 1)
+    fail(at, "an item (one of line, arc, circle, polyline, text)");
   const std::string kind = v.begin().key();
   const json& d = v.begin().value();
   Ptr here = at / kind;
@@ -96,7 +100,8 @@ SheetItem readItem(const json& v, const Ptr& at) {
     item.kind = SheetItem::Kind::Polyline;
     const json& pts = member(d, here, "points");
     if (!pts.is_array() || pts.size() < 2) fail(here / "points", "two points or more are needed");
-    for (size_t i = 0; i < pts.size(); ++i) item.points.push_back(vec2(pts[i], here / "points" / i));
+    for (size_t i = 0; i < pts.size(); ++i)
+      item.points.push_back(vec2(pts[i], here / "points" / i));
     item.closed = flag(d, here, "closed", false);
   } else if (kind == "text") {
     allowOnly(d, here, {"at", "height", "text", "angle"});
@@ -160,9 +165,11 @@ void Reader::readView(const json& v, const Ptr& at, int sheet) {
   auto view = std::make_unique<DrawingView>();
   view->sheet = sheet;
   view->name = widen(text(v, at, "name"));
-  if (view->name.empty() || view->name.size() >= 32) fail(at / "name", "a name of 1 to 31 characters");
+  if (view->name.empty() || view->name.size() >= 32)
+    fail(at / "name", "a name of 1 to 31 characters");
   for (const auto& other : drawing_.views)
-    if (lowerCase(other->name) == lowerCase(view->name)) fail(at / "name", "a second view of this name");
+    if (lowerCase(other->name) == lowerCase(view->name))
+      fail(at / "name", "a second view of this name");
   std::wstring model = lowerCase(widen(text(v, at, "model")));
   for (Model* m : drawing_.models)
     if (lowerCase(m->name) == model) view->model = m;
@@ -171,14 +178,19 @@ void Reader::readView(const json& v, const Ptr& at, int sheet) {
   view->scale = positive(v, at, "scale");
   view->place = vec2(v, at, "place");
   std::string hidden = text(v, at, "hidden_lines", std::string("none"));
-  if (hidden == "none") view->hidden = HiddenLines::None;
-  else if (hidden == "dashed") view->hidden = HiddenLines::Dashed;
-  else if (hidden == "solid") view->hidden = HiddenLines::Solid;
-  else fail(at / "hidden_lines", "none, dashed or solid is needed here");
+  if (hidden == "none")
+    view->hidden = HiddenLines::None;
+  else if (hidden == "dashed")
+    view->hidden = HiddenLines::Dashed;
+  else if (hidden == "solid")
+    view->hidden = HiddenLines::Solid;
+  else
+    fail(at / "hidden_lines", "none, dashed or solid is needed here");
   static const std::map<std::string, int> types = {
       {"general", 0}, {"projection", 1}, {"auxiliary", 2}, {"detail", 3}};
   std::string type = text(v, at, "type", std::string("general"));
-  if (!types.count(type)) fail(at / "type", "general, projection, auxiliary or detail is needed here");
+  if (!types.count(type))
+    fail(at / "type", "general, projection, auxiliary or detail is needed here");
   view->type = types.at(type);
   if (v.contains("area")) {
     const json& a = v["area"];
@@ -217,7 +229,8 @@ void Reader::read(const json& root) {
     const json& m = root["view"];
     if (!m.is_array() || m.size() != 4) fail(Ptr("/view"), "a 4 x 4 matrix is needed here");
     for (int r = 0; r < 4; ++r) {
-      if (!m[r].is_array() || m[r].size() != 4) fail(Ptr("/view") / r, "four numbers are needed here");
+      if (!m[r].is_array() || m[r].size() != 4)
+        fail(Ptr("/view") / r, "four numbers are needed here");
       for (int c = 0; c < 4; ++c) drawing_.viewMatrix[r][c] = number(m[r][c], Ptr("/view") / r / c);
     }
   }
@@ -234,7 +247,8 @@ void Reader::read(const json& root) {
     sheet.width = size[0];
     sheet.height = size[1];
     std::string unitName = text(s, at, "unit", std::string("mm"));
-    if (!kSheetUnits.count(unitName)) fail(at / "unit", "an unknown sheet unit \"" + unitName + "\"");
+    if (!kSheetUnits.count(unitName))
+      fail(at / "unit", "an unknown sheet unit \"" + unitName + "\"");
     sheet.unit = kSheetUnits.at(unitName);
     sheet.format = flag(s, at, "format", false);
     if (s.contains("items")) sheet.items = readItems(s["items"], at / "items");
@@ -278,7 +292,8 @@ std::unique_ptr<Model> readDrawingModel(const std::string& posixPath, std::strin
       json root;
       if (parseModelText(bytes.str(), &root, &place, &fault)) {
         auto drawing = std::make_unique<DrawingModel>();
-        ModelFileName split = splitModelFileName(std::filesystem::path(posixPath).filename().string());
+        ModelFileName split =
+            splitModelFileName(std::filesystem::path(posixPath).filename().string());
         drawing->name = widen(split.name);
         drawing->version = split.version;
         drawing->file = std::filesystem::absolute(posixPath).lexically_normal().string();

@@ -35,14 +35,14 @@ enum class HiddenLines { None, Dashed, Solid };
 
 struct DrawingView {
   std::wstring name;
-  int sheet = 0;          // 1-based
-  bool overlay = false;   // the sheet's own 2D items
-  Model* model = nullptr; // the model shown (null for an overlay)
+  int sheet = 0;           // 1-based
+  bool overlay = false;    // the sheet's own 2D items
+  Model* model = nullptr;  // the model shown (null for an overlay)
   ViewFrame frame;
-  double scale = 1;       // the drawing scale of the view
-  Vec2 place{};           // sheet point of the centre of the projection's box
+  double scale = 1;  // the drawing scale of the view
+  Vec2 place{};      // sheet point of the centre of the projection's box
   HiddenLines hidden = HiddenLines::None;
-  int type = 0;           // 0 general, 1 projection, 2 auxiliary, 3 detail
+  int type = 0;  // 0 general, 1 projection, 2 auxiliary, 3 detail
   ProjectionCut cut;
   int visibleArea = 0;
   int simplifiedRep = -1;
@@ -62,7 +62,7 @@ struct DrawingView {
 
 struct DrawingSheet {
   double width = 0, height = 0;
-  int unit = 1;  // sheet unit code: 1 mm, 2 cm, 3 m, 4 in, 5 mil, 6 ft, 7 micron, 8 km
+  int unit = 1;         // sheet unit code: 1 mm, 2 cm, 3 m, 4 in, 5 mil, 6 ft, 7 micron, 8 km
   bool format = false;  // shows the drawing's format items
   std::vector<SheetItem> items;
   std::unique_ptr<DrawingView> overlay;  // when the sheet has items of its own or a format

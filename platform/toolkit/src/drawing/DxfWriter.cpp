@@ -103,8 +103,9 @@ bool writeItem(Out& o, const SheetItem& item, const DrawingModel& d, bool stroke
     case SheetItem::Kind::Text: {
       std::string text = substitute(item.text, d);
       if (!stroke) {
-        o.dxf.writeText(*o.w, DL_TextData(p[0], p[1], 0, p[0], p[1], 0, item.height, 1.0, 0, 0, 0,
-                                          text, "standard", item.angle / kDegrees),
+        o.dxf.writeText(*o.w,
+                        DL_TextData(p[0], p[1], 0, p[0], p[1], 0, item.height, 1.0, 0, 0, 0, text,
+                                    "standard", item.angle / kDegrees),
                         a);
         break;
       }
@@ -136,21 +137,23 @@ void writeCurve(Out& o, const ProjectedCurve& c, const DrawingView& v, bool dash
       if (c.full)
         o.dxf.writeCircle(*o.w, DL_CircleData(m[0], m[1], 0, c.radius * s), a);
       else
-        o.dxf.writeArc(*o.w, DL_ArcData(m[0], m[1], 0, c.radius * s, c.angle1 * kDegrees,
-                                        c.angle2 * kDegrees),
-                       a);
+        o.dxf.writeArc(
+            *o.w, DL_ArcData(m[0], m[1], 0, c.radius * s, c.angle1 * kDegrees, c.angle2 * kDegrees),
+            a);
       break;
     }
     case ProjectedCurve::Kind::Ellipse: {
       Vec2 m = sheet(c.centre);
-      o.dxf.writeEllipse(*o.w, DL_EllipseData(m[0], m[1], 0, c.majorAxis[0] * s,
-                                              c.majorAxis[1] * s, 0, c.ratio, c.angle1, c.angle2),
+      o.dxf.writeEllipse(*o.w,
+                         DL_EllipseData(m[0], m[1], 0, c.majorAxis[0] * s, c.majorAxis[1] * s, 0,
+                                        c.ratio, c.angle1, c.angle2),
                          a);
       break;
     }
     case ProjectedCurve::Kind::Spline: {
-      o.dxf.writeSpline(*o.w, DL_SplineData(c.degree, int(c.knots.size()), int(c.poles.size()), 0,
-                                            c.weights.empty() ? 8 : 12),
+      o.dxf.writeSpline(*o.w,
+                        DL_SplineData(c.degree, int(c.knots.size()), int(c.poles.size()), 0,
+                                      c.weights.empty() ? 8 : 12),
                         a);
       for (double k : c.knots) o.dxf.writeKnot(*o.w, DL_KnotData(k));
       for (size_t i = 0; i < c.poles.size(); ++i) {

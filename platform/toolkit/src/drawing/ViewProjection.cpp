@@ -54,7 +54,9 @@ bool hasFaces(const TopoDS_Shape& shape) {
 
 }  // namespace
 
-int projectionsComputed() { return computed(); }
+int projectionsComputed() {
+  return computed();
+}
 
 bool projectView(DrawingView& view, int sheetUnit, std::string* fault) {
   PartModel* part = partOf(view.model ? view.model->handle() : nullptr);
@@ -92,8 +94,10 @@ bool projectView(DrawingView& view, int sheetUnit, std::string* fault) {
   view.matrix[3][3] = 1;
   for (int row = 0; row < 3; ++row) view.matrix[row][3] = 0;
   if (p.hi[0] >= p.lo[0]) {
-    view.outlineLo = {view.place[0] + s * (p.lo[0] - centre[0]), view.place[1] + s * (p.lo[1] - centre[1])};
-    view.outlineHi = {view.place[0] + s * (p.hi[0] - centre[0]), view.place[1] + s * (p.hi[1] - centre[1])};
+    view.outlineLo = {view.place[0] + s * (p.lo[0] - centre[0]),
+                      view.place[1] + s * (p.lo[1] - centre[1])};
+    view.outlineHi = {view.place[0] + s * (p.hi[0] - centre[0]),
+                      view.place[1] + s * (p.hi[1] - centre[1])};
   } else {
     view.outlineLo = view.outlineHi = view.place;
   }

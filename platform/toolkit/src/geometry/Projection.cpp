@@ -176,9 +176,8 @@ TopoDS_Shape applyCut(const TopoDS_Shape& shape, const ViewFrame& frame, const P
   }
   if (cut.area) {
     const auto& [lo, hi] = *cut.area;
-    gp_Pnt corner = gp_Pnt(0, 0, 0)
-                        .Translated(gp_Vec(dir(frame.x)) * lo[0] + gp_Vec(dir(frame.y)) * lo[1] -
-                                    gp_Vec(dir(frame.z)) * reach);
+    gp_Pnt corner = gp_Pnt(0, 0, 0).Translated(
+        gp_Vec(dir(frame.x)) * lo[0] + gp_Vec(dir(frame.y)) * lo[1] - gp_Vec(dir(frame.z)) * reach);
     gp_Ax2 boxAxes(corner, dir(frame.z), dir(frame.x));
     TopoDS_Shape keep =
         BRepPrimAPI_MakeBox(boxAxes, hi[0] - lo[0], hi[1] - lo[1], 2 * reach).Shape();
@@ -219,7 +218,7 @@ bool projectShape(const TopoDS_Shape& shape, const ViewFrame& frame, const Proje
   } catch (const Standard_Failure& f) {
     *fault = std::string("the hidden-line removal failed: ") +
              (f.GetMessageString() && *f.GetMessageString() ? f.GetMessageString()
-                                                             : f.DynamicType()->Name());
+                                                            : f.DynamicType()->Name());
     return false;
   }
   return true;

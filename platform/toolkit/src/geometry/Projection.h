@@ -30,17 +30,17 @@ struct ProjectedCurve {
   enum class Kind { Line, Arc, Ellipse, Spline };
   Kind kind = Kind::Line;
   bool hidden = false;
-  Vec2 start{}, end{};     // line ends
-  Vec2 centre{};           // arc and ellipse
-  double radius = 0;       // arc
-  Vec2 majorAxis{};        // ellipse: the major half-axis as a vector
-  double ratio = 1;        // ellipse: minor over major
+  Vec2 start{}, end{};            // line ends
+  Vec2 centre{};                  // arc and ellipse
+  double radius = 0;              // arc
+  Vec2 majorAxis{};               // ellipse: the major half-axis as a vector
+  double ratio = 1;               // ellipse: minor over major
   double angle1 = 0, angle2 = 0;  // arc and ellipse: counter-clockwise from angle1 to angle2 (rad)
   bool full = false;              // a whole circle or ellipse
   int degree = 0;                 // spline
   std::vector<Vec2> poles;
-  std::vector<double> weights;    // one per pole; empty when all are 1
-  std::vector<double> knots;      // flat, with multiplicities
+  std::vector<double> weights;  // one per pole; empty when all are 1
+  std::vector<double> knots;    // flat, with multiplicities
 };
 
 struct Projection {
