@@ -23,7 +23,6 @@ using e2e::linesStartingWith;
 using e2e::windowsForm;
 using nlohmann::json;
 
-
 class DrawingConversionInHost : public testing::Test {
  protected:
   void SetUp() override {
@@ -45,7 +44,8 @@ class DrawingConversionInHost : public testing::Test {
     vextest::writeFile(dir() / "names.txt", script);
     std::vector<std::string> args = before;
     args.insert(args.end(), {"--open", "plate.prt", "--ui-script", (dir() / "names.txt").string()});
-    if (!templatePath.empty()) args.insert(args.end(), {"--option", "template_drawing=" + templatePath});
+    if (!templatePath.empty())
+      args.insert(args.end(), {"--option", "template_drawing=" + templatePath});
     args.insert(args.end(), {"--command", "IDS_PM_VEXTRA_3DTO2D", "--summary", "--messages"});
     fs::remove(seen());
     fs::remove(sleepLog());
@@ -61,9 +61,9 @@ class DrawingConversionInHost : public testing::Test {
 
   json dump(const fs::path& file) const {
     fs::path printed = dir() / "dump.json";
-    EXPECT_EQ(vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()},
-                                  printed),
-              0);
+    EXPECT_EQ(
+        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed),
+        0);
     return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
   }
   static std::vector<std::string> messages(const HostRun& run, const std::string& key) {
@@ -143,11 +143,12 @@ TEST_F(DrawingConversionInHost, ThePlatesDrawingReachesTheViewerAndTheHostIsAsBe
   EXPECT_EQ(linesStartingWith(run.out, "window "), std::vector<std::string>{"1 (current): plate"});
   EXPECT_EQ(linesStartingWith(run.out, "working directory: "),
             std::vector<std::string>{workingDirectory});
-  EXPECT_EQ(linesStartingWith(run.out, "drawing creation "),
-            std::vector<std::string>{"PLATE_DRW: template a3_three_views, solid plate.PRT, "
-                                     "working directory " +
-                                     windowsForm((vextest::stageDir() / "templates").lexically_normal()) +
-                                     "\\, status 0"});
+  EXPECT_EQ(
+      linesStartingWith(run.out, "drawing creation "),
+      std::vector<std::string>{"PLATE_DRW: template a3_three_views, solid plate.PRT, "
+                               "working directory " +
+                               windowsForm((vextest::stageDir() / "templates").lexically_normal()) +
+                               "\\, status 0"});
   EXPECT_EQ(messages(run, "IDS_PM_PROF_FILE_EXPORT_SUCCEEDED").size(), 1u) << run.out;
 }
 
@@ -161,14 +162,17 @@ struct Road {
   const char* sleeps;
   bool published;
 };
-void PrintTo(const Road& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Road& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DrawingConversionRoads : public DrawingConversionInHost,
                                public testing::WithParamInterface<Road> {};
 
 TEST_P(DrawingConversionRoads, TellWhatHappenedAndLeaveTheUsersWindow) {
   const Road& r = GetParam();
-  vextest::writeFile(dir() / "bad.drw", "{\"type\": \"drawing\", \"template\": true, \"sheets\": 3}");
+  vextest::writeFile(dir() / "bad.drw",
+                     "{\"type\": \"drawing\", \"template\": true, \"sheets\": 3}");
   std::string templatePath;
   if (std::string(r.templateFile) == "bad.drw")
     templatePath = windowsForm(dir() / "bad.drw");
@@ -205,27 +209,58 @@ const char* kExists =
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DrawingConversionRoads,
-    testing::Values(
-        Road{"TakenThenNewName", {"PLATE", "PLATE_DRW"}, "a4_one_view.drw", "", true, kExists,
-             "Sleep 3000\n", true},
-        Road{"NoName", {}, "a4_one_view.drw", "", false, "", "", false},
-        Road{"UnsetTemplate", {"PLATE_DRW"}, "", "", false,
-             "The drawing plate could not be created.", "", false},
-        Road{"MissingTemplate", {"PLATE_DRW"}, "a5_none.drw", "", false,
-             "The drawing PLATE_DRW could not be created.", "", false},
-        Road{"MalformedTemplate", {"PLATE_DRW"}, "bad.drw", "", false,
-             "The drawing PLATE_DRW could not be created.", "", false},
-        Road{"NoDrawingWindow", {"PLATE_DRW"}, "a4_one_view.drw", "ProMdlWindowGet:1:-1", false,
-             "The drawing PLATE_DRW could not be created.", "", false}),
+    testing::Values(Road{"TakenThenNewName",
+                         {"PLATE", "PLATE_DRW"},
+                         "a4_one_view.drw",
+                         "",
+                         true,
+                         kExists,
+                         "Sleep 3000\n",
+                         true},
+                    Road{"NoName", {}, "a4_one_view.drw", "", false, "", "", false},
+                    Road{"UnsetTemplate",
+                         {"PLATE_DRW"},
+                         "",
+                         "",
+                         false,
+                         "The drawing plate could not be created.",
+                         "",
+                         false},
+                    Road{"MissingTemplate",
+                         {"PLATE_DRW"},
+                         "a5_none.drw",
+                         "",
+                         false,
+                         "The drawing PLATE_DRW could not be created.",
+                         "",
+                         false},
+                    Road{"MalformedTemplate",
+                         {"PLATE_DRW"},
+                         "bad.drw",
+                         "",
+                         false,
+                         "The drawing PLATE_DRW could not be created.",
+                         "",
+                         false},
+                    Road{"NoDrawingWindow",
+                         {"PLATE_DRW"},
+                         "a4_one_view.drw",
+                         "ProMdlWindowGet:1:-1",
+                         false,
+                         "The drawing PLATE_DRW could not be created.",
+                         "",
+                         false}),
     [](const testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
 // The menu does not offer the command on a drawing; run anyway (the mode says part), it changes
 // nothing and tells nothing.
 TEST_F(DrawingConversionInHost, ADrawingCurrentChangesNothing) {
   vextest::writeFile(dir() / "names.txt", "show message_input\nanswer NEVER\n");
-  std::vector<std::string> common{"--ui-script", (dir() / "names.txt").string(), "--option",
-                                  "template_drawing=" + stageTemplate("a4_one_view.drw"),
-                                  "--open", "plate.drw", "--summary", "--messages"};
+  std::vector<std::string> common{
+      "--ui-script", (dir() / "names.txt").string(),
+      "--option",    "template_drawing=" + stageTemplate("a4_one_view.drw"),
+      "--open",      "plate.drw",
+      "--summary",   "--messages"};
   std::vector<std::string> offered = common;
   offered.insert(offered.end(), {"--command", "IDS_PM_VEXTRA_3DTO2D"});
   EXPECT_EQ(folder_->run(offered).exitCode, 69);  // unavailable

@@ -35,7 +35,8 @@ bool hasLine(const std::vector<json>& edges, std::array<double, 2> a, std::array
     if (e["points"].size() != 2 || e["pattern"] != pattern) continue;
     const json& p = e["points"][0];
     const json& q = e["points"][1];
-    if ((near(p, a[0], a[1]) && near(q, b[0], b[1])) || (near(p, b[0], b[1]) && near(q, a[0], a[1])))
+    if ((near(p, a[0], a[1]) && near(q, b[0], b[1])) ||
+        (near(p, b[0], b[1]) && near(q, a[0], a[1])))
       return true;
   }
   return false;

@@ -20,7 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using vexhost::DrawingModel;
 
-std::string windowsForm(const fs::path& p) { return "Z:" + p.string() + "\\"; }
+std::string windowsForm(const fs::path& p) {
+  return "Z:" + p.string() + "\\";
+}
 
 ProMdldata solidData(const wchar_t* name, const wchar_t* type) {
   ProMdldata data{};
@@ -106,7 +108,8 @@ TEST_F(DrawingTemplateTest, ThreeViewTemplateShowsThePlateAtFullScale) {
   EXPECT_EQ(record.status, 0);
   EXPECT_EQ(vexhost::drawingCreationsSummary(),
             "drawing creation PLATE_DRW: template a3_three_views, solid plate.PRT, working "
-            "directory " + session().workingDirectory() + ", status 0\n");
+            "directory " +
+                session().workingDirectory() + ", status 0\n");
 }
 
 // The shaft, 6 in long, does not fit the A4 template's room of 130 mm at 1:1.
@@ -139,7 +142,9 @@ struct ScaleCase {
   double value;
   const char* text;
 };
-void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.fit; }
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+  *os << c.fit;
+}
 class StandardScales : public testing::TestWithParam<ScaleCase> {};
 TEST_P(StandardScales, AreTheLargestNotAboveTheFit) {
   vexhost::StandardScale s = vexhost::standardScale(GetParam().fit);
@@ -159,7 +164,9 @@ struct RefusalCase {
   const wchar_t* solid;
   ProError status;
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class DrawingTemplateRefusal : public DrawingTemplateTest,
                                public testing::WithParamInterface<RefusalCase> {};
@@ -193,16 +200,19 @@ const char* kBadOrientation = R"({"type": "drawing", "template": true, "sheets":
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, DrawingTemplateRefusal,
-    testing::Values(RefusalCase{"existing name", nullptr, L"a4_one_view", L"plate", PRO_TK_E_FOUND},
-                    RefusalCase{"missing template", nullptr, L"a5_none", L"plate", PRO_TK_E_NOT_FOUND},
-                    RefusalCase{"no template name", nullptr, L"", L"plate", PRO_TK_E_NOT_FOUND},
-                    RefusalCase{"bad JSON", "{\"type\": ", L"bad", L"plate", PRO_TK_DWGCREATE_ERRORS},
-                    RefusalCase{"no template", nullptr, L"plate", L"plate", PRO_TK_DWGCREATE_ERRORS},
-                    RefusalCase{"two sheets", kTwoSheets, L"bad", L"plate", PRO_TK_DWGCREATE_ERRORS},
-                    RefusalCase{"view with model", kViewWithModel, L"bad", L"plate", PRO_TK_DWGCREATE_ERRORS},
-                    RefusalCase{"auto without room", kAutoWithoutRoom, L"bad", L"plate", PRO_TK_DWGCREATE_ERRORS},
-                    RefusalCase{"bad orientation", kBadOrientation, L"bad", L"plate", PRO_TK_DWGCREATE_ERRORS},
-                    RefusalCase{"solid not in session", nullptr, L"a4_one_view", L"shaft", PRO_TK_DWGCREATE_ERRORS}),
+    testing::Values(
+        RefusalCase{"existing name", nullptr, L"a4_one_view", L"plate", PRO_TK_E_FOUND},
+        RefusalCase{"missing template", nullptr, L"a5_none", L"plate", PRO_TK_E_NOT_FOUND},
+        RefusalCase{"no template name", nullptr, L"", L"plate", PRO_TK_E_NOT_FOUND},
+        RefusalCase{"bad JSON", "{\"type\": ", L"bad", L"plate", PRO_TK_DWGCREATE_ERRORS},
+        RefusalCase{"no template", nullptr, L"plate", L"plate", PRO_TK_DWGCREATE_ERRORS},
+        RefusalCase{"two sheets", kTwoSheets, L"bad", L"plate", PRO_TK_DWGCREATE_ERRORS},
+        RefusalCase{"view with model", kViewWithModel, L"bad", L"plate", PRO_TK_DWGCREATE_ERRORS},
+        RefusalCase{"auto without room", kAutoWithoutRoom, L"bad", L"plate",
+                    PRO_TK_DWGCREATE_ERRORS},
+        RefusalCase{"bad orientation", kBadOrientation, L"bad", L"plate", PRO_TK_DWGCREATE_ERRORS},
+        RefusalCase{"solid not in session", nullptr, L"a4_one_view", L"shaft",
+                    PRO_TK_DWGCREATE_ERRORS}),
     [](const testing::TestParamInfo<RefusalCase>& info) {
       std::string name = info.param.label;
       for (char& ch : name)

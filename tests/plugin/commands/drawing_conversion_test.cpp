@@ -138,7 +138,8 @@ TEST_F(DrawingConversion, ADrawingCurrentIsTheWrongTypeAndNothingHappens) {
   EXPECT_EQ(convert(), PRO_TK_INVALID_TYPE);
   EXPECT_EQ(Drawing_conversion(0, nullptr, nullptr), 0);
   bool logged = false;
-  for (const Logger::Record& record : Logger::records()) logged = logged || record.text == "Drawing_conversion";
+  for (const Logger::Record& record : Logger::records())
+    logged = logged || record.text == "Drawing_conversion";
   EXPECT_TRUE(logged);
   EXPECT_TRUE(messageKeys().empty());
   EXPECT_FALSE(asked());
@@ -155,7 +156,9 @@ struct Refusal {
   bool nameAsked;
   size_t windows;  // afterwards: the user's, and a drawing window the command could not find
 };
-void PrintTo(const Refusal& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const Refusal& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class DrawingConversionRefusal : public DrawingConversion,
                                  public testing::WithParamInterface<Refusal> {};
@@ -186,13 +189,14 @@ TEST_P(DrawingConversionRefusal, IsToldAndPublishesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DrawingConversionRefusal,
     testing::Values(Refusal{"unset_template", "", nullptr, 0, false, 1},
-                    Refusal{"missing_template", "a5_none.drw", nullptr, PRO_TK_E_NOT_FOUND, true, 1},
+                    Refusal{"missing_template", "a5_none.drw", nullptr, PRO_TK_E_NOT_FOUND, true,
+                            1},
                     Refusal{"malformed_template", "broken.drw", nullptr, 0, true, 1},
                     Refusal{"no_template", "plate.drw", nullptr, 0, true, 1},
                     Refusal{"template_name_too_long", "a_template_name_of_thirty_two_ch.drw",
                             nullptr, PRO_TK_BAD_INPUTS, true, 1},
-                    Refusal{"working_directory_unknown", "a4_one_view.drw", "ProDirectoryCurrentGet",
-                            PRO_TK_GENERAL_ERROR, true, 1},
+                    Refusal{"working_directory_unknown", "a4_one_view.drw",
+                            "ProDirectoryCurrentGet", PRO_TK_GENERAL_ERROR, true, 1},
                     Refusal{"no_drawing_window", "a4_one_view.drw", "ProMdlWindowGet",
                             PRO_TK_GENERAL_ERROR, true, 2}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.label); });

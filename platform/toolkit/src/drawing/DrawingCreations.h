@@ -9,12 +9,12 @@
 namespace vexhost {
 
 struct DrawingCreation {
-  std::wstring name;           // the new drawing's
-  std::wstring templateName;   // as given
-  std::wstring solid;          // "plate.PRT"
+  std::wstring name;          // the new drawing's
+  std::wstring templateName;  // as given
+  std::wstring solid;         // "plate.PRT"
   std::string workingDirectory;
   int status = 0;
-  std::string fault;           // why the host refused it (-57), else empty
+  std::string fault;  // why the host refused it (-57), else empty
 };
 
 // In call order since the start or the last clear (tests clear it with the session).

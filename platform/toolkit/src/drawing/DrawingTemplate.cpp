@@ -20,7 +20,9 @@
 namespace vexhost {
 namespace {
 
-const char* fileExtension(ProMdlType type) { return type == PRO_MDL_ASSEMBLY ? ".asm" : ".prt"; }
+const char* fileExtension(ProMdlType type) {
+  return type == PRO_MDL_ASSEMBLY ? ".asm" : ".prt";
+}
 
 // The drawing JSON of a template showing `modelFile`; rooms[i] is the room of view i when its
 // scale is "auto".
@@ -126,7 +128,8 @@ std::unique_ptr<DrawingModel> drawingFromTemplate(const std::string& posixPath, 
       if (why.empty()) why = "the file cannot be read";
     } else {
       std::vector<std::optional<Vec2>> rooms;
-      json drawingRoot = drawingJson(std::move(root), narrow(solid.name) + fileExtension(solid.type), &rooms);
+      json drawingRoot =
+          drawingJson(std::move(root), narrow(solid.name) + fileExtension(solid.type), &rooms);
       auto drawing = std::make_unique<DrawingModel>();
       drawing->name = name;
       readDrawingJson(drawingRoot, posixPath, *drawing);

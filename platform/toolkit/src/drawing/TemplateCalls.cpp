@@ -36,7 +36,9 @@ using namespace vexhost;
 
 namespace {
 
-std::wstring bounded(const wchar_t* text, size_t size) { return {text, wcsnlen(text, size)}; }
+std::wstring bounded(const wchar_t* text, size_t size) {
+  return {text, wcsnlen(text, size)};
+}
 
 // The solid a model data record names: a part or an assembly in session, else null.
 Model* solidOf(const ProMdldata& data) {
@@ -69,7 +71,8 @@ ProError create(DrawingCreation& record, const std::wstring& templateName, const
     record.fault = narrow(record.solid) + ": no part or assembly of this name is in session";
     return PRO_TK_DWGCREATE_ERRORS;
   }
-  std::unique_ptr<DrawingModel> made = drawingFromTemplate(file, *model, record.name, &record.fault);
+  std::unique_ptr<DrawingModel> made =
+      drawingFromTemplate(file, *model, record.name, &record.fault);
   if (!made) return PRO_TK_DWGCREATE_ERRORS;
   ProMdl handle = s.addModel(std::move(made));
   if (options & PRO_DWGCREATE_DISPLAY_DRAWING) s.createWindow(record.name, s.model(handle));
