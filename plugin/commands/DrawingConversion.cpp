@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kAskAgain = 1;  // a drawing of the entered name is in session
+constexpr int kAskAgain = 1;  // the name is taken (host statuses are 0 or negative)
 constexpr DWORD kPauseMs = 3000;
 
 // The template as the host option names it: the folder to look in (empty: the working
@@ -48,12 +48,12 @@ bool readTemplate(TemplateName* out) {
 }
 
 // Creates the drawing in the template's folder; the working directory is the user's again
-// afterwards. PRO_TK_LINE_TOO_LONG (nothing changed) when the working directory cannot be kept.
+// afterwards. The host's status, and nothing changed, when it cannot give the working directory.
 ProError createInTemplateFolder(const ProName name, const TemplateName& templ,
                                 const ProMdldata& solid, ProDrawing* drawing) {
   ProPath kept{};
   if (ProError status = ProDirectoryCurrentGet(kept); status != PRO_TK_NO_ERROR) return status;
-  ProDirectoryChange(templ.folder.getWideString());
+  if (!templ.folder.IsEmpty()) ProDirectoryChange(templ.folder.getWideString());
   ProDwgcreateErrs errors = nullptr;
   ProError status = ProDrawingFromTmpltCreate(name, templ.name.getWideString(), &solid,
                                               PRO_DWGCREATE_DISPLAY_DRAWING, drawing, &errors);
