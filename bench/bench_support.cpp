@@ -21,6 +21,7 @@
 
 #include "BatchArguments.h"
 #include "SaveVextra.h"
+#include "assembly/AssemblyModel.h"
 #include "part/PartModel.h"
 #include "part/TessellationLog.h"
 
@@ -34,6 +35,18 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The part occurrences of an assembly, depth first in component order.
+void partOccurrences(const vexhost::AssemblyModel& assembly,
+                     std::vector<vexhost::PartModel*>* out) {
+  for (const vexhost::AssemblyComponent& c : assembly.components) {
+    if (c.feature && c.feature->status != vexhost::kFeatureActive) continue;
+    if (auto* sub = dynamic_cast<vexhost::AssemblyModel*>(c.model))
+      partOccurrences(*sub, out);
+    else if (auto* p = dynamic_cast<vexhost::PartModel*>(c.model))
+      out->push_back(p);
+  }
 }
 
 HostFigures hostAloneInProcess(const fs::path& model, int quality) {
@@ -58,14 +71,21 @@ HostFigures hostAloneInProcess(const fs::path& model, int quality) {
   vexhost::PartModel* part = fresh ? vexhost::partOf(fresh->handle()) : nullptr;
   if (!part) return figures;
   figures.metresPerUnit = part->geometry->lengthUnit.siFactor;
+  // The publish meshed a part once per occurrence, in the order of the component tree.
+  std::vector<vexhost::PartModel*> meshed;
+  if (auto* assembly = vexhost::assemblyOf(fresh->handle()))
+    partOccurrences(*assembly, &meshed);
+  size_t next = 0;
   for (const auto& r : requests) {
     if (r.surfaceId != -1) continue;
+    vexhost::PartModel* target = meshed.empty() ? part : next < meshed.size() ? meshed[next++] : nullptr;
+    if (!target) break;
     figures.chord = r.chord;
     figures.angle = r.angle;
     figures.ok = true;
     ProSurfaceTessellationData* data = nullptr;
     start = Clock::now();
-    ProPartTessellate(static_cast<ProPart>(fresh->handle()), r.chord, r.angle,
+    ProPartTessellate(static_cast<ProPart>(target->handle()), r.chord, r.angle,
                       r.quilts ? PRO_B_TRUE : PRO_B_FALSE, &data);
     figures.meshSeconds += seconds(start);
     int count = 0;

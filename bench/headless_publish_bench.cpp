@@ -1,6 +1,7 @@
-// The whole headless publish of a STEP part and of a generated part of at least 10^6 triangles:
-// wall time and peak memory of the staged host running it, the triangles published, and the
-// share of the time spent outside the host's meshing (the same meshing timed on its own).
+// The whole headless publish of a STEP part or assembly and of a generated part of at least
+// 10^6 triangles: wall time and peak memory of the staged host running it, the triangles
+// published, and the share of the time spent outside the host's meshing (the same meshing timed
+// on its own).
 // Relative paths are taken from the current folder; the stage from VEXTRA_STAGE (build/stage).
 //   headless_publish_bench [STEP file] [quality 1..100]
 #include <cstdio>

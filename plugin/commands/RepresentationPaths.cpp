@@ -2,6 +2,7 @@
 // representation by its full path name, and dropping the wrappers of the last state.
 #include "RepresentationPaths.h"
 
+#include <ProAssembly.h>
 #include <ProSimprep.h>
 #include <ProSolidDisplay.h>
 
@@ -26,6 +27,29 @@ bool retrievePartIn(ProMdl& model, ProSimprepType type, const ProEString& name) 
     return false;
   model = reinterpret_cast<ProMdl>(part);
   return true;
+}
+
+// Retrieves assembly `model` in representation `r`, its record and name taken as one pair, and
+// activates it; `model` becomes the retrieved assembly. False when the host could not.
+bool retrieveAssemblyIn(ProMdl& model, const Rep& r) {
+  ProEDocument* document = documentOf(model);
+  ProEString path = document ? document->getFullPathName(true, true) : ProEString();
+  if (path.IsEmpty()) return false;
+  ProSimprep rep = r.rep;
+  ProSimprepdata* data = nullptr;
+  if (ProSimprepdataGet(&rep, &data) != PRO_TK_NO_ERROR) return false;
+  ProAssembly assembly = nullptr;
+  bool retrieved = ProAssemblySimprepRetrieve(path.getWideString(), r.name.getWideString(), data,
+                                              &assembly) == PRO_TK_NO_ERROR &&
+                   assembly;
+  if (retrieved) {
+    model = reinterpret_cast<ProMdl>(assembly);
+    rep.owner = assembly;
+    retrieved = ProSimprepActivate(assembly, &rep) == PRO_TK_NO_ERROR;
+    ProSolidDisplay(assembly);
+  }
+  ProSimprepdataFree(&data);
+  return retrieved;
 }
 
 }  // namespace
@@ -57,6 +81,11 @@ bool selectRepresentation(const ConfigurationSources& sources, HostRestorer& hos
       host.keepRepresentation(model);
       if (!activateMaster(model)) return false;
     }
+  }
+  if (sources.type == PRO_MDL_ASSEMBLY && assemblySteps && repIndex > 0) {
+    if (repIndex > static_cast<int>(sources.reps.size())) return false;
+    host.keepRepresentation(model);
+    return retrieveAssemblyIn(model, sources.reps[repIndex - 1]);
   }
   if (sources.type != PRO_MDL_PART) return true;
   if (repIndex == 0) return useMasterPart(host, model);

@@ -160,16 +160,16 @@ bool ProEExportSettings::popVisibility() {
   return top;
 }
 
-void ProEExportSettings::addHarnessOwner(int id) {
-  harnessOwners_.push_back(id);
+void ProEExportSettings::addHarnessOwner(std::uintptr_t owner) {
+  harnessOwners_.push_back(owner);
 }
 
-void ProEExportSettings::setHarnessOwners(const std::list<int>& owners) {
+void ProEExportSettings::setHarnessOwners(const std::list<std::uintptr_t>& owners) {
   harnessOwners_ = owners;
 }
 
-bool ProEExportSettings::isHarnessOwner(int id) const {
-  return std::find(harnessOwners_.begin(), harnessOwners_.end(), id) != harnessOwners_.end();
+bool ProEExportSettings::isHarnessOwner(std::uintptr_t owner) const {
+  return std::find(harnessOwners_.begin(), harnessOwners_.end(), owner) != harnessOwners_.end();
 }
 
 void ProEExportSettings::addHarnessAssembly(int id) {
@@ -185,11 +185,11 @@ int ProEExportSettings::getHarnessAssemblyCount() const {
   return static_cast<int>(harnessAssemblies_.size());
 }
 
-void ProEExportSettings::addSubAssemblyHarnessOwner(int id) {
-  subAssemblyHarnessOwners_.push_back(id);
+void ProEExportSettings::addSubAssemblyHarnessOwner(std::uintptr_t owner) {
+  subAssemblyHarnessOwners_.push_back(owner);
 }
 
-std::list<int> ProEExportSettings::getSubAssemblyHarnessOwners() const {
+std::list<std::uintptr_t> ProEExportSettings::getSubAssemblyHarnessOwners() const {
   return subAssemblyHarnessOwners_;
 }
 

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -114,14 +115,15 @@ class ProEExportSettings {
   void pushVisibility(bool visible);
   // The flag on top, removed; false (and logged) on an empty stack.
   bool popVisibility();
-  void addHarnessOwner(int id);
-  void setHarnessOwners(const std::list<int>& owners);
-  bool isHarnessOwner(int id) const;
+  // Harness owners are host handles, kept pointer-sized.
+  void addHarnessOwner(std::uintptr_t owner);
+  void setHarnessOwners(const std::list<std::uintptr_t>& owners);
+  bool isHarnessOwner(std::uintptr_t owner) const;
   void addHarnessAssembly(int id);
   bool isHarnessAssembly(int id) const;
   int getHarnessAssemblyCount() const;
-  void addSubAssemblyHarnessOwner(int id);
-  std::list<int> getSubAssemblyHarnessOwners() const;
+  void addSubAssemblyHarnessOwner(std::uintptr_t owner);
+  std::list<std::uintptr_t> getSubAssemblyHarnessOwners() const;
   // Empties the harness-owner and harness-assembly lists (not the sub-assembly list).
   void clearHarnessOwners();
   // Empties the visibility stack and all three lists.
@@ -187,8 +189,8 @@ class ProEExportSettings {
   ProEString lastBmpPath_;
   int exportMode_ = kExportIdle;
   std::list<bool> visibility_;
-  std::list<int> harnessOwners_;
+  std::list<std::uintptr_t> harnessOwners_;
   std::list<int> harnessAssemblies_;
-  std::list<int> subAssemblyHarnessOwners_;
+  std::list<std::uintptr_t> subAssemblyHarnessOwners_;
   int documentType_ = 0;
 };

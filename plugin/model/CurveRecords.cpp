@@ -74,6 +74,18 @@ void transformCurveData(ProCurvedata& data, const Transform3d& t) {
       movePosition(data.arc.origin, t);
       data.arc.radius = t.apply_to_scalar(data.arc.radius);
       break;
+    case PRO_ENT_TEXT:
+      movePosition(data.text.position, t);
+      break;
+    case PRO_ENT_POINT_PAIR:
+      movePosition(data.point_pair.point1, t);
+      movePosition(data.point_pair.point2, t);
+      break;
+    case PRO_ENT_RAY:
+      movePosition(data.ray.origin, t);
+      moveDirection(data.ray.direction, t);
+      data.ray.length = t.apply_to_scalar(data.ray.length);
+      break;
     case PRO_ENT_SPLINE:
       for (int i = 0; i < data.spline.num_points; ++i) {
         if (data.spline.pnt_arr) movePosition(data.spline.pnt_arr[i], t);

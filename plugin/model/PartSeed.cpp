@@ -36,11 +36,15 @@ ProError collectComponentId(ProCurve component, ProCurve, int, ProBoolean, ProEr
   return PRO_TK_NO_ERROR;
 }
 
-std::set<int> componentIds(ProCurve composite) {
+}  // namespace
+
+std::set<int> curveComponentIds(ProCurve composite) {
   std::set<int> ids;
   ProCurveCompVisit(composite, &collectComponentId, nullptr, &ids);
   return ids;
 }
+
+namespace {
 
 // The current model, or null when there is none.
 ProMdl currentModel() {
@@ -74,7 +78,7 @@ ProError ProEPart::visitLayer(ProLayer* layer, ProAppData data) {
     ProCurve curve = nullptr;
     if (ProCurveInit(static_cast<ProSolid>(part->getModel()), item.id, &curve) == PRO_TK_NO_ERROR &&
         item.type == PRO_CURVE) {
-      for (int id : componentIds(curve)) part->addInvisibleFeature(id);
+      for (int id : curveComponentIds(curve)) part->addInvisibleFeature(id);
     }
   }
   return PRO_TK_NO_ERROR;
@@ -134,14 +138,14 @@ ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
   int type = ProECurve::getType(curve);
   if (inactive) {
     if (type == PRO_ENT_CMP_CRV) {
-      for (int id : componentIds(curve)) part->addInvisibleFeature(id);
+      for (int id : curveComponentIds(curve)) part->addInvisibleFeature(id);
     } else {
       part->addInvisibleFeature(item->id);
     }
     return PRO_TK_NO_ERROR;
   }
   if (type == PRO_ENT_CMP_CRV) {
-    for (int id : componentIds(curve)) {
+    for (int id : curveComponentIds(curve)) {
       if (!visible) {
         part->addInvisibleFeature(id);
         continue;

@@ -5,9 +5,12 @@
 #include <ProAsmcomppath.h>
 #include <vexcore/Logger.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "Angles.h"
 #include "EntryLog.h"
+#include "ProEExportSettings.h"
 #include "HostMatrix.h"
 #include "ProEAssembly.h"
 #include "ProEPart.h"
@@ -151,4 +154,15 @@ Transform3d ProEComponent::getAsmTransform() {
       ProAsmcomppathTrfGet(&path, PRO_B_TRUE, matrix) != PRO_TK_NO_ERROR)
     return Transform3d();
   return toTransform3d(matrix);
+}
+
+std::pair<double, double> tessellationParamsOf(ProEComponent& component) {
+  // The registry's value is used as stored; outside 0..100 it would give negative or
+  // overflowing parameters.
+  int quality = std::clamp(ProEExportSettings::getInstance()->getQuality(), 0, 100);
+  std::array<double, 6> box = component.getBoundary();
+  double diagonal = (Point3d(box[3], box[4], box[5]) - Point3d(box[0], box[1], box[2])).norm();
+  double chord = diagonal / ((quality * 9990) / 100.0 + 10);
+  double angle = (((100 - quality) * 25) / 100.0 + 5) * kPi / 180;
+  return {chord, angle};
 }

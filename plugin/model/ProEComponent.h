@@ -61,5 +61,9 @@ class ProEComponent : public ProEDocument {
   ProEComponent* parent_ = nullptr;
 };
 
+// Chord height (model units) and angle control (radians) of the export quality, held to
+// 0..100, over the model's outline diagonal.
+std::pair<double, double> tessellationParamsOf(ProEComponent& component);
+
 template <>
 ProEComponent* ProEObject::getObject<ProEComponent>(const ProEObjectKey& key);

@@ -3,6 +3,8 @@
 // the wrapper dies.
 #pragma once
 
+#include <set>
+
 #include <ProCurve.h>
 
 #include <cstdint>
@@ -37,3 +39,6 @@ class ProECurve : public ProEObject {
  private:
   ProGeomitemdata* data_ = nullptr;
 };
+
+// The ids of a composite curve's components (none for a curve that is not composite).
+std::set<int> curveComponentIds(ProCurve composite);

@@ -36,14 +36,7 @@ bool ProEPart::isFeatureVisible(int id) const {
 
 std::pair<double, double> ProEPart::getTessellationParams() {
   logEntry("ProEPart::getTessellationParams");
-  // The registry's value is used as stored; outside 0..100 it would give negative or
-  // overflowing parameters.
-  int quality = std::clamp(ProEExportSettings::getInstance()->getQuality(), 0, 100);
-  std::array<double, 6> box = getBoundary();
-  double diagonal = (Point3d(box[3], box[4], box[5]) - Point3d(box[0], box[1], box[2])).norm();
-  double chord = diagonal / ((quality * 9990) / 100.0 + 10);
-  double angle = (((100 - quality) * 25) / 100.0 + 5) * kPi / 180;
-  return {chord, angle};
+  return tessellationParamsOf(*this);
 }
 
 ProEArray<ProSurfaceTessellationData> ProEPart::tessellate() {

@@ -51,9 +51,11 @@ bool hasTextureFile(const ProESurfaceProps& props) {
 
 ProEString getTextureBaseName(const char* path) {
   if (!path) return ProEString();
-  char name[_MAX_FNAME] = {};
-  _splitpath(path, nullptr, nullptr, name, nullptr);
-  return ProEString(name);
+  // The model names the path: a name longer than the C runtime's buffers is cut here, never
+  // written past them.
+  ProEString name = splitPath(ProEString(path)).name;
+  int dot = name.ReverseFind('.');
+  return dot >= 0 ? name.Left(dot) : name;
 }
 
 void getTextureTransform(const ProESurfaceProps& props, Transform3d& transform) {

@@ -1,15 +1,21 @@
-// ProEDocument's translation into the scene: the configuration of a part or assembly, or the
-// drawing, then the mass properties. The assembly translation and the bill of materials are not
-// built yet: their steps log that and fail.
+// ProEDocument's translation into the scene: the configuration of a part or assembly (its
+// assembly tree and bill of materials), or the drawing, then the mass properties.
 #include <vexcore/ConfigParam.h>
 #include <vexcore/VXDrawing.h>
 #include <vexcore/Logger.h>
+#include <vexcore/VXAnimation.h>
+#include <vexcore/VXAssembly.h>
+#include <vexcore/VXBOM.h>
 #include <vexcore/VXConfiguration.h>
 #include <vexcore/VXScene.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "EntryLog.h"
+#include "ProEAssembly.h"
+#include "ProEAssmSceneCreator.h"
 #include "ProEBodyHolder.h"
 #include "ProEComponent.h"
 #include "ProEDocument.h"
@@ -18,6 +24,7 @@
 #include "ProEExportSettings.h"
 #include "ProEPart.h"
 #include "ProEPartSceneCreator.h"
+#include "ProEUnit.h"
 
 namespace {
 
@@ -86,19 +93,65 @@ bool ProEDocument::processMassProps(VXConfiguration* configuration) {
   return configuration->addMassProp(props) == VX_SUCCESS;
 }
 
-bool ProEDocument::processAssembly(VXScene*, VXConfiguration*) {
+bool ProEDocument::processAssembly(VXScene* scene, VXConfiguration* configuration) {
   logEntry("ProEDocument::processAssembly");
-  return notBuilt("ProEDocument::processAssembly");
+  auto* assembly = dynamic_cast<ProEAssembly*>(this);
+  if (!assembly) return false;
+  assembly->populateScene(scene);
+  ProEAssembly* root = assembly->getRoot();
+  bool exploded = root && root->isExploded();
+  VXAnimation* animation = nullptr;
+  if (configuration->createAnimation(&animation, exploded) != VX_SUCCESS || !animation)
+    return false;
+  VXAssembly* rootAssembly = nullptr;
+  // Nothing can be hung into a "Root" that was not made.
+  if (configuration->createAssembly("Root", &rootAssembly, nullptr, false, false) != VX_SUCCESS ||
+      !rootAssembly)
+    return false;
+  ProEExportSettings::getInstance()->pushVisibility(true);
+  ProEAssmSceneCreator::populateAssm(assembly, configuration, animation, rootAssembly, exploded);
+  if (ProEExportSettings::getInstance()->isExportBOMTable()) return processBOM(configuration);
+  return true;
 }
 
-bool ProEDocument::processBOM(VXConfiguration*) {
+bool ProEDocument::processBOM(VXConfiguration* configuration) {
   logEntry("ProEDocument::processBOM");
-  return notBuilt("ProEDocument::processBOM");
+  std::map<ProEString, int> counts;
+  collectBOMItems(counts);
+  double scale = getLengthUnit().factor / kInchesPerMetre;
+  if (counts.empty()) return true;
+  const std::vector<BOMColumn> columns = {{"ITEM NO.", 12}, {"PART NUMBER", 50}, {"QTY", 8}};
+  VXBOM* bom = nullptr;
+  // A table that was not made takes no rows.
+  if (configuration->createBOM(&bom, columns, scale) != VX_SUCCESS || !bom) return false;
+  for (const auto& [name, count] : counts) {
+    char quantity[16];
+    std::snprintf(quantity, sizeof quantity, "%d", count);
+    const char* cells[2] = {name.GetString(), quantity};
+    bom->createRow(cells, 2);
+  }
+  return bom->publishTable() == VX_SUCCESS;
 }
 
-bool ProEDocument::collectBOMItems(std::map<ProEString, int>&) {
+bool ProEDocument::collectBOMItems(std::map<ProEString, int>& counts) {
   logEntry("ProEDocument::collectBOMItems");
-  return notBuilt("ProEDocument::collectBOMItems");
+  auto* assembly = dynamic_cast<ProEAssembly*>(this);
+  if (!assembly) return false;
+  bool topLevelOnly = ProEExportSettings::getInstance()->getBOMTableOption() == 1;
+  for (ProEObject* object : assembly->getChildren()) {
+    auto* child = dynamic_cast<ProEComponent*>(object);
+    if (!child || !assembly->isDisplayed(child)) continue;
+    int type = child->getType();
+    if (type == PRO_MDL_PART) {
+      ++counts[child->getName() + ProEString(".PRT")];
+    } else if (type == PRO_MDL_ASSEMBLY) {
+      if (topLevelOnly)
+        ++counts[child->getName() + ProEString(".ASM")];
+      else
+        child->collectBOMItems(counts);
+    }
+  }
+  return true;
 }
 
 bool ProEDocument::processDrawing(VXScene* scene) {

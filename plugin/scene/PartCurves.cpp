@@ -10,6 +10,29 @@
 #include "ProECurve.h"
 #include "ProEPart.h"
 #include "ProEPartSceneCreator.h"
+#include "SceneGeometry.h"
+
+void addCurveEdge(ProECurve* curve, VXBody* body, const Transform3d& toMetres) {
+  VXEdge* edge = nullptr;
+  if (body->createEdge(&edge, nullptr, false) != VX_SUCCESS || !edge) return;
+  edge->setColor(curve->getColor());
+  edge->setPattern(curve->getLinePattern());
+
+  ProCurvedata own{};
+  bool hasOwn = curve->getData(own);
+  if (curve->getType() != -1 && hasOwn && getCurveEntityType(own) == PRO_ENT_LINE) {
+    transformCurveData(own, toMetres);
+    addCurvesToVX(own, edge);
+    return;
+  }
+  ProCurvedata* nurbs = nullptr;
+  if (ProCurveToNURBS(curve->getCurve(), &nurbs) != PRO_TK_NO_ERROR || !nurbs) return;
+  // The copy shares the host record's arrays, which are freed right after.
+  ProCurvedata copy = *nurbs;
+  transformCurveData(copy, toMetres);
+  addCurvesToVX(copy, edge);
+  ProCurveDataFree(&nurbs);
+}
 
 bool ProEPartSceneCreator::populateCurves(ProEPart* part, VXBody* curveBody) {
   logEntry("ProEPartSceneCreator::populateCurves");
@@ -20,25 +43,7 @@ bool ProEPartSceneCreator::populateCurves(ProEPart* part, VXBody* curveBody) {
     int id = -1;
     if (ProCurveIdGet(curve->getCurve(), &id) != PRO_TK_NO_ERROR || id == -1) continue;
     if (!part->isFeatureVisible(id)) continue;
-    VXEdge* edge = nullptr;
-    if (curveBody->createEdge(&edge, nullptr, false) != VX_SUCCESS || !edge) continue;
-    edge->setColor(curve->getColor());
-    edge->setPattern(curve->getLinePattern());
-
-    ProCurvedata own{};
-    bool hasOwn = curve->getData(own);
-    if (curve->getType() != -1 && hasOwn && getCurveEntityType(own) == PRO_ENT_LINE) {
-      transformCurveData(own, toMetres);
-      addCurvesToVX(own, edge);
-      continue;
-    }
-    ProCurvedata* nurbs = nullptr;
-    if (ProCurveToNURBS(curve->getCurve(), &nurbs) != PRO_TK_NO_ERROR || !nurbs) continue;
-    // The copy shares the host record's arrays, which are freed right after.
-    ProCurvedata copy = *nurbs;
-    transformCurveData(copy, toMetres);
-    addCurvesToVX(copy, edge);
-    ProCurveDataFree(&nurbs);
+    addCurveEdge(curve, curveBody, toMetres);
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include "ProEDatumSurface.h"
 #include "ProEExportSettings.h"
 #include "ProEPart.h"
+#include "SceneGeometry.h"
 
 namespace {
 
@@ -46,46 +47,55 @@ void appendFloats(float* out, const Point3d& p) {
 
 }  // namespace
 
+void addDatumRectangle(VXBody* body, const ProSurfacedata& data, double s,
+                       const Transform3d* placement) {
+  VXFace* face = nullptr;
+  if (body->createFace(&face, nullptr, false) != VX_SUCCESS || !face) return;
+  // The setting comes from the registry as stored.
+  int transparency = std::clamp(ProEExportSettings::getInstance()->getDatumTransparency(), 0, 100);
+  Point3d lo = toPoint(data.xyz_min) * s, hi = toPoint(data.xyz_max) * s;
+  Point3d o = toPoint(data.srf_shape.origin) * s;
+  Point3d e1 = toPoint(data.srf_shape.e1), e2 = toPoint(data.srf_shape.e2);
+  Point3d n = toPoint(data.srf_shape.e3);
+  Point3d axis = projectionAxis(n);
+  Point3d c1 = projectOntoPlane(lo, axis, n, o);
+  Point3d c3 = projectOntoPlane(hi, axis, n, o);
+  float p1 = static_cast<float>((c1 - o).dot(e1)), q1 = static_cast<float>((c1 - o).dot(e2));
+  float p3 = static_cast<float>((c3 - o).dot(e1)), q3 = static_cast<float>((c3 - o).dot(e2));
+  Point3d c2 = o + p1 * e1 + q3 * e2;
+  Point3d c4 = o + p3 * e1 + q1 * e2;
+
+  Point3d corners[4] = {c1, c2, c3, c4};
+  if (placement) {
+    // Corners and normal turn together.
+    for (Point3d& c : corners) c = placement->apply_to_position(c);
+    n = placement->apply_to_unitvec(n);
+  }
+  float vertices[12], normals[12];
+  for (int k = 0; k < 4; ++k) {
+    appendFloats(vertices + 3 * k, corners[k]);
+    appendFloats(normals + 3 * k, n);
+  }
+  const int list[8] = {3, 0, 1, 2, 3, 2, 3, 0};
+  FloatAppearance appearance;
+  appearance.setSpecular(0, 0, 0);
+  appearance.setDiffuse(0, 0, 0);
+  appearance.setTransparency(static_cast<float>(transparency) * 0.01f);
+  face->setAppearance(appearance);
+  face->setFacets(4, vertices, normals, 8, list, 0);
+}
+
 bool ProEPart::populateDatumPlanes(ProEPart* part, VXBody* faceBody) {
   logEntry("ProEPart::populateDatumPlanes");
   if (!part || !faceBody) return true;
   double s = part->getMetreFactor();
-  // The setting comes from the registry as stored.
-  int transparency = std::clamp(ProEExportSettings::getInstance()->getDatumTransparency(), 0, 100);
   for (ProEDatumSurface* datum : part->getDatumSurfaces()) {
     int id = -1;
     if (ProSurfaceIdGet(datum->getSurface(), &id) != PRO_TK_NO_ERROR || id == -1) continue;
     if (!part->isFeatureVisible(id)) continue;
     ProSurfacedata data{};
     if (datum->getData(data) == -1) continue;
-    VXFace* face = nullptr;
-    if (faceBody->createFace(&face, nullptr, false) != VX_SUCCESS || !face) continue;
-
-    Point3d lo = toPoint(data.xyz_min) * s, hi = toPoint(data.xyz_max) * s;
-    Point3d o = toPoint(data.srf_shape.origin) * s;
-    Point3d e1 = toPoint(data.srf_shape.e1), e2 = toPoint(data.srf_shape.e2);
-    Point3d n = toPoint(data.srf_shape.e3);
-    Point3d axis = projectionAxis(n);
-    Point3d c1 = projectOntoPlane(lo, axis, n, o);
-    Point3d c3 = projectOntoPlane(hi, axis, n, o);
-    float p1 = static_cast<float>((c1 - o).dot(e1)), q1 = static_cast<float>((c1 - o).dot(e2));
-    float p3 = static_cast<float>((c3 - o).dot(e1)), q3 = static_cast<float>((c3 - o).dot(e2));
-    Point3d c2 = o + p1 * e1 + q3 * e2;
-    Point3d c4 = o + p3 * e1 + q1 * e2;
-
-    float vertices[12], normals[12];
-    const Point3d corners[4] = {c1, c2, c3, c4};
-    for (int k = 0; k < 4; ++k) {
-      appendFloats(vertices + 3 * k, corners[k]);
-      appendFloats(normals + 3 * k, n);
-    }
-    const int list[8] = {3, 0, 1, 2, 3, 2, 3, 0};
-    FloatAppearance appearance;
-    appearance.setSpecular(0, 0, 0);
-    appearance.setDiffuse(0, 0, 0);
-    appearance.setTransparency(static_cast<float>(transparency) * 0.01f);
-    face->setAppearance(appearance);
-    face->setFacets(4, vertices, normals, 8, list, 0);
+    addDatumRectangle(faceBody, data, s, nullptr);
   }
   return true;
 }

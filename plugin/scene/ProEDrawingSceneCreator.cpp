@@ -7,6 +7,7 @@
 #include <vexcore/Box3d.h>
 #include <vexcore/Logger.h>
 #include <vexcore/Transform3d.h>
+#include <vexcore/VXAssembly.h>
 #include <vexcore/VXDrawing.h>
 #include <vexcore/VXFeature.h>
 #include <vexcore/VXPart.h>
@@ -21,6 +22,8 @@
 #include "Appearances.h"
 #include "EntryLog.h"
 #include "HoleRecords.h"
+#include "ProEAssembly.h"
+#include "ProEAssmSceneCreator.h"
 #include "ProEBodyHolder.h"
 #include "ProEDrawing.h"
 #include "ProEDrawingSheet.h"
@@ -249,10 +252,42 @@ void ProEDrawingSceneCreator::populateView(ProEDrawingSheet* sheet, ProEDrawingV
       processViewPart(part, sceneView, scenePart);
     return;
   }
-  // Views of assemblies wait for the assembly translation.
-  Logger::getLogger(nullptr)->warn(("ProEDrawingSceneCreator::populateView: the assembly of view " +
-                                    view->getName() + " is not translated")
-                                       .GetString());
+  auto* assembly = dynamic_cast<ProEAssembly*>(model);
+  if (!assembly) return;
+  if (!listed) {
+    assembly->populateScene(scene);
+    populatedModels.push_back(key);
+  }
+  VXAssembly* root = nullptr;
+  if (sceneView->createAssembly("Root", &root) == VX_SUCCESS && root)
+    populateDrawAssm(assembly, sceneView, root);
+}
+
+bool ProEDrawingSceneCreator::populateDrawAssm(ProEAssembly* assembly, VXView* sceneView,
+                                               VXAssembly* level) {
+  logEntry("ProEDrawingSceneCreator::populateDrawAssm");
+  for (const ProEChildInfo& record : ProEAssmSceneCreator::orderedChildren(assembly)) {
+    auto* component = static_cast<ProEComponent*>(record.child);
+    ProEString name = component->getName();
+    if (auto* part = dynamic_cast<ProEPart*>(record.child)) {
+      if (!record.displayed) continue;
+      ProESurfaceProps props;
+      setDefaultProps(props);
+      ProEAssmSceneCreator::getPartColor(part, props);
+      VXPart* scenePart = nullptr;
+      if (level->createPart(name.GetString(), &scenePart, nullptr, false, false) == VX_SUCCESS &&
+          scenePart)
+        processVXDrawPart(sceneView, scenePart, part, props);
+    } else if (auto* sub = dynamic_cast<ProEAssembly*>(record.child)) {
+      VXAssembly* subLevel = nullptr;
+      if (level->createAssembly(name.GetString(), &subLevel, nullptr, false, false) ==
+              VX_SUCCESS &&
+          subLevel)
+        populateDrawAssm(sub, sceneView, subLevel);
+    }
+  }
+  assembly->populateInPlace(level, sceneView);
+  return true;
 }
 
 bool ProEDrawingSceneCreator::processViewPart(ProEPart* part, VXView* sceneView,

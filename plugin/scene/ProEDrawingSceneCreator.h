@@ -1,6 +1,6 @@
 // ProEDrawingSceneCreator: the chosen sheets of a drawing as scene sheets: each filled with its
 // 2D content from a DXF export of the host (vexsheet2), one scene view per drawing view, and the
-// 3D content of each view's model, whose bodies are built once per drawing.
+// 3D content of each view's part or assembly, whose bodies are built once per drawing.
 #pragma once
 
 #include <vexcore/Matrix3d.h>
@@ -36,6 +36,9 @@ class ProEDrawingSceneCreator {
   static double getViewExtent(const Point3d& p, const Point3d& q, const Matrix3d& rotation,
                               double scale);
   static bool processViewPart(ProEPart* part, VXView* sceneView, VXPart* scenePart);
+  // One level of a view's assembly: its displayed parts and all its sub-assemblies (plain model
+  // names), then the level's in-place geometry.
+  static bool populateDrawAssm(ProEAssembly* assembly, VXView* sceneView, VXAssembly* level);
   static bool processVXDrawPart(VXView* sceneView, VXPart* scenePart, ProEPart* part,
                                 const ProESurfaceProps& props);
 };

@@ -2,6 +2,7 @@
 // reverse of the host's order), the host's texture coordinates of a surface, and the scene
 // part's appearance, holes and bodies.
 #include "ProEPartSceneCreator.h"
+#include "SceneGeometry.h"
 
 #include <ProConfigopt.h>
 #include <prodb.h>
@@ -24,16 +25,6 @@
 #include "ProEPart.h"
 #include "SurfaceTessellation.h"
 #include "Textures.h"
-
-namespace {
-
-bool optionIsNo(const wchar_t* option) {
-  ProPath value = {};
-  ProConfigoptGet(option, value);
-  return ProEString(value).CompareNoCase("NO") == 0;
-}
-
-}  // namespace
 
 bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXBody* body,
                                          const std::pair<double, double>& params, bool same) {
@@ -125,6 +116,12 @@ void ProEPartSceneCreator::tessellateSurface(ProEPart* part,
               &mesh.coordinates.get()[0][0] + 2 * static_cast<size_t>(mesh.vertexCount));
 }
 
+bool hostOptionIsNo(const wchar_t* option) {
+  ProPath value = {};
+  ProConfigoptGet(option, value);
+  return ProEString(value).CompareNoCase("NO") == 0;
+}
+
 bool ProEPartSceneCreator::populatePart(ProEPart* part, VXConfiguration* configuration,
                                         VXPart* scenePart) {
   logEntry("ProEPartSceneCreator::populatePart");
@@ -137,9 +134,9 @@ bool ProEPartSceneCreator::populatePart(ProEPart* part, VXConfiguration* configu
 
   ProESurfaceProps props;
   setDefaultProps(props);
-  if (!optionIsNo(L"COLOR")) {
+  if (!hostOptionIsNo(L"COLOR")) {
     part->getProps(props);
-    if (optionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
+    if (hostOptionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
   }
   bool attached = true;
   if (scenePart) {

@@ -35,8 +35,12 @@ constexpr double kTolerance = e2e::kSheetTolerance;
 class DrawingInHost : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = e2e::folderForThisTest({"plate.prt", "shaft.prt", "plate.drw"});
-    fs::copy_file(fs::path(VEX_DRAWING_FIXTURES) / "three_sheets.drw", dir() / "three_sheets.drw");
+    std::vector<std::string> examples;
+    for (const auto& entry : fs::directory_iterator(VEX_EXAMPLES_DIR))
+      if (entry.path().extension() != ".txt") examples.push_back(entry.path().filename().string());
+    folder_ = e2e::folderForThisTest(examples);
+    for (const char* fixture : {"three_sheets.drw", "mount_views.drw"})
+      fs::copy_file(fs::path(VEX_DRAWING_FIXTURES) / fixture, dir() / fixture);
     fs::create_directories(dir() / "tmp");
     fs::create_directories(dir() / "out");
   }
@@ -183,9 +187,22 @@ void meshBox(const tinygltf::Model& model, int index, const Matrix& parent, Box*
   for (int child : node.children) meshBox(model, child, world, box);
 }
 
-TEST_F(DrawingInHost, EachViewsPartFillsItsOutlineBehindTheSheet) {
-  HostRun run = headless("plate.drw", {"+Shaded"});
+struct PlacedCase {
+  const char* name;
+  const char* drawing;
+};
+
+void PrintTo(const PlacedCase& c, std::ostream* os) { *os << c.name; }
+
+class PlacedParts : public DrawingInHost, public testing::WithParamInterface<PlacedCase> {};
+
+// Axis-aligned views: the box of what the view shows is exact; the iso view's is a turned one.
+TEST_P(PlacedParts, FillTheirViewsOutlineBehindTheSheet) {
+  HostRun run = headless(GetParam().drawing, {"+Shaded", "+tessellation=100"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto report = vextest::validateGltf(written(), dir() / "report.json");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->json["issues"]["numErrors"], 0) << report->text;
   json scene = dump(written());
   const std::string bytes = vextest::readFile(written());
   tinygltf::TinyGLTF loader;
@@ -196,24 +213,29 @@ TEST_F(DrawingInHost, EachViewsPartFillsItsOutlineBehindTheSheet) {
                                           unsigned(bytes.size()), "", tinygltf::REQUIRE_ALL))
       << err;
   const Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  const double tolerance = 1e-6;  // metres
   int checked = 0;
-  // Axis-aligned views: the part's box is exact; the iso view's box is a rotated one.
   for (const char* name : {"FRONT", "TOP", "RIGHT"}) {
     const json& view = findNamed(scene["drawing"]["sheets"][0]["views"], name);
     for (size_t i = 0; i < model.nodes.size(); ++i) {
       if (model.nodes[i].name != std::string(name) + " 3D") continue;
       Box box;
       meshBox(model, int(i), identity, &box);
-      EXPECT_NEAR(box.lo[0], view["corner1"][0].get<double>(), 1e-6) << name;
-      EXPECT_NEAR(box.lo[1], view["corner1"][1].get<double>(), 1e-6) << name;
-      EXPECT_NEAR(box.hi[0], view["corner2"][0].get<double>(), 1e-6) << name;
-      EXPECT_NEAR(box.hi[1], view["corner2"][1].get<double>(), 1e-6) << name;
+      EXPECT_NEAR(box.lo[0], view["corner1"][0].get<double>(), tolerance) << name;
+      EXPECT_NEAR(box.lo[1], view["corner1"][1].get<double>(), tolerance) << name;
+      EXPECT_NEAR(box.hi[0], view["corner2"][0].get<double>(), tolerance) << name;
+      EXPECT_NEAR(box.hi[1], view["corner2"][1].get<double>(), tolerance) << name;
       EXPECT_LT(box.hi[2], 0.0) << name;  // behind the sheet
       ++checked;
     }
   }
   EXPECT_EQ(checked, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawings, PlacedParts,
+    testing::Values(PlacedCase{"Plate", "plate.drw"}, PlacedCase{"Assembly", "mount_views.drw"}),
+    [](const testing::TestParamInfo<PlacedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DrawingInHost, RememberedCurrentSheetChoiceIsInTheRegistryAfterUnload) {
   vextest::writeFile(dir() / "script.txt", "show ShowConfigDlg\nanswer ok current remember\n");

@@ -77,13 +77,15 @@ std::string goldenName(const std::string& file) {
   return name;
 }
 
-// The example models a model needs beside it: a drawing brings the models it shows.
-std::vector<std::string> filesOf(const GoldenModel& model) {
+// The files a model's folder needs: the model, and for an assembly or a drawing every example
+// (its components or the models it shows are among them).
+std::vector<std::string> filesFor(const GoldenModel& model) {
   if (model.shared) return {};
-  if (fs::path(model.file).extension() != ".drw") return {model.file};
-  std::vector<std::string> files{model.file};
-  for (const auto& entry : fs::directory_iterator(VEX_EXAMPLES_DIR))
-    if (entry.path().extension() == ".prt") files.push_back(entry.path().filename().string());
+  const fs::path extension = fs::path(model.file).extension();
+  if (extension != ".asm" && extension != ".drw") return {model.file};
+  std::vector<std::string> files;
+  for (const GoldenModel& m : goldenModels())
+    if (!m.shared) files.push_back(m.file);
   return files;
 }
 
@@ -91,7 +93,7 @@ class GoldenPublish : public testing::TestWithParam<GoldenModel> {};
 
 TEST_P(GoldenPublish, MatchesItsGoldenFile) {
   const GoldenModel& model = GetParam();
-  auto folder = e2e::folderForThisTest(filesOf(model));
+  auto folder = e2e::folderForThisTest(filesFor(model));
   const fs::path& dir = folder->dir();
   if (model.shared) {
     const fs::path step = vextest::sharedStepFile(model.file);

@@ -28,6 +28,9 @@ enum {
   PRO_ENT_POINT = 1,
   PRO_ENT_LINE = 2,
   PRO_ENT_ARC = 3,
+  PRO_ENT_TEXT = 6,      /* a text placed at a point */
+  PRO_ENT_POINT_PAIR = 8, /* two points */
+  PRO_ENT_RAY = 10,      /* a point, a direction and a length */
   PRO_ENT_SPLINE = 12, /* Hermite spline */
   PRO_ENT_B_SPLINE = 19,
   PRO_ENT_ELLIPSE = 30,
@@ -54,6 +57,22 @@ typedef struct {
   Pro3dPnt origin;
   double start_angle, end_angle, radius;
 } ProArcdata;
+typedef struct {
+  int type;
+  char text[520];
+  Pro3dPnt position;
+} ProTextdata;
+typedef struct {
+  int type;
+  Pro3dPnt point1;
+  Pro3dPnt point2;
+} ProPointPairdata;
+typedef struct {
+  int type;
+  Pro3dPnt origin;
+  ProVector direction;
+  double length;
+} ProRaydata;
 typedef struct {
   int type;
   double* par_arr;    /* num_points parameters */
@@ -92,6 +111,9 @@ typedef union {
   ProPointdata point;
   ProLinedata line;
   ProArcdata arc;
+  ProTextdata text;
+  ProPointPairdata point_pair;
+  ProRaydata ray;
   ProSplinedata spline;
   ProBsplinedata b_spline;
   ProEllipsedata ellipse;

@@ -3,6 +3,7 @@
 // cannot draw.
 #include <ProMdl.h>
 #include <ProRaster.h>
+#include <ProSimprep.h>
 #include <ProSolidDisplay.h>
 #include <ProWindows.h>
 #include <gtest/gtest.h>
@@ -110,6 +111,36 @@ TEST_F(RasterFile, WritesTheWindowsModelAtTheAskedSize) {
   std::filesystem::copy_file(dir / "plate.bmp",
                              fs::path(vextest::processDir()).parent_path() / "last-plate.bmp",
                              fs::copy_options::overwrite_existing);
+}
+
+// An assembly's window shows its components: a representation that excludes some draws less.
+TEST_F(RasterFile, AssemblyWindowShowsItsComponents) {
+  for (const char* name : {"plate.prt", "shaft.prt", "flange.prt", "bracket.prt", "datums.prt",
+                           "bracket_pair.asm", "mount.asm"})
+    fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / name, dir / name);
+  std::wstring path = L"Z:" + (dir / "mount.asm").wstring();
+  ProMdl model = nullptr;
+  ASSERT_EQ(ProMdlLoad(path.c_str(), PRO_MDL_UNUSED, PRO_B_FALSE, &model), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProSolidDisplay(static_cast<ProSolid>(model)), PRO_TK_NO_ERROR);
+  int window = 0;
+  ASSERT_EQ(ProWindowCurrentGet(&window), PRO_TK_NO_ERROR);
+  auto image = [&](const char* name) {
+    EXPECT_EQ(ProRasterFileWrite(window, PRORASTERDEPTH_24, 4.0, 3.0, 50, PRORASTERTYPE_BMP,
+                                 out(name).c_str()),
+              PRO_TK_NO_ERROR);
+    std::string bytes = vextest::readFile(dir / name);
+    int drawn = 0;
+    for (size_t at = 54; at + 3 <= bytes.size(); at += 3) drawn += bytes.compare(at, 3, bytes, 54, 3) != 0;
+    return drawn;
+  };
+  int whole = image("whole.bmp");
+  EXPECT_GT(whole, 0);
+  ProSimprep rep;
+  ASSERT_EQ(ProSimprepInit(L"BASE_ONLY", 0, static_cast<ProSolid>(model), &rep), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProSimprepActivate(static_cast<ProSolid>(model), &rep), PRO_TK_NO_ERROR);
+  int base = image("base.bmp");
+  EXPECT_GT(base, 0);
+  EXPECT_NE(base, whole);
 }
 
 struct BadCall {

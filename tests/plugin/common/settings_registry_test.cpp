@@ -340,13 +340,24 @@ TEST(SettingsLists, ClearHarnessOwnersKeepsTheSubAssemblyList) {
   settings.clearHarnessOwners();
   EXPECT_FALSE(settings.isHarnessOwner(4));
   EXPECT_EQ(settings.getHarnessAssemblyCount(), 0);
-  EXPECT_EQ(settings.getSubAssemblyHarnessOwners(), (std::list<int>{6, 7}));
+  EXPECT_EQ(settings.getSubAssemblyHarnessOwners(), (std::list<std::uintptr_t>{6, 7}));
 
   settings.setHarnessOwners(settings.getSubAssemblyHarnessOwners());
   EXPECT_TRUE(settings.isHarnessOwner(7));
   settings.clearExportState();
   EXPECT_TRUE(settings.getSubAssemblyHarnessOwners().empty());
   EXPECT_FALSE(settings.isHarnessOwner(7));
+}
+
+// Owners are host handles: two that differ only above the low 32 bits are two owners.
+TEST(SettingsLists, HarnessOwnersKeepWholeHandles) {
+  ProEExportSettings settings;
+  const std::uintptr_t low = 0x1000;
+  const std::uintptr_t high = (static_cast<std::uintptr_t>(1) << 40) | low;
+  settings.addHarnessOwner(low);
+  EXPECT_FALSE(settings.isHarnessOwner(high));
+  settings.addSubAssemblyHarnessOwner(high);
+  EXPECT_EQ(settings.getSubAssemblyHarnessOwners().front(), high);
 }
 
 }  // namespace

@@ -329,7 +329,7 @@ TEST_F(PopulateSceneTest, DrawingKeepsTheTotal) {
 
 TEST_F(PopulateSceneTest, AssemblyGetsAConfigurationWithoutTextInItsMassProperties) {
   ProEExportSettings::getInstance()->setDocumentType(PRO_MDL_ASSEMBLY);
-  EXPECT_FALSE(populate(addBareModel(PRO_MDL_ASSEMBLY, L"a1")));  // not built yet
+  EXPECT_TRUE(populate(addBareModel(PRO_MDL_ASSEMBLY, L"a1")));  // an assembly without components
   ASSERT_EQ(scene().configurations.size(), 1u);
   ASSERT_EQ(scene().configurations[0].massProperties.size(), 1u);
   EXPECT_EQ(scene().configurations[0].massProperties[0].text, "");

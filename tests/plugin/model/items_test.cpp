@@ -174,3 +174,38 @@ TEST_F(CurveColorTest, CurveTakesItsColourFromTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every entity type a curve record names is moved whole by a transform (in-place curves of an
+// assembly pass through it); a point 1 mm along x, scaled by 0.001 and moved 1 m along z.
+TEST(CurveTransform, MovesEveryEntityTypeItsRecordNames) {
+  Transform3d t(Matrix3d(), Point3d(0, 0, 1), 0.001);
+  ProCurvedata text{};
+  text.text.type = PRO_ENT_TEXT;
+  text.text.position[0] = 1;
+  transformCurveData(text, t);
+  EXPECT_DOUBLE_EQ(text.text.position[0], 0.001);
+  EXPECT_DOUBLE_EQ(text.text.position[2], 1);
+
+  ProCurvedata pair{};
+  pair.point_pair.type = PRO_ENT_POINT_PAIR;
+  pair.point_pair.point1[0] = 1;
+  pair.point_pair.point2[1] = 2;
+  transformCurveData(pair, t);
+  EXPECT_DOUBLE_EQ(pair.point_pair.point1[0], 0.001);
+  EXPECT_DOUBLE_EQ(pair.point_pair.point2[1], 0.002);
+  EXPECT_DOUBLE_EQ(pair.point_pair.point2[2], 1);
+
+  ProCurvedata ray{};
+  ray.ray.type = PRO_ENT_RAY;
+  ray.ray.origin[0] = 1;
+  ray.ray.direction[1] = 1;
+  ray.ray.length = 50;
+  transformCurveData(ray, t);
+  EXPECT_DOUBLE_EQ(ray.ray.origin[2], 1);
+  EXPECT_DOUBLE_EQ(ray.ray.direction[1], 1);
+  EXPECT_DOUBLE_EQ(ray.ray.length, 0.05);
+}
+
+}  // namespace

@@ -237,6 +237,9 @@ TEST_F(TextureFiles, UsableTextureNeedsAReadableImageFileAndNothingIsCreated) {
   props.textureName = folder.c_str();
   EXPECT_FALSE(hasTextureFile(props));
   EXPECT_EQ(getTextureBaseName("Z:\\a\\b\\wood.grain.png").GetString(), std::string("wood.grain"));
+  // A file name longer than any fixed buffer comes back whole.
+  const std::string longName(600, 'w');
+  EXPECT_EQ(getTextureBaseName(("Z:\\a\\" + longName + ".png").c_str()).GetString(), longName);
 }
 
 TEST_F(TextureFiles, ImageConvertsToATemporaryBmpThroughVexraster) {

@@ -88,6 +88,19 @@ class Reader {
       : folder_(std::filesystem::path(path).parent_path()), part_(part), exclude_(exclude) {}
 
   void read(const json& root);
+  // Ids other objects of the model hold (an assembly's components): taken, and valid layer items.
+  // An appearance value of the file (an object, or a name of its "appearances").
+  Appearance appearanceIn(const json& root, const json& v, const Ptr& at) {
+    if (root.contains("appearances") && root["appearances"].is_object())
+      for (auto it = root["appearances"].begin(); it != root["appearances"].end(); ++it)
+        named_[it.key()] = readAppearance(it.value(), Ptr("/appearances") / it.key());
+    return readAppearance(v, at);
+  }
+  void reserve(const std::set<int>& ids) {
+    reserved_ = ids;
+    ids_.insert(ids.begin(), ids.end());
+    if (!ids.empty()) nextId_ = std::max(nextId_, *ids.rbegin() + 1);
+  }
 
  private:
   // ---- parts of the file ----
@@ -116,6 +129,7 @@ class Reader {
   std::vector<QuiltPiece> quilts_;
   std::vector<std::unique_ptr<Item>> later_;  // datums and curves, added after the B-rep items
   std::set<int> ids_;
+  std::set<int> reserved_;
   int nextId_ = 1;
   double diagonal_ = 0;
 };
@@ -443,7 +457,7 @@ void Reader::readLayers(const json& root) {
       for (size_t k = 0; k < items.size(); ++k) {
         if (!items[k].is_number_integer()) fail(la / "items" / k, "a whole number is needed here");
         int id = items[k].get<int>();
-        if (!part_.feature(id) && !part_.item(id))
+        if (!part_.feature(id) && !part_.item(id) && !reserved_.count(id))
           fail(la / "items" / k,
                "the layer item " + std::to_string(id) + " names no feature or item");
         layer.ids.push_back(id);
@@ -768,6 +782,66 @@ std::unique_ptr<PartGeometry> buildRepresentation(const PartGeometry& part, int 
   return buildPart(part.source, part.sourcePath, exclude, part.name, repId, error);
 }
 
+std::unique_ptr<PartGeometry> partFromShape(const std::string& name, const ShapeFile& sf,
+                                            const UnitDef& unit) {
+  auto part = std::make_unique<PartGeometry>();
+  part->name = name;
+  if (sf.colour) {
+    part->appearance = Appearance{};
+    part->appearance->color = *sf.colour;
+  }
+  part->lengthUnit = unit;
+  part->unitSystem = unit.name + " kg s";
+  defaultView(*part);
+  auto feature = std::make_unique<Feature>();
+  feature->id = 1;
+  feature->number = 1;
+  feature->type = "import";
+  feature->name = name;
+  part->features.push_back(std::move(feature));
+  OwnedBody solid;
+  std::vector<QuiltPiece> quilts;
+  TopExp_Explorer ex(sf.shape, TopAbs_SOLID);
+  if (ex.More()) {
+    solid.shape = ex.Current();
+    for (TopExp_Explorer f(solid.shape, TopAbs_FACE); f.More(); f.Next())
+      solid.owner.Bind(f.Current(), 1);
+    solid.colours = coloursWithin(sf.faceColours, solid.shape);
+  }
+  for (TopExp_Explorer sh(sf.shape, TopAbs_SHELL, TopAbs_SOLID); sh.More(); sh.Next())
+    quilts.push_back({sh.Current(), 1, 0, coloursWithin(sf.faceColours, sh.Current())});
+  for (TopExp_Explorer f(sf.shape, TopAbs_FACE, TopAbs_SHELL); f.More(); f.Next())
+    quilts.push_back({f.Current(), 1, 0, coloursWithin(sf.faceColours, f.Current())});
+  int next = 2;
+  indexGeometry(*part, solid, quilts, &next);
+  return part;
+}
+
+Appearance readAppearanceIn(const nlohmann::json& root, const nlohmann::json& value,
+                            const nlohmann::json::json_pointer& at) {
+  PartGeometry scratch;
+  return Reader("", scratch, {}).appearanceIn(root, value, at);
+}
+
+std::unique_ptr<PartGeometry> loadOwnGeometry(std::shared_ptr<const json> root,
+                                              const std::string& path,
+                                              const std::set<int>& reserved, LoadError* error) {
+  *error = LoadError{path, "", ""};
+  auto part = std::make_unique<PartGeometry>();
+  std::string type;
+  int version;
+  splitFileName(path, &part->name, &type, &version);
+  defaultView(*part);
+  part->source = root;
+  part->sourcePath = path;
+  return guardedLoad(error, [&] {
+    Reader reader(path, *part, {});
+    reader.reserve(reserved);
+    reader.read(*root);
+    return std::move(part);
+  });
+}
+
 std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* error) {
   *error = LoadError{path, "", ""};
   std::string name, type;
@@ -787,38 +861,9 @@ std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* e
         error->fault = "it holds " + std::to_string(solids) + " solids, not one part";
         return nullptr;
       }
-      auto part = std::make_unique<PartGeometry>();
-      part->name = name;
+      auto part = partFromShape(name, sf, *sf.unit);
       if (std::string lost = untranslatedWarning(path, sf); !lost.empty())
         part->warnings.push_back(lost);
-      if (sf.colour) {
-        part->appearance = Appearance{};
-        part->appearance->color = *sf.colour;
-      }
-      part->lengthUnit = *sf.unit;
-      part->unitSystem = sf.unit->name + " kg s";
-      defaultView(*part);
-      auto feature = std::make_unique<Feature>();
-      feature->id = 1;
-      feature->number = 1;
-      feature->type = "import";
-      feature->name = name;
-      part->features.push_back(std::move(feature));
-      OwnedBody solid;
-      std::vector<QuiltPiece> quilts;
-      TopExp_Explorer ex(sf.shape, TopAbs_SOLID);
-      if (ex.More()) {
-        solid.shape = ex.Current();
-        for (TopExp_Explorer f(solid.shape, TopAbs_FACE); f.More(); f.Next())
-          solid.owner.Bind(f.Current(), 1);
-        solid.colours = coloursWithin(sf.faceColours, solid.shape);
-      }
-      for (TopExp_Explorer sh(sf.shape, TopAbs_SHELL, TopAbs_SOLID); sh.More(); sh.Next())
-        quilts.push_back({sh.Current(), 1, 0, coloursWithin(sf.faceColours, sh.Current())});
-      for (TopExp_Explorer f(sf.shape, TopAbs_FACE, TopAbs_SHELL); f.More(); f.Next())
-        quilts.push_back({f.Current(), 1, 0, coloursWithin(sf.faceColours, f.Current())});
-      int next = 2;
-      indexGeometry(*part, solid, quilts, &next);
       return part;
     });
   }

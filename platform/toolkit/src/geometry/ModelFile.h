@@ -4,9 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "PartGeometry.h"
+#include "ShapeFiles.h"
 
 namespace vexhost {
 
@@ -26,6 +29,23 @@ std::unique_ptr<PartGeometry> buildFamilyInstance(const PartGeometry& generic,
 // the representation's excluded features make no geometry.
 std::unique_ptr<PartGeometry> buildRepresentation(const PartGeometry& part, int repId,
                                                   LoadError* error);
+
+// A part of one STEP shape (its first solid, its free shells and faces as quilts) in `unit`,
+// with the file's colours.
+std::unique_ptr<PartGeometry> partFromShape(const std::string& name, const ShapeFile& file,
+                                            const UnitDef& unit);
+
+// The own features, layers and appearances of a model other than a part (an assembly's in-place
+// geometry), given as a part model file's members; `reserved` ids belong to other objects of
+// the model (components): they are not handed out and may stand on layers.
+std::unique_ptr<PartGeometry> loadOwnGeometry(std::shared_ptr<const nlohmann::json> root,
+                                              const std::string& path,
+                                              const std::set<int>& reserved, LoadError* error);
+
+// An appearance value of a model file (an object or a name of the file's "appearances"); throws
+// the file fault of JsonValues.h.
+Appearance readAppearanceIn(const nlohmann::json& root, const nlohmann::json& value,
+                            const nlohmann::json::json_pointer& at);
 
 // Loads a part model file or a STEP/BREP file; null with `error` filled on failure.
 std::unique_ptr<PartGeometry> loadPartFile(const std::string& path, LoadError* error);

@@ -62,9 +62,26 @@ Item* PartGeometry::item(int id) const {
 }
 
 Feature* PartGeometry::feature(int id) const {
-  for (const auto& f : features)
-    if (f->id == id) return f.get();
-  return nullptr;
+  // Features are only ever appended: the index follows them when they grew.
+  if (indexedFeatures_ != features.size()) {
+    for (size_t i = indexedFeatures_; i < features.size(); ++i)
+      featureIndex_.emplace(features[i]->id, features[i].get());
+    indexedFeatures_ = features.size();
+  }
+  auto it = featureIndex_.find(id);
+  return it == featureIndex_.end() ? nullptr : it->second;
+}
+
+const std::vector<PartGeometry::Group>& PartGeometry::groups() const {
+  // Features are only ever appended: the groups follow them when they grew.
+  for (; groupedFeatures_ < features.size(); ++groupedFeatures_) {
+    const Feature& f = *features[groupedFeatures_];
+    if (f.group.empty()) continue;
+    auto [it, added] = groupIndex_.emplace(f.group, groupList_.size());
+    if (added) groupList_.push_back({f.group, {}});
+    groupList_[it->second].second.push_back(f.id);
+  }
+  return groupList_;
 }
 
 std::vector<SurfaceItem*> PartGeometry::solidSurfaces() const {

@@ -217,6 +217,9 @@ class PartGeometry {
   // Items by id; all items are owned here.
   Item* item(int id) const;
   Feature* feature(int id) const;
+  // The feature groups: each group name with its member feature ids, in the order first met.
+  using Group = std::pair<std::string, std::vector<int>>;
+  const std::vector<Group>& groups() const;
   const std::vector<std::unique_ptr<Item>>& items() const { return items_; }
   template <class T>
   std::vector<T*> itemsOf(ItemType type) const {
@@ -255,6 +258,11 @@ class PartGeometry {
   std::map<int, Item*> byId_;
   TopTools_DataMapOfShapeInteger faceIds_, edgeIds_;
   std::map<int, std::vector<SurfaceItem*>> groups_;
+  mutable std::map<int, Feature*> featureIndex_;  // the first feature of each id
+  mutable size_t indexedFeatures_ = 0;
+  mutable std::vector<Group> groupList_;
+  mutable std::map<std::string, size_t> groupIndex_;
+  mutable size_t groupedFeatures_ = 0;
 };
 
 // Exact data of a B-rep edge (line, arc, ellipse, else a B-spline).

@@ -19,6 +19,9 @@
 #include <StepShape_TopologicalRepresentationItem.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 #include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDF_Tool.hxx>
+#include <TCollection_AsciiString.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
@@ -137,6 +140,114 @@ std::string describeEntities(const std::map<std::string, int>& kinds) {
 
 }  // namespace
 
+namespace {
+
+std::string labelName(const TDF_Label& label) {
+  Handle(TDataStd_Name) name;
+  if (!label.FindAttribute(TDataStd_Name::GetID(), name)) return "";
+  TCollection_AsciiString text(name->Get(), '_');
+  return text.ToCString();
+}
+
+// The product tree of an XCAF document: one product per distinct label, instances in XCAF
+// order, locations turned into host matrices in the file's unit (`scale` from millimetres).
+class TreeReader {
+ public:
+  TreeReader(const Handle(XCAFDoc_ShapeTool) & shapes, const Handle(XCAFDoc_ColorTool) & colours,
+             double scale, ShapeFile* out)
+      : shapes_(shapes), colours_(colours), scale_(scale), out_(out) {}
+
+  void read(const TDF_LabelSequence& roots) {
+    for (int i = 1; i <= roots.Length(); ++i) {
+      ShapeFile::Instance root;
+      root.product = product(roots(i));
+      root.name = out_->products[root.product].name;
+      root.placement = placement(shapes_->GetShape(roots(i)).Location().Transformation());
+      out_->roots.push_back(root);
+    }
+  }
+
+ private:
+  bool labelColour(const TDF_Label& label, Rgb* rgb) {
+    Quantity_Color c;
+    if (!colours_->GetColor(label, XCAFDoc_ColorSurf, c) &&
+        !colours_->GetColor(label, XCAFDoc_ColorGen, c))
+      return false;
+    c.Values((*rgb)[0], (*rgb)[1], (*rgb)[2], Quantity_TOC_sRGB);
+    return true;
+  }
+  bool shapeColour(const TopoDS_Shape& shape, Rgb* rgb) {
+    Quantity_Color c;
+    if (!colours_->GetColor(shape, XCAFDoc_ColorSurf, c) &&
+        !colours_->GetColor(shape, XCAFDoc_ColorGen, c))
+      return false;
+    c.Values((*rgb)[0], (*rgb)[1], (*rgb)[2], Quantity_TOC_sRGB);
+    return true;
+  }
+
+  std::array<std::array<double, 4>, 4> placement(const gp_Trsf& t) const {
+    std::array<std::array<double, 4>, 4> m{};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) m[r][c] = t.Value(c + 1, r + 1);
+    for (int c = 0; c < 3; ++c) m[3][c] = t.Value(c + 1, 4) * scale_;
+    m[3][3] = 1;
+    return m;
+  }
+
+  int product(const TDF_Label& label) {
+    TCollection_AsciiString entry;
+    TDF_Tool::Entry(label, entry);
+    auto known = index_.find(entry.ToCString());
+    if (known != index_.end()) return known->second;
+    ShapeFile::Product p;
+    p.name = labelName(label);
+    p.assembly = XCAFDoc_ShapeTool::IsAssembly(label);
+    Rgb rgb;
+    if (labelColour(label, &rgb)) p.colour = rgb;
+    if (!p.assembly) {
+      TopoDS_Shape s = XCAFDoc_ShapeTool::GetShape(label);
+      if (!p.colour && shapeColour(s, &rgb)) p.colour = rgb;
+      for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More() && !p.colour; ex.Next())
+        if (shapeColour(ex.Current(), &rgb)) p.colour = rgb;
+      ShapeFile own;
+      own.shape = s;
+      for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
+        if (shapeColour(ex.Current(), &rgb)) own.faceColours.push_back({ex.Current(), rgb});
+      own = scaledFile(own, scale_);
+      p.shape = own.shape;
+      p.faceColours = std::move(own.faceColours);
+    }
+    int index = int(out_->products.size());
+    out_->products.push_back(std::move(p));
+    index_[entry.ToCString()] = index;
+    if (!out_->products[index].assembly) return index;
+    TDF_LabelSequence components;
+    XCAFDoc_ShapeTool::GetComponents(label, components, false);
+    std::vector<ShapeFile::Instance> instances;
+    for (int i = 1; i <= components.Length(); ++i) {
+      TDF_Label referred;
+      if (!XCAFDoc_ShapeTool::GetReferredShape(components(i), referred)) continue;
+      ShapeFile::Instance in;
+      in.product = product(referred);
+      in.name = labelName(components(i));
+      if (in.name.empty()) in.name = out_->products[in.product].name;
+      in.placement = placement(XCAFDoc_ShapeTool::GetLocation(components(i)).Transformation());
+      if (labelColour(components(i), &rgb)) in.colour = rgb;
+      instances.push_back(std::move(in));
+    }
+    out_->products[index].instances = std::move(instances);
+    return index;
+  }
+
+  Handle(XCAFDoc_ShapeTool) shapes_;
+  Handle(XCAFDoc_ColorTool) colours_;
+  double scale_;
+  ShapeFile* out_;
+  std::map<std::string, int> index_;  // by label entry ("0:1:1:3")
+};
+
+}  // namespace
+
 bool isStepPath(const std::string& path) {
   std::string e = extension(path);
   return e == ".stp" || e == ".step";
@@ -245,6 +356,9 @@ bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) 
   std::vector<std::pair<TopoDS_Shape, Rgb>> faces;
   for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
     if (colourOf(ex.Current(), &rgb)) faces.push_back({ex.Current(), rgb});
+  out->products.clear();
+  out->roots.clear();
+  TreeReader(shapes, colours, 0.001 / out->unit->siFactor, out).read(roots);
   // Millimetres to the file's unit; the coloured faces follow the copy.
   out->shape = s;
   out->faceColours = faces;

@@ -25,6 +25,23 @@ struct ShapeFile {
   // Geometry and topology entities of a damaged STEP file that the reader could not read whole
   // or translate, counted by their STEP type ("ADVANCED_FACE"); empty for a sound file.
   std::map<std::string, int> untranslated;
+  // A STEP file's product tree (XCAF): empty `products` for a BREP file.
+  struct Instance {
+    int product = 0;            // index into `products`
+    std::string name;           // the STEP instance name
+    std::array<std::array<double, 4>, 4> placement{};  // host form: rows 0-2 axes, row 3 origin
+    std::optional<Rgb> colour;  // the instance's own colour
+  };
+  struct Product {
+    std::string name;
+    bool assembly = false;
+    TopoDS_Shape shape;  // a product that is no assembly: its shape in its own frame
+    std::optional<Rgb> colour;
+    std::vector<std::pair<TopoDS_Shape, Rgb>> faceColours;
+    std::vector<Instance> instances;  // an assembly's, in XCAF order
+  };
+  std::vector<Product> products;
+  std::vector<Instance> roots;  // the free shapes, placed as the file places them
 };
 
 // "<path>: a damaged STEP file: 3 entities were not translated (2 ADVANCED_FACE, 1 EDGE_CURVE)",

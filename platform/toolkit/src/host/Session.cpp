@@ -48,6 +48,8 @@ void Session::reset() {
   currentWindow_ = 0;
   nextWindowId_ = 1;
   models_.clear();
+  byHandle_.clear();
+  byName_.clear();
   nextModelId_ = 1;
   modeOverride_.reset();
   workingDirectory_ = processDirectory();
@@ -63,21 +65,21 @@ void Session::reset() {
 ProMdl Session::addModel(std::unique_ptr<Model> model) {
   model->id = nextModelId_++;
   models_.push_back(std::move(model));
+  Model* added = models_.back().get();
+  byHandle_[added->handle()] = added;
+  byName_.emplace(std::make_pair(added->type, lowerCase(added->name)), added);
   return models_.back()->handle();
 }
 
 Model* Session::model(ProMdl handle) const {
   if (!handle) return nullptr;
-  for (const auto& m : models_)
-    if (m->handle() == handle) return m.get();
-  return nullptr;
+  auto it = byHandle_.find(handle);
+  return it == byHandle_.end() ? nullptr : it->second;
 }
 
 Model* Session::findModel(ProMdlType type, const std::wstring& name) const {
-  std::wstring key = lowerCase(name);
-  for (const auto& m : models_)
-    if (m->type == type && lowerCase(m->name) == key) return m.get();
-  return nullptr;
+  auto it = byName_.find({type, lowerCase(name)});
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 std::vector<Model*> Session::models() const {
@@ -101,11 +103,15 @@ int Session::eraseModel(Model* target, bool withUsed) {
       ++it;
     }
   }
+  byHandle_.erase(target->handle());
+  auto named = byName_.find({target->type, lowerCase(target->name)});
+  if (named != byName_.end() && named->second == target) byName_.erase(named);
   models_.erase(std::remove_if(models_.begin(), models_.end(),
                                [&](const auto& m) { return m.get() == target; }),
                 models_.end());
+  // Refused when something else uses it; a model shown in a window of its own stays.
   for (Model* u : used)
-    if (model(u->handle())) eraseModel(u, true);  // refused when something else uses it
+    if (model(u->handle()) && windowOf(u) == 0) eraseModel(u, true);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/Commands.h"
@@ -105,6 +106,8 @@ class Session {
   Session();
 
   std::vector<std::unique_ptr<Model>> models_;
+  std::unordered_map<ProMdl, Model*> byHandle_;  // the models by handle, for every host call
+  std::map<std::pair<ProMdlType, std::wstring>, Model*> byName_;  // by type and lower-case name
   int nextModelId_ = 1;
   std::map<int, Window> windows_;
   int nextWindowId_ = 1;

@@ -1,12 +1,12 @@
 // Toolkit calls on models that part models bring: loading by path (version suffixes, type -1
 // told from the file) and by name, version stamps, view matrices and the colour map.
-#include <ProAsmcomppath.h>
 #include <ProColor.h>
 #include <ProMdl.h>
 #include <ProVerstamp.h>
 #include <ProView.h>
 #include <vexwin/paths.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -77,12 +77,19 @@ ProError load(const std::string& posix, ProMdlType type, ProMdl* out) {
   ModelReader reader = Session::modelReader(split.extension);
   if (!reader) return PRO_TK_INVALID_TYPE;
   std::string error;
+  std::vector<Model*> before = s.models();
   std::unique_ptr<Model> m = reader(posix, &error);
   if (!m) {
     std::cerr << "host: " << error << "\n";  // the reason a person needs; the caller sees a status
     return PRO_TK_INVALID_FILE;
   }
-  if (type != PRO_MDL_UNUSED && m->type != type) return PRO_TK_INVALID_TYPE;
+  if (type != PRO_MDL_UNUSED && m->type != type) {
+    // What the reader took into session for the model (an assembly's components) goes again.
+    std::vector<Model*> now = s.models();
+    for (auto it = now.rbegin(); it != now.rend(); ++it)
+      if (std::find(before.begin(), before.end(), *it) == before.end()) s.eraseModel(*it, false);
+    return PRO_TK_INVALID_TYPE;
+  }
   if (Model* existing = s.findModel(m->type, m->name)) {
     *out = existing->handle();
     return PRO_TK_NO_ERROR;
@@ -217,33 +224,6 @@ ProError ProViewMatrixSet(ProMdl model, ProView view, ProMatrix matrix) {
   auto& v = otherViews()[model];
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) v[r][c] = matrix[r][c];
-  return PRO_TK_NO_ERROR;
-}
-
-// Weak: assembly models, which have components, bring their own.
-__attribute__((weak)) ProError ProAsmcomppathInit(ProSolid root, ProIdTable table, int table_num,
-                                                  ProAsmcomppath* path) {
-  VEX_HOST_CALL();
-  if (!path || !Session::instance().model(static_cast<ProMdl>(root)) || table_num < 0 ||
-      table_num > PRO_MAX_ASSEM_LEVEL || (table_num > 0 && !table))
-    return PRO_TK_BAD_INPUTS;
-  *path = ProAsmcomppath{};
-  path->owner = root;
-  for (int i = 0; i < PRO_MAX_ASSEM_LEVEL; ++i)
-    path->comp_id_table[i] = i < table_num ? table[i] : -1;
-  path->table_num = table_num;
-  return PRO_TK_NO_ERROR;
-}
-
-__attribute__((weak)) ProError ProAsmcomppathTrfGet(ProAsmcomppath* path, ProBoolean,
-                                                    ProMatrix transformation) {
-  VEX_HOST_CALL();
-  if (!path || !transformation || !Session::instance().model(static_cast<ProMdl>(path->owner)) ||
-      path->table_num < 0 || path->table_num > PRO_MAX_ASSEM_LEVEL)
-    return PRO_TK_BAD_INPUTS;
-  if (path->table_num > 0) return PRO_TK_E_NOT_FOUND;  // a part has no components
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) transformation[r][c] = r == c ? 1 : 0;
   return PRO_TK_NO_ERROR;
 }
 

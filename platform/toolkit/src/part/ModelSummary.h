@@ -11,5 +11,7 @@ namespace vexhost {
 
 // Lines ending in '\n'; empty for a model that is no part.
 std::string modelSummary(const Model& model);
+// An assembly's units and its component tree, with each component's name and model.
+std::string assemblySummary(const Model& model);
 
 }  // namespace vexhost

@@ -70,7 +70,7 @@ std::string resolveVersion(const std::string& posixPath) {
 }
 
 const bool kRegistered = [] {
-  for (const char* ext : {"prt", "stp", "step"}) Session::registerModelReader(ext, readPartModel);
+  Session::registerModelReader("prt", readPartModel);
   return true;
 }();
 
@@ -169,6 +169,10 @@ std::unique_ptr<Model> readPartModel(const std::string& posixPath, std::string* 
     *error = loadError.text();
     return nullptr;
   }
+  return partModelOf(std::move(part), path);
+}
+
+std::unique_ptr<Model> partModelOf(std::unique_ptr<PartGeometry> part, const std::string& path) {
   for (const std::string& warning : part->warnings) Session::instance().messages().warn(warning);
   auto model = std::make_unique<PartModel>(std::move(part));
   model->file = std::filesystem::absolute(path).lexically_normal().string();
@@ -178,6 +182,7 @@ std::unique_ptr<Model> readPartModel(const std::string& posixPath, std::string* 
 }
 
 std::string modelSummary(const Model& model) {
+  if (model.type == PRO_MDL_ASSEMBLY) return assemblySummary(model);
   auto* p = dynamic_cast<const PartModel*>(&model);
   if (!p) return "";
   const PartGeometry& g = *p->geometry;

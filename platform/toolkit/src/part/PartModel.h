@@ -51,6 +51,12 @@ Contour* contourOf(const void* handle, PartModel** owner = nullptr);
 // Reads a part model file or STEP file (POSIX path; "name.prt" without a version takes the
 // highest "name.prt.N" beside it). Null and *error ("file: place: fault") on failure.
 std::unique_ptr<Model> readPartModel(const std::string& posixPath, std::string* error);
+// The part or assembly (`type`) a name or path names: the model in session of that name, else
+// the file loaded (a bare name from the working directory). The host's status on failure.
+ProError solidInSessionOrLoaded(const wchar_t* name, ProMdlType type, Model** out);
+
+// The part model in session of a part read from the file at `path` (its warnings reported).
+std::unique_ptr<Model> partModelOf(std::unique_ptr<PartGeometry> part, const std::string& path);
 
 
 }  // namespace vexhost

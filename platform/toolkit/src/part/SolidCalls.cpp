@@ -17,6 +17,7 @@
 
 #include "Measure.h"
 #include "PartModel.h"
+#include "assembly/AssemblyModel.h"
 #include "Visit.h"
 #include "host/Arrays.h"
 #include "host/HostCall.h"
@@ -52,6 +53,7 @@ int featureType(const std::string& t) {
   if (t == "datum_axis") return PRO_FEAT_DATUM_AXIS;
   if (t == "csys") return PRO_FEAT_CSYS;
   if (t == "curve") return PRO_FEAT_CURVE;
+  if (t == "component") return PRO_FEAT_COMPONENT;
   return PRO_FEAT_SURFACE;
 }
 
@@ -337,8 +339,12 @@ ProError ProLayerItemsGet(ProLayer* layer, ProLayerItem** items, int* count) {
     return PRO_TK_OUT_OF_MEMORY;
   for (int id : l->ids) {
     ProLayerItem li{PRO_FEATURE, id, 0};
-    if (!p->geometry->feature(id))
+    Feature* f = p->geometry->feature(id);
+    if (!f) {
       if (Item* i = p->geometry->item(id)) li.type = proTypeOf(i->type);
+    } else if (f->type == "component") {
+      li.kind = 1;
+    }
     vexhost::arrayAdd(&array, PRO_VALUE_UNUSED, 1, &li);
   }
   *items = static_cast<ProLayerItem*>(array);
@@ -352,7 +358,8 @@ ProError ProSolidMassPropertyGet(ProSolid solid, const wchar_t* csys_name, ProMa
   VEX_HOST_CALL();
   PartModel* p = partOf(solid);
   if (!p || !out) return PRO_TK_BAD_INPUTS;
-  MassProps m = massProperties(*p->geometry);
+  auto* assembly = assemblyOf(solid);
+  MassProps m = assembly ? assemblyMass(*assembly) : massProperties(*p->geometry);
   if (csys_name && csys_name[0]) {
     const CsysItem* frame = nullptr;
     for (CsysItem* c : p->geometry->itemsOf<CsysItem>(ItemType::Csys))
@@ -380,7 +387,11 @@ ProError ProSolidOutlineGet(ProSolid solid, Pro3dPnt outline[2]) {
   PartModel* p = partOf(solid);
   if (!p || !outline) return PRO_TK_BAD_INPUTS;
   Vec3 lo{}, hi{};
-  outlineBox(*p->geometry, &lo, &hi);  // a part without geometry has the point outline 0
+  // A model without geometry has the point outline 0.
+  if (auto* assembly = assemblyOf(solid))
+    assemblyOutline(*assembly, &lo, &hi);
+  else
+    outlineBox(*p->geometry, &lo, &hi);
   std::memcpy(outline[0], lo.data(), sizeof(Pro3dPnt));
   std::memcpy(outline[1], hi.data(), sizeof(Pro3dPnt));
   return PRO_TK_NO_ERROR;
@@ -441,6 +452,11 @@ int prodb_get_surface_props(ProMdl model, int type, int id, int, ProSurfaceProps
     Item* i = p->geometry->item(id);
     if (!i || i->type != ItemType::Surface) return 0;
     a = &static_cast<SurfaceItem*>(i)->appearance;
+  } else if (auto* assembly = assemblyOf(model); assembly && type == PRODB_SOLID) {
+    // The assembly's own appearance (-1), or that of one of its components.
+    const AssemblyComponent* c = id == -1 ? nullptr : assembly->component(id);
+    if (id != -1 && !c) return 0;
+    a = c ? &c->appearance : &p->geometry->appearance;
   } else if (type == PRODB_SOLID && id == p->id) {
     a = &p->geometry->appearance;
   } else {

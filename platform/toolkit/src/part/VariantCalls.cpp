@@ -62,6 +62,10 @@ bool repExists(ProSolid solid, int id) {
 
 ProError activate(PartModel* p, int id) {
   if (p->geometry->activeRep == id) return PRO_TK_NO_ERROR;
+  if (p->type == PRO_MDL_ASSEMBLY) {  // an assembly's representations exclude components
+    p->geometry->activeRep = id;
+    return PRO_TK_NO_ERROR;
+  }
   LoadError error;
   std::unique_ptr<PartGeometry> next = buildRepresentation(*p->geometry, id, &error);
   if (!next) {
@@ -73,6 +77,31 @@ ProError activate(PartModel* p, int id) {
 }
 
 }  // namespace
+
+ProError vexhost::solidInSessionOrLoaded(const wchar_t* name, ProMdlType type, Model** out) {
+  const char* extension = type == PRO_MDL_PART ? "prt" : "asm";
+  Model* m = Session::instance().findModel(type, name);
+  if (!m) {
+    // A path names a model in session by its model name, whatever its folder and version (an
+    // instance has no file; a model may come from another folder than the working directory).
+    std::string file = narrow(name);
+    size_t cut = file.find_last_of("\\/:");
+    ModelFileName split = splitModelFileName(cut == std::string::npos ? file : file.substr(cut + 1));
+    if (lowerCase(split.extension) == extension)
+      m = Session::instance().findModel(type, widen(split.name));
+  }
+  if (!m) {
+    // A path is loaded as it stands, a bare name from the working directory.
+    ProMdl loaded = nullptr;
+    bool path = std::wstring(name).find_first_of(L":\\/") != std::wstring::npos;
+    ProError status = path ? ProMdlLoad(name, type, PRO_B_FALSE, &loaded)
+                           : ProMdlRetrieve(name, type, &loaded);
+    if (status != PRO_TK_NO_ERROR) return status;
+    m = Session::instance().model(loaded);
+  }
+  *out = m;
+  return PRO_TK_NO_ERROR;
+}
 
 extern "C" {
 
@@ -226,26 +255,10 @@ ProError ProPartSimprepRetrieve(const wchar_t* part_name, ProSimprepType type,
                                 const wchar_t* rep_name, ProPart* part) {
   VEX_HOST_CALL();
   if (!part_name || !part || !part_name[0]) return PRO_TK_BAD_INPUTS;
-  Model* m = Session::instance().findModel(PRO_MDL_PART, part_name);
-  if (!m) {
-    // A path names a part in session by its model name, whatever its folder and version (an
-    // instance has no file; a model may come from another folder than the working directory).
-    std::string file = narrow(part_name);
-    size_t cut = file.find_last_of("\\/:");
-    ModelFileName split = splitModelFileName(cut == std::string::npos ? file : file.substr(cut + 1));
-    if (lowerCase(split.extension) == "prt")
-      m = Session::instance().findModel(PRO_MDL_PART, widen(split.name));
-  }
-  if (!m) {
-    // A path is loaded as it stands, a bare name from the working directory.
-    ProMdl loaded = nullptr;
-    std::wstring name = part_name;
-    bool path = name.find_first_of(L":\\/") != std::wstring::npos;
-    ProError status = path ? ProMdlLoad(part_name, PRO_MDL_PART, PRO_B_FALSE, &loaded)
-                           : ProMdlRetrieve(part_name, PRO_MDL_PART, &loaded);
-    if (status != PRO_TK_NO_ERROR) return status;
-    m = Session::instance().model(loaded);
-  }
+  Model* m = nullptr;
+  if (ProError status = solidInSessionOrLoaded(part_name, PRO_MDL_PART, &m);
+      status != PRO_TK_NO_ERROR)
+    return status;
   PartModel* p = dynamic_cast<PartModel*>(m);
   if (!p) return PRO_TK_BAD_INPUTS;
   ProSolid solid = static_cast<ProSolid>(p->handle());

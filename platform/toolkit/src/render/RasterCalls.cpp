@@ -1,5 +1,6 @@
-// Toolkit calls that draw windows: ProRasterFileWrite (the window's model, shaded from its view
-// matrix, into a BMP) and ProSolidDisplay.
+// Toolkit calls that draw windows: ProRasterFileWrite (the window's model, a part or an
+// assembly with its shown components, shaded from its view matrix, into a BMP) and
+// ProSolidDisplay.
 #include <ProMdl.h>
 #include <ProRaster.h>
 #include <ProSolidDisplay.h>
@@ -11,6 +12,7 @@
 #include "PartModel.h"
 #include "Raster.h"
 #include "Tessellate.h"
+#include "assembly/AssemblyModel.h"
 #include "host/HostCall.h"
 #include "host/Session.h"
 #include "host/Text.h"
@@ -27,15 +29,17 @@ std::array<std::uint8_t, 3> toBytes(const std::array<double, 3>& c) {
   return out;
 }
 
-// The part's triangles in view coordinates; false when it cannot be meshed.
-bool viewTriangles(PartModel& part, std::vector<RasterTriangle>* out) {
+// The part's triangles placed by `place` (its model units into the shown model's), seen through
+// `view`; false when it cannot be meshed.
+bool viewTriangles(PartModel& part, const Matrix4& place, const Matrix4& view,
+                   std::vector<RasterTriangle>* out) {
   PartGeometry& g = *part.geometry;
   double chord = 0, angle = 0;
   defaultFineness(g, &chord, &angle);
   std::vector<SurfaceMesh> meshes;
   // A preview needs far less than the publish's fineness.
   if (!tessellatePart(g, chord * 10, 0.5, false, &meshes)) return false;
-  const auto& m = g.viewMatrix;
+  Matrix4 m = then(place, view);
   auto toView = [&](const Vec3& p, bool point) {
     std::array<double, 3> v{};
     for (int c = 0; c < 3; ++c)
@@ -59,6 +63,31 @@ bool viewTriangles(PartModel& part, std::vector<RasterTriangle>* out) {
       r.colour = colour;
       out->push_back(r);
     }
+  }
+  return true;
+}
+
+// An assembly's own geometry and its shown components at every depth.
+bool assemblyTriangles(AssemblyModel& a, const Matrix4& place, const Matrix4& view,
+                       std::vector<RasterTriangle>* out) {
+  if (!a.geometry->shape.IsNull() && !viewTriangles(a, place, view, out)) return false;
+  double si = a.geometry->lengthUnit.siFactor;
+  for (const AssemblyComponent& c : a.components) {
+    auto* model = dynamic_cast<PartModel*>(c.model);
+    if (!model || (c.feature && c.feature->status != kFeatureActive) || !a.included(c.id))
+      continue;
+    auto* sub = dynamic_cast<AssemblyModel*>(model);
+    if (!sub && model->geometry->shape.IsNull()) continue;  // nothing to draw
+    Matrix4 local = c.placement;
+    double s = model->geometry->lengthUnit.siFactor / si;
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) local[r][k] *= s;
+    if (a.exploded)
+      for (int k = 0; k < 3; ++k) local[3][k] += c.explode[k];
+    Matrix4 placed = then(local, place);
+    bool drawn = sub ? assemblyTriangles(*sub, placed, view, out)
+                     : viewTriangles(*model, placed, view, out);
+    if (!drawn) return false;
   }
   return true;
 }
@@ -88,8 +117,15 @@ ProError ProRasterFileWrite(int window_id, ProRasterDepth depth, double width, d
   if (!vexwin::toPosixPath(narrow(output_file), &posix, &error)) return PRO_TK_GENERAL_ERROR;
 
   std::vector<RasterTriangle> triangles;
-  if (auto* part = dynamic_cast<PartModel*>(window->model))
-    if (!viewTriangles(*part, &triangles)) return PRO_TK_GENERAL_ERROR;
+  if (auto* part = dynamic_cast<PartModel*>(window->model)) {
+    Matrix4 view;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) view[r][c] = part->geometry->viewMatrix[r][c];
+    auto* assembly = dynamic_cast<AssemblyModel*>(part);
+    bool drawn = assembly ? assemblyTriangles(*assembly, identityMatrix(), view, &triangles)
+                          : viewTriangles(*part, identityMatrix(), view, &triangles);
+    if (!drawn) return PRO_TK_GENERAL_ERROR;
+  }
   std::array<double, 3> background = hostColor(3).rgb;
   RasterImage image = rasterise(triangles, static_cast<int>(pixelsX), static_cast<int>(pixelsY),
                                 toBytes(background));

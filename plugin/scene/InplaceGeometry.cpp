@@ -1,0 +1,266 @@
+// ProEInplace's writing half: an assembly level's in-place body (faces of its surfaces, textured
+// when the host option asks for it, and of its harnesses, edges of its curves), its datum body
+// (datum rectangles) and its hole records.
+#include <ProArray.h>
+#include <ProConfigopt.h>
+#include <prodb.h>
+#include <vexcore/VXAssembly.h>
+#include <vexcore/VXBody.h>
+#include <vexcore/VXConfiguration.h>
+#include <vexcore/VXFace.h>
+#include <vexcore/VXPart.h>
+#include <vexcore/VXScene.h>
+
+#include <map>
+#include <vector>
+
+#include "Appearances.h"
+#include "EntryLog.h"
+#include "HoleRecords.h"
+#include "ProEArray.h"
+#include "ProEAssembly.h"
+#include "ProEColorMap.h"
+#include "ProECurve.h"
+#include "ProEDatumSurface.h"
+#include "ProEExportSettings.h"
+#include "ProEInplace.h"
+#include "ProEPart.h"
+#include "ProESurface.h"
+#include "ProEUnit.h"
+#include "SceneGeometry.h"
+#include "TextureImages.h"
+#include "Textures.h"
+
+namespace {
+
+double metresOf(ProEComponent* model) {
+  return model->getLengthUnit().factor / kInchesPerMetre;
+}
+
+template <class T>
+void freeHostArray(T*& array) {
+  if (!array) return;
+  ProArray plain = array;
+  ProArrayFree(&plain);
+  array = nullptr;
+}
+
+// Float vertices scaled by `s`, float normals, and index records {3, c, b, a} (the host's
+// triangles are clockwise).
+struct FaceArrays {
+  std::vector<float> vertices, normals;
+  std::vector<int> list;
+  void add(const double* vertex, const double* normal, double s) {
+    for (int k = 0; k < 3; ++k) {
+      vertices.push_back(static_cast<float>(vertex[k] * s));
+      normals.push_back(static_cast<float>(normal[k]));
+    }
+  }
+  void triangle(int a, int b, int c) { list.insert(list.end(), {3, c, b, a}); }
+};
+
+// The host option "texture" is "yes" in any letter case.
+bool textureOptionOn() {
+  ProPath value = {};
+  ProConfigoptGet(L"texture", value);
+  return ProEString(value).CompareNoCase("yes") == 0;
+}
+
+}  // namespace
+
+void ProEInplace::populate(VXScene* scene, ProEAssembly* assembly, Transform3d placement) {
+  if (!scene || !assembly) return;
+  placement_ = placement;
+  if (!curves_.empty() || !surfaces_.empty() || !harnesses_.empty()) {
+    if (scene->createBody("inPlace", &body_, 1, nullptr, false) != VX_SUCCESS || !body_) {
+      body_ = nullptr;
+      return;
+    }
+    body_->setTransform(assembly->getTransform(false));
+  }
+  bool datums = ProEExportSettings::getInstance()->isExportDatums(kStoredKind);
+  if (!datumSurfaces_.empty() && datums) {
+    if (scene->createBody("inPlace", &datumBody_, 1, nullptr, false) != VX_SUCCESS || !datumBody_) {
+      datumBody_ = nullptr;
+      return;
+    }
+  }
+  if (body_ && !surfaces_.empty()) populateSurfaces(scene, assembly, textureOptionOn());
+  if (body_ && !curves_.empty()) populateCurves(assembly);
+  if (body_ && !harnesses_.empty()) populateHarness(assembly);
+  if (datumBody_ && datums) populateDatumSurfaces(assembly, placement);
+  holes_.clear();
+  findHoleProps(holes_, static_cast<ProSolid>(assembly->getModel()));
+}
+
+void ProEInplace::getSurfaceColor(ProEAssembly* assembly, ProESurfaceProps& props,
+                                  ProESurface* surface) {
+  setDefaultProps(props);
+  if (hostOptionIsNo(L"COLOR")) return;
+  if (!surface->getProps(props) && assembly->getProps(props) == 0) setDefaultProps(props);
+  if (hostOptionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
+}
+
+void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool textures) {
+  ProEColorMap colours;
+  std::map<int, VXFace*> faces;
+  double s = metresOf(assembly);
+  for (ProSurface handle : surfaces_) {
+    int id = -1;
+    if (ProSurfaceIdGet(handle, &id) != PRO_TK_NO_ERROR) continue;  // no id, no tessellation
+    auto* surface = ProEObject::getObject<ProESurface>(ProEObjectKey(handle));
+    if (!surface) continue;
+    surface->setPart(assembly);
+    ProESurfaceProps props;
+    getSurfaceColor(assembly, props, surface);
+    int colour = colours.add(props);
+    ProSurfaceTextureRecord record{props.texturePlacementKind, {}};
+    for (int k = 0; k < 12; ++k) record.placement[k] = props.texturePlacement[k];
+    int n = 0, m = 0;
+    Pro3dPnt* vertices = nullptr;
+    ProVector* normals = nullptr;
+    float(*uv)[2] = nullptr;
+    int(*facets)[3] = nullptr;
+    if (prodb_surface_tessellation(assembly->getModel(), id, 0.0, 0.0, &record, &n, &vertices,
+                                   &normals, &uv, &m, &facets) != 0)
+      continue;
+    FaceArrays arrays;
+    for (int i = 0; i < n; ++i) arrays.add(vertices[i], normals[i], s);
+    for (int k = 0; k < m; ++k) arrays.triangle(facets[k][0], facets[k][1], facets[k][2]);
+    // A texture needs one (u, v) pair per vertex; without them the surface is untextured.
+    std::vector<float> coordinates;
+    ProEString name;
+    int uvCount = 0;
+    if (textures && hasTextureFile(props) && uv && ProArraySizeGet(uv, &uvCount) == PRO_TK_NO_ERROR &&
+        uvCount == n) {
+      name = getTextureBaseName(props.textureName);
+      if (importTextureImage(scene, ProEString(props.textureName), name))
+        for (int i = 0; i < n; ++i) coordinates.insert(coordinates.end(), {uv[i][0], uv[i][1]});
+    }
+    freeHostArray(vertices);
+    freeHostArray(normals);
+    freeHostArray(uv);
+    freeHostArray(facets);
+    hasGeometry_ = true;
+    bool textured = !coordinates.empty();
+    Transform3d transform;
+    if (textured) getTextureTransform(props, transform);
+    VXFace*& face = faces[colour];
+    bool made = false;
+    if (!face) {
+      if (body_->createFace(&face, nullptr, false) != VX_SUCCESS || !face) {
+        face = nullptr;
+        continue;
+      }
+      made = true;
+    }
+    face->setFacets(n, arrays.vertices.data(), arrays.normals.data(),
+                    static_cast<int>(arrays.list.size()), arrays.list.data(), 0);
+    if (textured)
+      textured = face->setTextureParams(name.GetString(), 1.0, n, coordinates.data(), transform) ==
+                 VX_SUCCESS;
+    if (made && !textured) face->setAppearance(getFloatAppearance(props));
+  }
+}
+
+void ProEInplace::populateCurves(ProEAssembly* assembly) {
+  Transform3d toMetres;
+  toMetres.scale(metresOf(assembly));
+  for (ProCurve handle : curves_) {
+    int id = -1;
+    if (ProCurveIdGet(handle, &id) != PRO_TK_NO_ERROR || id == -1 || !isFeatureVisible(id)) continue;
+    auto* curve = ProEObject::getObject<ProECurve>(ProEObjectKey(handle));
+    if (!curve) continue;
+    addCurveEdge(curve, body_, toMetres);
+    hasGeometry_ = true;
+  }
+}
+
+void ProEInplace::populateHarness(ProEAssembly* assembly) {
+  std::pair<double, double> params = tessellationParamsOf(*assembly);
+  for (ProHarness harness : harnesses_) {
+    ProSurfaceTessellationInput input = nullptr;
+    if (ProSurfacetessellationinputAlloc(&input) != PRO_TK_NO_ERROR) continue;
+    ProSurfacetessellationinputChordheightSet(input, params.first);
+    ProSurfacetessellationinputAnglecontrolSet(input, params.second);
+    ProTessellation tessellation = nullptr;
+    ProError status = ProHarnessTessellationGet(harness, input, &tessellation);
+    ProSurfacetessellationinputFree(input);
+    if (status != PRO_TK_NO_ERROR || !tessellation) continue;
+    ProTriangle* facets = nullptr;
+    ProVector* normals = nullptr;
+    Pro3dPnt* vertices = nullptr;
+    int m = 0, n = 0, normalCount = 0;
+    bool read = ProTessellationFacetsGet(tessellation, &facets) == PRO_TK_NO_ERROR &&
+                ProTessellationNormalsGet(tessellation, &normals) == PRO_TK_NO_ERROR &&
+                ProTessellationVerticesGet(tessellation, &vertices) == PRO_TK_NO_ERROR &&
+                ProArraySizeGet(facets, &m) == PRO_TK_NO_ERROR &&
+                ProArraySizeGet(normals, &normalCount) == PRO_TK_NO_ERROR &&
+                ProArraySizeGet(vertices, &n) == PRO_TK_NO_ERROR && normalCount == n;
+    auto* model = ProEObject::getObject<ProEPart>(ProEObjectKey(harness));
+    if (read && model) {
+      FaceArrays arrays;
+      double s = metresOf(model);
+      for (int i = 0; i < n; ++i) arrays.add(vertices[i], normals[i], s);
+      for (int k = 0; k < m; ++k) arrays.triangle(facets[k][0], facets[k][1], facets[k][2]);
+      ProESurfaceProps props;
+      if (!model->getProps(props)) setDefaultProps(props);
+      VXFace* face = nullptr;
+      if (body_->createFace(&face, nullptr, false) == VX_SUCCESS && face) {
+        face->setFacets(n, arrays.vertices.data(), arrays.normals.data(),
+                        static_cast<int>(arrays.list.size()), arrays.list.data(), 0);
+        face->setAppearance(getFloatAppearance(props));
+        hasGeometry_ = true;
+      }
+    }
+    ProTessellationFree(&tessellation);
+  }
+  harnesses_.clear();
+}
+
+void ProEInplace::populateDatumSurfaces(ProEAssembly* assembly, const Transform3d& placement) {
+  double s = metresOf(assembly);
+  for (ProSurface handle : datumSurfaces_) {
+    int id = -1;
+    if (ProSurfaceIdGet(handle, &id) != PRO_TK_NO_ERROR || !isFeatureVisible(id)) continue;
+    ProSrftype type = 0;
+    if (ProSurfaceTypeGet(handle, &type) != PRO_TK_NO_ERROR || type != PRO_SRF_PLANE) continue;
+    auto* datum = ProEObject::getObject<ProEDatumSurface>(ProEObjectKey(handle));
+    ProSurfacedata data{};
+    if (!datum || datum->getData(data) == -1) continue;
+    addDatumRectangle(datumBody_, data, s, &placement);
+  }
+}
+
+void ProEInplace::addDatumBody(VXPart* part) {
+  if (part && datumBody_) part->addBody(datumBody_);
+}
+
+void ProEInplace::createInPlaceFeature(VXAssembly* assembly) {
+  if (!assembly || !body_ || !hasGeometry_) return;
+  VXFeature* feature = nullptr;
+  if (assembly->createFeature("inplacefeature", &feature, nullptr, false, false) == VX_SUCCESS &&
+      feature)
+    feature->addGeom(body_);
+}
+
+void ProEInplace::createDatumFeature(VXAssembly* assembly) {
+  if (!assembly || !datumBody_) return;
+  VXFeature* feature = nullptr;
+  if (assembly->createFeature("datumfeature", &feature, nullptr, false, false) == VX_SUCCESS &&
+      feature)
+    feature->addGeom(datumBody_);
+}
+
+// The level's holes lie in its model's frame: placed like its in-place body.
+void ProEInplace::addHoles(VXConfiguration* configuration, ProEAssembly* assembly) {
+  if (!configuration || !assembly) return;
+  for (const ProEHoleProps& hole : holes_)
+    addHoleProps(metresOf(assembly), placement_, configuration, hole);
+}
+
+void ProEInplace::addHoles(VXView* view, ProEAssembly* assembly) {
+  if (!view || !assembly) return;
+  for (const ProEHoleProps& hole : holes_)
+    addViewHoleProps(metresOf(assembly), placement_, view, hole);
+}

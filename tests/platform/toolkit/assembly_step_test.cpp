@@ -1,0 +1,87 @@
+// STEP files with a product tree in the host's session: one model per distinct product, one
+// component per instance, model names cut to the host's 31 characters and kept unique.
+#include <ProAssembly.h>
+#include <ProMdl.h>
+
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <Interface_Static.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <algorithm>
+#include <filesystem>
+#include <gp_Trsf.hxx>
+#include <set>
+#include <string>
+
+#include "assembly/AssemblyModel.h"
+#include "host/Text.h"
+#include "host_fixture.h"
+#include "vex_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A STEP file of an assembly holding two box products whose names share their first 35
+// characters, the second placed twice.
+void writeLongNames(const fs::path& file) {
+  Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+  Handle(TDocStd_Document) doc;
+  app->NewDocument("MDTV-XCAF", doc);
+  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+  const std::string common(35, 'p');
+  TDF_Label first = shapes->AddShape(BRepPrimAPI_MakeBox(10, 10, 10).Shape(), false);
+  TDataStd_Name::Set(first, (common + "_one").c_str());
+  TDF_Label second = shapes->AddShape(BRepPrimAPI_MakeBox(5, 5, 5).Shape(), false);
+  TDataStd_Name::Set(second, (common + "_two").c_str());
+  TDF_Label top = shapes->NewShape();
+  TDataStd_Name::Set(top, "top");
+  gp_Trsf away;
+  away.SetTranslation(gp_Vec(20, 0, 0));
+  shapes->AddComponent(top, first, TopLoc_Location());
+  shapes->AddComponent(top, second, TopLoc_Location());
+  shapes->AddComponent(top, second, TopLoc_Location(away));
+  shapes->UpdateAssemblies();
+  STEPCAFControl_Writer writer;
+  ASSERT_TRUE(writer.Transfer(doc, STEPControl_AsIs));
+  ASSERT_EQ(writer.Write(file.string().c_str()), IFSelect_RetDone);
+  app->Close(doc);
+}
+
+class StepAssemblyTest : public HostTest {};
+
+TEST_F(StepAssemblyTest, ProductsAreModelsWithShortUniqueNamesAndInstancesAreComponents) {
+  fs::path dir = vextest::makeDir("step_assembly");
+  writeLongNames(dir / "long.stp");
+  ProMdl root = nullptr;
+  // Drive Z: is the POSIX root (the windows stand-in's headers clash with the kernel's).
+  std::string windows = "Z:" + (dir / "long.stp").string();
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  ASSERT_EQ(ProMdlLoad(vexhost::widen(windows).c_str(),
+                       PRO_MDL_UNUSED, PRO_B_FALSE, &root),
+            PRO_TK_NO_ERROR);
+  auto* a = vexhost::assemblyOf(root);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->name, L"long");
+  ASSERT_EQ(a->components.size(), 3u);
+  EXPECT_EQ(a->components[1].model, a->components[2].model);
+  std::set<std::wstring> names;
+  for (vexhost::Model* m : session().models()) {
+    EXPECT_LE(m->name.size(), 31u) << vexhost::narrow(m->name);
+    names.insert(vexhost::lowerCase(m->name));
+  }
+  EXPECT_EQ(names.size(), session().models().size());
+  EXPECT_EQ(session().models().size(), 3u);  // two parts and the assembly
+  ProMatrix m;
+  ProIdTable table = {a->components[2].id};
+  ProAsmcomppath path;
+  ASSERT_EQ(ProAsmcomppathInit(static_cast<ProSolid>(root), table, 1, &path), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_TRUE, m), PRO_TK_NO_ERROR);
+  EXPECT_NEAR(m[3][0], 20, 1e-9);
+}
+
+}  // namespace
