@@ -40,8 +40,8 @@ class DrawingTemplateTest : public HostTest {
     for (const auto& e : fs::directory_iterator(vextest::stageDir() / "templates"))
       fs::copy_file(e.path(), templates_ / e.path().filename());
     models_ = vextest::makeDir("models");
-    for (const char* name : {"plate.prt", "shaft.prt", "plate.drw"})
-      fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / name, models_ / name);
+    for (const auto& e : fs::directory_iterator(VEX_EXAMPLES_DIR))
+      if (e.path().extension() != ".txt") fs::copy_file(e.path(), models_ / e.path().filename());
     ASSERT_TRUE(session().changeWorkingDirectory(windowsForm(templates_)));
   }
   void load(const std::string& name) {
@@ -124,6 +124,19 @@ TEST_F(DrawingTemplateTest, AutoScaleTakesTheLargestStandardScaleThatFits) {
   EXPECT_EQ(texts(*d), (std::vector<std::string>{"&model_name", "SCALE 1:2"}));
   int window = 0;
   EXPECT_EQ(ProMdlWindowGet(d->handle(), &window), PRO_TK_E_NOT_FOUND);  // no window asked for
+}
+
+// An assembly's drawing: its views show the assembly, here at 1:2 to fit the A3 rooms.
+TEST_F(DrawingTemplateTest, AnAssemblyGetsItsDrawingToo) {
+  load("mount.asm");
+  ASSERT_EQ(create(L"MOUNT_DRW", L"a3_three_views", L"mount", L"ASM"), PRO_TK_NO_ERROR);
+  DrawingModel* d = made(L"MOUNT_DRW");
+  ASSERT_NE(d, nullptr);
+  for (const auto& v : d->views) {
+    EXPECT_EQ(vexhost::narrow(v->model->name), "mount");
+    EXPECT_EQ(v->scale, 0.5);
+  }
+  EXPECT_EQ(texts(*d), (std::vector<std::string>{"&model_name", "SCALE 1:2"}));
 }
 
 // Names as a ProName holds them: 31 characters at most.
