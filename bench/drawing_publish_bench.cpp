@@ -1,9 +1,8 @@
-// A four-view drawing (front, top, right, iso) of a part published headless through the staged
-// host: the host's wall time, and the share of it the four hidden-line projections take (timed
-// alone here, in the same kernel calls the host makes when it reads the drawing).
+// A four-view drawing (front, top, right, iso) of a part or assembly published headless through
+// the staged host: the host's wall time, and the share of it the four hidden-line projections
+// take (the host opening the drawing less it opening the model alone).
 // Relative paths are taken from the current folder; the stage from VEXTRA_STAGE (build/stage).
-//   drawing_publish_bench [part model or STEP file]   (default examples/plate.prt)
-#include <chrono>
+//   drawing_publish_bench [model or STEP file]   (default examples/plate.prt)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "ModelFile.h"
-#include "Projection.h"
 #include "bench_support.h"
 
 namespace {
@@ -33,31 +30,12 @@ void writeDrawing(const fs::path& file, const std::string& model) {
   out << "]}]}\n";
 }
 
-// The four projections of the part, timed alone (no cache: a fresh kernel call each).
-double projectAlone(const fs::path& model) {
-  vexhost::LoadError error;
-  auto part = vexhost::loadPartFile(model.string(), &error);
-  if (!part) {
-    std::fprintf(stderr, "%s\n", error.text().c_str());
-    return -1;
-  }
-  const vexhost::ViewFrame frames[4] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{0.7071067811865476, 0.7071067811865476, 0},
-       {-0.4082482904638631, 0.4082482904638631, 0.8164965809277261},
-       {0.5773502691896258, -0.5773502691896258, 0.5773502691896258}}};
-  auto start = std::chrono::steady_clock::now();
-  for (const auto& frame : frames) {
-    vexhost::Projection projection;
-    std::string fault;
-    if (!vexhost::projectShape(part->unsplit, frame, {}, &projection, &fault)) {
-      std::fprintf(stderr, "%s\n", fault.c_str());
-      return -1;
-    }
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// The host's wall time to open a file (no plug-in command): the drawing's projections are made
+// while it is read, so opening the drawing less opening its model is their time.
+double openSeconds(const fs::path& stage, const fs::path& folder, const std::string& file) {
+  vexbench::RunFigures run =
+      vexbench::runMeasured({(stage / "cadhost").string(), "--open", file}, folder);
+  return run.exitCode == 0 ? run.wallSeconds : -1;
 }
 
 }  // namespace
@@ -71,7 +49,8 @@ int main(int argc, char** argv) {
   if (folder.empty()) return 1;
   fs::copy_file(model, folder / model.filename());
   writeDrawing(folder / "four.drw", model.filename().string());
-  double projection = projectAlone(model);
+  const double projection = openSeconds(stage, folder, "four.drw") -
+                            openSeconds(stage, folder, model.filename().string());
   for (const char* shaded : {"", "+Shaded"}) {
     std::vector<std::string> args{(stage / "cadhost").string(), "+batchvdrw", "+input=four.drw",
                                   "+output=" + (folder / "four").string()};

@@ -18,8 +18,8 @@ if(TARGET vexcad AND TARGET vextoolkit_internal AND TARGET cadhost AND TARGET ve
   target_link_libraries(drilled_plate PRIVATE vexgeom)
 endif()
 
-# The four-view drawing benchmark (run by hand): build/<dir>/bench/drawing_publish_bench [part].
+# The four-view drawing benchmark (run by hand): build/<dir>/bench/drawing_publish_bench [model].
 if(TARGET vexbench_support)
   add_executable(drawing_publish_bench ${CMAKE_CURRENT_LIST_DIR}/drawing_publish_bench.cpp)
-  target_link_libraries(drawing_publish_bench PRIVATE vexbench_support vexgeom)
+  target_link_libraries(drawing_publish_bench PRIVATE vexbench_support)
 endif()

@@ -11,6 +11,8 @@
 #include <vexwin/paths.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <cmath>
 
 #include "DialogOption.h"
@@ -44,6 +46,14 @@ class DrawingPublish : public PublishTest {
   ProMdl openThreeSheets() {
     fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / "plate.prt", work / "plate.prt");
     return openFile(fs::path(VEX_DRAWING_FIXTURES) / "three_sheets.drw");
+  }
+  // Four views of the example assembly (its models beside it), shown in a window.
+  ProMdl openAssemblyViews() {
+    for (const auto& entry : fs::directory_iterator(VEX_EXAMPLES_DIR))
+      if (entry.path().extension() != ".txt")
+        fs::copy_file(entry.path(), work / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    return openFile(fs::path(VEX_DRAWING_FIXTURES) / "mount_views.drw");
   }
   ProMdl openFile(const fs::path& source) {
     if (source.parent_path() != work)
@@ -275,6 +285,68 @@ TEST_F(DrawingPublish, ShadedViewsShareOneBuildOfTheirPart) {
       }
   EXPECT_EQ(viewParts, 6);
   EXPECT_EQ(faceBodies.size(), 1u);  // built once, on two (three) sheets
+}
+
+TEST_F(DrawingPublish, AnAssemblyWithoutAWindowGetsOneOnlyForItsViews) {
+  openAssemblyViews();
+  auto& session = vexhost::Session::instance();
+  const int window = session.currentWindow();
+  ProEExportSettings::getInstance()->setExportShaded(true);
+  const int opened = vexctl::callCount("ProObjectwindowCreate");
+  Scene scene;
+  ASSERT_TRUE(translate(kExportUnattended, &scene));
+  EXPECT_GT(vexctl::callCount("ProObjectwindowCreate"), opened);
+  EXPECT_EQ(session.currentWindow(), window);
+  EXPECT_EQ(session.windowIds(), std::vector<int>{window});
+}
+
+TEST_F(DrawingPublish, AnAssemblyWithAWindowOfItsOwnKeepsItAndGetsNoOther) {
+  openAssemblyViews();
+  auto& session = vexhost::Session::instance();
+  const int window = session.currentWindow();
+  vexhost::Model* mount = session.findModel(PRO_MDL_ASSEMBLY, L"mount");
+  ASSERT_NE(mount, nullptr);
+  const int own = session.createWindow(L"mount", mount);
+  ProEExportSettings::getInstance()->setExportShaded(true);
+  const int opened = vexctl::callCount("ProObjectwindowCreate");
+  Scene scene;
+  ASSERT_TRUE(translate(kExportUnattended, &scene));
+  EXPECT_EQ(vexctl::callCount("ProObjectwindowCreate"), opened);
+  EXPECT_EQ(session.currentWindow(), window);
+  EXPECT_EQ(session.windowIds(), (std::vector<int>{window, own}));
+}
+
+TEST_F(DrawingPublish, AViewsAssemblyIsBuiltOnceWithItsDisplayedPartsOnly) {
+  openAssemblyViews();
+  ProEExportSettings::getInstance()->setExportShaded(true);
+  Scene scene;
+  ASSERT_TRUE(translate(kExportUnattended, &scene));
+  const auto& views = scene.drawing->sheets[0].views;
+  ASSERT_EQ(views.size(), 4u);
+  std::vector<std::set<int>> bodiesPerView;
+  std::function<void(int, std::set<int>*, std::set<std::string>*)> walk =
+      [&](int node, std::set<int>* bodies, std::set<std::string>* names) {
+        const auto& n = scene.nodes[size_t(node)];
+        names->insert(n.name);
+        for (auto b : n.bodies) bodies->insert(int(b));
+        for (auto c : n.children) walk(int(c), bodies, names);
+      };
+  std::set<std::string> names;
+  for (const auto& v : views) {
+    ASSERT_EQ(v.roots.size(), 1u) << v.name;
+    EXPECT_EQ(scene.nodes[size_t(v.roots[0])].name, "Root");
+    std::set<int> bodies;
+    walk(int(v.roots[0]), &bodies, &names);
+    bodiesPerView.push_back(bodies);
+  }
+  // Every view refers to the same bodies: the assembly was built once.
+  for (const auto& b : bodiesPerView) EXPECT_EQ(b, bodiesPerView[0]);
+  // Plain names; the part on a hidden layer and the suppressed flange are left out, the
+  // sub-assembly is there.
+  EXPECT_TRUE(names.count("bracket_pair"));
+  EXPECT_TRUE(names.count("plate"));
+  EXPECT_FALSE(names.count("flange"));
+  EXPECT_FALSE(names.count("datums"));
 }
 
 TEST_F(DrawingPublish, HostStateIsAsBeforeOnBothRoads) {

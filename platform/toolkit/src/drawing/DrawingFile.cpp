@@ -226,13 +226,9 @@ void Reader::read(const json& root) {
   for (size_t i = 0; i < models.size(); ++i)
     drawing_.models.push_back(readModel(models[i], Ptr("/models") / i));
   if (root.contains("view")) {
-    const json& m = root["view"];
-    if (!m.is_array() || m.size() != 4) fail(Ptr("/view"), "a 4 x 4 matrix is needed here");
-    for (int r = 0; r < 4; ++r) {
-      if (!m[r].is_array() || m[r].size() != 4)
-        fail(Ptr("/view") / r, "four numbers are needed here");
-      for (int c = 0; c < 4; ++c) drawing_.viewMatrix[r][c] = number(m[r][c], Ptr("/view") / r / c);
-    }
+    const auto m = matrix4(root["view"], Ptr("/view"));
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) drawing_.viewMatrix[r][c] = m[size_t(r)][size_t(c)];
   }
   if (root.contains("format")) drawing_.format = readItems(root["format"], Ptr("/format"));
   const json& sheets = member(root, Ptr(""), "sheets");

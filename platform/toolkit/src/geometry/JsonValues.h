@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -86,6 +87,16 @@ inline int integer(const json& obj, const Ptr& at, const char* key, std::optiona
                              : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
     fail(at / key, "a whole number out of range");
   return v.get<int>();
+}
+// A 4 x 4 matrix: four rows of four numbers.
+inline std::array<std::array<double, 4>, 4> matrix4(const json& m, const Ptr& at) {
+  if (!m.is_array() || m.size() != 4) fail(at, "a 4 x 4 matrix is needed here");
+  std::array<std::array<double, 4>, 4> out{};
+  for (size_t r = 0; r < 4; ++r) {
+    if (!m[r].is_array() || m[r].size() != 4) fail(at / r, "four numbers are needed here");
+    for (size_t c = 0; c < 4; ++c) out[r][c] = number(m[r][c], at / r / c);
+  }
+  return out;
 }
 // A misspelt member would otherwise be passed over without a word.
 inline void allowOnly(const json& obj, const Ptr& at, const std::vector<const char*>& keys) {

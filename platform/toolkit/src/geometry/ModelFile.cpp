@@ -535,15 +535,7 @@ void Reader::read(const json& root) {
   }
   if (root.contains("appearance"))
     part_.appearance = readAppearance(root["appearance"], Ptr("/appearance"));
-  if (root.contains("view")) {
-    const json& m = root["view"];
-    if (!m.is_array() || m.size() != 4) fail(Ptr("/view"), "a 4 x 4 matrix is needed here");
-    for (int r = 0; r < 4; ++r) {
-      if (!m[r].is_array() || m[r].size() != 4)
-        fail(Ptr("/view") / r, "four numbers are needed here");
-      for (int c = 0; c < 4; ++c) part_.viewMatrix[r][c] = number(m[r][c], Ptr("/view") / r / c);
-    }
-  }
+  if (root.contains("view")) part_.viewMatrix = matrix4(root["view"], Ptr("/view"));
 
   // Ids: features and explicit item ids first, so that the ids given out after them are free.
   const json& fs = member(root, Ptr(), "features");
