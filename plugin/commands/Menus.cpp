@@ -11,8 +11,8 @@
 #include <string>
 
 #include "BatchPublish.h"
+#include "DrawingConversion.h"
 #include "EntryLog.h"
-#include "NotBuiltYet.h"
 #include "ProEApp.h"
 #include "PublishPipeline.h"
 #include "SmallCommands.h"

@@ -27,12 +27,7 @@ using nlohmann::json;
 constexpr const char* kOptionsKey = "HKEY_CURRENT_USER\\Software\\Vextra\\PROEOptions";
 
 // The Windows form the dialog hands a POSIX path on in.
-std::string windowsForm(const fs::path& path) {
-  std::string text = "Z:" + path.string();
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return text;
-}
+using e2e::windowsForm;
 
 class BatchInHost : public testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawingEdges.h"
 #include "HostRun.h"
 #include "file/TinyGltf.h"
 #include "vex_process.h"
@@ -20,11 +21,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::findNamed;
+using e2e::hasCircle;
+using e2e::hasLine;
 using e2e::HostRun;
 using e2e::linesStartingWith;
+using e2e::near;
+using e2e::sheetEdges;
 using nlohmann::json;
 
-constexpr double kTolerance = 1e-7;  // metres
+constexpr double kTolerance = e2e::kSheetTolerance;
 
 class DrawingInHost : public testing::Test {
  protected:
@@ -64,54 +70,6 @@ class DrawingInHost : public testing::Test {
   std::unique_ptr<e2e::HostFolder> folder_;
 };
 
-const json& findNamed(const json& list, const std::string& name) {
-  for (const json& item : list)
-    if (item["name"] == name) return item;
-  static const json none;
-  ADD_FAILURE() << "nothing named " << name;
-  return none;
-}
-
-// The edges of a sheet's own 2D bodies.
-std::vector<json> sheetEdges(const json& scene, const json& sheet) {
-  std::vector<json> edges;
-  for (int body : sheet["bodies"])
-    for (const json& e : scene["bodies"][size_t(body)]["edges"]) edges.push_back(e);
-  return edges;
-}
-
-bool near(const json& point, double x, double y) {
-  return std::fabs(point[0].get<double>() - x) < kTolerance &&
-         std::fabs(point[1].get<double>() - y) < kTolerance;
-}
-
-// A line between the two points (either way round), with the pattern given.
-bool hasLine(const std::vector<json>& edges, std::array<double, 2> a, std::array<double, 2> b,
-             int pattern) {
-  for (const json& e : edges) {
-    if (e["points"].size() != 2 || e["pattern"] != pattern) continue;
-    const json& p = e["points"][0];
-    const json& q = e["points"][1];
-    if ((near(p, a[0], a[1]) && near(q, b[0], b[1])) ||
-        (near(p, b[0], b[1]) && near(q, a[0], a[1])))
-      return true;
-  }
-  return false;
-}
-
-// A full circle of that centre and radius (its three points on it).
-bool hasCircle(const std::vector<json>& edges, double x, double y, double r) {
-  for (const json& e : edges) {
-    if (!e["fullCircle"].get<bool>() || e["points"].size() != 3) continue;
-    bool on = true;
-    for (const json& p : e["points"])
-      on = on &&
-           std::fabs(std::hypot(p[0].get<double>() - x, p[1].get<double>() - y) - r) < kTolerance;
-    if (on) return true;
-  }
-  return false;
-}
-
 TEST_F(DrawingInHost, ExampleDrawingHoldsItsSheetsViewsAndProjections) {
   HostRun run = headless("plate.drw");
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -149,16 +107,7 @@ TEST_F(DrawingInHost, ExampleDrawingHoldsItsSheetsViewsAndProjections) {
   EXPECT_TRUE(hasLine(edges, {0.128, 0.200}, {0.128, 0.220}, 1));
   EXPECT_FALSE(hasLine(edges, {0.112, 0.200}, {0.112, 0.220}, 0));
   // The title texts are strokes inside the title block (250..410 x 10..40 mm).
-  int strokes = 0;
-  for (const json& e : edges) {
-    const json& p = e["polygon"];
-    if (p.size() < 6) continue;
-    bool inside = true;
-    for (size_t i = 0; i + 2 < p.size(); i += 3)
-      inside = inside && p[i] > 0.2549 && p[i] < 0.41 && p[i + 1] > 0.0149 && p[i + 1] < 0.04;
-    strokes += inside;
-  }
-  EXPECT_GT(strokes, 30);
+  EXPECT_GT(e2e::strokesInside(edges, {0.2549, 0.0149}, {0.41, 0.04}).size(), 30u);
 
   // The shaft (inch model) on the millimetre sheet: 1 in across, 6 in long at scale 1.
   const json& side = findNamed(sheets[1]["views"], "SHAFT_SIDE");

@@ -52,4 +52,7 @@ std::unique_ptr<HostFolder> folderForThisTest(const std::vector<std::string>& ex
 // The lines of `text` that start with `prefix`, with the prefix removed.
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix);
 
+// The Windows form of an absolute POSIX path, as a user types it ("Z:\\tmp\\a" for /tmp/a).
+std::string windowsForm(const std::filesystem::path& path);
+
 }  // namespace e2e

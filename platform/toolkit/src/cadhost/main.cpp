@@ -22,6 +22,7 @@
 #include "cadhost/Registration.h"
 #include "host/Session.h"
 #include "host/Text.h"
+#include "drawing/DrawingCreations.h"
 #include "drawing/DrawingSummary.h"
 #include "part/ModelSummary.h"
 #include "ui/DialogHost.h"
@@ -214,6 +215,7 @@ void printSummary(const std::string& pluginPath) {
     std::fputs(vexhost::modelSummary(*m).c_str(), stdout);  // what the host holds of a part
     std::fputs(vexhost::drawingSummary(*m).c_str(), stdout);
   }
+  std::fputs(vexhost::drawingCreationsSummary().c_str(), stdout);
   for (int id : s.windowIds()) {
     vexhost::Window* w = s.window(id);
     std::printf("window %d%s: %s\n", id, id == s.currentWindow() ? " (current)" : "",

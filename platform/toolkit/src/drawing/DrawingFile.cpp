@@ -269,6 +269,12 @@ void Reader::read(const json& root) {
 
 }  // namespace
 
+void readDrawingJson(const json& root, const std::string& posixPath, DrawingModel& drawing) {
+  Reader reader(posixPath, drawing);
+  reader.read(root);
+  reader.finish();
+}
+
 std::unique_ptr<Model> readDrawingModel(const std::string& posixPath, std::string* error) {
   std::string place, fault;
   try {
@@ -287,9 +293,7 @@ std::unique_ptr<Model> readDrawingModel(const std::string& posixPath, std::strin
         drawing->name = widen(split.name);
         drawing->version = split.version;
         drawing->file = std::filesystem::absolute(posixPath).lexically_normal().string();
-        Reader reader(posixPath, *drawing);
-        reader.read(root);
-        reader.finish();
+        readDrawingJson(root, posixPath, *drawing);
         return drawing;
       }
     }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,5 +91,11 @@ DrawingView* viewOf(DrawingModel* drawing, ProView handle);
 // Reads a drawing model file (POSIX path) and loads the models it shows into session; null
 // and *error ("file: place: fault") on failure, the session then as it was.
 std::unique_ptr<Model> readDrawingModel(const std::string& posixPath, std::string* error);
+
+// Fills `drawing` from a drawing file's JSON; model files are named relative to `posixPath`'s
+// folder (a model of that name in session is taken as it is). Throws FileFault, or the
+// kernel's Standard_Failure; the models it brought into session are erased again then.
+void readDrawingJson(const nlohmann::json& root, const std::string& posixPath,
+                     DrawingModel& drawing);
 
 }  // namespace vexhost
