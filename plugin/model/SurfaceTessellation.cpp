@@ -2,7 +2,7 @@
 // the surface's appearance.
 #include "SurfaceTessellation.h"
 
-#include "ProEPart.h"
+#include "ProEComponent.h"
 
 namespace {
 
@@ -22,16 +22,16 @@ ProSurfaceTessellationData HostSurfaceMesh::asElement(ProSurface surface) const 
                                     normals.get(), facetCount,  facets.get()};
 }
 
-int readSurfaceTessellation(ProEPart* part, int id, const std::pair<double, double>& params,
+int readSurfaceTessellation(ProEComponent* model, int id, const std::pair<double, double>& params,
                             const ProESurfaceProps& props, HostSurfaceMesh* mesh) {
-  if (!part || !mesh) return -1;
+  if (!model || !mesh) return -1;
   ProSurfaceTextureRecord texture{};
   texture.placementKind = props.texturePlacementKind;
   if (texture.placementKind != kPlacementWithoutValues)
     for (int k = 0; k < 12; ++k) texture.placement[k] = props.texturePlacement[k];
   int vertexCount = 0, facetCount = 0;
   int status =
-      prodb_surface_tessellation(part->getModel(), id, params.first, params.second, &texture,
+      prodb_surface_tessellation(model->getModel(), id, params.first, params.second, &texture,
                                  &vertexCount, mesh->vertices.out(), mesh->normals.out(),
                                  mesh->coordinates.out(), &facetCount, mesh->facets.out());
   if (status == 0) {

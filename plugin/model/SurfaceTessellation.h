@@ -10,7 +10,7 @@
 
 #include "ProESurfaceProps.h"
 
-class ProEPart;
+class ProEComponent;
 
 // A toolkit array the host handed out, freed with ProArrayFree when it goes.
 template <class T>
@@ -47,8 +47,9 @@ struct HostSurfaceMesh {
   ProSurfaceTessellationData asElement(ProSurface surface) const;
 };
 
-// prodb_surface_tessellation of the surface `id` of the part at {chord height, angle control},
-// with the texture record of `props` (its placement kind, and its twelve placement values
-// unless the kind is 4). Returns the host's status; the arrays are filled only on 0.
-int readSurfaceTessellation(ProEPart* part, int id, const std::pair<double, double>& params,
+// prodb_surface_tessellation of the surface `id` of the model (a part, or an assembly for its
+// in-place surfaces) at {chord height, angle control}, with the texture record of `props` (its
+// placement kind, and its twelve placement values unless the kind is 4). Returns the host's
+// status; the arrays are filled only on 0.
+int readSurfaceTessellation(ProEComponent* model, int id, const std::pair<double, double>& params,
                             const ProESurfaceProps& props, HostSurfaceMesh* mesh);

@@ -3,7 +3,6 @@
 // (datum rectangles) and its hole records.
 #include <ProArray.h>
 #include <ProConfigopt.h>
-#include <prodb.h>
 #include <vexcore/VXAssembly.h>
 #include <vexcore/VXBody.h>
 #include <vexcore/VXConfiguration.h>
@@ -16,6 +15,7 @@
 
 #include "Appearances.h"
 #include "EntryLog.h"
+#include "FaceArrays.h"
 #include "HoleRecords.h"
 #include "ProEArray.h"
 #include "ProEAssembly.h"
@@ -28,6 +28,7 @@
 #include "ProESurface.h"
 #include "ProEUnit.h"
 #include "SceneGeometry.h"
+#include "SurfaceTessellation.h"
 #include "TextureImages.h"
 #include "Textures.h"
 
@@ -36,28 +37,6 @@ namespace {
 double metresOf(ProEComponent* model) {
   return model->getLengthUnit().factor / kInchesPerMetre;
 }
-
-template <class T>
-void freeHostArray(T*& array) {
-  if (!array) return;
-  ProArray plain = array;
-  ProArrayFree(&plain);
-  array = nullptr;
-}
-
-// Float vertices scaled by `s`, float normals, and index records {3, c, b, a} (the host's
-// triangles are clockwise).
-struct FaceArrays {
-  std::vector<float> vertices, normals;
-  std::vector<int> list;
-  void add(const double* vertex, const double* normal, double s) {
-    for (int k = 0; k < 3; ++k) {
-      vertices.push_back(static_cast<float>(vertex[k] * s));
-      normals.push_back(static_cast<float>(normal[k]));
-    }
-  }
-  void triangle(int a, int b, int c) { list.insert(list.end(), {3, c, b, a}); }
-};
 
 // The host option "texture" is "yes" in any letter case.
 bool textureOptionOn() {
@@ -114,22 +93,15 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
     ProESurfaceProps props;
     getSurfaceColor(assembly, props, surface);
     int colour = colours.add(props);
-    ProSurfaceTextureRecord record{props.texturePlacementKind, {}};
-    for (int k = 0; k < 12; ++k) record.placement[k] = props.texturePlacement[k];
-    int n = 0, m = 0;
-    Pro3dPnt* vertices = nullptr;
-    ProVector* normals = nullptr;
-    float(*uv)[2] = nullptr;
-    int(*facets)[3] = nullptr;
-    if (prodb_surface_tessellation(assembly->getModel(), id, 0.0, 0.0, &record, &n, &vertices,
-                                   &normals, &uv, &m, &facets) != 0)
-      continue;
+    HostSurfaceMesh mesh;
+    if (readSurfaceTessellation(assembly, id, {0.0, 0.0}, props, &mesh) != 0) continue;
+    int n = mesh.vertexCount;
     FaceArrays arrays;
-    for (int i = 0; i < n; ++i) arrays.add(vertices[i], normals[i], s);
-    for (int k = 0; k < m; ++k) arrays.triangle(facets[k][0], facets[k][1], facets[k][2]);
+    arrays.fill(mesh.asElement(handle), s);
     // A texture needs one (u, v) pair per vertex; without them the surface is untextured.
     std::vector<float> coordinates;
     ProEString name;
+    float(*uv)[2] = mesh.coordinates.get();
     int uvCount = 0;
     if (textures && hasTextureFile(props) && uv && ProArraySizeGet(uv, &uvCount) == PRO_TK_NO_ERROR &&
         uvCount == n) {
@@ -137,10 +109,6 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
       if (importTextureImage(scene, ProEString(props.textureName), name))
         for (int i = 0; i < n; ++i) coordinates.insert(coordinates.end(), {uv[i][0], uv[i][1]});
     }
-    freeHostArray(vertices);
-    freeHostArray(normals);
-    freeHostArray(uv);
-    freeHostArray(facets);
     hasGeometry_ = true;
     bool textured = !coordinates.empty();
     Transform3d transform;
@@ -154,8 +122,8 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
       }
       made = true;
     }
-    face->setFacets(n, arrays.vertices.data(), arrays.normals.data(),
-                    static_cast<int>(arrays.list.size()), arrays.list.data(), 0);
+    face->setFacets(arrays.vertexCount(), arrays.vertices.data(), arrays.normals.data(),
+                    arrays.listLength(), arrays.list.data(), 0);
     if (textured)
       textured = face->setTextureParams(name.GetString(), 1.0, n, coordinates.data(), transform) ==
                  VX_SUCCESS;
@@ -200,15 +168,14 @@ void ProEInplace::populateHarness(ProEAssembly* assembly) {
     auto* model = ProEObject::getObject<ProEPart>(ProEObjectKey(harness));
     if (read && model) {
       FaceArrays arrays;
-      double s = metresOf(model);
-      for (int i = 0; i < n; ++i) arrays.add(vertices[i], normals[i], s);
-      for (int k = 0; k < m; ++k) arrays.triangle(facets[k][0], facets[k][1], facets[k][2]);
+      arrays.fill(ProSurfaceTessellationData{nullptr, n, vertices, normals, m, facets},
+                  metresOf(model));
       ProESurfaceProps props;
       if (!model->getProps(props)) setDefaultProps(props);
       VXFace* face = nullptr;
       if (body_->createFace(&face, nullptr, false) == VX_SUCCESS && face) {
-        face->setFacets(n, arrays.vertices.data(), arrays.normals.data(),
-                        static_cast<int>(arrays.list.size()), arrays.list.data(), 0);
+        face->setFacets(arrays.vertexCount(), arrays.vertices.data(), arrays.normals.data(),
+                        arrays.listLength(), arrays.list.data(), 0);
         face->setAppearance(getFloatAppearance(props));
         hasGeometry_ = true;
       }
