@@ -281,7 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"FolderMissing", "plate.prt", nullptr, BatchTest::job(), false,
                    kJobNotPublished}));
 
-// A package job fails while there is no converter, and the package the user had stays.
+// A package job whose converter cannot be started (none beside the plug-in here) fails, and the
+// package the user had stays.
 TEST_F(BatchTest, APackageJobKeepsTheOldPackage) {
   int kept = showTemporaryPart();
   std::string folder = windows(dir_ / "out");
@@ -291,7 +292,6 @@ TEST_F(BatchTest, APackageJobKeepsTheOldPackage) {
     testing::internal::CaptureStderr();
     int result = run(windows(model("plate.prt")), &folder, job(0, saveType));
     testing::internal::GetCapturedStderr();
-    if (result == kJobPublished) GTEST_SKIP() << "the converter is built: packages are made";
     EXPECT_EQ(result, kJobNotPublished);
     EXPECT_EQ(vextest::readFile(package), "old package");
     expectCleanedUp(kept);
