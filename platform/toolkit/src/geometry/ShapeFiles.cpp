@@ -12,6 +12,9 @@
 #include <Interface_InterfaceModel.hxx>
 #include <OSD.hxx>
 #include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
@@ -89,6 +92,29 @@ class KernelFaultsCaught {
   static constexpr int kSignals = 32;
   struct sigaction saved_[kSignals];
   bool kept_[kSignals] = {};
+};
+
+// Open CASCADE's own messages are off while a file is read: its syntax and fault reports (one
+// line per caught fault) would reach the host's standard output before the host's own one-line
+// account of the damage. The printers come back when the read ends.
+class KernelMessagesSilenced {
+ public:
+  KernelMessagesSilenced() : messenger_(Message::DefaultMessenger()) {
+    if (messenger_.IsNull()) return;
+    printers_ = messenger_->Printers();
+    messenger_->ChangePrinters().Clear();
+  }
+  ~KernelMessagesSilenced() {
+    if (messenger_.IsNull()) return;
+    for (Message_SequenceOfPrinters::Iterator p(printers_); p.More(); p.Next())
+      messenger_->AddPrinter(p.Value());
+  }
+  KernelMessagesSilenced(const KernelMessagesSilenced&) = delete;
+  KernelMessagesSilenced& operator=(const KernelMessagesSilenced&) = delete;
+
+ private:
+  Handle(Message_Messenger) messenger_;
+  Message_SequenceOfPrinters printers_;
 };
 
 bool isShapeEntity(const Handle(Standard_Transient) & entity) {
@@ -300,6 +326,7 @@ bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) 
     Handle(TDocStd_Document) doc;
     ~Closer() { app->Close(doc); }
   } closer{app, doc};
+  KernelMessagesSilenced quiet;
   STEPCAFControl_Reader reader;
   reader.SetColorMode(true);
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
