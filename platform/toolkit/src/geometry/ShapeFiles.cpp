@@ -220,6 +220,11 @@ class TreeReader {
     return m;
   }
 
+  static bool isEmpty(const ShapeFile::Product& p) {
+    if (p.assembly) return p.instances.empty();
+    return p.shape.IsNull() || !TopExp_Explorer(p.shape, TopAbs_FACE).More();
+  }
+
   int product(const TDF_Label& label) {
     TCollection_AsciiString entry;
     TDF_Tool::Entry(label, entry);
@@ -255,6 +260,9 @@ class TreeReader {
       if (!XCAFDoc_ShapeTool::GetReferredShape(components(i), referred)) continue;
       ShapeFile::Instance in;
       in.product = product(referred);
+      // A product with nothing to show (an empty compound some writers put beside each solid)
+      // is no part of its own: the solid's product alone stands for the shape.
+      if (isEmpty(out_->products[in.product])) continue;
       in.name = labelName(components(i));
       if (in.name.empty()) in.name = out_->products[in.product].name;
       in.placement = placement(XCAFDoc_ShapeTool::GetLocation(components(i)).Transformation());
