@@ -15,14 +15,17 @@ constexpr int kHighestQuality = 100;
 
 bool startsWithNoCase(const char* text, const char* prefix) {
   size_t length = std::strlen(prefix);
-  return std::strlen(text) >= length && ProEString(text).Left(int(length)).CompareNoCase(prefix) == 0;
+  return std::strlen(text) >= length &&
+         ProEString(text).Left(int(length)).CompareNoCase(prefix) == 0;
 }
 
 bool isPathArgument(const char* text) {
   return startsWithNoCase(text, "+input=") || startsWithNoCase(text, "+output=");
 }
 
-bool isHeadlessSwitch(const char* text) { return ProEString(text).CompareNoCase("+batchvdrw") == 0; }
+bool isHeadlessSwitch(const char* text) {
+  return ProEString(text).CompareNoCase("+batchvdrw") == 0;
+}
 
 // The value after a value option's name and its one separator character.
 const char* valueOf(const char* argument, const char* name) {
@@ -68,16 +71,20 @@ ArgumentCheck checkHeadlessArguments(int argc, char** argv) {
       return check;
     }
     if (startsWithNoCase(text, "+tessellation")) {
-      if (wholeNumber(valueOf(text, "+tessellation"), 3) < 0 ||
-          wholeNumber(valueOf(text, "+tessellation"), 3) > kHighestQuality) {
-        check.refusal = ProEString("%s: give the quality as a whole number from 0 to 100 "
-                                   "(+tessellation=60)", text);
+      long quality = wholeNumber(valueOf(text, "+tessellation"), 3);
+      if (quality < 0 || quality > kHighestQuality) {
+        check.refusal = ProEString(
+            "%s: give the quality as a whole number from 0 to 100 "
+            "(+tessellation=60)",
+            text);
         return check;
       }
     } else if (startsWithNoCase(text, "+stampalignment")) {
       if (wholeNumber(valueOf(text, "+stampalignment"), 9) < 0) {
-        check.refusal = ProEString("%s: give the stamp alignment as a whole number "
-                                   "(+stampalignment=3)", text);
+        check.refusal = ProEString(
+            "%s: give the stamp alignment as a whole number "
+            "(+stampalignment=3)",
+            text);
         return check;
       }
     } else if (startsWithNoCase(text, "+stampfile")) {

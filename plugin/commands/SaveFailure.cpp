@@ -22,9 +22,10 @@ ProEString reasonOf(SaveFailure failure, const ProEString& detail) {
     case SaveFailure::kModelNotLoaded:
       return ProEString("the host cannot load the model %s", detail.GetString());
     case SaveFailure::kInputNameNotText:
-      return ProEString("the host cannot load the model %s: its name is not UTF-8 text; rename "
-                        "the file",
-                        detail.GetString());
+      return ProEString(
+          "the host cannot load the model %s: its name is not UTF-8 text; rename "
+          "the file",
+          detail.GetString());
     case SaveFailure::kNoVersionStamp:
       return "the model's version stamp cannot be read";
     case SaveFailure::kModelNotShown:

@@ -237,9 +237,9 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
           if (loadModelInProe(input, model, false)) loadedHere = model != before;
         }
         if (!model) {
-          SaveFailure why = input.IsEmpty()         ? SaveFailure::kNoCurrentModel
-                            : isText(input)         ? SaveFailure::kModelNotLoaded
-                                                    : SaveFailure::kInputNameNotText;
+          SaveFailure why = input.IsEmpty() ? SaveFailure::kNoCurrentModel
+                            : isText(input) ? SaveFailure::kModelNotLoaded
+                                            : SaveFailure::kInputNameNotText;
           reportSaveFailure(outputPath, why, input);
           return kSaveFailed;
         }

@@ -248,9 +248,10 @@ OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& 
   }
   if (fault && !converted) {
     if (GetFileAttributesA(program) == INVALID_FILE_ATTRIBUTES)
-      *fault = ProEString("the converter %s is missing: build it (target VexWrap) beside the "
-                          "plug-in",
-                          program);
+      *fault = ProEString(
+          "the converter %s is missing: build it (target VexWrap) beside the "
+          "plug-in",
+          program);
     else if (!started)
       *fault = ProEString("the converter %s cannot be started", program);
   }
@@ -347,10 +348,11 @@ OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOption
   showMessage(outcome == VX_SUCCESS ? "IDS_PM_FILE_EXPORT_SUCCEEDED" : "IDS_PM_FILE_EXPORT_FAILED",
               "Vextra");
   if (outcome != VX_SUCCESS) {
-    reportSaveFailure(output,
-                      options->saveType == kSaveViewerFile ? SaveFailure::kNotWritten
-                                                           : SaveFailure::kPackageNotMade,
-                      converterFault.IsEmpty() ? ProEString(scene->getWriteError()) : converterFault);
+    reportSaveFailure(
+        output,
+        options->saveType == kSaveViewerFile ? SaveFailure::kNotWritten
+                                             : SaveFailure::kPackageNotMade,
+        converterFault.IsEmpty() ? ProEString(scene->getWriteError()) : converterFault);
   }
   return outcome;
 }

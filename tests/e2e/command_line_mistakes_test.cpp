@@ -25,7 +25,7 @@ struct Mistake {
   std::function<std::vector<std::string>(const fs::path& dir)> arguments;
   std::map<std::string, std::string> env;
   int exitCode;
-  const char* said;                // a piece of the line on standard error
+  const char* said;               // a piece of the line on standard error
   std::set<std::string> written;  // the files in out/ afterwards
 };
 
@@ -69,52 +69,90 @@ TEST_P(CommandLineMistake, IsToldInOneLineWithItsExitCode) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineMistake,
     testing::Values(
-        Mistake{"MisspelledOption", [](const fs::path&) { return headless({"+Masss"}); }, {}, 3,
-                "+Masss is no option argument; the options are +Measure", {}},
+        Mistake{"MisspelledOption",
+                [](const fs::path&) { return headless({"+Masss"}); },
+                {},
+                3,
+                "+Masss is no option argument; the options are +Measure",
+                {}},
         Mistake{"QualityNotANumber",
-                [](const fs::path&) { return headless({"+tessellation=abc"}); }, {}, 3,
-                "+tessellation=abc: give the quality as a whole number from 0 to 100", {}},
+                [](const fs::path&) { return headless({"+tessellation=abc"}); },
+                {},
+                3,
+                "+tessellation=abc: give the quality as a whole number from 0 to 100",
+                {}},
         Mistake{"QualityOutOfRange",
-                [](const fs::path&) { return headless({"+tessellation=200"}); }, {}, 3,
-                "+tessellation=200: give the quality as a whole number from 0 to 100", {}},
+                [](const fs::path&) { return headless({"+tessellation=200"}); },
+                {},
+                3,
+                "+tessellation=200: give the quality as a whole number from 0 to 100",
+                {}},
         Mistake{"StampImageMissing",
-                [](const fs::path&) { return headless({"+Stamp", "+stampfile=logo.png"}); }, {},
-                3, "logo.png (+stampfile) does not exist", {}},
-        Mistake{"StampWithoutImage", [](const fs::path&) { return headless({"+Stamp"}); }, {}, 3,
-                "+Stamp needs the stamp image: add +stampfile=FILE", {}},
+                [](const fs::path&) {
+                  return headless({"+Stamp", "+stampfile=logo.png"});
+                },
+                {},
+                3,
+                "logo.png (+stampfile) does not exist",
+                {}},
+        Mistake{"StampWithoutImage",
+                [](const fs::path&) { return headless({"+Stamp"}); },
+                {},
+                3,
+                "+Stamp needs the stamp image: add +stampfile=FILE",
+                {}},
         Mistake{"StampImageWithoutStamp",
                 [](const fs::path& dir) {
                   vextest::writeFile(dir / "logo.png", "an image");
                   return headless({"+stampfile=logo.png"});
                 },
-                {}, 0, "Vextra: +stampfile puts no stamp into the file without +Stamp",
+                {},
+                0,
+                "Vextra: +stampfile puts no stamp into the file without +Stamp",
                 {"plate.vPRT"}},
         Mistake{"NoHeadlessSwitch",
                 [](const fs::path&) {
                   return std::vector<std::string>{"+input=plate.prt", "+output=out/plate"};
                 },
-                {}, 3, "+input= and +output= publish only with +batchvdrw: add +batchvdrw", {}},
+                {},
+                3,
+                "+input= and +output= publish only with +batchvdrw: add +batchvdrw",
+                {}},
         Mistake{"OptionWithoutHeadlessSwitch",
-                [](const fs::path&) { return std::vector<std::string>{"+Mass"}; }, {}, 0,
-                "Vextra: +Mass is read only by a headless publish (+batchvdrw); ignored", {}},
-        Mistake{"OutputIsAFolder", [](const fs::path&) { return headless({}, "+output=out"); },
-                {}, 1, "the output names a folder: give a file name in it", {}},
+                [](const fs::path&) { return std::vector<std::string>{"+Mass"}; },
+                {},
+                0,
+                "Vextra: +Mass is read only by a headless publish (+batchvdrw); ignored",
+                {}},
+        Mistake{"OutputIsAFolder",
+                [](const fs::path&) { return headless({}, "+output=out"); },
+                {},
+                1,
+                "the output names a folder: give a file name in it",
+                {}},
         Mistake{"OutputIsAFolderWithItsSlash",
-                [](const fs::path&) { return headless({}, "+output=out/"); }, {}, 1,
-                "the output names a folder: give a file name in it", {}},
+                [](const fs::path&) { return headless({}, "+output=out/"); },
+                {},
+                1,
+                "the output names a folder: give a file name in it",
+                {}},
         Mistake{"InputNameNotText",
                 [](const fs::path& dir) {
                   fs::copy_file(dir / "plate.prt", dir / "pl\xffte.prt");
                   return std::vector<std::string>{"+batchvdrw", "+input=pl\xffte.prt",
                                                   "+output=out/plate"};
                 },
-                {}, 1, "its name is not UTF-8 text; rename the file", {}},
+                {},
+                1,
+                "its name is not UTF-8 text; rename the file",
+                {}},
         Mistake{"RegistryStoreUnreadable",
                 [](const fs::path& dir) {
                   vextest::writeFile(dir / "broken.json", "not a store");
                   return headless({});
                 },
-                {{"VEXTRA_REGISTRY", "DIR/broken.json"}}, 0,
+                {{"VEXTRA_REGISTRY", "DIR/broken.json"}},
+                0,
                 "broken.json is no registry store: its values are not read and none is saved",
                 {"plate.vPRT"}}),
     [](const testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });

@@ -211,6 +211,12 @@ TEST_P(DrawingConversionRoads, TellWhatHappenedAndLeaveTheUsersWindow) {
 
 const char* kExists =
     "A drawing of that name exists already. Enter another name for the Vextra drawing.";
+const char* kPlateNotCreated =
+    "The drawing plate could not be created from the template the host option template_drawing "
+    "names.";
+const char* kNamedNotCreated =
+    "The drawing PLATE_DRW could not be created from the template the host option "
+    "template_drawing names.";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DrawingConversionRoads,
@@ -228,8 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "",
                          "",
                          false,
-                         "The drawing plate could not be created from the template the host option "
-                         "template_drawing names.",
+                         kPlateNotCreated,
                          "",
                          false},
                     Road{"MissingTemplate",
@@ -237,8 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "a5_none.drw",
                          "",
                          false,
-                         "The drawing PLATE_DRW could not be created from the template the host option "
-                         "template_drawing names.",
+                         kNamedNotCreated,
                          "",
                          false},
                     Road{"MalformedTemplate",
@@ -246,8 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "bad.drw",
                          "",
                          false,
-                         "The drawing PLATE_DRW could not be created from the template the host option "
-                         "template_drawing names.",
+                         kNamedNotCreated,
                          "",
                          false},
                     Road{"NoDrawingWindow",
@@ -255,8 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "a4_one_view.drw",
                          "ProMdlWindowGet:1:-1",
                          false,
-                         "The drawing PLATE_DRW could not be created from the template the host option "
-                         "template_drawing names.",
+                         kNamedNotCreated,
                          "",
                          false}),
     [](const testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });

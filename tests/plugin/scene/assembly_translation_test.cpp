@@ -12,13 +12,13 @@
 #include <string>
 
 #include "ProEApp.h"
-#include "host/Session.h"
 #include "ProEAssembly.h"
 #include "ProEBodyHolder.h"
 #include "ProEDocument.h"
 #include "ProEExportSettings.h"
 #include "ProEObjectRegistry.h"
 #include "file/ViewerFile.h"
+#include "host/Session.h"
 #include "model/SceneModel.h"
 #include "model_test_support.h"
 #include "vex_control.h"
@@ -255,15 +255,18 @@ TEST_F(AssemblyTranslation, InPlaceImagesOfOneBaseNameKeepTheirOwnTextures) {
   std::string first = "Z:" + (dir_ / "wood.tga").string();
   std::string second = "Z:" + (dir_ / "alt" / "wood.tga").string();
   write("root.asm", R"({"type": "assembly", "components": [{"id": 1, "file": "block.prt"}],
-    "appearances": {"wood": {"color": [1, 1, 1], "texture": {"name": ")" + first + R"("}},
-                    "alt": {"color": [1, 1, 1], "texture": {"name": ")" + second + R"("}}},
+    "appearances": {"wood": {"color": [1, 1, 1], "texture": {"name": ")" +
+                        first + R"("}},
+                    "alt": {"color": [1, 1, 1], "texture": {"name": ")" +
+                        second + R"("}}},
     "features": [
       {"id": 2, "type": "quilt", "appearance": "wood", "plane": {"origin": [0, 0, 30],
        "normal": [0, 0, 1], "x_direction": [1, 0, 0], "width": 10, "height": 10}},
       {"id": 3, "type": "quilt", "appearance": "alt", "plane": {"origin": [0, 0, 40],
        "normal": [0, 0, 1], "x_direction": [1, 0, 0], "width": 10, "height": 10}}]})");
   auto stage = vextest::stageDir();
-  vexhost::Session::instance().setPlugin((stage / "vexcad.dll").string(), (stage / "text").string());
+  vexhost::Session::instance().setPlugin((stage / "vexcad.dll").string(),
+                                         (stage / "text").string());
   vexhost::Session::instance().setOption(L"texture", L"yes");
   Scene s = publish(load(dir_ / "root.asm"));
   std::vector<std::string> named;
