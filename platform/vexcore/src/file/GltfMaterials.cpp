@@ -25,16 +25,6 @@ int dedupe(std::map<std::string, int>* byKey, Json* list, Json item, const std::
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-// The glTF texture a face names, or -1 (no such texture, or one without an image).
-int textureForFace(const WriteContext& ctx, const model::Face& face) {
-  if (face.textureName.empty() || face.uv.empty()) return -1;
-  const auto& textures = ctx.scene.textures;
-  for (std::size_t i = 0; i < textures.size(); ++i) {
-    if (textures[i].name == face.textureName) return ctx.textureOf[i];
-  }
-  return -1;
-}
-
 // The face's texture transform as KHR_texture_transform (offset, rotation, scale in the
 // texture's plane), or null when it is the identity or has a shear glTF cannot say.
 Json textureTransformOf(const model::Transform& t) {
@@ -70,6 +60,15 @@ model::Appearance defaultAppearance() {
 
 }  // namespace
 
+int textureForFace(const WriteContext& ctx, const model::Face& face) {
+  if (face.textureName.empty() || face.uv.empty()) return -1;
+  const auto& textures = ctx.scene.textures;
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    if (textures[i].name == face.textureName) return ctx.textureOf[i];
+  }
+  return -1;
+}
+
 float srgbToLinear(float value) {
   const double c = clamp01(value);
   return float(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
@@ -80,12 +79,12 @@ int writeFaceMaterial(WriteContext* ctx, const model::Face& face,
                       const std::string& where) {
   const int texture = textureForFace(*ctx, face);
   static const model::Appearance kDefault = defaultAppearance();
-  const model::Appearance& a = appearance ? *appearance : kDefault;
+  static const model::Appearance kNone;
+  // Without an appearance a texture shows as it is; a face with neither is in the default colour.
+  const model::Appearance& a = appearance ? *appearance : texture >= 0 ? kNone : kDefault;
   Json pbr;
   Json material;
-  if (appearance) {
-    material["extensions"][kExtension]["appearance"] = appearanceToJson(a, where + ".appearance");
-  }
+  if (appearance) material["extensions"][kExtension]["appearance"] = appearanceToJson(a, where);
   const bool diffuse = a.flags & model::Appearance::kDiffuse;
   const bool transparent = (a.flags & model::Appearance::kTransparency) && a.transparency > 0;
   if (diffuse || transparent) {

@@ -318,9 +318,12 @@ int meshForBody(WriteContext* ctx, model::Index body, const model::Appearance* i
     const int f = source.faceOf[p];
     if (f < 0) continue;
     const model::Face& face = b.faces[std::size_t(f)];
-    // The face's own appearance, unless the part's overrides it; else the part's.
+    // The face's own appearance, unless the part's overrides it; else the part's, which does
+    // not tint a texture picture of the face.
     const bool own = face.appearance && !(inherited && overrides);
-    const model::Appearance* appearance = own ? &*face.appearance : inherited;
+    const bool pictured = textureForFace(*ctx, face) >= 0;
+    const model::Appearance* appearance =
+        own ? &*face.appearance : (pictured && !overrides) ? nullptr : inherited;
     const std::string where =
         own ? at(at("bodies", std::size_t(body)) + ".faces", std::size_t(f)) + ".appearance"
             : inheritedWhere;

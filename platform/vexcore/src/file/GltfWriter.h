@@ -83,6 +83,9 @@ int writeFaceMaterial(WriteContext* ctx, const model::Face& face,
                       const std::string& where);
 // The faces of `body` that touch an edge only one triangle of the body has.
 std::vector<bool> facesOnOpenBoundary(const model::Body& body);
+// The glTF texture a face shows, or -1 (no texture coordinates, no such texture, or one without
+// an image).
+int textureForFace(const WriteContext& ctx, const model::Face& face);
 // A colour value of the host (sRGB, 0..1) in glTF's linear space.
 float srgbToLinear(float value);
 void writeNodes(WriteContext* ctx);              // nodes: scene nodes first, then helpers
