@@ -121,54 +121,77 @@ int writeFaceMaterial(WriteContext* ctx, const model::Face& face,
   return dedupe(&ctx->materialByKey, &ctx->materials, ordered, "F" + ordered.dump());
 }
 
-std::vector<bool> facesOnOpenBoundary(const model::Body& body) {
-  // Vertices are welded by their exact position: faces of one solid meet on the same points.
-  struct Key {
-    float p[3];
-    bool operator==(const Key& o) const { return std::memcmp(p, o.p, sizeof p) == 0; }
+namespace {
+
+// The edges of `face` that only one of its triangles has, as pairs of its vertex indices. The
+// edges of each vertex are gathered in one array (counted first, then placed), so the cost is
+// linear in the triangles and no hash holds the interior edges.
+std::vector<std::pair<uint32_t, uint32_t>> rimEdges(const model::Face& face) {
+  const std::size_t vertices = face.vertexCount();
+  const auto& indices = face.indices;
+  std::vector<uint32_t> start(vertices + 1, 0);
+  auto forEachEdge = [&](auto&& visit) {
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+      for (int k = 0; k < 3; ++k) {
+        const uint32_t a = indices[t + k], b = indices[t + (k + 1) % 3];
+        if (a != b) visit(std::min(a, b), std::max(a, b));
+      }
+    }
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
+  forEachEdge([&](uint32_t low, uint32_t) { ++start[low + 1]; });
+  for (std::size_t v = 0; v < vertices; ++v) start[v + 1] += start[v];
+  std::vector<uint32_t> fill(start.begin(), start.end() - 1), other(start[vertices]);
+  forEachEdge([&](uint32_t low, uint32_t high) { other[fill[low]++] = high; });
+  std::vector<std::pair<uint32_t, uint32_t>> rim;
+  for (uint32_t v = 0; v < vertices; ++v) {
+    // A vertex has a handful of edges: count each partner by a scan.
+    for (uint32_t i = start[v]; i < start[v + 1]; ++i) {
+      int uses = 0;
+      for (uint32_t j = start[v]; j < start[v + 1]; ++j) uses += other[j] == other[i];
+      if (uses == 1) rim.push_back({v, other[i]});
+    }
+  }
+  return rim;
+}
+
+}  // namespace
+
+std::vector<bool> facesOnOpenBoundary(const model::Body& body) {
+  // Faces meet on the same points but not on shared vertices: the rim edges of all faces are
+  // matched by the exact positions of their ends.
+  struct Point {
+    float p[3];
+    bool operator==(const Point& o) const { return std::memcmp(p, o.p, sizeof p) == 0; }
+  };
+  struct PointHash {
+    std::size_t operator()(const Point& k) const {
       std::size_t h = 1469598103934665603ull;
       const auto* bytes = reinterpret_cast<const unsigned char*>(k.p);
       for (std::size_t i = 0; i < sizeof k.p; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
       return h;
     }
   };
-  std::unordered_map<Key, uint32_t, KeyHash> welded;
-  std::vector<std::vector<uint32_t>> ids(body.faces.size());
+  std::unordered_map<Point, uint32_t, PointHash> welded;
+  auto pointId = [&](const model::Face& face, uint32_t v) {
+    Point key{{face.positions[3 * v], face.positions[3 * v + 1], face.positions[3 * v + 2]}};
+    for (float& c : key.p) c = c == 0.0f ? 0.0f : c;  // -0 and +0 are one point
+    return welded.emplace(key, uint32_t(welded.size())).first->second;
+  };
+  std::vector<std::vector<uint64_t>> rims(body.faces.size());
+  std::unordered_map<uint64_t, uint32_t> uses;
   for (std::size_t f = 0; f < body.faces.size(); ++f) {
     const model::Face& face = body.faces[f];
-    if (face.indices.empty()) continue;
-    ids[f].reserve(face.vertexCount());
-    for (std::size_t v = 0; v < face.vertexCount(); ++v) {
-      Key key{{face.positions[3 * v], face.positions[3 * v + 1], face.positions[3 * v + 2]}};
-      for (float& c : key.p) c = c == 0.0f ? 0.0f : c;  // -0 and +0 are one point
-      ids[f].push_back(welded.emplace(key, uint32_t(welded.size())).first->second);
+    for (const auto& [a, b] : rimEdges(face)) {
+      const uint32_t pa = pointId(face, a), pb = pointId(face, b);
+      if (pa == pb) continue;
+      const uint64_t key = pa < pb ? (uint64_t(pa) << 32) | pb : (uint64_t(pb) << 32) | pa;
+      rims[f].push_back(key);
+      ++uses[key];
     }
-  }
-  // Each undirected edge with the number of triangles on it.
-  std::unordered_map<uint64_t, uint32_t> uses;
-  auto edgeKey = [](uint32_t a, uint32_t b) {
-    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
-  };
-  auto forEachEdge = [&](std::size_t f, auto&& visit) {
-    const auto& indices = body.faces[f].indices;
-    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-      for (int k = 0; k < 3; ++k) {
-        const uint32_t a = ids[f][indices[t + k]], b = ids[f][indices[t + (k + 1) % 3]];
-        if (a != b) visit(edgeKey(a, b));
-      }
-    }
-  };
-  for (std::size_t f = 0; f < body.faces.size(); ++f) {
-    forEachEdge(f, [&](uint64_t key) { ++uses[key]; });
   }
   std::vector<bool> open(body.faces.size(), false);
   for (std::size_t f = 0; f < body.faces.size(); ++f) {
-    bool boundary = false;
-    forEachEdge(f, [&](uint64_t key) { boundary = boundary || uses[key] == 1; });
-    open[f] = boundary;
+    for (uint64_t key : rims[f]) open[f] = open[f] || uses[key] == 1;
   }
   return open;
 }
