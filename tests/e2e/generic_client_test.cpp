@@ -272,6 +272,46 @@ INSTANTIATE_TEST_SUITE_P(Models, GenericClient, testing::ValuesIn(kRows),
                            return info.param.name;
                          });
 
+// The base colours of the triangles a glTF node named `name` draws through its children.
+std::vector<Colour> coloursOfNode(const tinygltf::Model& model, const std::string& name) {
+  std::vector<Colour> out;
+  for (const tinygltf::Node& node : model.nodes) {
+    if (node.name != name) continue;
+    for (int child : node.children) {
+      const int mesh = model.nodes[std::size_t(child)].mesh;
+      if (mesh < 0) continue;
+      for (const tinygltf::Primitive& p : model.meshes[std::size_t(mesh)].primitives)
+        if (p.mode == TINYGLTF_MODE_TRIANGLES)
+          out.push_back(p.material < 0 ? Colour{1, 1, 1, 1}
+                                       : baseColour(model.materials[std::size_t(p.material)]));
+    }
+  }
+  return out;
+}
+
+TEST(GenericClientAssembly, AComponentsOwnAppearanceColoursItsPart) {
+  auto folder = e2e::folderForThisTest({"mount.asm", "plate.prt", "shaft.prt", "bracket.prt",
+                                        "bracket_pair.asm", "flange.prt", "datums.prt"});
+  const fs::path& dir = folder->dir();
+  fs::create_directories(dir / "out");
+  e2e::HostRun run = folder->run({"+batchvdrw", "+input=mount.asm", "+output=out/mount"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  tinygltf::Model model;
+  std::string err, warn;
+  ASSERT_TRUE(vextest::loadStrictly(vextest::readFile(dir / "out/mount.vASM"), &model, &err, &warn))
+      << err;
+  // SHAFT_RIGHT has the component appearance "signal" (0.95, 0.55, 0.1 at diffuse 0.9); the same
+  // part as SHAFT_LEFT keeps the default white.
+  const Colour signal{linear(0.95 * 0.9), linear(0.55 * 0.9), linear(0.1 * 0.9), 1};
+  const Colour white{linear(0.9), linear(0.9), linear(0.9), 1};
+  for (const auto& [name, expected] : {std::pair{"shaft<2>", signal}, {"shaft<1>", white}}) {
+    const std::vector<Colour> colours = coloursOfNode(model, name);
+    ASSERT_FALSE(colours.empty()) << name;
+    for (const Colour& c : colours)
+      EXPECT_TRUE(near(c, expected)) << name << ": " << text(c) << ", not " << text(expected);
+  }
+}
+
 // The base colours Open CASCADE's STEP to glTF pipeline (XCAF reader, its mesher,
 // RWGltf_CafWriter) writes for `step`, by mesh (product) name.
 std::map<std::string, std::vector<Colour>> occtColours(const fs::path& step, const fs::path& glb) {
