@@ -182,14 +182,40 @@ TEST(ViewerFileMaterials, AnOpenSurfaceIsSeenFromBothSides) {
   EXPECT_EQ(materialOf(root, 1, 1).value("doubleSided", false), true);
 }
 
+TEST(ViewerFileMaterials, APictureShowsAsItIsUnlessThePartOverridesItsFaces) {
+  for (const bool overrides : {false, true}) {
+    model::Scene scene = partsScene(std::nullopt, {kOrange}, overrides);
+    model::Texture wood;
+    wood.name = "wood";
+    wood.image = patternImage(4, 4, 1);
+    scene.textures.push_back(wood);
+    model::Face& face = scene.bodies[0].faces[0];
+    face.textureName = "wood";
+    face.uv.assign(face.vertexCount() * 2, 0.5f);
+    std::string bytes, error;
+    ASSERT_TRUE(encodeViewerFile(scene, "", &bytes, &error)) << error;
+    const Json material = materialOf(glbJson(bytes), 1, 0);
+    EXPECT_TRUE(material["pbrMetallicRoughness"].contains("baseColorTexture"));
+    if (overrides) {
+      expectColour(material, kOrange, "overridden picture");
+    } else {
+      EXPECT_FALSE(material["pbrMetallicRoughness"].contains("baseColorFactor"));
+    }
+  }
+}
+
 TEST(ViewerFileMaterials, TheFullSceneIsValidWithAMaterialOnEveryFace) {
   const auto path = vextest::makeDir("materials") / "scene.vASM";
   std::string error;
   ASSERT_TRUE(vexcore::file::writeViewerFile(fullScene(), path.string(), "", &error)) << error;
   const Json root = glbJson(vextest::readFile(path));
-  for (const Json& mesh : root["meshes"])
-    for (const Json& primitive : mesh["primitives"])
-      if (primitive.value("mode", 4) == 4) EXPECT_TRUE(primitive.contains("material"));
+  for (const Json& mesh : root["meshes"]) {
+    for (const Json& primitive : mesh["primitives"]) {
+      if (primitive.value("mode", 4) == 4) {
+        EXPECT_TRUE(primitive.contains("material"));
+      }
+    }
+  }
   expectValidGltf(path);
 }
 
