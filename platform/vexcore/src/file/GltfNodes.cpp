@@ -33,9 +33,14 @@ void placeNode(Json* node, const model::Transform& transform) {
   if (trs.scale != 1.0) (*node)["scale"] = {trs.scale, trs.scale, trs.scale};
 }
 
-// A helper node drawing `body`, or -1 when the body has nothing to draw.
-int addBodyNode(WriteContext* ctx, model::Index body) {
-  const int mesh = ctx->meshOf[std::size_t(body)];
+// A helper node drawing `body` under the scene node `owner` (-1: none), whose nearest appearance
+// colours the faces that have none, or -1 when the body has nothing to draw.
+int addBodyNode(WriteContext* ctx, model::Index body, int owner) {
+  const int from = owner >= 0 ? ctx->appearanceFrom[std::size_t(owner)] : -1;
+  const model::Node* look = from >= 0 ? &ctx->scene.nodes[std::size_t(from)] : nullptr;
+  const int mesh = meshForBody(ctx, body, look ? &*look->appearance : nullptr,
+                               look && look->appearanceOverride,
+                               look ? nodeName(from) + ".appearance" : "");
   if (mesh < 0) return -1;
   const model::Body& b = ctx->scene.bodies[std::size_t(body)];
   Json node = Json::object();
@@ -50,10 +55,11 @@ void addChildren(Json* node, const std::vector<int>& children) {
   if (!children.empty()) (*node)["children"] = children;
 }
 
-std::vector<int> bodyNodes(WriteContext* ctx, const std::vector<model::Index>& bodies) {
+std::vector<int> bodyNodes(WriteContext* ctx, const std::vector<model::Index>& bodies,
+                           int owner = -1) {
   std::vector<int> out;
   for (model::Index body : bodies) {
-    const int node = addBodyNode(ctx, body);
+    const int node = addBodyNode(ctx, body, owner);
     if (node >= 0) out.push_back(node);
   }
   return out;
@@ -154,6 +160,24 @@ void checkSceneStructure(const model::Scene& scene) {
 void writeNodes(WriteContext* ctx) {
   const model::Scene& scene = ctx->scene;
   const std::size_t count = scene.nodes.size();
+  // Each node's nearest node, itself or above, with an appearance (-1: none). The structure is
+  // checked, so parents lead to roots; each walk stops at a node already settled.
+  ctx->appearanceFrom.assign(count, -2);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::vector<std::size_t> path;
+    int at = int(i);
+    while (at >= 0 && ctx->appearanceFrom[std::size_t(at)] == -2) {
+      const model::Node& n = scene.nodes[std::size_t(at)];
+      if (n.appearance) {
+        ctx->appearanceFrom[std::size_t(at)] = at;
+        break;
+      }
+      path.push_back(std::size_t(at));
+      at = n.parent;
+    }
+    const int found = at >= 0 ? ctx->appearanceFrom[std::size_t(at)] : -1;
+    for (std::size_t p : path) ctx->appearanceFrom[p] = found;
+  }
   ctx->nodes = Json::array();
   for (std::size_t i = 0; i < count; ++i) ctx->nodes.push_back(Json::object());
   for (std::size_t i = 0; i < count; ++i) {
@@ -162,7 +186,7 @@ void writeNodes(WriteContext* ctx) {
     if (!node.name.empty()) json["name"] = node.name;
     if (node.transform) placeNode(&json, *node.transform);
     std::vector<int> children(node.children.begin(), node.children.end());
-    for (int helper : bodyNodes(ctx, node.bodies)) children.push_back(helper);
+    for (int helper : bodyNodes(ctx, node.bodies, int(i))) children.push_back(helper);
     addChildren(&json, children);
     json["extensions"][kExtension] = writeNodeExtension(*ctx, int(i));
     ctx->nodes[i] = std::move(json);
