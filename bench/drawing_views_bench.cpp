@@ -4,6 +4,8 @@
 // child process of this program. Each is run RUNS times in pairs; the medians count. The host's
 // share for the views is its drawing run less its run opening the model alone, paired.
 //   drawing_views_bench STEP [RUNS]   (default 3 runs; the stage is found beside this program)
+#include <sys/resource.h>
+
 #include <BRepLib.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
@@ -13,10 +15,6 @@
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
-#include <gp_Ax2.hxx>
-#include <gp_Dir.hxx>
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -25,6 +23,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gp_Ax2.hxx>
+#include <gp_Dir.hxx>
 #include <string>
 #include <vector>
 
@@ -127,7 +127,7 @@ void writeDrawing(const fs::path& file, const std::string& model) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--peer") return runPeer(argv[2]);
-  if (argc < 2 || argc > 3) {
+  if (argc < 2 || argc > 3 || !*argv[1]) {
     std::fprintf(stderr, "usage: drawing_views_bench STEP [RUNS]\n");
     return 2;
   }
@@ -137,9 +137,9 @@ int main(int argc, char** argv) {
   const fs::path model = fs::absolute(argv[1]);
   if (runs < 1 || !fs::is_regular_file(model) || !fs::exists(stage / "cadhost")) {
     std::fprintf(stderr, "drawing_views_bench: %s\n",
-                 runs < 1                        ? "RUNS must be 1 or more"
-                 : !fs::is_regular_file(model)   ? (model.string() + ": no such file").c_str()
-                                                 : ("no host at " + stage.string()).c_str());
+                 runs < 1                      ? "RUNS must be 1 or more"
+                 : !fs::is_regular_file(model) ? (model.string() + ": no such file").c_str()
+                                               : ("no host at " + stage.string()).c_str());
     return 2;
   }
   fs::path folder = vexbench::makeBenchFolder("drawing_views_bench_");
@@ -156,12 +156,12 @@ int main(int argc, char** argv) {
     vexbench::RunFigures drawing = vexbench::runMeasured({host, "--open", "four.drw"}, folder);
     vexbench::RunFigures alone =
         vexbench::runMeasured({host, "--open", model.filename().string()}, folder);
-    vexbench::RunFigures peer = vexbench::runMeasured(
-        {self.string(), "--peer", model.string()}, folder, folder / "peer.txt");
+    vexbench::RunFigures peer = vexbench::runMeasured({self.string(), "--peer", model.string()},
+                                                      folder, folder / "peer.txt");
     std::vector<double> figures = vexbench::readFigures(folder / "peer.txt");
     if (drawing.exitCode != 0 || alone.exitCode != 0) {
-      std::fprintf(stderr, "drawing_views_bench: the host failed (exit %d, %d)\n",
-                   drawing.exitCode, alone.exitCode);
+      std::fprintf(stderr, "drawing_views_bench: the host failed (exit %d, %d)\n", drawing.exitCode,
+                   alone.exitCode);
       failed = true;
     }
     if (peer.exitCode != 0 || figures.size() != 13) {
