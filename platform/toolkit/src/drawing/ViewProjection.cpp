@@ -179,8 +179,7 @@ void runAll(std::vector<Task>& tasks) {
 // The view matrix and outline of a view from its projection; false with `fault` for a blank
 // view of a model with faces.
 bool place(DrawingView& view, const PartModel& part, const ViewShape& shown,
-           const std::shared_ptr<const Projection>& projection, int sheetUnit,
-           std::string* fault) {
+           const std::shared_ptr<const Projection>& projection, int sheetUnit, std::string* fault) {
   const Projection& p = *projection;
   // A blank view of a model with faces is never what the drawing means (a cut that leaves
   // nothing included).
