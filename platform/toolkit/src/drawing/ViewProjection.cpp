@@ -13,6 +13,7 @@
 #include <TopoDS_Shape.hxx>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <gp_Trsf.hxx>
 #include <map>
