@@ -52,6 +52,10 @@ bool writeAll(int fd, const std::string& bytes) {
 // A fixed time for the entry, so one viewer file always gives the same package bytes.
 constexpr time_t kEntryTime = 347155200;  // 1981-01-01, inside the range a zip entry can hold
 
+// Deflate's normal level, as `zip -6` packs: libzip's default is the maximum, which takes about
+// three times as long for a package less than 1 % smaller.
+constexpr zip_uint32_t kDeflateLevel = 6;
+
 }  // namespace
 
 bool writeZipPackage(const std::string& target, const std::string& name, const std::string& bytes,
@@ -78,6 +82,12 @@ bool writeZipPackage(const std::string& target, const std::string& name, const s
     return false;
   }
   zip_file_set_mtime(archive, zip_uint64_t(index), kEntryTime, 0);
+  if (zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0) {
+    *error = std::string("cannot set the zip archive's compression: ") + zip_strerror(archive);
+    zip_discard(archive);
+    ::unlink(temp.c_str());
+    return false;
+  }
   if (zip_close(archive) != 0) {
     *error = std::string("cannot write the zip archive: ") + zip_strerror(archive);
     zip_discard(archive);

@@ -1,6 +1,7 @@
 // Drawing models in the host's session: drawing files read or refused with the place and the
-// fault, the drawing calls, projections kept per model and orientation, and the DXF files of a
-// sheet as the sheet library reads them back.
+// fault, the drawing calls, projections kept per model and orientation and worked out side by
+// side as they would be one by one, and the DXF files of a sheet as the sheet library reads them
+// back.
 #include <ProArray.h>
 #include <ProConfigopt.h>
 #include <ProDrawing.h>
@@ -9,7 +10,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "DxfEntities.h"
 #include "drawing/DrawingModel.h"
@@ -17,6 +20,7 @@
 #include "drawing/ViewProjection.h"
 #include "host/Text.h"
 #include "host_fixture.h"
+#include "part/PartModel.h"
 #include "vex_test_support.h"
 
 namespace {
@@ -258,6 +262,76 @@ TEST_F(DrawingModelTest, ProjectionsAreKeptPerModelAndOrientation) {
   EXPECT_EQ(vexhost::projectionsComputed(), after);  // plate's top and front were projected before
 }
 
+// Every field of two projections, exactly.
+void expectSameProjection(const vexhost::Projection& a, const vexhost::Projection& b,
+                          const std::string& what) {
+  auto fields = [](const vexhost::ProjectedCurve& c) {
+    return std::tie(c.kind, c.hidden, c.start, c.end, c.centre, c.radius, c.majorAxis, c.ratio,
+                    c.angle1, c.angle2, c.full, c.degree, c.poles, c.weights, c.knots);
+  };
+  EXPECT_EQ(a.lo, b.lo) << what;
+  EXPECT_EQ(a.hi, b.hi) << what;
+  ASSERT_EQ(a.curves.size(), b.curves.size()) << what;
+  for (size_t i = 0; i < a.curves.size(); ++i)
+    EXPECT_TRUE(fields(a.curves[i]) == fields(b.curves[i])) << what << ", curve " << i;
+}
+
+const char* kManyViews = R"({"type": "drawing", "models": ["plate.prt", "shaft.prt"], "sheets": [
+    {"size": [800, 400], "views": [
+      {"name": "FRONT", "model": "plate", "orientation": "front", "scale": 1, "place": [100, 100],
+       "hidden_lines": "dashed"},
+      {"name": "TOP", "model": "plate", "orientation": "top", "scale": 1, "place": [300, 100]},
+      {"name": "ISO", "model": "plate", "orientation": "iso", "scale": 1, "place": [500, 100]},
+      {"name": "CUT", "model": "plate", "orientation": "front", "scale": 1, "place": [700, 100],
+       "section": {"origin": [50, 30, 10], "normal": [0, -1, 0]}},
+      {"name": "AGAIN", "model": "plate", "orientation": "top", "scale": 2, "place": [100, 300]}]},
+    {"size": [400, 400], "views": [
+      {"name": "SHAFT", "model": "shaft", "orientation": "right", "scale": 1, "place": [100, 200]},
+      {"name": "TIP", "model": "shaft", "orientation": "front", "scale": 3, "place": [300, 200],
+       "type": "detail", "area": [[-0.6, 5.0], [0.6, 6.1]]}]}]})";
+
+// The projections of a drawing's views, in its order.
+std::vector<std::shared_ptr<const vexhost::Projection>> projectionsOf(ProDrawing d) {
+  std::vector<std::shared_ptr<const vexhost::Projection>> out;
+  for (const auto& v : vexhost::drawingOf(d)->views) out.push_back(v->projection);
+  return out;
+}
+
+TEST_F(DrawingModelTest, ViewsProjectedTogetherAreTheViewsProjectedOneByOne) {
+  vextest::writeFile(dir_ / "many.drw", kManyViews);
+  const int before = vexhost::projectionsComputed();
+  ProDrawing d = load("many.drw");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(vexhost::projectionsComputed() - before, 6);  // AGAIN shares TOP's projection
+  auto together = projectionsOf(d);
+  ASSERT_EQ(together.size(), 7u);
+  EXPECT_EQ(together[4], together[1]);
+  // Each view projected alone, one after another, from its model's own shape.
+  const auto& views = vexhost::drawingOf(d)->views;
+  for (size_t i = 0; i < views.size(); ++i) {
+    vexhost::PartModel* part = vexhost::partOf(views[i]->model->handle());
+    ASSERT_NE(part, nullptr);
+    vexhost::Projection alone;
+    std::string fault;
+    ASSERT_TRUE(vexhost::projectShape(part->geometry->unsplit, views[i]->frame, views[i]->cut,
+                                      &alone, &fault))
+        << fault;
+    expectSameProjection(*together[i], alone, vexhost::narrow(views[i]->name));
+  }
+}
+
+TEST_F(DrawingModelTest, ViewsProjectedTogetherComeOutTheSameEachTime) {
+  vextest::writeFile(dir_ / "many.drw", kManyViews);
+  auto first = projectionsOf(load("many.drw"));
+  session().reset();  // the models again, read afresh: nothing is kept for their new shapes
+  const int before = vexhost::projectionsComputed();
+  auto second = projectionsOf(load("many.drw"));
+  EXPECT_EQ(vexhost::projectionsComputed() - before, 6);
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i)
+    expectSameProjection(*first[i], *second[i], "view " + std::to_string(i));
+}
+
 struct BadDrawing {
   const char* name;
   const char* text;
@@ -312,6 +386,22 @@ INSTANTIATE_TEST_SUITE_P(
             "/current_sheet: no sheet has this number"},
         BadDrawing{"Misspelt", R"({"type": "drawing", "models": ["plate.prt"], "sheet": []})",
                    "/sheet: an unknown member"},
+        BadDrawing{
+            "ViewCutToNothing",
+            R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
+                     {"name": "A", "model": "plate", "orientation": "top", "scale": 1, "place": [0, 0]},
+                     {"name": "B", "model": "plate", "orientation": "top", "scale": 1, "place": [0, 0],
+                      "area": [[500, 500], [600, 600]]}]}]})",
+            "/sheets/0/views/1: the view's model has faces but projects to nothing"},
+        BadDrawing{
+            // The first fault in the file is the one told, though views are projected last.
+            "ViewCutToNothingBeforeAWrongView",
+            R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
+                     {"name": "A", "model": "plate", "orientation": "top", "scale": 1, "place": [0, 0],
+                      "area": [[500, 500], [600, 600]]}]},
+                   {"size": [100, 100], "views": [
+                     {"name": "B", "model": "plate", "orientation": "up", "scale": 1, "place": [0, 0]}]}]})",
+            "/sheets/0/views/0: the view's model has faces but projects to nothing"},
         BadDrawing{"NoJson", "{\"type\": ", "line 1"}),
     [](const testing::TestParamInfo<BadDrawing>& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,7 @@
 // The viewer control on its own: the packages it saves by the target's extension (their bytes
-// the viewer file's own), the targets it refuses with a dispatch error (the old file kept),
-// and the self-viewing package run to extract or to hand its file to a viewer, or refusing
-// when damaged.
+// the viewer file's own, the zip's deflated at the normal level), the targets it refuses with a
+// dispatch error (the old file kept), and the self-viewing package run to extract or to hand its
+// file to a viewer, or refusing when damaged.
 #include <gtest/gtest.h>
 #include <vexmfc/control_site.h>
 #include <vexwin/paths.h>
@@ -156,6 +156,23 @@ TEST_F(ViewerControlTest, ZipHoldsTheViewerFileUnderItsNameBytesUnchanged) {
   std::string first = vextest::readFile(target);
   ASSERT_EQ(saveAs(work / "again.zip"), S_OK);
   EXPECT_EQ(vextest::readFile(work / "again.zip"), first);
+}
+
+// The zip's entry is deflated at the normal level, as `zip -6` packs, not at libzip's default
+// maximum, which takes about three times as long for a package less than 1 % smaller. The
+// local header tells: method 8 (deflate), option bits 1 and 2 clear (normal).
+TEST_F(ViewerControlTest, ZipEntryIsDeflatedAtTheNormalLevel) {
+  ASSERT_EQ(open(), S_OK);
+  fs::path target = work / "out.zip";
+  ASSERT_EQ(saveAs(target), S_OK);
+  std::string bytes = vextest::readFile(target);
+  ASSERT_GT(bytes.size(), 30u);
+  ASSERT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04"));
+  auto word = [&bytes](size_t at) {
+    return (unsigned(uint8_t(bytes[at + 1])) << 8) | unsigned(uint8_t(bytes[at]));
+  };
+  EXPECT_EQ(word(8), 8u);
+  EXPECT_EQ(word(6) & 6u, 0u);
 }
 
 TEST_F(ViewerControlTest, SelfViewingPackageExtractsItsFileNeverOverAnother) {

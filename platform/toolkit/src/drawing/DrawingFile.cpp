@@ -136,11 +136,17 @@ class Reader {
 
  private:
   Model* readModel(const json& v, const Ptr& at);
+  void readSheets(const json& sheets);
   void readView(const json& v, const Ptr& at, int sheet);
+  void projectViews();
 
   std::string path_;
   DrawingModel& drawing_;
   std::vector<Model*> loaded_;
+  // Views read and not projected yet, with their places in the file: all of them are
+  // projected together, side by side.
+  std::vector<DrawingView*> unprojected_;
+  std::vector<Ptr> unprojectedAt_;
   bool done_ = false;
 };
 
@@ -213,26 +219,24 @@ void Reader::readView(const json& v, const Ptr& at, int sheet) {
     view->perspective = {p[0], p[1]};
   }
   view->erased = flag(v, at, "erased", false);
-  std::string fault;
-  if (!projectView(*view, drawing_.sheets[size_t(sheet - 1)].unit, &fault)) fail(at, fault);
+  unprojected_.push_back(view.get());
+  unprojectedAt_.push_back(at);
   drawing_.views.push_back(std::move(view));
 }
 
-void Reader::read(const json& root) {
-  allowOnly(root, Ptr(""), {"type", "models", "current_sheet", "view", "format", "sheets"});
-  if (text(root, Ptr(""), "type") != "drawing") fail(Ptr("/type"), "\"drawing\" is needed here");
-  const json& models = member(root, Ptr(""), "models");
-  if (!models.is_array() || models.empty()) fail(Ptr("/models"), "a list of model files is needed");
-  for (size_t i = 0; i < models.size(); ++i)
-    drawing_.models.push_back(readModel(models[i], Ptr("/models") / i));
-  if (root.contains("view")) {
-    const auto m = matrix4(root["view"], Ptr("/view"));
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c) drawing_.viewMatrix[r][c] = m[size_t(r)][size_t(c)];
-  }
-  if (root.contains("format")) drawing_.format = readItems(root["format"], Ptr("/format"));
-  const json& sheets = member(root, Ptr(""), "sheets");
-  if (!sheets.is_array() || sheets.empty()) fail(Ptr("/sheets"), "a list of sheets is needed");
+void Reader::projectViews() {
+  std::vector<int> units;
+  for (DrawingView* view : unprojected_)
+    units.push_back(drawing_.sheets[size_t(view->sheet - 1)].unit);
+  size_t failed = 0;
+  std::string fault;
+  bool ok = vexhost::projectViews(unprojected_, units, &failed, &fault);
+  if (!ok) fail(unprojectedAt_[failed], fault);
+  unprojected_.clear();
+  unprojectedAt_.clear();
+}
+
+void Reader::readSheets(const json& sheets) {
   for (size_t i = 0; i < sheets.size(); ++i) {
     Ptr at = Ptr("/sheets") / i;
     const json& s = sheets[i];
@@ -262,6 +266,31 @@ void Reader::read(const json& root) {
       for (size_t v = 0; v < views.size(); ++v) readView(views[v], at / "views" / v, int(i) + 1);
     }
   }
+}
+
+void Reader::read(const json& root) {
+  allowOnly(root, Ptr(""), {"type", "models", "current_sheet", "view", "format", "sheets"});
+  if (text(root, Ptr(""), "type") != "drawing") fail(Ptr("/type"), "\"drawing\" is needed here");
+  const json& models = member(root, Ptr(""), "models");
+  if (!models.is_array() || models.empty()) fail(Ptr("/models"), "a list of model files is needed");
+  for (size_t i = 0; i < models.size(); ++i)
+    drawing_.models.push_back(readModel(models[i], Ptr("/models") / i));
+  if (root.contains("view")) {
+    const auto m = matrix4(root["view"], Ptr("/view"));
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) drawing_.viewMatrix[r][c] = m[size_t(r)][size_t(c)];
+  }
+  if (root.contains("format")) drawing_.format = readItems(root["format"], Ptr("/format"));
+  const json& sheets = member(root, Ptr(""), "sheets");
+  if (!sheets.is_array() || sheets.empty()) fail(Ptr("/sheets"), "a list of sheets is needed");
+  try {
+    readSheets(sheets);
+  } catch (const FileFault&) {
+    // A view before the fault in the file that cannot be projected is the fault to report.
+    projectViews();
+    throw;
+  }
+  projectViews();
   drawing_.currentSheet = integer(root, Ptr(""), "current_sheet", 1);
   if (drawing_.currentSheet < 1 || size_t(drawing_.currentSheet) > drawing_.sheets.size())
     fail(Ptr("/current_sheet"), "no sheet has this number");

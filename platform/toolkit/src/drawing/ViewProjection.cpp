@@ -1,15 +1,24 @@
 // Projections of drawing views (of parts, and of assemblies as their placed components), kept
-// per shapes, placements, orientation and cut; the view matrix and outline follow from the
-// projection's box, so the 2D curves and the 3D placement agree.
+// per shapes, placements, orientation and cut, and worked out side by side for the views of a
+// drawing; the view matrix and outline follow from the projection's box, so the 2D curves and
+// the 3D placement agree.
 #include "ViewProjection.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepLib.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <exception>
 #include <gp_Trsf.hxx>
 #include <map>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -66,8 +75,12 @@ void collectShape(const PartModel& model, const gp_Trsf& toView, ViewShape* out)
   }
 }
 
+// The shape a projection works on, made afresh from the models' shapes: the kernel marks edges
+// of what it projects (regularity) and may widen tolerances of what it cuts, so no projection
+// touches the models' own shapes, which other projections read at the same time.
 TopoDS_Shape placedShape(const ViewShape& v) {
-  if (v.pieces.size() == 1 && v.places[0].Form() == gp_Identity) return v.pieces[0];
+  if (v.pieces.size() == 1 && v.places[0].Form() == gp_Identity)
+    return BRepBuilderAPI_Copy(v.pieces[0], true, true).Shape();
   BRep_Builder builder;
   TopoDS_Compound all;
   builder.MakeCompound(all);
@@ -121,31 +134,54 @@ bool hasFaces(const TopoDS_Shape& shape) {
   return !shape.IsNull() && TopExp_Explorer(shape, TopAbs_FACE).More();
 }
 
-}  // namespace
+// One projection to work out, and what came of it. A task reads only its own fields and the
+// models' shapes, and calls nothing of the host (no session, log or failure injection).
+struct Task {
+  ViewShape shown;
+  ViewFrame frame;
+  ProjectionCut cut;
+  std::shared_ptr<Projection> projection;  // set when it worked
+  std::string fault;
+  std::exception_ptr thrown;
+};
 
-int projectionsComputed() {
-  return computed();
+void run(Task& task) {
+  try {
+    auto projection = std::make_shared<Projection>();
+    if (projectShape(placedShape(task.shown), task.frame, task.cut, projection.get(), &task.fault))
+      task.projection = projection;
+  } catch (...) {
+    task.thrown = std::current_exception();
+  }
 }
 
-bool projectView(DrawingView& view, int sheetUnit, std::string* fault) {
-  // Assemblies are part models too (their own geometry), with components.
-  PartModel* part = partOf(view.model ? view.model->handle() : nullptr);
-  if (!part) {
-    *fault = "views of this kind of model cannot be projected";
-    return false;
+// Runs the tasks on up to as many threads as the machine has cores, this one included.
+void runAll(std::vector<Task>& tasks) {
+  // The kernel makes the plane of its 2D edges on first use, without a lock: made here first.
+  BRepLib::Plane();
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t helpers = std::min(tasks.size(), cores) - (tasks.empty() ? 0 : 1);
+  std::atomic<size_t> next{0};
+  auto work = [&tasks, &next] {
+    for (size_t i = next++; i < tasks.size(); i = next++) run(tasks[i]);
+  };
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: the ones there take the rest
+    }
   }
-  ViewShape shown;
-  collectShape(*part, gp_Trsf(), &shown);
-  CacheKey key = keyOf(shown, view);
-  auto it = cache().find(key);
-  if (it == cache().end()) {
-    auto projection = std::make_shared<Projection>();
-    if (!projectShape(placedShape(shown), view.frame, view.cut, projection.get(), fault))
-      return false;
-    ++computed();
-    it = cache().emplace(key, CacheEntry{shown.pieces, projection}).first;
-  }
-  const Projection& p = *it->second.projection;
+  work();
+  for (std::thread& t : threads) t.join();
+}
+
+// The view matrix and outline of a view from its projection; false with `fault` for a blank
+// view of a model with faces.
+bool place(DrawingView& view, const PartModel& part, const ViewShape& shown,
+           const std::shared_ptr<const Projection>& projection, int sheetUnit, std::string* fault) {
+  const Projection& p = *projection;
   // A blank view of a model with faces is never what the drawing means (a cut that leaves
   // nothing included).
   bool faces = false;
@@ -154,9 +190,9 @@ bool projectView(DrawingView& view, int sheetUnit, std::string* fault) {
     *fault = "the view's model has faces but projects to nothing";
     return false;
   }
-  view.projection = it->second.projection;
+  view.projection = projection;
   // Model units to sheet units at the view's scale.
-  double s = view.scale * part->geometry->lengthUnit.siFactor / sheetUnitMetres(sheetUnit);
+  double s = view.scale * part.geometry->lengthUnit.siFactor / sheetUnitMetres(sheetUnit);
   Vec2 centre{0, 0};
   if (p.hi[0] >= p.lo[0]) centre = {(p.lo[0] + p.hi[0]) / 2, (p.lo[1] + p.hi[1]) / 2};
   const Vec3* axes[3] = {&view.frame.x, &view.frame.y, &view.frame.z};
@@ -174,6 +210,68 @@ bool projectView(DrawingView& view, int sheetUnit, std::string* fault) {
                       view.place[1] + s * (p.hi[1] - centre[1])};
   } else {
     view.outlineLo = view.outlineHi = view.place;
+  }
+  return true;
+}
+
+}  // namespace
+
+int projectionsComputed() {
+  return computed();
+}
+
+bool projectView(DrawingView& view, int sheetUnit, std::string* fault) {
+  size_t failed = 0;
+  return projectViews({&view}, {sheetUnit}, &failed, fault);
+}
+
+bool projectViews(const std::vector<DrawingView*>& views, const std::vector<int>& sheetUnits,
+                  size_t* failed, std::string* fault) {
+  // What each view shows, and the tasks for the projections not kept yet (one per key).
+  struct Shown {
+    PartModel* part = nullptr;
+    ViewShape shape;
+    CacheKey key;
+    size_t task = SIZE_MAX;  // SIZE_MAX: kept before
+  };
+  std::vector<Shown> shown(views.size());
+  std::vector<Task> tasks;
+  std::map<CacheKey, size_t> taskOf;
+  for (size_t i = 0; i < views.size(); ++i) {
+    const DrawingView& view = *views[i];
+    // Assemblies are part models too (their own geometry), with components.
+    Shown& s = shown[i];
+    s.part = partOf(view.model ? view.model->handle() : nullptr);
+    if (!s.part) continue;
+    collectShape(*s.part, gp_Trsf(), &s.shape);
+    s.key = keyOf(s.shape, view);
+    if (cache().count(s.key)) continue;
+    auto [at, added] = taskOf.emplace(s.key, tasks.size());
+    if (added) tasks.push_back(Task{s.shape, view.frame, view.cut, nullptr, {}, nullptr});
+    s.task = at->second;
+  }
+  runAll(tasks);
+  // The outcome in the views' order, as if they had been projected one after another.
+  for (size_t i = 0; i < views.size(); ++i) {
+    *failed = i;
+    Shown& s = shown[i];
+    if (!s.part) {
+      *fault = "views of this kind of model cannot be projected";
+      return false;
+    }
+    auto it = cache().find(s.key);
+    if (it == cache().end()) {
+      Task& task = tasks[s.task];
+      if (task.thrown) std::rethrow_exception(task.thrown);
+      if (!task.projection) {
+        *fault = task.fault;
+        return false;
+      }
+      ++computed();
+      it = cache().emplace(s.key, CacheEntry{s.shape.pieces, task.projection}).first;
+    }
+    if (!place(*views[i], *s.part, s.shape, it->second.projection, sheetUnits[i], fault))
+      return false;
   }
   return true;
 }

@@ -1,0 +1,137 @@
+// A viewer file packaged as a .zip, side by side: the staged converter VexWrap.exe (at time scale
+// 0, so its closing pause costs nothing) against Info-ZIP's `zip -6` on the same file, each run
+// RUNS times in pairs; the medians of wall and CPU time, the package sizes and the ratios. The
+// stage is found beside this program; `zip` on the PATH (left out, with a note, when missing).
+//   package_zip_bench [VIEWER-FILE] [RUNS]   (default: a generated viewer file of 1,000,000
+//   triangles, about 12 MB; 5 runs)
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "file/ViewerFile.h"
+#include "tiled_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The program of that name in a folder of the PATH; empty when there is none.
+fs::path onPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "";
+  for (size_t from = 0; from <= folders.size();) {
+    size_t to = folders.find(':', from);
+    if (to == std::string::npos) to = folders.size();
+    fs::path candidate = fs::path(folders.substr(from, to - from)) / name;
+    if (to > from && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    from = to + 1;
+  }
+  return {};
+}
+
+struct Figures {
+  std::vector<double> wall, cpu;
+  double bytes = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 3 || (argc > 1 && !*argv[1])) {
+    std::fprintf(stderr, "usage: package_zip_bench [VIEWER-FILE] [RUNS]\n");
+    return 2;
+  }
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+  const fs::path stage = fs::canonical("/proc/self/exe").parent_path().parent_path() / "stage";
+  const fs::path converter = stage / "VexWrap.exe";
+  const fs::path given = argc > 1 ? fs::absolute(argv[1]) : fs::path();
+  if (runs < 1 || !fs::exists(converter) || (!given.empty() && !fs::is_regular_file(given))) {
+    std::fprintf(stderr, "package_zip_bench: %s\n",
+                 runs < 1                 ? "RUNS must be 1 or more"
+                 : !fs::exists(converter) ? ("no converter at " + converter.string()).c_str()
+                                          : (given.string() + ": no such file").c_str());
+    return 2;
+  }
+  setenv("VEXTRA_TIME_SCALE", "0", 1);
+  const fs::path folder = vexbench::makeBenchFolder("package_zip_bench_");
+  if (folder.empty()) return 2;
+  fs::path source = folder / "source.vPRT";
+  std::string error;
+  if (!given.empty()) {
+    fs::copy_file(given, source);
+  } else if (!vexcore::file::writeViewerFile(vexbench::tiledScene(1000000), source.string(), "",
+                                             &error)) {
+    std::fprintf(stderr, "package_zip_bench: the viewer file cannot be written: %s\n",
+                 error.c_str());
+    return 1;
+  }
+  const fs::path zip = onPath("zip");
+  if (zip.empty())
+    std::printf("no zip on the PATH (Debian package zip): the converter is timed alone\n");
+
+  // The converter deletes its input: each run works on a fresh copy, named as the viewer file.
+  const fs::path input = folder / "model.vPRT";
+  const fs::path ours = folder / "ours.zip", peer = folder / "peer.zip";
+  Figures wrap, info;
+  bool failed = false;
+  for (int run = 0; run < runs && !failed; ++run) {
+    fs::copy_file(source, input, fs::copy_options::overwrite_existing);
+    fs::remove(ours);
+    // The writer's command line: argument 1 is the input with one character more.
+    vexbench::RunFigures r = vexbench::runMeasured(
+        {converter.string(), "Z:" + input.string() + "\"", "Z:" + ours.string()}, folder);
+    if (r.exitCode != 0 || !fs::exists(ours)) {
+      std::fprintf(stderr, "package_zip_bench: the converter failed (exit %d)\n", r.exitCode);
+      failed = true;
+      break;
+    }
+    wrap.wall.push_back(r.wallSeconds);
+    wrap.cpu.push_back(r.cpuSeconds);
+    wrap.bytes = double(fs::file_size(ours));
+    if (zip.empty()) continue;
+    fs::copy_file(source, input, fs::copy_options::overwrite_existing);
+    fs::remove(peer);  // zip adds to an archive that is there
+    r = vexbench::runMeasured(
+        {zip.string(), "-q", "-6", peer.filename().string(), input.filename().string()}, folder);
+    if (r.exitCode != 0 || !fs::exists(peer)) {
+      std::fprintf(stderr, "package_zip_bench: zip -6 failed (exit %d)\n", r.exitCode);
+      failed = true;
+      break;
+    }
+    info.wall.push_back(r.wallSeconds);
+    info.cpu.push_back(r.cpuSeconds);
+    info.bytes = double(fs::file_size(peer));
+  }
+  const double inputBytes = double(fs::file_size(source));
+  fs::remove_all(folder);
+  if (failed) return 1;
+
+  std::printf("viewer file of %.2f MB, median of %d runs (seconds)\n", inputBytes / 1e6, runs);
+  std::printf("  VexWrap .zip  wall %7.3f  cpu %7.3f  package %.3f MB\n", median(wrap.wall),
+              median(wrap.cpu), wrap.bytes / 1e6);
+  if (zip.empty()) return 0;
+  std::printf("  zip -6        wall %7.3f  cpu %7.3f  package %.3f MB\n", median(info.wall),
+              median(info.cpu), info.bytes / 1e6);
+  std::vector<double> wallRatio, cpuRatio;
+  for (size_t i = 0; i < wrap.wall.size(); ++i) {
+    wallRatio.push_back(wrap.wall[i] / info.wall[i]);
+    cpuRatio.push_back(wrap.cpu[i] / info.cpu[i]);
+  }
+  std::printf(
+      "  VexWrap / zip -6: wall %.2fx, cpu %.2fx (medians of the paired ratios), size "
+      "%+.2f %%\n",
+      median(wallRatio), median(cpuRatio), 100.0 * (wrap.bytes / info.bytes - 1));
+  return 0;
+}
