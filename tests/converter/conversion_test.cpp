@@ -147,6 +147,18 @@ TEST_F(ConverterTest, OneArgumentEndsAtOnceWithoutAnOutputAndKeepsTheFile) {
   }
 }
 
+// The writer's line with an empty target converts nothing, but its temporary input is still
+// the converter's to remove.
+TEST_F(ConverterTest, EmptyTargetEndsWithoutAPackageAndRemovesTheInput) {
+  fs::path input = work / "m.vPRT";
+  vextest::writeFile(input, convertertest::viewerFileBytes());
+  EXPECT_EQ(run({windowsForm(input) + "\"", ""}), kExitSaveFailed);
+  EXPECT_FALSE(fs::exists(input));
+  for (const auto& line : controlLog()) {
+    EXPECT_EQ(line.rfind("save as", 0), std::string::npos);
+  }
+}
+
 TEST_F(ConverterTest, OneMissingArgumentEndsOrderlyWithoutAWindow) {
   EXPECT_EQ(run({windowsForm(work / "gone.vPRT") + "\""}), kExitNoInput);
   EXPECT_TRUE(controlLog().empty());

@@ -78,6 +78,9 @@ bool writeZipPackage(const std::string& target, const std::string& name, const s
     return false;
   }
   zip_file_set_mtime(archive, zip_uint64_t(index), kEntryTime, 0);
+  // A regular file readable by all and writable by its owner, as an unpacked file should be.
+  zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                   zip_uint32_t(S_IFREG | 0644) << 16);
   if (zip_close(archive) != 0) {
     *error = std::string("cannot write the zip archive: ") + zip_strerror(archive);
     zip_discard(archive);

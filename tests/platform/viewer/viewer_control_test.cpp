@@ -158,6 +158,22 @@ TEST_F(ViewerControlTest, ZipHoldsTheViewerFileUnderItsNameBytesUnchanged) {
   EXPECT_EQ(vextest::readFile(work / "again.zip"), first);
 }
 
+// Unpacked, the entry is an ordinary file: readable by all, writable by its owner only.
+TEST_F(ViewerControlTest, ZipEntryIsARegularFileOfMode0644) {
+  ASSERT_EQ(open(), S_OK);
+  fs::path target = work / "out.zip";
+  ASSERT_EQ(saveAs(target), S_OK);
+  int error = 0;
+  zip_t* archive = zip_open(target.c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  ASSERT_EQ(zip_file_get_external_attributes(archive, 0, 0, &system, &attributes), 0);
+  zip_close(archive);
+  EXPECT_EQ(system, ZIP_OPSYS_UNIX);
+  EXPECT_EQ(attributes >> 16, 0100644u);
+}
+
 TEST_F(ViewerControlTest, SelfViewingPackageExtractsItsFileNeverOverAnother) {
   ASSERT_EQ(open(), S_OK);
   fs::path target = work / "pack.EXE";
