@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include "ExitCode.h"
+#include "vex_process.h"
 #include "converter_support.h"
 
 namespace {
@@ -145,6 +146,34 @@ TEST_F(ConverterTest, OneArgumentEndsAtOnceWithoutAnOutputAndKeepsTheFile) {
   for (const auto& line : controlLog()) {
     EXPECT_EQ(line.rfind("save as", 0), std::string::npos);
   }
+}
+
+// A converter killed while it writes the package leaves its partial package beside the target
+// (the kill gives it no chance to clean up); the next conversion into that folder removes it.
+TEST_F(ConverterTest, PackageOfAConverterKilledMidSaveIsSweptByTheNextRun) {
+  fs::path input = work / "m.vPRT";
+  std::string bytes = convertertest::viewerFileBytes();
+  vextest::writeFile(input, bytes);
+  fs::path target = work / "a.zip";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.emplace_back("VEXTRA_INJECT=ViewerControl.write:1:kill");
+  int code = vextest::runProgram({(vextest::stageDir() / "VexWrap.exe").string(),
+                                  windowsForm(input) + "\"", windowsForm(target)},
+                                 work / "out.txt", work / "err.txt", &env);
+  EXPECT_NE(code, 0) << vextest::readFile(work / "err.txt");
+  EXPECT_FALSE(fs::exists(target));
+  auto leftovers = [&] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(work))
+      count += entry.path().filename().string().find(".vxpkg.") != std::string::npos;
+    return count;
+  };
+  EXPECT_GT(leftovers(), 0) << "the kill came before the save began";
+  vextest::writeFile(input, bytes);  // the writer's next temporary file
+  ASSERT_EQ(run({windowsForm(input) + "\"", windowsForm(work / "b.zip")}), kExitConverted);
+  EXPECT_TRUE(fs::exists(work / "b.zip"));
+  EXPECT_EQ(leftovers(), 0);
 }
 
 // The writer's line with an empty target converts nothing, but its temporary input is still
