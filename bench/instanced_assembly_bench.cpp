@@ -78,10 +78,11 @@ void report(long count, const fs::path& folder) {
   std::error_code ec;
   uintmax_t bytes = fs::file_size(folder / (output + ".vASM"), ec);
   if (ec) bytes = 0;
-  std::printf("%8ld  exit %d  wall %8.2f s  cpu %8.2f s  peak %8.1f MiB  file %7.1f MiB  "
-              "%7.3f ms per instance\n",
-              count, run.exitCode, run.wallSeconds, run.cpuSeconds, run.peakKiB / 1024.0,
-              bytes / 1048576.0, 1000.0 * run.wallSeconds / double(count));
+  std::printf(
+      "%8ld  exit %d  wall %8.2f s  cpu %8.2f s  peak %8.1f MiB  file %7.1f MiB  "
+      "%7.3f ms per instance\n",
+      count, run.exitCode, run.wallSeconds, run.cpuSeconds, run.peakKiB / 1024.0, bytes / 1048576.0,
+      1000.0 * run.wallSeconds / double(count));
   std::fflush(stdout);
 }
 

@@ -101,7 +101,8 @@ void sweepStaleRunFolders(const ProEString& folder) {
       ours = ours && !(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
              isSheetExportName(file.cFileName) && isStale(file);
     if (!ours) continue;
-    for (const WIN32_FIND_DATAA& file : files) DeleteFileA((runFolder + file.cFileName).GetString());
+    for (const WIN32_FIND_DATAA& file : files)
+      DeleteFileA((runFolder + file.cFileName).GetString());
     RemoveDirectoryA((folder + entry.cFileName).GetString());
   }
 }

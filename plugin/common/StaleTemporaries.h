@@ -16,7 +16,7 @@ constexpr const char* kRunFolderPrefix = "vxd";
 // folder `folder` (no trailing '\') that were last written more than kStaleTemporarySeconds ago.
 void sweepStaleConverterInputs(const ProEString& folder);
 
-// Deletes the run folders (kRunFolderPrefix + hex digits + ".tmp", see RunFolder) under the temporary
-// folder `folder` (with its trailing '\') that hold only sheet exports ("sheet<N>.dxf" and their
-// ".part" files) last written more than kStaleTemporarySeconds ago, with those files.
+// Deletes the run folders (kRunFolderPrefix + hex digits + ".tmp", see RunFolder) under the
+// temporary folder `folder` (with its trailing '\') that hold only sheet exports ("sheet<N>.dxf",
+// their ".part" files) last written more than kStaleTemporarySeconds ago, with those files.
 void sweepStaleRunFolders(const ProEString& folder);

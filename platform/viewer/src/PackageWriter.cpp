@@ -63,10 +63,9 @@ void sweepStaleTemporaries(const std::string& folder) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
     struct stat held, named;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
-        S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-        ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
-        named.st_dev == held.st_dev)
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+        held.st_uid == ::geteuid() && ::lstat(path.c_str(), &named) == 0 &&
+        named.st_ino == held.st_ino && named.st_dev == held.st_dev)
       ::unlink(path.c_str());
     ::close(fd);
   }
@@ -200,14 +199,13 @@ zip_int64_t archiveSink(void* state, void* data, zip_uint64_t length, zip_source
       sink->offset = sink->size = 0;
       return 0;
     case ZIP_SOURCE_WRITE:
-      if (!writeAll(sink->fd, static_cast<const char*>(data), size_t(length)))
-        return systemError();
+      if (!writeAll(sink->fd, static_cast<const char*>(data), size_t(length))) return systemError();
       sink->offset += length;
       sink->size = std::max(sink->size, sink->offset);
       return zip_int64_t(length);
     case ZIP_SOURCE_SEEK_WRITE: {
-      zip_int64_t to = zip_source_seek_compute_offset(sink->offset, sink->size, data, length,
-                                                      &sink->error);
+      zip_int64_t to =
+          zip_source_seek_compute_offset(sink->offset, sink->size, data, length, &sink->error);
       if (to < 0) return -1;
       if (::lseek(sink->fd, off_t(to), SEEK_SET) != off_t(to)) return systemError();
       sink->offset = zip_uint64_t(to);
@@ -238,8 +236,8 @@ bool writeZipPackage(const std::string& target, const std::string& name, const s
   zip_error_t openError;
   zip_error_init(&openError);
   zip_source_t* output = zip_source_function_create(&archiveSink, &sink, &openError);
-  zip_t* archive = output ? zip_open_from_source(output, ZIP_CREATE | ZIP_TRUNCATE, &openError)
-                          : nullptr;
+  zip_t* archive =
+      output ? zip_open_from_source(output, ZIP_CREATE | ZIP_TRUNCATE, &openError) : nullptr;
   if (!archive) {
     *error = std::string("cannot start the zip archive: ") + zip_error_strerror(&openError);
     if (output) zip_source_free(output);
@@ -253,8 +251,7 @@ bool writeZipPackage(const std::string& target, const std::string& name, const s
   zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
   if (index < 0) {
     if (source) zip_source_free(source);
-    *error = std::string("cannot add the viewer file to the zip archive: ") +
-             zip_strerror(archive);
+    *error = std::string("cannot add the viewer file to the zip archive: ") + zip_strerror(archive);
   } else {
     zip_file_set_mtime(archive, zip_uint64_t(index), kEntryTime, 0);
     // A regular file readable by all and writable by its owner, as an unpacked file should be.
