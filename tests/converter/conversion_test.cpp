@@ -148,13 +148,15 @@ TEST_F(ConverterTest, OneArgumentEndsAtOnceWithoutAnOutputAndKeepsTheFile) {
   }
 }
 
-// A converter killed while it writes the package leaves its partial package beside the target
-// (the kill gives it no chance to clean up); the next conversion into that folder removes it.
-TEST_F(ConverterTest, PackageOfAConverterKilledMidSaveIsSweptByTheNextRun) {
+// A converter killed while it writes the package gets no chance to clean up: its partial
+// package has no name yet (where the file system allows), or the next conversion into that
+// folder removes it. Either way nothing of it stays, and the old target is untouched.
+TEST_F(ConverterTest, PackageOfAConverterKilledMidSaveIsGoneByTheNextRun) {
   fs::path input = work / "m.vPRT";
   std::string bytes = convertertest::viewerFileBytes();
   vextest::writeFile(input, bytes);
   fs::path target = work / "a.zip";
+  vextest::writeFile(target, "the old package");
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.emplace_back("VEXTRA_INJECT=ViewerControl.write:1:kill");
@@ -162,14 +164,13 @@ TEST_F(ConverterTest, PackageOfAConverterKilledMidSaveIsSweptByTheNextRun) {
                                   windowsForm(input) + "\"", windowsForm(target)},
                                  work / "out.txt", work / "err.txt", &env);
   EXPECT_NE(code, 0) << vextest::readFile(work / "err.txt");
-  EXPECT_FALSE(fs::exists(target));
+  EXPECT_EQ(vextest::readFile(target), "the old package");
   auto leftovers = [&] {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(work))
       count += entry.path().filename().string().find(".vxpkg.") != std::string::npos;
     return count;
   };
-  EXPECT_GT(leftovers(), 0) << "the kill came before the save began";
   vextest::writeFile(input, bytes);  // the writer's next temporary file
   ASSERT_EQ(run({windowsForm(input) + "\"", windowsForm(work / "b.zip")}), kExitConverted);
   EXPECT_TRUE(fs::exists(work / "b.zip"));

@@ -1,8 +1,8 @@
 // Packages written beside their target and renamed into place: the zip through libzip, the
 // self-viewing program byte by byte. Every write, sync and close is checked before the rename.
-// The one temporary file of a save, "<target>.vxpkg.XXXXXX", is locked while the save runs; a
-// save first removes the temporaries in its folder that no running save holds, which a killed
-// save leaves behind.
+// The one temporary file of a save is unnamed while it is written where the file system allows
+// (a killed save leaves nothing), else "<target>.vxpkg.XXXXXX"; it is locked while the save
+// runs, and a save first removes the temporaries in its folder that no running save holds.
 #include "PackageWriter.h"
 
 #include <dirent.h>
@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "PackageTrailer.h"
 #include "vex_control.h"
@@ -72,8 +73,18 @@ void sweepStaleTemporaries(const std::string& folder) {
   ::closedir(dir);
 }
 
+// Six random letters and digits, for the name of a temporary.
+std::string randomPart() {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::string text;
+  for (size_t i = 0; i < kRandomLength; ++i) text += kLetters[random() % (sizeof kLetters - 1)];
+  return text;
+}
+
 // The temporary file of one save, locked from its making until it is renamed over the target or
-// removed; removed on every road but the rename.
+// removed; removed on every road but the rename. Where the file system allows, it has no name
+// until the moment before the rename, so a save killed while it writes leaves nothing at all.
 class Temporary {
  public:
   Temporary() = default;
@@ -85,10 +96,19 @@ class Temporary {
   }
 
   bool open(const std::string& target, mode_t mode, std::string* error) {
-    sweepStaleTemporaries(folderOf(target));
+    const std::string folder = folderOf(target);
+    sweepStaleTemporaries(folder);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::fchmod(fd, mode);
+      fd_ = fd;
+      return true;
+    }
+    if (fd >= 0) ::close(fd);
+    // A file system without unnamed files: a named one from the start.
     for (int attempt = 0; attempt < 16; ++attempt) {
       std::string pattern = target + kTemporaryMark + std::string(kRandomLength, 'X');
-      int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+      fd = ::mkostemp(pattern.data(), O_CLOEXEC);
       if (fd < 0) break;
       // A sweep of another save may have taken the new file for an orphan before the lock was
       // on: then it is gone, or about to be; take another name.
@@ -108,12 +128,14 @@ class Temporary {
 
   int fd() const { return fd_; }
 
-  // Syncs the file and renames it over the target; the lock goes with the descriptor after.
+  // Syncs the file, names it beside the target when it has no name yet, and renames it over the
+  // target; the lock goes with the descriptor after.
   bool place(const std::string& target, std::string* error) {
     if (::fsync(fd_) != 0) {
       *error = std::string("cannot sync the package: ") + std::strerror(errno);
       return false;
     }
+    if (path_.empty() && !name(target, error)) return false;
     if (::rename(path_.c_str(), target.c_str()) != 0) {
       *error = std::string("cannot replace the target: ") + std::strerror(errno);
       return false;
@@ -129,8 +151,23 @@ class Temporary {
   }
 
  private:
+  // Gives the unnamed file a temporary's name (a rename cannot take an unnamed file).
+  bool name(const std::string& target, std::string* error) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      std::string candidate = target + kTemporaryMark + randomPart();
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        path_ = candidate;
+        return true;
+      }
+      if (errno != EEXIST) break;
+    }
+    *error = std::string("cannot name the package beside the target: ") + std::strerror(errno);
+    return false;
+  }
+
   int fd_ = -1;
-  std::string path_;
+  std::string path_;  // empty while the file has no name
   bool placed_ = false;
 };
 
