@@ -13,6 +13,10 @@ if(TARGET vexcad AND TARGET vextoolkit_internal AND TARGET cadhost AND TARGET ve
   add_executable(step_pipelines_bench ${CMAKE_CURRENT_LIST_DIR}/step_pipelines_bench.cpp)
   target_link_libraries(step_pipelines_bench PRIVATE vexbench_support vexgeom TKRWMesh)
 
+  # An assembly of N instances of one part (instanced_assembly_bench [N ...]).
+  add_executable(instanced_assembly_bench ${CMAKE_CURRENT_LIST_DIR}/instanced_assembly_bench.cpp)
+  target_link_libraries(instanced_assembly_bench PRIVATE vexbench_support)
+
   add_executable(drilled_plate ${CMAKE_CURRENT_LIST_DIR}/drilled_plate.cpp)
   # vexgeom for the Open CASCADE libraries and headers the host is built with.
   target_link_libraries(drilled_plate PRIVATE vexgeom)

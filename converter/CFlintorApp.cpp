@@ -69,6 +69,7 @@ void CFlintorApp::ParseCommandLine(CCommandLineInfo& info) {
       info.ParseParam(input.Left(input.GetLength() - 1), flag, i + 1 == __argc);
     } else if (i == 2) {
       m_strOutput = argument;
+      m_bWriterLine = true;
     } else {
       m_strOutput += " ";
       m_strOutput += argument;
@@ -96,7 +97,7 @@ BOOL CFlintorApp::InitInstance() {
   if (!ProcessShellCommand(info)) {
     m_nResult = kExitStartFailed;
     // The writer's temporary file is the converter's to remove, whatever became of the run.
-    if (!m_strOutput.IsEmpty()) DeleteFileA(input);
+    if (m_bWriterLine) DeleteFileA(input);
     return FALSE;
   }
   CWnd* main = GetMainWnd();
@@ -109,8 +110,9 @@ BOOL CFlintorApp::InitInstance() {
   main->UpdateWindow();
   m_nResult = convertInput(input);
   SendMessageA(main->m_hWnd, WM_CLOSE, 0, 0);
-  // A file given alone is the user's own: only the writer's temporary file is removed.
-  if (!m_strOutput.IsEmpty()) DeleteFileA(input);
+  // A file given alone is the user's own: only the writer's temporary file is removed, also
+  // when its target came empty and nothing was converted.
+  if (m_bWriterLine) DeleteFileA(input);
   return TRUE;
 }
 

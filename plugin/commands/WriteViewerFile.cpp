@@ -23,6 +23,7 @@
 #include "PublishOptions.h"
 #include "SaveFailure.h"
 #include "SaveType.h"
+#include "StaleTemporaries.h"
 
 namespace {
 
@@ -196,6 +197,8 @@ OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& 
   ProEString folder(tempPath);
   folder += "VxTemp";
   CreateDirectoryA(folder.GetString(), nullptr);
+  // Inputs of converters that were killed along with their host are not removed by them.
+  sweepStaleConverterInputs(folder);
 
   char name[_MAX_FNAME] = {};
   _splitpath_s(target.GetString(), nullptr, 0, nullptr, 0, name, sizeof name, nullptr, 0);

@@ -19,6 +19,7 @@
 class ProECurve;
 class ProEDatumSurface;
 class ProEEdge;
+class PartModelWork;
 class VXBody;
 class VXScene;
 
@@ -30,8 +31,10 @@ class ProEPart : public ProEComponent {
   // Builds the part's bodies in the scene (with its datum planes when asked) and stores their
   // records in the body holder; the caller attaches them. False when the part's geometry did not
   // reach the scene whole: a body the scene did not make, a tessellation the host refused, a
-  // face the scene did not take.
-  bool populateScene(VXScene* scene, bool withDatumPlanes);
+  // face the scene did not take. With `work`, an occurrence of a model that an earlier
+  // occurrence translated (with the same appearance choice) takes that one's bodies and
+  // records and builds nothing; a first occurrence records its own there.
+  bool populateScene(VXScene* scene, bool withDatumPlanes, PartModelWork* work = nullptr);
 
   // Gathers once the invisible item ids, the visible curves and the datum planes.
   void seed();

@@ -1,13 +1,19 @@
-// The run's own temporary folder: a unique name in the temporary folder made a folder.
+// The run's own temporary folder: a unique name ("vxd" + hex digits + ".tmp") in the
+// temporary folder made a folder.
 #include "RunFolder.h"
 
 #include <windows.h>
 
 #include "Paths.h"
+#include "StaleTemporaries.h"
 
 RunFolder::RunFolder() {
-  ProEString tempFolder;
-  ProEString name = getTempFile("", tempFolder);
+  char folder[1024 + 1] = {};
+  DWORD length = GetTempPathA(1024, folder);
+  if (length == 0 || length > 1024) return;
+  // What an aborted run left (its folder and the host's half-written exports) goes first.
+  sweepStaleRunFolders(folder);
+  ProEString name = getTempFileNameIn(kRunFolderPrefix, folder);
   if (name.IsEmpty() || !CreateDirectoryA(name.GetString(), nullptr)) return;
   path_ = name + "\\";
 }

@@ -1,5 +1,6 @@
 // A folder of the run's own under the user's temporary folder, for files the host writes for
-// the plug-in (the DXF exports of drawing sheets): made empty, removed with what is in it.
+// the plug-in (the DXF exports of drawing sheets): made empty, removed with what is in it. The
+// folders an aborted run left are swept when the next one is made (StaleTemporaries.h).
 #pragma once
 
 #include "ProEString.h"

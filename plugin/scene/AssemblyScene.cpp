@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "EntryLog.h"
+#include "PartModelWork.h"
 #include "ProEArray.h"
 #include "ProEAssembly.h"
 #include "ProEExportSettings.h"
@@ -58,8 +59,10 @@ void shareHarnesses(ProEAssembly* level) {
 bool ProEAssembly::populateScene(VXScene* scene) {
   logEntry("ProEAssembly::populateScene");
   seed();
+  // Every instance of a part model shares what the model gives them alike.
+  PartModelWork work;
   for (ProEObject* object : getAllParts())
-    if (auto* part = dynamic_cast<ProEPart*>(object)) part->populateScene(scene, false);
+    if (auto* part = dynamic_cast<ProEPart*>(object)) part->populateScene(scene, false, &work);
   std::vector<ProEObject*> levels = getAllSubAssemblies();
   std::reverse(levels.begin(), levels.end());
   levels.push_back(this);

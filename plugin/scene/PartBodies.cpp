@@ -9,6 +9,7 @@
 
 #include "DocumentKind.h"
 #include "EntryLog.h"
+#include "PartModelWork.h"
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
 #include "ProEExportSettings.h"
@@ -40,8 +41,15 @@ bool readFailed(const char* step, int status) {
 
 }  // namespace
 
-bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
+bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes, PartModelWork* work) {
   logEntry("ProEPart::populateScene");
+  // An occurrence of a model translated before shares its bodies and their records.
+  const bool sameAppearance = work ? compareAppearance() : true;
+  if (const PartModelBodies* made = work ? work->find(getModel(), sameAppearance) : nullptr) {
+    bodyIndex_ = made->bodyIndex;
+    geometryBodyIndex_ = made->geometryBodyIndex;
+    return made->translated;
+  }
   seed();
 
   // Reset to 0 by every ProEObjectRegistry::deleteAll, so each command starts at body0.
@@ -106,5 +114,6 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes) {
     // between configurations) must not be taken for this part's.
     holder.removeBody(geometryBodyIndex_);
   }
+  if (work) work->add(getModel(), sameAppearance, {bodyIndex_, geometryBodyIndex_, translated});
   return translated;
 }

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include "ExitCode.h"
+#include "vex_process.h"
 #include "converter_support.h"
 
 namespace {
@@ -142,6 +143,47 @@ TEST_F(ConverterTest, OneArgumentEndsAtOnceWithoutAnOutputAndKeepsTheFile) {
   vextest::writeFile(input, convertertest::viewerFileBytes());
   EXPECT_EQ(run({windowsForm(input) + "\""}), kExitSaveFailed);
   EXPECT_TRUE(fs::exists(input));
+  for (const auto& line : controlLog()) {
+    EXPECT_EQ(line.rfind("save as", 0), std::string::npos);
+  }
+}
+
+// A converter killed while it writes the package gets no chance to clean up: its partial
+// package has no name yet (where the file system allows), or the next conversion into that
+// folder removes it. Either way nothing of it stays, and the old target is untouched.
+TEST_F(ConverterTest, PackageOfAConverterKilledMidSaveIsGoneByTheNextRun) {
+  fs::path input = work / "m.vPRT";
+  std::string bytes = convertertest::viewerFileBytes();
+  vextest::writeFile(input, bytes);
+  fs::path target = work / "a.zip";
+  vextest::writeFile(target, "the old package");
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.emplace_back("VEXTRA_INJECT=ViewerControl.write:1:kill");
+  int code = vextest::runProgram({(vextest::stageDir() / "VexWrap.exe").string(),
+                                  windowsForm(input) + "\"", windowsForm(target)},
+                                 work / "out.txt", work / "err.txt", &env);
+  EXPECT_NE(code, 0) << vextest::readFile(work / "err.txt");
+  EXPECT_EQ(vextest::readFile(target), "the old package");
+  auto leftovers = [&] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(work))
+      count += entry.path().filename().string().find(".vxpkg.") != std::string::npos;
+    return count;
+  };
+  vextest::writeFile(input, bytes);  // the writer's next temporary file
+  ASSERT_EQ(run({windowsForm(input) + "\"", windowsForm(work / "b.zip")}), kExitConverted);
+  EXPECT_TRUE(fs::exists(work / "b.zip"));
+  EXPECT_EQ(leftovers(), 0);
+}
+
+// The writer's line with an empty target converts nothing, but its temporary input is still
+// the converter's to remove.
+TEST_F(ConverterTest, EmptyTargetEndsWithoutAPackageAndRemovesTheInput) {
+  fs::path input = work / "m.vPRT";
+  vextest::writeFile(input, convertertest::viewerFileBytes());
+  EXPECT_EQ(run({windowsForm(input) + "\"", ""}), kExitSaveFailed);
+  EXPECT_FALSE(fs::exists(input));
   for (const auto& line : controlLog()) {
     EXPECT_EQ(line.rfind("save as", 0), std::string::npos);
   }

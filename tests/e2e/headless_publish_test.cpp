@@ -223,6 +223,23 @@ TEST_P(HeadlessExample, PublishedTwiceGivesTheSameBytes) {
   EXPECT_TRUE(first == vextest::readFile(dir() / "out" / "second.vPRT")) << name;
 }
 
+// With its configurations and their previews too: no temporary path of a preview picture is
+// kept in the file, so the bytes do not change with the run.
+TEST_F(HeadlessInHost, ConfigurationsPublishedTwiceGiveTheSameBytesWithoutALocalPath) {
+  fs::copy_file(vextest::sourceDir() / "examples" / "flange.prt", dir() / "flange.prt");
+  ASSERT_EQ(headless({"+Config"}, "flange.prt", "out/first").exitCode, 0);
+  ASSERT_EQ(headless({"+Config"}, "flange.prt", "out/second").exitCode, 0);
+  std::string first = vextest::readFile(dir() / "out" / "first.vPRT");
+  EXPECT_TRUE(first == vextest::readFile(dir() / "out" / "second.vPRT"));
+  json configurations = scene(dir() / "out" / "first.vPRT")["configurations"];
+  ASSERT_GT(configurations.size(), 1u);
+  for (const json& c : configurations) {
+    std::string path = c["previewPath"];
+    EXPECT_EQ(path, c["name"].get<std::string>() + ".bmp");
+  }
+  EXPECT_EQ(first.find(".tmp.bmp"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Examples, HeadlessExample,
                          testing::Values("bracket.prt", "datums.prt", "flange.prt", "plate.prt",
                                          "shaft.prt"));

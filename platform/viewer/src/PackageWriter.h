@@ -1,6 +1,7 @@
 // Writing packages of a viewer file: a `.zip` with the file as its one entry (libzip), or a
 // self-viewing program (the stub, the file, the trailer; mode 0755). Both are written to a new
-// file in the target's folder and renamed over the target, so a failed write leaves the old one.
+// file in the target's folder and renamed over the target, so a failed write leaves the old one;
+// the temporaries that killed saves left in that folder are removed first.
 #pragma once
 
 #include <string>

@@ -6,6 +6,9 @@
 #include <vexmfc/control_site.h>
 #include <vexwin/paths.h>
 #include <windows.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -175,6 +178,22 @@ TEST_F(ViewerControlTest, ZipEntryIsDeflatedAtTheNormalLevel) {
   EXPECT_EQ(word(6) & 6u, 0u);
 }
 
+// Unpacked, the entry is an ordinary file: readable by all, writable by its owner only.
+TEST_F(ViewerControlTest, ZipEntryIsARegularFileOfMode0644) {
+  ASSERT_EQ(open(), S_OK);
+  fs::path target = work / "out.zip";
+  ASSERT_EQ(saveAs(target), S_OK);
+  int error = 0;
+  zip_t* archive = zip_open(target.c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  ASSERT_EQ(zip_file_get_external_attributes(archive, 0, 0, &system, &attributes), 0);
+  zip_close(archive);
+  EXPECT_EQ(system, ZIP_OPSYS_UNIX);
+  EXPECT_EQ(attributes >> 16, 0100644u);
+}
+
 TEST_F(ViewerControlTest, SelfViewingPackageExtractsItsFileNeverOverAnother) {
   ASSERT_EQ(open(), S_OK);
   fs::path target = work / "pack.EXE";
@@ -290,6 +309,68 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"MissingFolder", "gone/out.zip", true, false, false, false},
                     RefusalCase{"UnwritableFolder", "shut/out.zip", true, false, false, true}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+struct LeftoverCase {
+  const char* name;
+  const char* file;  // beside the target, as some earlier run left it
+  bool heldByARunningSave;
+  bool swept;
+};
+
+class Leftover : public ViewerControlTest, public testing::WithParamInterface<LeftoverCase> {};
+
+// A save killed part way leaves its temporary beside the target (an empty one, and the
+// archive's own temporary of older saves); the next save in that folder removes it, but never a
+// temporary a running save holds, nor a file that only looks alike.
+TEST_P(Leftover, IsSweptByTheNextSaveOnlyWhenOurs) {
+  const LeftoverCase& c = GetParam();
+  fs::path leftover = work / c.file;
+  vextest::writeFile(leftover, "partial package");
+  int held = -1;
+  if (c.heldByARunningSave) {
+    held = ::open(leftover.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  }
+  ASSERT_EQ(open(), S_OK);
+  ASSERT_EQ(saveAs(work / "other.zip"), S_OK);
+  EXPECT_EQ(fs::exists(leftover), !c.swept);
+  if (held >= 0) ::close(held);
+  for (const auto& entry : fs::directory_iterator(work)) {
+    std::string name = entry.path().filename().string();
+    if (name.find(".vxpkg.") != std::string::npos) {
+      EXPECT_EQ(name, c.file);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Leftover,
+    testing::Values(LeftoverCase{"KilledSave", "a.zip.vxpkg.Ab3xZ9", false, true},
+                    LeftoverCase{"ArchiveTemporaryOfAKilledSave", "a.zip.vxpkg.Ab3xZ9.k2Lm0Q",
+                                 false, true},
+                    LeftoverCase{"KilledSaveOfAnotherTarget", "b.exe.vxpkg.qqqqqq", false, true},
+                    LeftoverCase{"RunningSave", "a.zip.vxpkg.Ab3xZ9", true, false},
+                    LeftoverCase{"UsersFileOfALongerName", "a.zip.vxpkg.Ab3xZ9z", false, false},
+                    LeftoverCase{"UsersFileOfAnotherPattern", "notes.vxpkg.txt", false, false},
+                    LeftoverCase{"UsersFileOfTheBareMark", ".vxpkg.Ab3xZ9", false, false}),
+    [](const testing::TestParamInfo<LeftoverCase>& info) { return std::string(info.param.name); });
+
+// A save that fails part way (a full disk) leaves nothing beside the target and the old file.
+TEST_F(ViewerControlTest, WriteFailingPartWayLeavesNoTemporaryAndTheOldFile) {
+  ASSERT_EQ(open(), S_OK);
+  for (const char* target : {"a.zip", "a.exe"}) {
+    vextest::writeFile(work / target, "old");
+    vexctl::clearInjections();
+    vexctl::injectFailure("ViewerControl.write", 1, 5);
+    std::string error;
+    EXPECT_EQ(saveAs(work / target, &error), DISP_E_EXCEPTION) << target;
+    EXPECT_EQ(vextest::readFile(work / target), "old");
+    for (const auto& entry : fs::directory_iterator(work)) {
+      EXPECT_EQ(entry.path().filename().string().find(".vxpkg."), std::string::npos);
+    }
+  }
+}
 
 TEST_F(ViewerControlTest, InjectedSaveFailureIsADispatchErrorAndStatusZeroWritesNothing) {
   ASSERT_EQ(open(), S_OK);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "ProEApp.h"
@@ -108,6 +109,42 @@ TEST_F(AssemblyTranslation, EveryOccurrenceOfALevelDrawsTheHarnessItsModelOwns) 
   for (const auto& body : s.bodies)
     if (body.name == "inPlace") harnessFaces += static_cast<int>(body.faces.size());
   EXPECT_EQ(harnessFaces, 2);
+}
+
+// Instances of one part model: the host is asked once for the part's geometry and holes, the
+// occurrences share its bodies, and each still carries its own placement and hole records.
+TEST_F(AssemblyTranslation, InstancesOfOnePartAreTranslatedOnceAndShareItsBodies) {
+  write("drilled.prt", R"({"type": "part", "units": {"length": "mm"}, "features": [
+    {"id": 1, "type": "protrusion", "add": {"box": {"corner": [0, 0, 0], "size": [20, 20, 8]}}},
+    {"id": 2, "type": "hole", "hole": {"point": [10, 10, 8], "diameter": 4, "depth": "through"}}]})");
+  std::string components;
+  for (int i = 0; i < 5; ++i)
+    components += std::string(i ? ", " : "") + "{\"id\": " + std::to_string(i + 1) +
+                  ", \"file\": \"drilled.prt\", \"placement\": {\"origin\": [" +
+                  std::to_string(30 * i) + ", 0, 0]}}";
+  write("five.asm", R"({"type": "assembly", "components": [)" + components + "]}");
+  ProMdl model = load(dir_ / "five.asm");
+  vexctl::clearInjections();  // counts from here
+  Scene s = publish(model);
+  EXPECT_EQ(vexctl::callCount("ProPartTessellate"), 1);
+  int pairSearches = vexctl::callCount("ProSurfaceSameSrfsFind");
+  EXPECT_GT(pairSearches, 0);
+  EXPECT_LE(pairSearches, 2) << "the hole search ran for every instance";
+  std::set<std::vector<int>> bodies;
+  std::set<double> places;
+  int parts = 0;
+  for (const auto& n : s.nodes) {
+    if (n.kind != vexcore::model::NodeKind::Part) continue;
+    ++parts;
+    bodies.insert(n.bodies);
+    places.insert(n.transform ? n.transform->translation.x : -1.0);
+  }
+  EXPECT_EQ(parts, 5);
+  EXPECT_EQ(places.size(), 5u);
+  EXPECT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(s.bodies.size(), 1u);
+  ASSERT_EQ(s.configurations.size(), 1u);
+  EXPECT_EQ(s.configurations[0].holes.size(), 5u);
 }
 
 // The walk unexplodes the assembly and puts the state back, also when a host call throws.

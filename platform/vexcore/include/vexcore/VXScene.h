@@ -43,6 +43,8 @@ class VXScene {
   // A configuration. `previewPath` names a bitmap (Windows form or POSIX; null or empty for
   // none) shown at width x height: it is read at once, so the file may be deleted afterwards; a
   // preview that cannot be read is logged and left out, the configuration is made all the same.
+  // The file keeps no path of the bitmap: its name there is the configuration's name with the
+  // bitmap's extension.
   OUTCOME createConfiguration(const ConfigParam& param, VXConfiguration** configuration,
                               const char* previewPath, int width, int height);
   // The scene's drawing; a scene has at most one.

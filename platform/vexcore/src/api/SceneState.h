@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/SceneModel.h"
@@ -62,6 +63,10 @@ struct SceneState {
   std::vector<std::unique_ptr<VXSheet>> sheets;
   std::vector<std::unique_ptr<VXView>> views;
   std::vector<std::unique_ptr<VXStamp>> stamps;
+
+  // Where a part node's entry stands in its configuration's visibility list, so that setting it
+  // again finds it at once (a node belongs to one configuration).
+  std::unordered_map<model::Index, size_t> visibilityEntry;
 
   // A new node of the kind, named, under `parent` (kNone for a root, which goes into the root
   // list of its configuration or sheet's view); the API object of the matching class comes back.

@@ -86,13 +86,12 @@ OUTCOME VXConfiguration::setVisibility(VXPart* part, bool visible) {
   if (st.node(n).configuration != index_)
     return fail(VX_BAD_ARGUMENT, call, "the part is in another configuration");
   if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  for (model::PartVisibility& v : st.configuration(index_).visibility) {
-    if (v.node == n) {
-      v.visible = visible;
-      return VX_SUCCESS;
-    }
-  }
-  st.configuration(index_).visibility.push_back({n, visible});
+  std::vector<model::PartVisibility>& list = st.configuration(index_).visibility;
+  auto [entry, added] = st.visibilityEntry.try_emplace(n, list.size());
+  if (added)
+    list.push_back({n, visible});
+  else
+    list[entry->second].visible = visible;
   return VX_SUCCESS;
 }
 

@@ -80,6 +80,22 @@ OUTCOME VXScene::setDisplayFileName(const char* name) {
 
 const char* VXScene::getDisplayFileName() const { return state_->model.displayFileName.c_str(); }
 
+namespace {
+
+// The name a configuration's preview is kept under: the configuration's own name with the
+// picture's extension. The picture's path is local (often a random temporary file): kept, it
+// would disclose the folder and make two publishes of one model differ.
+std::string previewName(const std::string& configuration, const char* picture) {
+  if (!picture || !*picture) return "";
+  std::string path = picture;
+  size_t slash = path.find_last_of("\\/");
+  size_t dot = path.rfind('.');
+  bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return configuration + (hasExtension ? path.substr(dot) : std::string());
+}
+
+}  // namespace
+
 OUTCOME VXScene::createConfiguration(const ConfigParam& param, VXConfiguration** configuration,
                                      const char* previewPath, int width, int height) {
   const char* call = "VXScene::createConfiguration";
@@ -96,7 +112,7 @@ OUTCOME VXScene::createConfiguration(const ConfigParam& param, VXConfiguration**
   VXConfiguration* c = state_->addConfiguration();
   model::Configuration& m = state_->configuration(c->index());
   m.name = param.getName().str();
-  m.previewPath = previewPath ? previewPath : "";
+  m.previewPath = previewName(m.name, previewPath);
   m.previewWidth = width;
   m.previewHeight = height;
   m.preview = vexcore::toModelImage(preview);

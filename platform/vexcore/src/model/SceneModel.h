@@ -215,7 +215,7 @@ struct PartVisibility {
 
 struct Configuration {
   std::string name;
-  std::string previewPath;           // the bitmap path given (informative; may be empty)
+  std::string previewPath;           // no path: the configuration's name, the bitmap's extension
   int32_t previewWidth = 0;          // the size asked for (120 x 90)
   int32_t previewHeight = 0;
   Image preview;                     // read when the configuration was created; may be empty
