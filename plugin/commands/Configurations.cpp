@@ -169,6 +169,7 @@ int publishConfigurations(VXScene* scene) {
       failedConfiguration(name);
       return 0;
     }
+    leftOut.addTranslationLosses(name);
     ++populated;
   }
 
@@ -260,6 +261,7 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
       failedConfiguration("Default");
       return 0;
     }
+    leftOut.addTranslationLosses("Default");
     ++populated;
   }
 
@@ -312,7 +314,10 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
       failedConfiguration(configName);
       return 0;
     }
-    if (translate) ++populated;
+    if (translate) {
+      leftOut.addTranslationLosses(configName);
+      ++populated;
+    }
     viewBack.reset();
     if (!ownWindow) host.eraseNow(instance);
   }
@@ -395,6 +400,7 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
                         SaveFailure::kConfigurationNotTranslated, entry.name);
       return 1;
     }
+    leftOut.addTranslationLosses(entry.name);
     ++populated;
   }
 

@@ -100,6 +100,11 @@ Transform3d ProEDocument::getViewTransform() {
   return toTransform3d(matrix);
 }
 
+ProEUnit ProEDocument::getLengthUnit() {
+  if (lengthUnit_.id == -1) lengthUnit_ = getUnit(0);
+  return lengthUnit_;
+}
+
 ProEUnit ProEDocument::getUnit(int kind) {
   logEntry("ProEDocument::getUnit");
   if (kind != 0 && kind != 1) return {};

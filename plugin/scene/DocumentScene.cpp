@@ -25,6 +25,7 @@
 #include "ProEPart.h"
 #include "ProEPartSceneCreator.h"
 #include "ProEUnit.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -40,12 +41,22 @@ bool ProEDocument::populateScene(VXScene* scene, const ProEString& configName,
   logEntry("ProEDocument::populateScene");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   settings->clearExportState();
+  // Nothing an earlier translation lost belongs to this one.
+  takeTranslationLosses();
   if (!scene) return false;
   int type = getType();
   if (type == PRO_MDL_DRAWING) return processDrawing(scene);
 
   ConfigParam param(configName.GetString());
   bool result = false;
+  // Every length of the model is scaled by its unit: without it nothing can be translated.
+  if ((type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY) && getLengthUnit().id == -1) {
+    Logger::getLogger(nullptr)->warn(
+        (ProEString("ProEDocument::populateScene: the length unit of ") + getName() +
+         " cannot be read")
+            .GetString());
+    return false;
+  }
   if (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY) {
     VXConfiguration* configuration = nullptr;
     if (scene->createConfiguration(param, &configuration, previewPath.GetString(), 120, 90) == 1 &&
