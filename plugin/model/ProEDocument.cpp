@@ -101,11 +101,18 @@ Transform3d ProEDocument::getViewTransform() {
 }
 
 ProEUnit ProEDocument::getLengthUnit() {
-  if (lengthUnit_.id == -1) lengthUnit_ = getUnit(0);
-  return lengthUnit_;
+  bool answered = false;
+  ProEUnit unit = readUnit(0, &answered);
+  if (answered) lengthUnit_ = unit;
+  return answered ? unit : lengthUnit_;
 }
 
 ProEUnit ProEDocument::getUnit(int kind) {
+  bool answered = false;
+  return readUnit(kind, &answered);
+}
+
+ProEUnit ProEDocument::readUnit(int kind, bool* answered) {
   logEntry("ProEDocument::getUnit");
   if (kind != 0 && kind != 1) return {};
   if (readModelType(getModel()) == PRO_MDL_DRAWING) return {};
@@ -114,6 +121,7 @@ ProEUnit ProEDocument::getUnit(int kind) {
   ProUnititem unit = {};
   ProUnitType type = kind == 0 ? PRO_UNITTYPE_LENGTH : PRO_UNITTYPE_MASS;
   if (ProUnitsystemUnitGet(&system, type, &unit) != PRO_TK_NO_ERROR) return {};
+  *answered = true;
   unit.name[PRO_NAME_SIZE - 1] = L'\0';
   ProEString name(unit.name);
   if (kind == 1) return readMassUnit(name.GetString());

@@ -48,8 +48,8 @@ class ProEDocument : public ProEObject {
   // Kind 0 the length unit, kind 1 the mass unit, any other kind {-1, 0.0}. A drawing has no
   // unit of its own. A length unit that is found is recorded in the export settings.
   ProEUnit getUnit(int kind);
-  // The length unit as getUnit(0) gives it, kept once read: a later refusal of the host cannot
-  // change the scale within one translation.
+  // The length unit as getUnit(0) gives it; when the host refuses the unit system, the unit it
+  // gave before, so that one refusal cannot change the scale within a translation.
   ProEUnit getLengthUnit();
   ProEUnit getMassUnit() { return getUnit(1); }
 
@@ -64,6 +64,8 @@ class ProEDocument : public ProEObject {
   bool collectBOMItems(std::map<ProEString, int>& counts);
 
  private:
+  // getUnit, with `answered` set when the host gave the unit's name.
+  ProEUnit readUnit(int kind, bool* answered);
   ProEUnit lengthUnit_;
 };
 

@@ -49,8 +49,8 @@ bool ProEDocument::populateScene(VXScene* scene, const ProEString& configName,
 
   ConfigParam param(configName.GetString());
   bool result = false;
-  // Every length of the model is scaled by its unit: without it nothing can be translated.
-  if ((type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY) && getLengthUnit().id == -1) {
+  // Every length of a part is scaled by its unit: without it the part cannot be translated.
+  if (type == PRO_MDL_PART && getLengthUnit().id == -1) {
     Logger::getLogger(nullptr)->warn(
         (ProEString("ProEDocument::populateScene: the length unit of ") + getName() +
          " cannot be read")
