@@ -24,6 +24,18 @@ void noteTranslationLoss(const ProEString& what) {
     record.push_back(what);
 }
 
+bool noteBrokenVisit(ProError status, const ProEString& what) {
+  if (status == PRO_TK_NO_ERROR || status == PRO_TK_E_NOT_FOUND || status == PRO_TK_CONTINUE)
+    return false;
+  noteTranslationLoss(what);
+  return true;
+}
+
+bool noteUnlessDone(bool done, const ProEString& what) {
+  if (!done) noteTranslationLoss(what);
+  return done;
+}
+
 std::vector<ProEString> takeTranslationLosses() {
   std::vector<ProEString> taken;
   taken.swap(losses());

@@ -14,6 +14,7 @@
 #include "ProEComponent.h"
 #include "ProEDrawing.h"
 #include "ProEExportSettings.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ ProEString ProEDocument::getFullPathName(bool withVersion, bool withType) {
 std::uint32_t ProEDocument::getBackGroundColor() {
   logEntry("ProEDocument::getBackGroundColor");
   ProColormap map{};
-  ProColormapGet(PRO_COLOR_BACKGROUND, &map);
+  if (ProColormapGet(PRO_COLOR_BACKGROUND, &map) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the background colour");
   return packClampedColor(map.red, map.green, map.blue);
 }
 
@@ -88,7 +90,8 @@ void ProEDocument::getViewMatrix(ProMatrix& matrix) {
   logEntry("ProEDocument::getViewMatrix");
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) matrix[r][c] = r == c ? 1.0 : 0.0;  // stays when the host fails
-  ProViewMatrixGet(getModel(), nullptr, matrix);
+  if (ProViewMatrixGet(getModel(), nullptr, matrix) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the view orientation of " + getName());
   normalizeMatrix(matrix);
 }
 
@@ -96,7 +99,8 @@ Transform3d ProEDocument::getViewTransform() {
   logEntry("ProEDocument::getViewTransform");
   ProMatrix matrix = {};
   for (int i = 0; i < 4; ++i) matrix[i][i] = 1.0;
-  ProViewMatrixGet(getModel(), nullptr, matrix);
+  if (ProViewMatrixGet(getModel(), nullptr, matrix) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the view orientation of " + getName());
   return toTransform3d(matrix);
 }
 
