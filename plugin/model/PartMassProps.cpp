@@ -5,13 +5,16 @@
 
 #include "EntryLog.h"
 #include "ProEComponent.h"
+#include "TranslationLosses.h"
 
 bool ProEComponent::getPartMassProps(MassProperties& value) {
   logEntry("ProEComponent::getPartMassProps");
   double metres = getLengthUnit().factor / kInchesPerMetre;
   double kilograms = getMassUnit().factor / kPoundsPerKilogram;
   ProMassProperty host{};  // zeros when the host gives nothing
-  ProSolidMassPropertyGet(static_cast<ProSolid>(getModel()), nullptr, &host);
+  if (ProSolidMassPropertyGet(static_cast<ProSolid>(getModel()), nullptr, &host) !=
+      PRO_TK_NO_ERROR)
+    noteTranslationLoss("the mass properties of " + getName());
   double cube = metres * metres * metres;
   value.mass = host.mass * kilograms;
   value.volume = host.volume * cube;
@@ -22,7 +25,10 @@ bool ProEComponent::getPartMassProps(MassProperties& value) {
   value.cogY = host.center_of_gravity[1] * metres;
   value.cogZ = host.center_of_gravity[2] * metres;
   ProMaterial material{};
-  if (ProMaterialCurrentGet(static_cast<ProSolid>(getModel()), &material) == PRO_TK_NO_ERROR)
+  ProError found = ProMaterialCurrentGet(static_cast<ProSolid>(getModel()), &material);
+  if (found == PRO_TK_NO_ERROR)
     value.setText(ProEString(material.matl_name).GetString());
+  else if (found != PRO_TK_E_NOT_FOUND)
+    noteTranslationLoss("the material of " + getName());
   return true;
 }

@@ -15,6 +15,7 @@
 #include "ProEDatumSurface.h"
 #include "ProEEdge.h"
 #include "ProEPart.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -58,21 +59,28 @@ ProMdl currentModel() {
 void ProEPart::seed() {
   logEntry("ProEPart::seed");
   if (!edges_.empty() || !curves_.empty()) return;
-  ProMdlLayerVisit(getModel(), &ProEPart::visitLayer, &acceptLayer, this);
-  ProSolidFeatVisit(static_cast<ProSolid>(getModel()), &ProEPart::visitFeature, &acceptFeature,
-                    this);
+  noteBrokenVisit(ProMdlLayerVisit(getModel(), &ProEPart::visitLayer, &acceptLayer, this),
+                  "the layers of " + getName());
+  noteBrokenVisit(ProSolidFeatVisit(static_cast<ProSolid>(getModel()), &ProEPart::visitFeature,
+                                    &acceptFeature, this),
+                  "curves and datum planes of " + getName());
 }
 
 ProError ProEPart::visitLayer(ProLayer* layer, ProAppData data) {
   auto* part = static_cast<ProEPart*>(data);
   ProLayerDisplay status = PRO_LAYER_TYPE_NONE;
-  ProLayerDisplaystatusGet(layer, &status);
+  if (ProLayerDisplaystatusGet(layer, &status) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the layers of " + part->getName());
+    return PRO_TK_NO_ERROR;
+  }
   if (status != PRO_LAYER_TYPE_BLANK && status != PRO_LAYER_TYPE_HIDDEN) return PRO_TK_NO_ERROR;
   ProLayerItem* raw = nullptr;
   int count = 0;
-  ProLayerItemsGet(layer, &raw, &count);
+  if (ProLayerItemsGet(layer, &raw, &count) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the layers of " + part->getName());
   ProEArray<ProLayerItem> items(raw);
-  for (int i = 0; i < items.size(); ++i) {
+  if (!items.readSize(&count)) noteTranslationLoss("the layers of " + part->getName());
+  for (int i = 0; i < count; ++i) {
     ProLayerItem item = items[i];
     part->addInvisibleFeature(item.id);
     ProCurve curve = nullptr;
@@ -87,9 +95,10 @@ ProError ProEPart::visitLayer(ProLayer* layer, ProAppData data) {
 ProError ProEPart::visitFeature(ProFeature* feature, ProError, ProAppData data) {
   auto* part = static_cast<ProEPart*>(data);
   ProFeatStatus status = PRO_FEAT_FAILED;
-  ProFeatureStatusGet(feature, &status);
   ProBoolean visible = PRO_B_FALSE;
-  ProFeatureVisibilityGet(feature, &visible);
+  if (ProFeatureStatusGet(feature, &status) != PRO_TK_NO_ERROR ||
+      ProFeatureVisibilityGet(feature, &visible) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("a feature of " + part->getName());
   ProBoolean hidden = PRO_B_FALSE;
   ProModelitemIsHidden(feature, &hidden);
   bool ok = part->isFeatureVisible(feature->id) && !hidden;
@@ -134,7 +143,10 @@ ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
   if (item->type != PRO_CURVE) return PRO_TK_NO_ERROR;
 
   ProCurve curve = nullptr;
-  if (ProGeomitemToCurve(item, &curve) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
+  if (ProGeomitemToCurve(item, &curve) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("a curve of " + part->getName());
+    return PRO_TK_NO_ERROR;
+  }
   int type = ProECurve::getType(curve);
   if (inactive) {
     if (type == PRO_ENT_CMP_CRV) {
@@ -174,10 +186,14 @@ ProError ProEPart::visitDatumPlane(ProGeomitem* item, ProError, ProAppData data)
   ProGeomitemIsInactive(item, &inactive);
   if (inactive || item->type != PRO_SURFACE) return PRO_TK_NO_ERROR;
   ProSurface surface = nullptr;
-  if (ProGeomitemToSurface(item, &surface) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
   ProBoolean isDatum = PRO_B_FALSE;
   ProMdl current = currentModel();
-  ProSurfaceIsDatumPlane(current ? current : part->getModel(), surface, &isDatum);
+  if (ProGeomitemToSurface(item, &surface) != PRO_TK_NO_ERROR ||
+      ProSurfaceIsDatumPlane(current ? current : part->getModel(), surface, &isDatum) !=
+          PRO_TK_NO_ERROR) {
+    noteTranslationLoss("a datum plane of " + part->getName());
+    return PRO_TK_NO_ERROR;
+  }
   if (isDatum == PRO_B_TRUE) {
     if (auto* wrapper = ProEObject::getObject<ProEDatumSurface>(ProEObjectKey(surface)))
       part->datumSurfaces_.emplace(item->id, wrapper);

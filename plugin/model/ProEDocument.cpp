@@ -50,14 +50,20 @@ int ProEDocument::getType() {
 int ProEDocument::getId() {
   logEntry("ProEDocument::getId");
   int id = 0;
-  if (ProMdlIdGet(getModel(), &id) != PRO_TK_NO_ERROR) return 0;
+  if (ProMdlIdGet(getModel(), &id) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the id of a model");
+    return 0;
+  }
   return id;
 }
 
 ProEString ProEDocument::getName() {
   logEntry("ProEDocument::getName");
   ProName name = {};
-  if (ProMdlNameGet(getModel(), name) != PRO_TK_NO_ERROR) return ProEString();
+  if (ProMdlNameGet(getModel(), name) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the name of a model");
+    return ProEString();
+  }
   name[PRO_NAME_SIZE - 1] = L'\0';
   return ProEString(name);
 }
