@@ -32,6 +32,9 @@
 
 namespace {
 
+// Where the losses of the file's own records (view, background) are named.
+constexpr char kWholeFile[] = "all configurations";
+
 // A configuration whose translation failed fails the publish: nothing is written.
 void failedConfiguration(const ProEString& name) {
   showWarning("IDS_PM_CONFIGURATION_FAILED", name);
@@ -176,6 +179,7 @@ int publishConfigurations(VXScene* scene) {
   if (nothingPopulated(populated)) return 0;
   // The wrappers of the configurations may be gone: the current document is fetched again.
   bool written = write_vmodel(app.getCurrent(), scene);
+  if (written) leftOut.addTranslationLosses(kWholeFile);
   if (previews) scene->releaseBMPHandle();
   if (written && leftOut.any()) showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
   return 0;
@@ -323,8 +327,9 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
   }
 
   if (nothingPopulated(populated)) return 0;
-  if (write_vmodel(app.getCurrent(), scene) && leftOut.any())
-    showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
+  bool written = write_vmodel(app.getCurrent(), scene);
+  if (written) leftOut.addTranslationLosses(kWholeFile);
+  if (written && leftOut.any()) showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
   return 0;
 }
 
@@ -411,6 +416,7 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
   OUTCOME outcome = batch_write_vmodel(app.getCurrent(), scene, options);
   scene->releaseBMPHandle();
   if (outcome != VX_SUCCESS) return 1;
+  leftOut.addTranslationLosses(kWholeFile);
   if (!leftOut.any()) return 0;
   showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
   return kSaveIncomplete;

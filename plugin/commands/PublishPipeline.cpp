@@ -156,8 +156,10 @@ int publishDefaultConfiguration(VXScene* scene) {
   if (document && document->populateScene(scene, "Default", "")) {
     LeftOut leftOut;
     leftOut.addTranslationLosses("Default");
-    if (write_vmodel(document, scene) && leftOut.any())
-      showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
+    bool written = write_vmodel(document, scene);
+    // What the file's own records (view, background) lost while it was written.
+    if (written) leftOut.addTranslationLosses("Default");
+    if (written && leftOut.any()) showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
     return 0;
   }
   // Nothing was translated, so nothing is written; the user is told instead of left guessing.
@@ -181,6 +183,8 @@ int batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options) {
   LeftOut leftOut;
   leftOut.addTranslationLosses("Default");
   if (batch_write_vmodel(document, scene, options) != VX_SUCCESS) return 1;
+  // What the file's own records (view, background) lost while it was written.
+  leftOut.addTranslationLosses("Default");
   if (!leftOut.any()) return 0;
   showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
   return kSaveIncomplete;

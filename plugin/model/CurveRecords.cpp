@@ -1,5 +1,6 @@
 // Colour packing, copying and the per-entity-type transform of host curve records.
 #include "CurveRecords.h"
+#include "TranslationLosses.h"
 
 #include <ProColor.h>
 
@@ -47,7 +48,7 @@ bool copyCurveRecord(const ProGeomitemdata* item, ProCurvedata& data) {
 
 std::uint32_t getColorRGB(int hostColor) {
   ProColormap map{};
-  ProColormapGet(hostColor, &map);
+  if (ProColormapGet(hostColor, &map) != PRO_TK_NO_ERROR) noteTranslationLoss("a colour");
   return channel(map.red) | channel(map.green) << 8 | channel(map.blue) << 16;
 }
 

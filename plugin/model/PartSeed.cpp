@@ -32,7 +32,9 @@ ProError acceptItem(ProGeomitem*, ProAppData) {
 ProError collectComponentId(ProCurve component, ProCurve, int, ProBoolean, ProError,
                             ProAppData data) {
   int id = -1;
-  if (ProCurveIdGet(component, &id) == PRO_TK_NO_ERROR && id != -1)
+  if (ProCurveIdGet(component, &id) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("a piece of a composite curve");
+  else if (id != -1)
     static_cast<std::set<int>*>(data)->insert(id);
   return PRO_TK_NO_ERROR;
 }
@@ -41,6 +43,7 @@ ProError collectComponentId(ProCurve component, ProCurve, int, ProBoolean, ProEr
 
 std::set<int> curveComponentIds(ProCurve composite) {
   std::set<int> ids;
+  // A curve that is not composite has no pieces: the host says so with its status.
   ProCurveCompVisit(composite, &collectComponentId, nullptr, &ids);
   return ids;
 }
