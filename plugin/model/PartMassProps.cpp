@@ -3,7 +3,9 @@
 #include <ProMaterial.h>
 #include <ProSolid.h>
 
+#include "DocumentKind.h"
 #include "EntryLog.h"
+#include "ProEExportSettings.h"
 #include "ProEComponent.h"
 #include "TranslationLosses.h"
 
@@ -12,8 +14,11 @@ bool ProEComponent::getPartMassProps(MassProperties& value) {
   double metres = getLengthUnit().factor / kInchesPerMetre;
   double kilograms = getMassUnit().factor / kPoundsPerKilogram;
   ProMassProperty host{};  // zeros when the host gives nothing
+  // Only mass properties the file is to hold can be lost from it.
+  bool wanted = ProEExportSettings::getInstance()->isExportMassProperty(kStoredKind);
   if (ProSolidMassPropertyGet(static_cast<ProSolid>(getModel()), nullptr, &host) !=
-      PRO_TK_NO_ERROR)
+          PRO_TK_NO_ERROR &&
+      wanted)
     noteTranslationLoss("the mass properties of " + getName());
   double cube = metres * metres * metres;
   value.mass = host.mass * kilograms;
@@ -28,7 +33,7 @@ bool ProEComponent::getPartMassProps(MassProperties& value) {
   ProError found = ProMaterialCurrentGet(static_cast<ProSolid>(getModel()), &material);
   if (found == PRO_TK_NO_ERROR)
     value.setText(ProEString(material.matl_name).GetString());
-  else if (found != PRO_TK_E_NOT_FOUND)
+  else if (found != PRO_TK_E_NOT_FOUND && wanted)
     noteTranslationLoss("the material of " + getName());
   return true;
 }

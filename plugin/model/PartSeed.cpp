@@ -9,7 +9,9 @@
 
 #include <set>
 
+#include "DocumentKind.h"
 #include "EntryLog.h"
+#include "ProEExportSettings.h"
 #include "ProEApp.h"
 #include "ProECurve.h"
 #include "ProEDatumSurface.h"
@@ -194,7 +196,9 @@ ProError ProEPart::visitDatumPlane(ProGeomitem* item, ProError, ProAppData data)
   if (ProGeomitemToSurface(item, &surface) != PRO_TK_NO_ERROR ||
       ProSurfaceIsDatumPlane(current ? current : part->getModel(), surface, &isDatum) !=
           PRO_TK_NO_ERROR) {
-    noteTranslationLoss("a datum plane of " + part->getName());
+    // Only datum planes the file is to show can be lost from it.
+    if (ProEExportSettings::getInstance()->isExportDatums(kStoredKind))
+      noteTranslationLoss("a datum plane of " + part->getName());
     return PRO_TK_NO_ERROR;
   }
   if (isDatum == PRO_B_TRUE) {

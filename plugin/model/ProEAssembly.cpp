@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "DocumentKind.h"
 #include "EntryLog.h"
 #include "HostMatrix.h"
 #include "ProEApp.h"
 #include "ProEArray.h"
 #include "ProECurve.h"
+#include "ProEExportSettings.h"
 #include "ProEPart.h"
 #include "ProEUnit.h"
 #include "TranslationLosses.h"
@@ -454,9 +456,10 @@ ProError ProEAssembly::visitFeatureCurve(ProGeomitem* item, ProError, ProAppData
 ProError ProEAssembly::visitDatumSurface(ProGeomitem* item, ProError, ProAppData data) {
   if (isInactive(item)) return PRO_TK_NO_ERROR;
   ProSurface surface = nullptr;
-  if (noteUnlessDone(ProGeomitemToSurface(item, &surface) == PRO_TK_NO_ERROR,
-                     "a datum plane of an assembly"))
+  if (ProGeomitemToSurface(item, &surface) == PRO_TK_NO_ERROR)
     static_cast<ProEInplace*>(data)->addDatumSurface(surface);
+  else if (ProEExportSettings::getInstance()->isExportDatums(kStoredKind))
+    noteTranslationLoss("a datum plane of an assembly");
   return PRO_TK_NO_ERROR;
 }
 

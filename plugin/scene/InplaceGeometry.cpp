@@ -169,12 +169,12 @@ void ProEInplace::populateHarness(ProEAssembly* assembly) {
       noteTranslationLoss(lost);
       continue;
     }
-    // A harness meshed at the host's default fineness would not be the one asked for.
-    bool set = ProSurfacetessellationinputChordheightSet(input, params.first) == PRO_TK_NO_ERROR &&
-               ProSurfacetessellationinputAnglecontrolSet(input, params.second) == PRO_TK_NO_ERROR;
+    // A harness meshed at the host's default fineness is not the one asked for.
+    bool set = ProSurfacetessellationinputChordheightSet(input, params.first) == PRO_TK_NO_ERROR;
+    set = ProSurfacetessellationinputAnglecontrolSet(input, params.second) == PRO_TK_NO_ERROR && set;
+    noteUnlessDone(set, "the mesh fineness of a harness of " + assembly->getName());
     ProTessellation tessellation = nullptr;
-    ProError status = set ? ProHarnessTessellationGet(harness, input, &tessellation)
-                          : PRO_TK_GENERAL_ERROR;
+    ProError status = ProHarnessTessellationGet(harness, input, &tessellation);
     ProSurfacetessellationinputFree(input);
     if (status != PRO_TK_NO_ERROR || !tessellation) {
       noteTranslationLoss(lost);
