@@ -1,8 +1,9 @@
 // Colour packing, copying and the per-entity-type transform of host curve records.
 #include "CurveRecords.h"
-#include "TranslationLosses.h"
 
 #include <ProColor.h>
+
+#include "TranslationLosses.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "DocumentKind.h"
 #include "EntryLog.h"
-#include "ProEExportSettings.h"
 #include "ProEComponent.h"
+#include "ProEExportSettings.h"
 #include "TranslationLosses.h"
 
 bool ProEComponent::getPartMassProps(MassProperties& value) {

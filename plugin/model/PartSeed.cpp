@@ -11,11 +11,11 @@
 
 #include "DocumentKind.h"
 #include "EntryLog.h"
-#include "ProEExportSettings.h"
 #include "ProEApp.h"
 #include "ProECurve.h"
 #include "ProEDatumSurface.h"
 #include "ProEEdge.h"
+#include "ProEExportSettings.h"
 #include "ProEPart.h"
 #include "TranslationLosses.h"
 

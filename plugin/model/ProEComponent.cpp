@@ -10,9 +10,9 @@
 
 #include "Angles.h"
 #include "EntryLog.h"
-#include "ProEExportSettings.h"
 #include "HostMatrix.h"
 #include "ProEAssembly.h"
+#include "ProEExportSettings.h"
 #include "ProEPart.h"
 #include "TranslationLosses.h"
 

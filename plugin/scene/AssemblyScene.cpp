@@ -20,9 +20,11 @@ namespace {
 void shareHarnesses(ProEAssembly* level) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   ProHarness* raw = nullptr;
-  ProError collected = ProAssemblyHarnessesCollect(static_cast<ProAssembly>(level->getModel()), &raw);
+  ProError collected =
+      ProAssemblyHarnessesCollect(static_cast<ProAssembly>(level->getModel()), &raw);
   if (collected != PRO_TK_NO_ERROR) {
-    if (collected != PRO_TK_E_NOT_FOUND) noteTranslationLoss("the harnesses of " + level->getName());
+    if (collected != PRO_TK_E_NOT_FOUND)
+      noteTranslationLoss("the harnesses of " + level->getName());
     return;
   }
   ProEArray<ProHarness> harnesses(raw);

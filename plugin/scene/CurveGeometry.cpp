@@ -41,8 +41,10 @@ void setEllipse(const ProEllipsedata& e, VXEdge* edge) {
   Point3d u = toPoint(e.x_axis).normalize();
   Point3d w = toPoint(e.plane_normal).normalize();
   Point3d second = e.y_radius * (w * u);
-  noteUnlessDone(edge->setArc(toPoint(e.center), e.x_radius * u, second, static_cast<float>(e.start_ang),
-               static_cast<float>(e.end_ang)) == VX_SUCCESS, "an edge");
+  noteUnlessDone(
+      edge->setArc(toPoint(e.center), e.x_radius * u, second, static_cast<float>(e.start_ang),
+                   static_cast<float>(e.end_ang)) == VX_SUCCESS,
+      "an edge");
 }
 
 // A Hermite spline as the cubic B-spline of its Bezier segments.
@@ -63,8 +65,9 @@ void setHermite(const ProSplinedata& s, VXEdge* edge) {
   for (int i = 1; i + 1 < n; ++i)
     for (int k = 0; k < 3; ++k) knots.push_back(static_cast<float>(s.par_arr[i]));
   for (int k = 0; k < 4; ++k) knots.push_back(static_cast<float>(s.par_arr[n - 1]));
-  noteUnlessDone(edge->setSpline(3, static_cast<int>(points.size() / 3), points.data(), nullptr, knots.data(),
-                  static_cast<int>(knots.size())) == VX_SUCCESS, "an edge");
+  noteUnlessDone(edge->setSpline(3, static_cast<int>(points.size() / 3), points.data(), nullptr,
+                                 knots.data(), static_cast<int>(knots.size())) == VX_SUCCESS,
+                 "an edge");
 }
 
 void setBspline(const ProBsplinedata& b, VXEdge* edge) {
@@ -74,8 +77,10 @@ void setBspline(const ProBsplinedata& b, VXEdge* edge) {
   for (int i = 0; i < b.num_knots; ++i) knots.push_back(static_cast<float>(b.params[i]));
   if (b.weights)
     for (int i = 0; i < b.num_c_points; ++i) weights.push_back(static_cast<float>(b.weights[i]));
-  noteUnlessDone(edge->setSpline(b.degree, b.num_c_points, points.data(), b.weights ? weights.data() : nullptr,
-                  knots.data(), b.num_knots) == VX_SUCCESS, "an edge");
+  noteUnlessDone(
+      edge->setSpline(b.degree, b.num_c_points, points.data(), b.weights ? weights.data() : nullptr,
+                      knots.data(), b.num_knots) == VX_SUCCESS,
+      "an edge");
 }
 
 void setPolygon(const ProPolygondata& p, VXEdge* edge) {
@@ -95,7 +100,8 @@ void addCurvesToVX(const ProCurvedata& data, VXEdge* edge) {
       noteUnlessDone(edge->setPoint(toPoint(data.point.position)) == VX_SUCCESS, "an edge");
       break;
     case PRO_ENT_LINE:
-      noteUnlessDone(edge->setLine(toPoint(data.line.end1), toPoint(data.line.end2)) == VX_SUCCESS, "an edge");
+      noteUnlessDone(edge->setLine(toPoint(data.line.end1), toPoint(data.line.end2)) == VX_SUCCESS,
+                     "an edge");
       break;
     case PRO_ENT_ARC:
       setCircularArc(data.arc, edge);

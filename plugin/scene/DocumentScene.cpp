@@ -1,12 +1,12 @@
 // ProEDocument's translation into the scene: the configuration of a part or assembly (its
 // assembly tree and bill of materials), or the drawing, then the mass properties.
 #include <vexcore/ConfigParam.h>
-#include <vexcore/VXDrawing.h>
 #include <vexcore/Logger.h>
 #include <vexcore/VXAnimation.h>
 #include <vexcore/VXAssembly.h>
 #include <vexcore/VXBOM.h>
 #include <vexcore/VXConfiguration.h>
+#include <vexcore/VXDrawing.h>
 #include <vexcore/VXScene.h>
 
 #include <cstdio>

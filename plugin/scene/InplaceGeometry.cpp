@@ -130,10 +130,10 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
       }
       made = true;
     }
-    noteUnlessDone(face->setFacets(arrays.vertexCount(), arrays.vertices.data(),
-                                   arrays.normals.data(), arrays.listLength(), arrays.list.data(),
-                                   0) == VX_SUCCESS,
-                   "a surface of " + assembly->getName());
+    noteUnlessDone(
+        face->setFacets(arrays.vertexCount(), arrays.vertices.data(), arrays.normals.data(),
+                        arrays.listLength(), arrays.list.data(), 0) == VX_SUCCESS,
+        "a surface of " + assembly->getName());
     if (textured)
       textured = face->setTextureParams(name.GetString(), 1.0, n, coordinates.data(), transform) ==
                  VX_SUCCESS;
@@ -171,7 +171,8 @@ void ProEInplace::populateHarness(ProEAssembly* assembly) {
     }
     // A harness meshed at the host's default fineness is not the one asked for.
     bool set = ProSurfacetessellationinputChordheightSet(input, params.first) == PRO_TK_NO_ERROR;
-    set = ProSurfacetessellationinputAnglecontrolSet(input, params.second) == PRO_TK_NO_ERROR && set;
+    set =
+        ProSurfacetessellationinputAnglecontrolSet(input, params.second) == PRO_TK_NO_ERROR && set;
     noteUnlessDone(set, "the mesh fineness of a harness of " + assembly->getName());
     ProTessellation tessellation = nullptr;
     ProError status = ProHarnessTessellationGet(harness, input, &tessellation);
@@ -200,10 +201,10 @@ void ProEInplace::populateHarness(ProEAssembly* assembly) {
       if (!model->getProps(props)) setDefaultProps(props);
       VXFace* face = nullptr;
       if (body_->createFace(&face, nullptr, false) == VX_SUCCESS && face) {
-        noteUnlessDone(face->setFacets(arrays.vertexCount(), arrays.vertices.data(),
-                                       arrays.normals.data(), arrays.listLength(),
-                                       arrays.list.data(), 0) == VX_SUCCESS,
-                       lost);
+        noteUnlessDone(
+            face->setFacets(arrays.vertexCount(), arrays.vertices.data(), arrays.normals.data(),
+                            arrays.listLength(), arrays.list.data(), 0) == VX_SUCCESS,
+            lost);
         noteUnlessDone(face->setAppearance(getFloatAppearance(props)) == VX_SUCCESS,
                        "the colour of " + lost);
         hasGeometry_ = true;

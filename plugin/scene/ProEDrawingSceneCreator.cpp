@@ -60,8 +60,8 @@ void populateDxf(const ProEString& path, VXSheet* sheet, double scale, DrawingRu
                  VXView* view, bool sheetItems, int sheetNumber) {
   Transform3d transform(scale);
   if (path.IsEmpty() ||
-      DWGDirectEngine::populate(path.GetString(), sheet, transform, run.background, run.scene,
-                                view, false, true, false, false, false, sheetItems) != VX_SUCCESS)
+      DWGDirectEngine::populate(path.GetString(), sheet, transform, run.background, run.scene, view,
+                                false, true, false, false, false, sheetItems) != VX_SUCCESS)
     noteTranslationLoss(ProEString("the 2D content of Sheet%d", sheetNumber));
 }
 
@@ -136,8 +136,8 @@ VXView* createSceneView(ProEDrawingView* view, VXSheet* sheet, const Transform3d
                      transform.hasScale());
   VXView* sceneView = nullptr;
   ProEString name = view->getName();
-  if (sheet->createView(name.GetString(), Box3d(corner1, corner2), placed, float(scale),
-                        &sceneView, background, false) != VX_SUCCESS ||
+  if (sheet->createView(name.GetString(), Box3d(corner1, corner2), placed, float(scale), &sceneView,
+                        background, false) != VX_SUCCESS ||
       !sceneView) {
     noteTranslationLoss("the drawing view " + name);
     return nullptr;

@@ -2,7 +2,6 @@
 // reverse of the host's order), the host's texture coordinates of a surface, and the scene
 // part's appearance, holes and bodies.
 #include "ProEPartSceneCreator.h"
-#include "SceneGeometry.h"
 
 #include <ProConfigopt.h>
 #include <prodb.h>
@@ -23,6 +22,7 @@
 #include "ProEColorMap.h"
 #include "ProEDocument.h"
 #include "ProEPart.h"
+#include "SceneGeometry.h"
 #include "SurfaceTessellation.h"
 #include "Textures.h"
 #include "TranslationLosses.h"

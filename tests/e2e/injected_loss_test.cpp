@@ -73,13 +73,13 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
         *target = dir() / "out" / "model.zip";
         // The current configuration only, as the user chose in the options.
         EXPECT_TRUE(folder_->setUserOptions({{"part_config_dialog_option", 1}}));
-        std::string script = "show pm_dlg_save_prof\nset inpFilename " +
-                             e2e::windowsForm(*target) + "\npress btnOK\n";
+        std::string script = "show pm_dlg_save_prof\nset inpFilename " + e2e::windowsForm(*target) +
+                             "\npress btnOK\n";
         if (c.file == FileState::kOldKept) script += "show pm_dlg_message\npress btnYes\n";
         vextest::writeFile(dir() / "script.txt", script);
-        args = {"--ui-script",  (dir() / "script.txt").string(),
-                "--open",       "plate.prt",
-                "--command",    "IDS_PM_VEXTRA_SAVE",
+        args = {"--ui-script", (dir() / "script.txt").string(),
+                "--open",      "plate.prt",
+                "--command",   "IDS_PM_VEXTRA_SAVE",
                 "--messages"};
         env["TMPDIR"] = (dir() / "tmp").string();
         break;
@@ -138,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Vextra: The configuration Default [ Master Rep ] could not be translated",
                  FileState::kOldKept},
         LossCase{"PartUnitSystemUnreadableWritesNothing", Publish::PartConfigurations,
-                 "ProMdlPrincipalunitsystemGet:1:-1", 1,
-                 "Error saving ", FileState::kNone},
+                 "ProMdlPrincipalunitsystemGet:1:-1", 1, "Error saving ", FileState::kNone},
         LossCase{"DrawingSheetExportFailedNamesTheSheet", Publish::Drawing,
                  "ProOutputFileWrite:1:-1", 4,
                  "Vextra: Left out of the file: the 2D content of Sheet1", FileState::kWritten},
