@@ -32,6 +32,9 @@
 
 namespace {
 
+// Where the losses of the file's own records (view, background) are named.
+constexpr char kWholeFile[] = "all configurations";
+
 // A configuration whose translation failed fails the publish: nothing is written.
 void failedConfiguration(const ProEString& name) {
   showWarning("IDS_PM_CONFIGURATION_FAILED", name);
@@ -169,12 +172,14 @@ int publishConfigurations(VXScene* scene) {
       failedConfiguration(name);
       return 0;
     }
+    leftOut.addTranslationLosses(name);
     ++populated;
   }
 
   if (nothingPopulated(populated)) return 0;
   // The wrappers of the configurations may be gone: the current document is fetched again.
   bool written = write_vmodel(app.getCurrent(), scene);
+  if (written) leftOut.addTranslationLosses(kWholeFile);
   if (previews) scene->releaseBMPHandle();
   if (written && leftOut.any()) showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
   return 0;
@@ -260,6 +265,7 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
       failedConfiguration("Default");
       return 0;
     }
+    leftOut.addTranslationLosses("Default");
     ++populated;
   }
 
@@ -312,14 +318,18 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
       failedConfiguration(configName);
       return 0;
     }
-    if (translate) ++populated;
+    if (translate) {
+      leftOut.addTranslationLosses(configName);
+      ++populated;
+    }
     viewBack.reset();
     if (!ownWindow) host.eraseNow(instance);
   }
 
   if (nothingPopulated(populated)) return 0;
-  if (write_vmodel(app.getCurrent(), scene) && leftOut.any())
-    showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
+  bool written = write_vmodel(app.getCurrent(), scene);
+  if (written) leftOut.addTranslationLosses(kWholeFile);
+  if (written && leftOut.any()) showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
   return 0;
 }
 
@@ -395,6 +405,7 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
                         SaveFailure::kConfigurationNotTranslated, entry.name);
       return 1;
     }
+    leftOut.addTranslationLosses(entry.name);
     ++populated;
   }
 
@@ -405,6 +416,7 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
   OUTCOME outcome = batch_write_vmodel(app.getCurrent(), scene, options);
   scene->releaseBMPHandle();
   if (outcome != VX_SUCCESS) return 1;
+  leftOut.addTranslationLosses(kWholeFile);
   if (!leftOut.any()) return 0;
   showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
   return kSaveIncomplete;

@@ -1,9 +1,11 @@
-// LeftOut: what a configuration road knowingly leaves out of the file. Each element is named to
-// the user as it goes, and the road's result then says that the file is not whole.
+// LeftOut: what a configuration road knowingly leaves out of the file, configurations and the
+// elements their translations lost alike. Each is named to the user as it goes, and the road's
+// result then says that the file is not whole.
 #pragma once
 
 #include "HostMessages.h"
 #include "ProEString.h"
+#include "TranslationLosses.h"
 
 class LeftOut {
  public:
@@ -11,6 +13,11 @@ class LeftOut {
   void add(const char* key, const ProEString& what) {
     showWarning(key, what);
     ++count_;
+  }
+  // Names each element the translation of `configuration` left out (TranslationLosses.h).
+  void addTranslationLosses(const ProEString& configuration) {
+    for (const ProEString& what : takeTranslationLosses())
+      add("IDS_PM_CONTENT_LEFT_OUT", what + " (" + configuration + ")");
   }
   bool any() const { return count_ > 0; }
 

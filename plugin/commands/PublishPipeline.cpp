@@ -15,6 +15,7 @@
 #include "ExportMode.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
+#include "LeftOut.h"
 #include "Paths.h"
 #include "ProEApp.h"
 #include "ProEDocument.h"
@@ -24,6 +25,7 @@
 #include "PublishEnvelope.h"
 #include "PublishOptions.h"
 #include "SaveFailure.h"
+#include "SaveVextra.h"
 #include "ShowDialogs.h"
 #include "WriteViewerFile.h"
 
@@ -152,7 +154,12 @@ int publishDefaultConfiguration(VXScene* scene) {
   logEntry("publishDefaultConfiguration");
   ProEDocument* document = ProEApp::getInstance().getCurrent();
   if (document && document->populateScene(scene, "Default", "")) {
-    write_vmodel(document, scene);
+    LeftOut leftOut;
+    leftOut.addTranslationLosses("Default");
+    bool written = write_vmodel(document, scene);
+    // What the file's own records (view, background) lost while it was written.
+    if (written) leftOut.addTranslationLosses("Default");
+    if (written && leftOut.any()) showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
     return 0;
   }
   // Nothing was translated, so nothing is written; the user is told instead of left guessing.
@@ -173,5 +180,12 @@ int batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options) {
     reportSaveFailure(batchTargetOf(document, *options), SaveFailure::kNotTranslated);
     return 1;
   }
-  return batch_write_vmodel(document, scene, options) == VX_SUCCESS ? 0 : 1;
+  LeftOut leftOut;
+  leftOut.addTranslationLosses("Default");
+  if (batch_write_vmodel(document, scene, options) != VX_SUCCESS) return 1;
+  // What the file's own records (view, background) lost while it was written.
+  leftOut.addTranslationLosses("Default");
+  if (!leftOut.any()) return 0;
+  showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
+  return kSaveIncomplete;
 }

@@ -124,7 +124,6 @@ void initExportParams(ProEDocument* document, ExportParams& params) {
   params.sceneKind = 0;
   params.shaded = 1;
   params.hiddenLines = 0;
-  params.backgroundColor = document->getBackGroundColor();
   params.stl = settings->isExportSTL() ? 1 : 0;
   params.displayMode = 0;
 
@@ -156,6 +155,8 @@ void initExportParams(ProEDocument* document, ExportParams& params) {
       params.backgroundColor = document->getBackGroundColor();
       break;
     default:
+      // Parts and assemblies have a fixed background; only other models ask the host.
+      params.backgroundColor = document->getBackGroundColor();
       break;
   }
   params.shadedSolids = (params.sceneKind != 2 && params.shaded) ? 1 : 0;

@@ -3,6 +3,8 @@
 
 #include <ProColor.h>
 
+#include "TranslationLosses.h"
+
 namespace {
 
 std::uint32_t channel(double value) {
@@ -47,7 +49,7 @@ bool copyCurveRecord(const ProGeomitemdata* item, ProCurvedata& data) {
 
 std::uint32_t getColorRGB(int hostColor) {
   ProColormap map{};
-  ProColormapGet(hostColor, &map);
+  if (ProColormapGet(hostColor, &map) != PRO_TK_NO_ERROR) noteTranslationLoss("a colour");
   return channel(map.red) | channel(map.green) << 8 | channel(map.blue) << 16;
 }
 

@@ -3,15 +3,23 @@
 #include <ProMaterial.h>
 #include <ProSolid.h>
 
+#include "DocumentKind.h"
 #include "EntryLog.h"
 #include "ProEComponent.h"
+#include "ProEExportSettings.h"
+#include "TranslationLosses.h"
 
 bool ProEComponent::getPartMassProps(MassProperties& value) {
   logEntry("ProEComponent::getPartMassProps");
   double metres = getLengthUnit().factor / kInchesPerMetre;
   double kilograms = getMassUnit().factor / kPoundsPerKilogram;
   ProMassProperty host{};  // zeros when the host gives nothing
-  ProSolidMassPropertyGet(static_cast<ProSolid>(getModel()), nullptr, &host);
+  // Only mass properties the file is to hold can be lost from it.
+  bool wanted = ProEExportSettings::getInstance()->isExportMassProperty(kStoredKind);
+  if (ProSolidMassPropertyGet(static_cast<ProSolid>(getModel()), nullptr, &host) !=
+          PRO_TK_NO_ERROR &&
+      wanted)
+    noteTranslationLoss("the mass properties of " + getName());
   double cube = metres * metres * metres;
   value.mass = host.mass * kilograms;
   value.volume = host.volume * cube;
@@ -22,7 +30,10 @@ bool ProEComponent::getPartMassProps(MassProperties& value) {
   value.cogY = host.center_of_gravity[1] * metres;
   value.cogZ = host.center_of_gravity[2] * metres;
   ProMaterial material{};
-  if (ProMaterialCurrentGet(static_cast<ProSolid>(getModel()), &material) == PRO_TK_NO_ERROR)
+  ProError found = ProMaterialCurrentGet(static_cast<ProSolid>(getModel()), &material);
+  if (found == PRO_TK_NO_ERROR)
     value.setText(ProEString(material.matl_name).GetString());
+  else if (found != PRO_TK_E_NOT_FOUND && wanted)
+    noteTranslationLoss("the material of " + getName());
   return true;
 }

@@ -9,12 +9,15 @@
 
 #include <set>
 
+#include "DocumentKind.h"
 #include "EntryLog.h"
 #include "ProEApp.h"
 #include "ProECurve.h"
 #include "ProEDatumSurface.h"
 #include "ProEEdge.h"
+#include "ProEExportSettings.h"
 #include "ProEPart.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -31,7 +34,9 @@ ProError acceptItem(ProGeomitem*, ProAppData) {
 ProError collectComponentId(ProCurve component, ProCurve, int, ProBoolean, ProError,
                             ProAppData data) {
   int id = -1;
-  if (ProCurveIdGet(component, &id) == PRO_TK_NO_ERROR && id != -1)
+  if (ProCurveIdGet(component, &id) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("a piece of a composite curve");
+  else if (id != -1)
     static_cast<std::set<int>*>(data)->insert(id);
   return PRO_TK_NO_ERROR;
 }
@@ -40,6 +45,7 @@ ProError collectComponentId(ProCurve component, ProCurve, int, ProBoolean, ProEr
 
 std::set<int> curveComponentIds(ProCurve composite) {
   std::set<int> ids;
+  // A curve that is not composite has no pieces: the host says so with its status.
   ProCurveCompVisit(composite, &collectComponentId, nullptr, &ids);
   return ids;
 }
@@ -58,21 +64,28 @@ ProMdl currentModel() {
 void ProEPart::seed() {
   logEntry("ProEPart::seed");
   if (!edges_.empty() || !curves_.empty()) return;
-  ProMdlLayerVisit(getModel(), &ProEPart::visitLayer, &acceptLayer, this);
-  ProSolidFeatVisit(static_cast<ProSolid>(getModel()), &ProEPart::visitFeature, &acceptFeature,
-                    this);
+  noteBrokenVisit(ProMdlLayerVisit(getModel(), &ProEPart::visitLayer, &acceptLayer, this),
+                  "the layers of " + getName());
+  noteBrokenVisit(ProSolidFeatVisit(static_cast<ProSolid>(getModel()), &ProEPart::visitFeature,
+                                    &acceptFeature, this),
+                  "curves and datum planes of " + getName());
 }
 
 ProError ProEPart::visitLayer(ProLayer* layer, ProAppData data) {
   auto* part = static_cast<ProEPart*>(data);
   ProLayerDisplay status = PRO_LAYER_TYPE_NONE;
-  ProLayerDisplaystatusGet(layer, &status);
+  if (ProLayerDisplaystatusGet(layer, &status) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the layers of " + part->getName());
+    return PRO_TK_NO_ERROR;
+  }
   if (status != PRO_LAYER_TYPE_BLANK && status != PRO_LAYER_TYPE_HIDDEN) return PRO_TK_NO_ERROR;
   ProLayerItem* raw = nullptr;
   int count = 0;
-  ProLayerItemsGet(layer, &raw, &count);
+  if (ProLayerItemsGet(layer, &raw, &count) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the layers of " + part->getName());
   ProEArray<ProLayerItem> items(raw);
-  for (int i = 0; i < items.size(); ++i) {
+  if (!items.readSize(&count)) noteTranslationLoss("the layers of " + part->getName());
+  for (int i = 0; i < count; ++i) {
     ProLayerItem item = items[i];
     part->addInvisibleFeature(item.id);
     ProCurve curve = nullptr;
@@ -87,9 +100,10 @@ ProError ProEPart::visitLayer(ProLayer* layer, ProAppData data) {
 ProError ProEPart::visitFeature(ProFeature* feature, ProError, ProAppData data) {
   auto* part = static_cast<ProEPart*>(data);
   ProFeatStatus status = PRO_FEAT_FAILED;
-  ProFeatureStatusGet(feature, &status);
   ProBoolean visible = PRO_B_FALSE;
-  ProFeatureVisibilityGet(feature, &visible);
+  if (ProFeatureStatusGet(feature, &status) != PRO_TK_NO_ERROR ||
+      ProFeatureVisibilityGet(feature, &visible) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("a feature of " + part->getName());
   ProBoolean hidden = PRO_B_FALSE;
   ProModelitemIsHidden(feature, &hidden);
   bool ok = part->isFeatureVisible(feature->id) && !hidden;
@@ -134,7 +148,10 @@ ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
   if (item->type != PRO_CURVE) return PRO_TK_NO_ERROR;
 
   ProCurve curve = nullptr;
-  if (ProGeomitemToCurve(item, &curve) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
+  if (ProGeomitemToCurve(item, &curve) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("a curve of " + part->getName());
+    return PRO_TK_NO_ERROR;
+  }
   int type = ProECurve::getType(curve);
   if (inactive) {
     if (type == PRO_ENT_CMP_CRV) {
@@ -174,10 +191,16 @@ ProError ProEPart::visitDatumPlane(ProGeomitem* item, ProError, ProAppData data)
   ProGeomitemIsInactive(item, &inactive);
   if (inactive || item->type != PRO_SURFACE) return PRO_TK_NO_ERROR;
   ProSurface surface = nullptr;
-  if (ProGeomitemToSurface(item, &surface) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
   ProBoolean isDatum = PRO_B_FALSE;
   ProMdl current = currentModel();
-  ProSurfaceIsDatumPlane(current ? current : part->getModel(), surface, &isDatum);
+  if (ProGeomitemToSurface(item, &surface) != PRO_TK_NO_ERROR ||
+      ProSurfaceIsDatumPlane(current ? current : part->getModel(), surface, &isDatum) !=
+          PRO_TK_NO_ERROR) {
+    // Only datum planes the file is to show can be lost from it.
+    if (ProEExportSettings::getInstance()->isExportDatums(kStoredKind))
+      noteTranslationLoss("a datum plane of " + part->getName());
+    return PRO_TK_NO_ERROR;
+  }
   if (isDatum == PRO_B_TRUE) {
     if (auto* wrapper = ProEObject::getObject<ProEDatumSurface>(ProEObjectKey(surface)))
       part->datumSurfaces_.emplace(item->id, wrapper);

@@ -13,13 +13,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "DocumentKind.h"
 #include "EntryLog.h"
 #include "HostMatrix.h"
 #include "ProEApp.h"
 #include "ProEArray.h"
 #include "ProECurve.h"
+#include "ProEExportSettings.h"
 #include "ProEPart.h"
 #include "ProEUnit.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -107,19 +110,23 @@ bool ProEAssembly::seed() {
   if (seeded_ || !children_.empty()) return false;
   seeded_ = true;
   ExplodedStateKept kept(this);
-  ProAssemblyUnexplode(static_cast<ProAssembly>(getModel()));
+  noteUnlessDone(ProAssemblyUnexplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
+                 "the assembled positions in " + getName());
   ProSolidDisplay(static_cast<ProSolid>(getModel()));
   walkStructure();
-  ProSolidDispCompVisit(static_cast<ProSolid>(getModel()), visitDisplayedComponent,
-                        visitAllDisplayed, this);
+  noteBrokenVisit(ProSolidDispCompVisit(static_cast<ProSolid>(getModel()), visitDisplayedComponent,
+                                        visitAllDisplayed, this),
+                  "components shown in " + getName());
   return true;
 }
 
 void ProEAssembly::walkStructure() {
   ProSolid solid = static_cast<ProSolid>(getModel());
-  ProSolidGroupVisit(solid, visitGroup, nullptr, this);
-  ProMdlLayerVisit(getModel(), visitLayer, visitAll, this);
-  ProSolidFeatVisit(solid, visitComponent, filterFeature, this);
+  noteBrokenVisit(ProSolidGroupVisit(solid, visitGroup, nullptr, this), "groups of " + getName());
+  noteBrokenVisit(ProMdlLayerVisit(getModel(), visitLayer, visitAll, this),
+                  "the layers of " + getName());
+  noteBrokenVisit(ProSolidFeatVisit(solid, visitComponent, filterFeature, this),
+                  "components of " + getName());
 }
 
 std::vector<ProEObject*> ProEAssembly::getChildren() const {
@@ -222,19 +229,22 @@ int ProEAssembly::getProps(ProESurfaceProps& props) {
 bool ProEAssembly::isExploded() {
   logEntry("ProEAssembly::isExploded");
   ProBoolean exploded = PRO_B_FALSE;
-  return ProAssemblyIsExploded(static_cast<ProAssembly>(getModel()), &exploded) ==
-             PRO_TK_NO_ERROR &&
+  return noteUnlessDone(ProAssemblyIsExploded(static_cast<ProAssembly>(getModel()), &exploded) ==
+                            PRO_TK_NO_ERROR,
+                        "the explode state of " + getName()) &&
          exploded == PRO_B_TRUE;
 }
 
 void ProEAssembly::explode() {
   logEntry("ProEAssembly::explode");
-  ProAssemblyExplode(static_cast<ProAssembly>(getModel()));
+  noteUnlessDone(ProAssemblyExplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
+                 "the explode state of " + getName());
 }
 
 void ProEAssembly::unExplode() {
   logEntry("ProEAssembly::unExplode");
-  ProAssemblyUnexplode(static_cast<ProAssembly>(getModel()));
+  noteUnlessDone(ProAssemblyUnexplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
+                 "the explode state of " + getName());
 }
 
 ProEString ProEAssembly::getGroupName(int featureId) const {
@@ -267,7 +277,8 @@ ProError ProEAssembly::visitGroup(ProGroup* group, ProError, ProAppData data) {
     std::snprintf(text, sizeof text, "Group-%d", static_cast<int>(self->groups_.size()) + 1);
     record->name = text;
   }
-  ProGroupFeatureVisit(group, visitGroupFeature, nullptr, record);
+  noteBrokenVisit(ProGroupFeatureVisit(group, visitGroupFeature, nullptr, record),
+                  "members of " + record->name);
   if (record->featureIds.empty()) {
     delete record;
     return PRO_TK_NO_ERROR;
@@ -281,7 +292,10 @@ ProError ProEAssembly::visitGroupFeature(ProFeature* feature, ProError, ProAppDa
   auto* group = static_cast<ProEGroup*>(data);
   if (!group->named) {
     ProName name = {};
-    if (ProModelitemNameGet(feature, name) == PRO_TK_NO_ERROR && name[0]) {
+    ProError named = ProModelitemNameGet(feature, name);
+    if (named != PRO_TK_NO_ERROR && named != PRO_TK_E_NOT_FOUND)
+      noteTranslationLoss("the name of " + group->name);
+    if (named == PRO_TK_NO_ERROR && name[0]) {
       group->name = ProEString("Group ") + ProEString(name);
       group->named = true;
     }
@@ -293,12 +307,20 @@ ProError ProEAssembly::visitGroupFeature(ProFeature* feature, ProError, ProAppDa
 ProError ProEAssembly::visitLayer(ProLayer* layer, ProAppData data) {
   auto* self = static_cast<ProEAssembly*>(data);
   ProLayerDisplay status = 0;
-  if (ProLayerDisplaystatusGet(layer, &status) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
+  if (ProLayerDisplaystatusGet(layer, &status) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the layers of " + self->getName());
+    return PRO_TK_NO_ERROR;
+  }
   if (status != PRO_LAYER_TYPE_BLANK && status != PRO_LAYER_TYPE_HIDDEN) return PRO_TK_NO_ERROR;
   ProLayerItem* raw = nullptr;
-  if (ProLayerItemsGet(layer, &raw, nullptr) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
+  if (ProLayerItemsGet(layer, &raw, nullptr) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the layers of " + self->getName());
+    return PRO_TK_NO_ERROR;
+  }
   ProEArray<ProLayerItem> items(raw);
-  for (int i = 0, n = items.size(); i < n; ++i) {
+  int count = 0;
+  if (!items.readSize(&count)) noteTranslationLoss("the layers of " + self->getName());
+  for (int i = 0, n = count; i < n; ++i) {
     const ProLayerItem item = items[i];
     self->inplace_.addInvisibleFeature(item.id);
     if (item.kind == 1) self->addHiddenAsmComp(item.id);
@@ -319,7 +341,10 @@ ProError ProEAssembly::filterFeature(ProFeature* feature, ProAppData data) {
       (ProFeatureVisibilityGet(feature, &visible) == PRO_TK_NO_ERROR && visible == PRO_B_FALSE))
     return PRO_TK_NO_ERROR;
   ProFeattype type = 0;
-  if (ProFeatureTypeGet(feature, &type) != PRO_TK_NO_ERROR) return PRO_TK_CONTINUE;
+  if (ProFeatureTypeGet(feature, &type) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("a feature of " + self->getName());
+    return PRO_TK_CONTINUE;
+  }
   if (type == PRO_FEAT_COMPONENT) return PRO_TK_NO_ERROR;
   if (!self->inplace_.isFeatureVisible(feature->id)) return PRO_TK_CONTINUE;
   ProEInplace* inplace = &self->inplace_;
@@ -351,9 +376,15 @@ ProError ProEAssembly::visitComponent(ProFeature* feature, ProError, ProAppData 
   auto* parent = static_cast<ProEAssembly*>(data);
   ProFeatStatus status = 0;
   ProMdl model = nullptr;
-  if (ProFeatureStatusGet(feature, &status) != PRO_TK_NO_ERROR || status != PRO_FEAT_ACTIVE ||
-      ProAsmcompMdlGet(feature, &model) != PRO_TK_NO_ERROR || !model)
+  if (ProFeatureStatusGet(feature, &status) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("a component of " + parent->getName());
     return PRO_TK_CONTINUE;
+  }
+  if (status != PRO_FEAT_ACTIVE) return PRO_TK_CONTINUE;
+  if (ProAsmcompMdlGet(feature, &model) != PRO_TK_NO_ERROR || !model) {
+    noteTranslationLoss("a component of " + parent->getName());
+    return PRO_TK_CONTINUE;
+  }
   ProModelitem item{PRO_FEATURE, feature->id, feature->owner};
   ProEComponent* child = ProEComponent::createByType(ProEObjectKey(item, model));
   if (!child) return PRO_TK_CONTINUE;
@@ -382,7 +413,8 @@ ProError ProEAssembly::visitComponent(ProFeature* feature, ProError, ProAppData 
 ProError ProEAssembly::visitFeatureSurface(ProGeomitem* item, ProError, ProAppData data) {
   if (isInactive(item)) return PRO_TK_NO_ERROR;
   ProSurface surface = nullptr;
-  if (ProGeomitemToSurface(item, &surface) == PRO_TK_NO_ERROR)
+  if (noteUnlessDone(ProGeomitemToSurface(item, &surface) == PRO_TK_NO_ERROR,
+                     "a surface of an assembly"))
     static_cast<ProEInplace*>(data)->addSurface(surface);
   return PRO_TK_NO_ERROR;
 }
@@ -390,8 +422,9 @@ ProError ProEAssembly::visitFeatureSurface(ProGeomitem* item, ProError, ProAppDa
 ProError ProEAssembly::visitFeatureQuilt(ProGeomitem* item, ProError, ProAppData data) {
   if (isInactive(item)) return PRO_TK_NO_ERROR;
   ProQuilt quilt = nullptr;
-  if (ProGeomitemToQuilt(item, &quilt) == PRO_TK_NO_ERROR)
-    ProQuiltSurfaceVisit(quilt, visitQuiltSurface, nullptr, data);
+  if (noteUnlessDone(ProGeomitemToQuilt(item, &quilt) == PRO_TK_NO_ERROR, "a quilt of an assembly"))
+    noteBrokenVisit(ProQuiltSurfaceVisit(quilt, visitQuiltSurface, nullptr, data),
+                    "a quilt of an assembly");
   return PRO_TK_NO_ERROR;
 }
 
@@ -408,7 +441,10 @@ ProError ProEAssembly::visitFeatureCurve(ProGeomitem* item, ProError, ProAppData
       !inplace->isFeatureVisible(feature.id))
     return PRO_TK_NO_ERROR;
   ProCurve curve = nullptr;
-  if (ProGeomitemToCurve(item, &curve) != PRO_TK_NO_ERROR) return PRO_TK_NO_ERROR;
+  if (ProGeomitemToCurve(item, &curve) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("a curve of an assembly");
+    return PRO_TK_NO_ERROR;
+  }
   ProEnttype type = 0;
   if (ProCurveTypeGet(curve, &type) == PRO_TK_NO_ERROR && type == 0)
     inplace->addInvisibleFeature(item->id);
@@ -422,6 +458,8 @@ ProError ProEAssembly::visitDatumSurface(ProGeomitem* item, ProError, ProAppData
   ProSurface surface = nullptr;
   if (ProGeomitemToSurface(item, &surface) == PRO_TK_NO_ERROR)
     static_cast<ProEInplace*>(data)->addDatumSurface(surface);
+  else if (ProEExportSettings::getInstance()->isExportDatums(kStoredKind))
+    noteTranslationLoss("a datum plane of an assembly");
   return PRO_TK_NO_ERROR;
 }
 
@@ -436,8 +474,9 @@ ProError ProEAssembly::visitDisplayedComponent(ProAsmcomppath* path, ProSolid, P
   if (self->hiddenComponents_.count(path->comp_id_table[0]) && !sub) return PRO_TK_NO_ERROR;
   self->setState(child);
   if (sub)
-    ProSolidDispCompVisit(static_cast<ProSolid>(sub->getModel()), visitDisplayedComponent,
-                          visitAllDisplayed, sub);
+    noteBrokenVisit(ProSolidDispCompVisit(static_cast<ProSolid>(sub->getModel()),
+                                          visitDisplayedComponent, visitAllDisplayed, sub),
+                    "components shown in " + sub->getName());
   return PRO_TK_NO_ERROR;
 }
 

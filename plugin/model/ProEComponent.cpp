@@ -10,10 +10,11 @@
 
 #include "Angles.h"
 #include "EntryLog.h"
-#include "ProEExportSettings.h"
 #include "HostMatrix.h"
 #include "ProEAssembly.h"
+#include "ProEExportSettings.h"
 #include "ProEPart.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -97,7 +98,9 @@ int ProEComponent::getProps(ProESurfaceProps& props) {
 std::array<double, 6> ProEComponent::getBoundary() {
   logEntry("ProEComponent::getBoundary");
   Pro3dPnt outline[2] = {};
-  ProSolidOutlineGet(static_cast<ProSolid>(getModel()), outline);
+  // The fineness of the mesh follows the size of the model.
+  if (ProSolidOutlineGet(static_cast<ProSolid>(getModel()), outline) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the mesh fineness of " + getName());
   return {outline[0][0], outline[0][1], outline[0][2], outline[1][0], outline[1][1], outline[1][2]};
 }
 

@@ -4,6 +4,7 @@
 #include <ProColor.h>
 
 #include "CurveRecords.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ ProECurve::~ProECurve() {
 }
 
 bool ProECurve::getData(ProCurvedata& data) {
-  if (!data_) ProCurveDataGet(getCurve(), &data_);
+  if (!data_ && ProCurveDataGet(getCurve(), &data_) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the data of a curve");
   return copyCurveRecord(data_, data);
 }
 

@@ -14,6 +14,7 @@
 #include "ProEComponent.h"
 #include "ProEDrawing.h"
 #include "ProEExportSettings.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -49,14 +50,20 @@ int ProEDocument::getType() {
 int ProEDocument::getId() {
   logEntry("ProEDocument::getId");
   int id = 0;
-  if (ProMdlIdGet(getModel(), &id) != PRO_TK_NO_ERROR) return 0;
+  if (ProMdlIdGet(getModel(), &id) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the id of a model");
+    return 0;
+  }
   return id;
 }
 
 ProEString ProEDocument::getName() {
   logEntry("ProEDocument::getName");
   ProName name = {};
-  if (ProMdlNameGet(getModel(), name) != PRO_TK_NO_ERROR) return ProEString();
+  if (ProMdlNameGet(getModel(), name) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the name of a model");
+    return ProEString();
+  }
   name[PRO_NAME_SIZE - 1] = L'\0';
   return ProEString(name);
 }
@@ -80,7 +87,8 @@ ProEString ProEDocument::getFullPathName(bool withVersion, bool withType) {
 std::uint32_t ProEDocument::getBackGroundColor() {
   logEntry("ProEDocument::getBackGroundColor");
   ProColormap map{};
-  ProColormapGet(PRO_COLOR_BACKGROUND, &map);
+  if (ProColormapGet(PRO_COLOR_BACKGROUND, &map) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the background colour");
   return packClampedColor(map.red, map.green, map.blue);
 }
 
@@ -88,7 +96,8 @@ void ProEDocument::getViewMatrix(ProMatrix& matrix) {
   logEntry("ProEDocument::getViewMatrix");
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) matrix[r][c] = r == c ? 1.0 : 0.0;  // stays when the host fails
-  ProViewMatrixGet(getModel(), nullptr, matrix);
+  if (ProViewMatrixGet(getModel(), nullptr, matrix) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the view orientation of " + getName());
   normalizeMatrix(matrix);
 }
 
@@ -96,11 +105,24 @@ Transform3d ProEDocument::getViewTransform() {
   logEntry("ProEDocument::getViewTransform");
   ProMatrix matrix = {};
   for (int i = 0; i < 4; ++i) matrix[i][i] = 1.0;
-  ProViewMatrixGet(getModel(), nullptr, matrix);
+  if (ProViewMatrixGet(getModel(), nullptr, matrix) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the view orientation of " + getName());
   return toTransform3d(matrix);
 }
 
+ProEUnit ProEDocument::getLengthUnit() {
+  bool answered = false;
+  ProEUnit unit = readUnit(0, &answered);
+  if (answered) lengthUnit_ = unit;
+  return answered ? unit : lengthUnit_;
+}
+
 ProEUnit ProEDocument::getUnit(int kind) {
+  bool answered = false;
+  return readUnit(kind, &answered);
+}
+
+ProEUnit ProEDocument::readUnit(int kind, bool* answered) {
   logEntry("ProEDocument::getUnit");
   if (kind != 0 && kind != 1) return {};
   if (readModelType(getModel()) == PRO_MDL_DRAWING) return {};
@@ -109,6 +131,7 @@ ProEUnit ProEDocument::getUnit(int kind) {
   ProUnititem unit = {};
   ProUnitType type = kind == 0 ? PRO_UNITTYPE_LENGTH : PRO_UNITTYPE_MASS;
   if (ProUnitsystemUnitGet(&system, type, &unit) != PRO_TK_NO_ERROR) return {};
+  *answered = true;
   unit.name[PRO_NAME_SIZE - 1] = L'\0';
   ProEString name(unit.name);
   if (kind == 1) return readMassUnit(name.GetString());

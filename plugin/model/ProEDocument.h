@@ -48,7 +48,9 @@ class ProEDocument : public ProEObject {
   // Kind 0 the length unit, kind 1 the mass unit, any other kind {-1, 0.0}. A drawing has no
   // unit of its own. A length unit that is found is recorded in the export settings.
   ProEUnit getUnit(int kind);
-  ProEUnit getLengthUnit() { return getUnit(0); }
+  // The length unit as getUnit(0) gives it; when the host refuses the unit system, the unit it
+  // gave before, so that one refusal cannot change the scale within a translation.
+  ProEUnit getLengthUnit();
   ProEUnit getMassUnit() { return getUnit(1); }
 
   // Creates the configuration (parts, assemblies) or the drawing of the scene and has the
@@ -60,6 +62,11 @@ class ProEDocument : public ProEObject {
   bool processMassProps(VXConfiguration* configuration);
   bool processBOM(VXConfiguration* configuration);
   bool collectBOMItems(std::map<ProEString, int>& counts);
+
+ private:
+  // getUnit, with `answered` set when the host gave the unit's name.
+  ProEUnit readUnit(int kind, bool* answered);
+  ProEUnit lengthUnit_;
 };
 
 // Registry first, else ProEDocument::create.

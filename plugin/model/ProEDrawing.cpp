@@ -16,6 +16,7 @@
 #include "ProEDrawingView.h"
 #include "ProEExportSettings.h"
 #include "ProEResources.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -116,9 +117,14 @@ bool ProEDrawing::seed() {
     sheets_.push_back(std::move(sheet));
   }
   ProView* collected = nullptr;
-  if (ProDrawingViewsCollect(getDrawing(), &collected) != PRO_TK_NO_ERROR) collected = nullptr;
+  if (ProDrawingViewsCollect(getDrawing(), &collected) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the views of " + getName());
+    collected = nullptr;
+  }
   ProEArray<ProView> views(collected);
-  for (int i = 0; i < views.size(); ++i) {
+  int viewCount = 0;
+  if (!views.readSize(&viewCount)) noteTranslationLoss("the views of " + getName());
+  for (int i = 0; i < viewCount; ++i) {
     int number = -1;
     if (ProDrawingViewSheetGet(getDrawing(), views[i], &number) != PRO_TK_NO_ERROR) number = -1;
     ProEDrawingView* view = viewWrapper(views[i]);

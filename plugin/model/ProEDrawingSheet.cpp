@@ -78,13 +78,15 @@ ProEString ProEDrawingSheet::saveDXF(const ProEString& folder) {
   drawing_->setCurrentSheet(number_);
   if (folder.IsEmpty()) return ProEString();
   ProEString path = folder + ProEString("sheet%d.dxf", number_);
+  bool written = false;
   {
     ProEDirectoryGuard guard(folder);
-    ProOutputFileWrite(drawing_->getModel(), path.getWideString(), kDxfExport, nullptr, nullptr,
-                       nullptr, nullptr);
+    written = ProOutputFileWrite(drawing_->getModel(), path.getWideString(), kDxfExport, nullptr,
+                                 nullptr, nullptr, nullptr) == PRO_TK_NO_ERROR;
     showMessage("");
     showMessage("");
     showMessage("");
   }
-  return fileExists(path) ? path : ProEString();
+  // A file the export did not finish holds part of the sheet at most.
+  return written && fileExists(path) ? path : ProEString();
 }

@@ -10,6 +10,7 @@
 #include "ProEComponent.h"
 #include "ProEDrawing.h"
 #include "ProEDrawingSheet.h"
+#include "TranslationLosses.h"
 
 ProDrawing ProEDrawingView::drawingHandle() const {
   ProEDrawingSheet* sheet = getSheet();
@@ -19,7 +20,8 @@ ProDrawing ProEDrawingView::drawingHandle() const {
 bool ProEDrawingView::isOverlay() {
   logEntry("ProEDrawingView::isOverlay");
   ProBoolean overlay = PRO_B_FALSE;
-  ProDrawingViewIsOverlay(drawingHandle(), getView(), &overlay);
+  if (ProDrawingViewIsOverlay(drawingHandle(), getView(), &overlay) != PRO_TK_NO_ERROR)
+    noteTranslationLoss("the kind of a drawing view");
   return overlay == PRO_B_TRUE;
 }
 
@@ -33,8 +35,11 @@ double ProEDrawingView::getScale() {
 Transform3d ProEDrawingView::getTransform() {
   logEntry("ProEDrawingView::getTransform");
   double matrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-  if (ProDrawingViewTransformGet(drawingHandle(), getView(), PRO_B_TRUE, matrix) != PRO_TK_NO_ERROR)
+  if (ProDrawingViewTransformGet(drawingHandle(), getView(), PRO_B_TRUE, matrix) !=
+      PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the placement of a drawing view");
     return Transform3d();
+  }
   return toTransform3d(matrix);
 }
 
@@ -58,9 +63,11 @@ bool ProEDrawingView::isErased() {
 void ProEDrawingView::getBoundary(Point3d& corner1, Point3d& corner2) {
   logEntry("ProEDrawingView::getBoundary");
   Pro3dPnt outline[2] = {{0, 0, 0}, {0, 0, 0}};
-  if (ProDrawingViewOutlineGet(drawingHandle(), getView(), outline) != PRO_TK_NO_ERROR)
+  if (ProDrawingViewOutlineGet(drawingHandle(), getView(), outline) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the outline of a drawing view");
     outline[0][0] = outline[0][1] = outline[0][2] = outline[1][0] = outline[1][1] = outline[1][2] =
         0;
+  }
   corner1 = Point3d(outline[0][0], outline[0][1], outline[0][2]);
   corner2 = Point3d(outline[1][0], outline[1][1], outline[1][2]);
 }
@@ -68,17 +75,25 @@ void ProEDrawingView::getBoundary(Point3d& corner1, Point3d& corner2) {
 ProEString ProEDrawingView::getName() {
   logEntry("ProEDrawingView::getName");
   ProName name = {};
-  if (ProDrawingViewNameGet(drawingHandle(), getView(), name) != PRO_TK_NO_ERROR)
+  if (ProDrawingViewNameGet(drawingHandle(), getView(), name) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the name of a drawing view");
     return ProEString();
+  }
   return ProEString(name);
 }
 
 bool ProEDrawingView::getModelOutline(Point3d& corner1, Point3d& corner2) {
   ProSolid solid = nullptr;
-  if (ProDrawingViewSolidGet(drawingHandle(), getView(), &solid) != PRO_TK_NO_ERROR || !solid)
-    return false;
+  // A view without a model has no depth; a model the host does not tell loses it.
+  ProError status = ProDrawingViewSolidGet(drawingHandle(), getView(), &solid);
+  if (status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND)
+    noteTranslationLoss("the depth of a drawing view");
+  if (status != PRO_TK_NO_ERROR || !solid) return false;
   Pro3dPnt outline[2] = {{0, 0, 0}, {0, 0, 0}};
-  if (ProSolidOutlineGet(solid, outline) != PRO_TK_NO_ERROR) return false;
+  if (ProSolidOutlineGet(solid, outline) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the depth of a drawing view");
+    return false;
+  }
   Point3d a(outline[0][0], outline[0][1], outline[0][2]);
   Point3d b(outline[1][0], outline[1][1], outline[1][2]);
   if (a.x > b.x || a.y > b.y || a.z > b.z) std::swap(a, b);

@@ -10,15 +10,21 @@
 
 #include "Angles.h"
 #include "EntryLog.h"
+#include "TranslationLosses.h"
 
 namespace {
+
+// What a refused step of the finder loses: the records of the holes it could not check.
+constexpr char kHolesLost[] = "hole records";
 
 // A point of the surface; false (and no point) when the host cannot evaluate it.
 bool evaluate(ProSurface surface, double u, double v, Point3d& point) {
   ProUvParam uv = {u, v};
   Pro3dPnt xyz = {0, 0, 0};
-  if (ProSurfaceXyzdataEval(surface, uv, xyz, nullptr, nullptr, nullptr) != PRO_TK_NO_ERROR)
+  if (ProSurfaceXyzdataEval(surface, uv, xyz, nullptr, nullptr, nullptr) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss(kHolesLost);
     return false;
+  }
   point = Point3d(xyz[0], xyz[1], xyz[2]);
   return true;
 }
@@ -33,15 +39,18 @@ bool findHoleProps(std::vector<ProEHoleProps>& holes, ProSolid solid) {
 }
 
 std::vector<ProEHoleProps> ProEHoleFinder::find() {
-  ProSolidSurfaceVisit(solid_, &ProEHoleFinder::visitSurface, &ProEHoleFinder::acceptAll, this);
+  noteBrokenVisit(
+      ProSolidSurfaceVisit(solid_, &ProEHoleFinder::visitSurface, &ProEHoleFinder::acceptAll, this),
+      kHolesLost);
   ProError status =
       ProSolidQuiltVisit(solid_, &ProEHoleFinder::visitQuilt, &ProEHoleFinder::acceptAll, this);
-  if (status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND) return {};
+  if (noteBrokenVisit(status, kHolesLost)) return {};
   return computeHoles();
 }
 
 ProError ProEHoleFinder::visitQuilt(ProQuilt quilt, ProError, ProAppData data) {
-  ProQuiltSurfaceVisit(quilt, &ProEHoleFinder::visitSurface, nullptr, data);
+  noteBrokenVisit(ProQuiltSurfaceVisit(quilt, &ProEHoleFinder::visitSurface, nullptr, data),
+                  kHolesLost);
   return PRO_TK_NO_ERROR;
 }
 
@@ -124,16 +133,21 @@ ProError ProEHoleFinder::acceptAll(ProContour, ProAppData) {
 bool ProEHoleFinder::matchContours(ProSurface a, ProSurface b,
                                    std::vector<std::pair<double, double>>& ranges) const {
   std::vector<ProContour> contoursA, contoursB;
-  ProSurfaceContourVisit(a, &ProEHoleFinder::collectContour, &ProEHoleFinder::acceptAll,
-                         &contoursA);
-  ProSurfaceContourVisit(b, &ProEHoleFinder::collectContour, &ProEHoleFinder::acceptAll,
-                         &contoursB);
+  if (noteBrokenVisit(ProSurfaceContourVisit(a, &ProEHoleFinder::collectContour,
+                                             &ProEHoleFinder::acceptAll, &contoursA),
+                      kHolesLost) ||
+      noteBrokenVisit(ProSurfaceContourVisit(b, &ProEHoleFinder::collectContour,
+                                             &ProEHoleFinder::acceptAll, &contoursB),
+                      kHolesLost))
+    return false;
   if (contoursA.size() != contoursB.size()) return false;
   for (ProContour ca : contoursA) {
     for (ProContour cb : contoursB) {
       ProUvParam boxA[2] = {}, boxB[2] = {};
-      if (ProContourBoundbox2dCompute(ca, a, boxA) != PRO_TK_NO_ERROR) continue;
-      if (ProContourBoundbox2dCompute(cb, b, boxB) != PRO_TK_NO_ERROR) continue;
+      if (!noteUnlessDone(ProContourBoundbox2dCompute(ca, a, boxA) == PRO_TK_NO_ERROR &&
+                              ProContourBoundbox2dCompute(cb, b, boxB) == PRO_TK_NO_ERROR,
+                          kHolesLost))
+        continue;
       if (matchEdges(ca, cb, a, b)) ranges.push_back({boxA[0][1], boxA[1][1]});
     }
   }
@@ -142,11 +156,14 @@ bool ProEHoleFinder::matchContours(ProSurface a, ProSurface b,
 
 bool ProEHoleFinder::matchEdges(ProContour ca, ProContour cb, ProSurface a, ProSurface b) const {
   std::vector<ProEdge> edgesA, edgesB;
-  if (ProContourEdgeVisit(a, ca, &ProEHoleFinder::collectEdge, &ProEHoleFinder::isLineEdge,
-                          &edgesA) != PRO_TK_NO_ERROR ||
-      ProContourEdgeVisit(b, cb, &ProEHoleFinder::collectEdge, &ProEHoleFinder::isLineEdge,
-                          &edgesB) != PRO_TK_NO_ERROR)
-    return false;
+  ProError visitedA = ProContourEdgeVisit(a, ca, &ProEHoleFinder::collectEdge,
+                                          &ProEHoleFinder::isLineEdge, &edgesA);
+  ProError visitedB = visitedA != PRO_TK_NO_ERROR
+                          ? visitedA
+                          : ProContourEdgeVisit(b, cb, &ProEHoleFinder::collectEdge,
+                                                &ProEHoleFinder::isLineEdge, &edgesB);
+  noteBrokenVisit(visitedB, kHolesLost);
+  if (visitedB != PRO_TK_NO_ERROR) return false;
   if (edgesA.size() < 2 || edgesB.size() < 2) return false;
   int count = 0;
   for (ProEdge edge : edgesA) {
@@ -159,7 +176,7 @@ bool ProEHoleFinder::matchEdges(ProContour ca, ProContour cb, ProSurface a, ProS
     ProArrayFree(&array);
     array = params;
     ProArrayFree(&array);
-    if (!ok) continue;
+    if (!noteUnlessDone(ok, kHolesLost)) continue;
     bool between =
         (neighbours[0] == a && neighbours[1] == b) || (neighbours[0] == b && neighbours[1] == a);
     if (between && std::find(edgesB.begin(), edgesB.end(), edge) != edgesB.end()) ++count;

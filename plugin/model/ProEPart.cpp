@@ -50,7 +50,17 @@ ProEArray<ProSurfaceTessellationData> ProEPart::tessellate() {
     array = nullptr;
   }
   tessellation_ = ProEArray<ProSurfaceTessellationData>(array, &ProPartTessellationFree);
-  scaleTessellation(getMetreFactor());
+  if (tessellationStatus_ != PRO_TK_NO_ERROR) return tessellation_;
+  // Coordinates left in model units, or scaled by the 0 of an unknown unit, would be published
+  // as if they were right: the tessellation fails instead.
+  int count = 0;
+  double factor = getMetreFactor();
+  if (!tessellation_.readSize(&count) || !(factor > 0.0)) {
+    tessellationStatus_ = PRO_TK_GENERAL_ERROR;
+    tessellation_ = ProEArray<ProSurfaceTessellationData>();
+    return tessellation_;
+  }
+  scaleTessellation(factor);
   return tessellation_;
 }
 

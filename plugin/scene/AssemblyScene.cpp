@@ -14,15 +14,20 @@
 #include "ProEAssembly.h"
 #include "ProEExportSettings.h"
 #include "ProEPart.h"
+#include "TranslationLosses.h"
 
 namespace {
 
 void shareHarnesses(ProEAssembly* level) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   ProHarness* raw = nullptr;
-  if (ProAssemblyHarnessesCollect(static_cast<ProAssembly>(level->getModel()), &raw) !=
-      PRO_TK_NO_ERROR)
+  ProError collected =
+      ProAssemblyHarnessesCollect(static_cast<ProAssembly>(level->getModel()), &raw);
+  if (collected != PRO_TK_NO_ERROR) {
+    if (collected != PRO_TK_E_NOT_FOUND)
+      noteTranslationLoss("the harnesses of " + level->getName());
     return;
+  }
   ProEArray<ProHarness> harnesses(raw);
   bool root = level->getKey().getItemId() == -1;
   bool hasSubAssemblies = level->hasSubAssemblies();
@@ -30,8 +35,10 @@ void shareHarnesses(ProEAssembly* level) {
     ProHarness harness = harnesses[i];
     ProCablelocation* rawLocations = nullptr;
     if (ProHarnessLocationsCollect(static_cast<ProAssembly>(level->getModel()), harness,
-                                   &rawLocations) != PRO_TK_NO_ERROR)
+                                   &rawLocations) != PRO_TK_NO_ERROR) {
+      noteTranslationLoss("a harness of " + level->getName());
       continue;
+    }
     ProEArray<ProCablelocation> locations(rawLocations);
     if (locations.size() < 1) continue;  // no location, no owner
     auto owner = reinterpret_cast<std::uintptr_t>(locations[0].owner);
@@ -62,7 +69,8 @@ bool ProEAssembly::populateScene(VXScene* scene) {
   // Every instance of a part model shares what the model gives them alike.
   PartModelWork work;
   for (ProEObject* object : getAllParts())
-    if (auto* part = dynamic_cast<ProEPart*>(object)) part->populateScene(scene, false, &work);
+    if (auto* part = dynamic_cast<ProEPart*>(object))
+      noteUnlessDone(part->populateScene(scene, false, &work), "the geometry of " + part->getName());
   std::vector<ProEObject*> levels = getAllSubAssemblies();
   std::reverse(levels.begin(), levels.end());
   levels.push_back(this);

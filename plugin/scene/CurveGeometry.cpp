@@ -9,6 +9,7 @@
 #include "Angles.h"
 #include "CurveRecords.h"
 #include "EntryLog.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -33,15 +34,17 @@ void setCircularArc(const ProArcdata& arc, VXEdge* edge) {
   if (full) a1 = a0 + kPi;
   double mid = (a1 + a0) * 0.5;
   auto at = [&](double t) { return origin + (r * std::cos(t)) * u + (r * std::sin(t)) * v; };
-  edge->setCircularArc(at(a0), at(mid), at(a1), full);
+  noteUnlessDone(edge->setCircularArc(at(a0), at(mid), at(a1), full) == VX_SUCCESS, "an edge");
 }
 
 void setEllipse(const ProEllipsedata& e, VXEdge* edge) {
   Point3d u = toPoint(e.x_axis).normalize();
   Point3d w = toPoint(e.plane_normal).normalize();
   Point3d second = e.y_radius * (w * u);
-  edge->setArc(toPoint(e.center), e.x_radius * u, second, static_cast<float>(e.start_ang),
-               static_cast<float>(e.end_ang));
+  noteUnlessDone(
+      edge->setArc(toPoint(e.center), e.x_radius * u, second, static_cast<float>(e.start_ang),
+                   static_cast<float>(e.end_ang)) == VX_SUCCESS,
+      "an edge");
 }
 
 // A Hermite spline as the cubic B-spline of its Bezier segments.
@@ -62,8 +65,9 @@ void setHermite(const ProSplinedata& s, VXEdge* edge) {
   for (int i = 1; i + 1 < n; ++i)
     for (int k = 0; k < 3; ++k) knots.push_back(static_cast<float>(s.par_arr[i]));
   for (int k = 0; k < 4; ++k) knots.push_back(static_cast<float>(s.par_arr[n - 1]));
-  edge->setSpline(3, static_cast<int>(points.size() / 3), points.data(), nullptr, knots.data(),
-                  static_cast<int>(knots.size()));
+  noteUnlessDone(edge->setSpline(3, static_cast<int>(points.size() / 3), points.data(), nullptr,
+                                 knots.data(), static_cast<int>(knots.size())) == VX_SUCCESS,
+                 "an edge");
 }
 
 void setBspline(const ProBsplinedata& b, VXEdge* edge) {
@@ -73,15 +77,17 @@ void setBspline(const ProBsplinedata& b, VXEdge* edge) {
   for (int i = 0; i < b.num_knots; ++i) knots.push_back(static_cast<float>(b.params[i]));
   if (b.weights)
     for (int i = 0; i < b.num_c_points; ++i) weights.push_back(static_cast<float>(b.weights[i]));
-  edge->setSpline(b.degree, b.num_c_points, points.data(), b.weights ? weights.data() : nullptr,
-                  knots.data(), b.num_knots);
+  noteUnlessDone(
+      edge->setSpline(b.degree, b.num_c_points, points.data(), b.weights ? weights.data() : nullptr,
+                      knots.data(), b.num_knots) == VX_SUCCESS,
+      "an edge");
 }
 
 void setPolygon(const ProPolygondata& p, VXEdge* edge) {
   if (p.num_points <= 0 || !p.pnt_arr) return;
   std::vector<float> points;
   for (int i = 0; i < p.num_points; ++i) appendFloats(points, toPoint(p.pnt_arr[i]));
-  edge->setPolygon(p.num_points, points.data(), false);
+  noteUnlessDone(edge->setPolygon(p.num_points, points.data(), false) == VX_SUCCESS, "an edge");
 }
 
 }  // namespace
@@ -91,10 +97,11 @@ void addCurvesToVX(const ProCurvedata& data, VXEdge* edge) {
   if (!edge) return;
   switch (getCurveEntityType(data)) {
     case PRO_ENT_POINT:
-      edge->setPoint(toPoint(data.point.position));
+      noteUnlessDone(edge->setPoint(toPoint(data.point.position)) == VX_SUCCESS, "an edge");
       break;
     case PRO_ENT_LINE:
-      edge->setLine(toPoint(data.line.end1), toPoint(data.line.end2));
+      noteUnlessDone(edge->setLine(toPoint(data.line.end1), toPoint(data.line.end2)) == VX_SUCCESS,
+                     "an edge");
       break;
     case PRO_ENT_ARC:
       setCircularArc(data.arc, edge);

@@ -1,12 +1,12 @@
 // ProEDocument's translation into the scene: the configuration of a part or assembly (its
 // assembly tree and bill of materials), or the drawing, then the mass properties.
 #include <vexcore/ConfigParam.h>
-#include <vexcore/VXDrawing.h>
 #include <vexcore/Logger.h>
 #include <vexcore/VXAnimation.h>
 #include <vexcore/VXAssembly.h>
 #include <vexcore/VXBOM.h>
 #include <vexcore/VXConfiguration.h>
+#include <vexcore/VXDrawing.h>
 #include <vexcore/VXScene.h>
 
 #include <cstdio>
@@ -25,6 +25,7 @@
 #include "ProEPart.h"
 #include "ProEPartSceneCreator.h"
 #include "ProEUnit.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -40,12 +41,22 @@ bool ProEDocument::populateScene(VXScene* scene, const ProEString& configName,
   logEntry("ProEDocument::populateScene");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   settings->clearExportState();
+  // Nothing an earlier translation lost belongs to this one.
+  takeTranslationLosses();
   if (!scene) return false;
   int type = getType();
   if (type == PRO_MDL_DRAWING) return processDrawing(scene);
 
   ConfigParam param(configName.GetString());
   bool result = false;
+  // Every length of a part is scaled by its unit: without it the part cannot be translated.
+  if (type == PRO_MDL_PART && getLengthUnit().id == -1) {
+    Logger::getLogger(nullptr)->warn(
+        (ProEString("ProEDocument::populateScene: the length unit of ") + getName() +
+         " cannot be read")
+            .GetString());
+    return false;
+  }
   if (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY) {
     VXConfiguration* configuration = nullptr;
     if (scene->createConfiguration(param, &configuration, previewPath.GetString(), 120, 90) == 1 &&

@@ -31,6 +31,7 @@
 #include "SurfaceTessellation.h"
 #include "TextureImages.h"
 #include "Textures.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -52,14 +53,17 @@ void ProEInplace::populate(VXScene* scene, ProEAssembly* assembly, Transform3d p
   placement_ = placement;
   if (!curves_.empty() || !surfaces_.empty() || !harnesses_.empty()) {
     if (scene->createBody("inPlace", &body_, 1, nullptr, false) != VX_SUCCESS || !body_) {
+      noteTranslationLoss("the in-place geometry of " + assembly->getName());
       body_ = nullptr;
       return;
     }
-    body_->setTransform(assembly->getTransform(false));
+    noteUnlessDone(body_->setTransform(assembly->getTransform(false)) == VX_SUCCESS,
+                   "the in-place geometry of " + assembly->getName());
   }
   bool datums = ProEExportSettings::getInstance()->isExportDatums(kStoredKind);
   if (!datumSurfaces_.empty() && datums) {
     if (scene->createBody("inPlace", &datumBody_, 1, nullptr, false) != VX_SUCCESS || !datumBody_) {
+      noteTranslationLoss("the datum planes of " + assembly->getName());
       datumBody_ = nullptr;
       return;
     }
@@ -94,7 +98,10 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
     getSurfaceColor(assembly, props, surface);
     int colour = colours.add(props);
     HostSurfaceMesh mesh;
-    if (readSurfaceTessellation(assembly, id, {0.0, 0.0}, props, &mesh) != 0) continue;
+    if (readSurfaceTessellation(assembly, id, {0.0, 0.0}, props, &mesh) != 0) {
+      noteTranslationLoss("a surface of " + assembly->getName());
+      continue;
+    }
     int n = mesh.vertexCount;
     FaceArrays arrays;
     arrays.fill(mesh.asElement(handle), s);
@@ -119,17 +126,22 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
     bool made = false;
     if (!face) {
       if (body_->createFace(&face, nullptr, false) != VX_SUCCESS || !face) {
+        noteTranslationLoss("a surface of " + assembly->getName());
         face = nullptr;
         continue;
       }
       made = true;
     }
-    face->setFacets(arrays.vertexCount(), arrays.vertices.data(), arrays.normals.data(),
-                    arrays.listLength(), arrays.list.data(), 0);
+    noteUnlessDone(
+        face->setFacets(arrays.vertexCount(), arrays.vertices.data(), arrays.normals.data(),
+                        arrays.listLength(), arrays.list.data(), 0) == VX_SUCCESS,
+        "a surface of " + assembly->getName());
     if (textured)
       textured = face->setTextureParams(name.GetString(), 1.0, n, coordinates.data(), transform) ==
                  VX_SUCCESS;
-    if (made && !textured) face->setAppearance(getFloatAppearance(props));
+    if (made && !textured)
+      noteUnlessDone(face->setAppearance(getFloatAppearance(props)) == VX_SUCCESS,
+                     "the colour of a surface of " + assembly->getName());
   }
 }
 
@@ -138,7 +150,11 @@ void ProEInplace::populateCurves(ProEAssembly* assembly) {
   toMetres.scale(metresOf(assembly));
   for (ProCurve handle : curves_) {
     int id = -1;
-    if (ProCurveIdGet(handle, &id) != PRO_TK_NO_ERROR || id == -1 || !isFeatureVisible(id)) continue;
+    if (ProCurveIdGet(handle, &id) != PRO_TK_NO_ERROR || id == -1) {
+      noteTranslationLoss("a curve of " + assembly->getName());
+      continue;
+    }
+    if (!isFeatureVisible(id)) continue;
     auto* curve = ProEObject::getObject<ProECurve>(ProEObjectKey(handle));
     if (!curve) continue;
     addCurveEdge(curve, body_, toMetres);
@@ -149,14 +165,24 @@ void ProEInplace::populateCurves(ProEAssembly* assembly) {
 void ProEInplace::populateHarness(ProEAssembly* assembly) {
   std::pair<double, double> params = tessellationParamsOf(*assembly);
   for (ProHarness harness : harnesses_) {
+    const ProEString lost = "a harness of " + assembly->getName();
     ProSurfaceTessellationInput input = nullptr;
-    if (ProSurfacetessellationinputAlloc(&input) != PRO_TK_NO_ERROR) continue;
-    ProSurfacetessellationinputChordheightSet(input, params.first);
-    ProSurfacetessellationinputAnglecontrolSet(input, params.second);
+    if (ProSurfacetessellationinputAlloc(&input) != PRO_TK_NO_ERROR) {
+      noteTranslationLoss(lost);
+      continue;
+    }
+    // A harness meshed at the host's default fineness is not the one asked for.
+    bool set = ProSurfacetessellationinputChordheightSet(input, params.first) == PRO_TK_NO_ERROR;
+    set =
+        ProSurfacetessellationinputAnglecontrolSet(input, params.second) == PRO_TK_NO_ERROR && set;
+    noteUnlessDone(set, "the mesh fineness of a harness of " + assembly->getName());
     ProTessellation tessellation = nullptr;
     ProError status = ProHarnessTessellationGet(harness, input, &tessellation);
     ProSurfacetessellationinputFree(input);
-    if (status != PRO_TK_NO_ERROR || !tessellation) continue;
+    if (status != PRO_TK_NO_ERROR || !tessellation) {
+      noteTranslationLoss(lost);
+      continue;
+    }
     ProTriangle* facets = nullptr;
     ProVector* normals = nullptr;
     Pro3dPnt* vertices = nullptr;
@@ -168,6 +194,7 @@ void ProEInplace::populateHarness(ProEAssembly* assembly) {
                 ProArraySizeGet(normals, &normalCount) == PRO_TK_NO_ERROR &&
                 ProArraySizeGet(vertices, &n) == PRO_TK_NO_ERROR && normalCount == n;
     auto* model = ProEObject::getObject<ProEPart>(ProEObjectKey(harness));
+    if (!read || !model) noteTranslationLoss(lost);
     if (read && model) {
       FaceArrays arrays;
       arrays.fill(ProSurfaceTessellationData{nullptr, n, vertices, normals, m, facets},
@@ -176,10 +203,15 @@ void ProEInplace::populateHarness(ProEAssembly* assembly) {
       if (!model->getProps(props)) setDefaultProps(props);
       VXFace* face = nullptr;
       if (body_->createFace(&face, nullptr, false) == VX_SUCCESS && face) {
-        face->setFacets(arrays.vertexCount(), arrays.vertices.data(), arrays.normals.data(),
-                        arrays.listLength(), arrays.list.data(), 0);
-        face->setAppearance(getFloatAppearance(props));
+        noteUnlessDone(
+            face->setFacets(arrays.vertexCount(), arrays.vertices.data(), arrays.normals.data(),
+                            arrays.listLength(), arrays.list.data(), 0) == VX_SUCCESS,
+            lost);
+        noteUnlessDone(face->setAppearance(getFloatAppearance(props)) == VX_SUCCESS,
+                       "the colour of " + lost);
         hasGeometry_ = true;
+      } else {
+        noteTranslationLoss(lost);
       }
     }
     ProTessellationFree(&tessellation);
@@ -202,23 +234,26 @@ void ProEInplace::populateDatumSurfaces(ProEAssembly* assembly, const Transform3
 }
 
 void ProEInplace::addDatumBody(VXPart* part) {
-  if (part && datumBody_) part->addBody(datumBody_);
+  if (part && datumBody_)
+    noteUnlessDone(part->addBody(datumBody_) == VX_SUCCESS, "the datum planes of an assembly");
 }
 
 void ProEInplace::createInPlaceFeature(VXAssembly* assembly) {
   if (!assembly || !body_ || !hasGeometry_) return;
   VXFeature* feature = nullptr;
-  if (assembly->createFeature("inplacefeature", &feature, nullptr, false, false) == VX_SUCCESS &&
-      feature)
-    feature->addGeom(body_);
+  bool made =
+      assembly->createFeature("inplacefeature", &feature, nullptr, false, false) == VX_SUCCESS &&
+      feature && feature->addGeom(body_) == VX_SUCCESS;
+  noteUnlessDone(made, "the in-place geometry of an assembly");
 }
 
 void ProEInplace::createDatumFeature(VXAssembly* assembly) {
   if (!assembly || !datumBody_) return;
   VXFeature* feature = nullptr;
-  if (assembly->createFeature("datumfeature", &feature, nullptr, false, false) == VX_SUCCESS &&
-      feature)
-    feature->addGeom(datumBody_);
+  bool made =
+      assembly->createFeature("datumfeature", &feature, nullptr, false, false) == VX_SUCCESS &&
+      feature && feature->addGeom(datumBody_) == VX_SUCCESS;
+  noteUnlessDone(made, "the datum planes of an assembly");
 }
 
 // The level's holes lie in its model's frame: placed like its in-place body.

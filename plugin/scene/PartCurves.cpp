@@ -11,12 +11,16 @@
 #include "ProEPart.h"
 #include "ProEPartSceneCreator.h"
 #include "SceneGeometry.h"
+#include "TranslationLosses.h"
 
 void addCurveEdge(ProECurve* curve, VXBody* body, const Transform3d& toMetres) {
   VXEdge* edge = nullptr;
-  if (body->createEdge(&edge, nullptr, false) != VX_SUCCESS || !edge) return;
-  edge->setColor(curve->getColor());
-  edge->setPattern(curve->getLinePattern());
+  if (body->createEdge(&edge, nullptr, false) != VX_SUCCESS || !edge) {
+    noteTranslationLoss("a curve");
+    return;
+  }
+  noteUnlessDone(edge->setColor(curve->getColor()) == VX_SUCCESS, "the colour of a curve");
+  noteUnlessDone(edge->setPattern(curve->getLinePattern()) == VX_SUCCESS, "the line of a curve");
 
   ProCurvedata own{};
   bool hasOwn = curve->getData(own);
@@ -26,7 +30,10 @@ void addCurveEdge(ProECurve* curve, VXBody* body, const Transform3d& toMetres) {
     return;
   }
   ProCurvedata* nurbs = nullptr;
-  if (ProCurveToNURBS(curve->getCurve(), &nurbs) != PRO_TK_NO_ERROR || !nurbs) return;
+  if (ProCurveToNURBS(curve->getCurve(), &nurbs) != PRO_TK_NO_ERROR || !nurbs) {
+    noteTranslationLoss("a curve");
+    return;
+  }
   // The copy shares the host record's arrays, which are freed right after.
   ProCurvedata copy = *nurbs;
   transformCurveData(copy, toMetres);
@@ -41,7 +48,10 @@ bool ProEPartSceneCreator::populateCurves(ProEPart* part, VXBody* curveBody) {
   toMetres.scale(part->getMetreFactor());
   for (ProECurve* curve : part->getCurves()) {
     int id = -1;
-    if (ProCurveIdGet(curve->getCurve(), &id) != PRO_TK_NO_ERROR || id == -1) continue;
+    if (ProCurveIdGet(curve->getCurve(), &id) != PRO_TK_NO_ERROR || id == -1) {
+      noteTranslationLoss("a curve of " + part->getName());
+      continue;
+    }
     if (!part->isFeatureVisible(id)) continue;
     addCurveEdge(curve, curveBody, toMetres);
   }

@@ -20,6 +20,7 @@
 #include "ProEPart.h"
 #include "ProEUnit.h"
 #include "SceneGeometry.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -83,23 +84,29 @@ bool ProEAssmSceneCreator::populateAssm(ProEAssembly* assembly, VXConfiguration*
       getPartColor(part, props);
       ProEString name = names.getUniqueInstanceName(part->getName());
       VXAssembly* container = containerOf(assembly, part, levelAssembly);
+      if (!container) noteTranslationLoss("the group of " + name);
       if (!container || !written) continue;
       VXPart* scenePart = nullptr;
       if (container->createPart(name.GetString(), &scenePart, nullptr, false, false) !=
               VX_SUCCESS ||
-          !scenePart)
+          !scenePart) {
+        noteTranslationLoss("the component " + name);
         continue;
-      configuration->setVisibility(scenePart, record.displayed);
+      }
+      noteUnlessDone(configuration->setVisibility(scenePart, record.displayed) == VX_SUCCESS,
+                     "the visibility of " + name);
       processVXPart(configuration, animation, scenePart, part, props, record.displayed);
     } else if (auto* sub = dynamic_cast<ProEAssembly*>(record.child)) {
       ProEString name = names.getUniqueInstanceName(sub->getName());
       VXAssembly* container = containerOf(assembly, sub, levelAssembly);
-      if (!container) continue;
       VXAssembly* sceneAssembly = nullptr;
-      if (container->createAssembly(name.GetString(), &sceneAssembly, nullptr, false, false) !=
+      if (!container ||
+          container->createAssembly(name.GetString(), &sceneAssembly, nullptr, false, false) !=
               VX_SUCCESS ||
-          !sceneAssembly)
+          !sceneAssembly) {
+        noteTranslationLoss("the component " + name);
         continue;
+      }
       settings->pushVisibility(record.displayed);
       populateAssm(sub, configuration, animation, sceneAssembly, exploded);
     }
@@ -130,18 +137,25 @@ bool ProEAssmSceneCreator::processVXPart(VXConfiguration* configuration, VXAnima
   if (!part || !child) return true;
   ProEBodyHolder& holder = ProEBodyHolder::getInstance();
   int index = child->getBodyIndex();
-  if (VXBody* body = holder.getBody(index)) part->addBody(body);
-  if (VXBody* curves = holder.getBody(index + 1)) part->addBody(curves);
+  ProEString name = child->getName();
+  bool whole = true;
+  if (VXBody* body = holder.getBody(index))
+    whole = noteUnlessDone(part->addBody(body) == VX_SUCCESS, "the geometry of " + name) && whole;
+  if (VXBody* curves = holder.getBody(index + 1))
+    whole = noteUnlessDone(part->addBody(curves) == VX_SUCCESS, "the curves of " + name) && whole;
   Transform3d placement = child->getTransform(false);
   // The assembly's total sums the shown occurrences where they sit.
   if (displayed) holder.addPlacedMassProps(index, placement);
-  part->setTransform(placement);
+  whole = noteUnlessDone(part->setTransform(placement) == VX_SUCCESS, "the placement of " + name) &&
+          whole;
   double factor = child->getLengthUnit().factor / kInchesPerMetre;
   for (const ProEHoleProps& hole : holder.getHoles(index))
     addHoleProps(factor, placement, configuration, hole);
   populateFrames(part, child, animation);
-  part->setAppearance(getFloatAppearance(props), false);
-  return true;
+  whole = noteUnlessDone(part->setAppearance(getFloatAppearance(props), false) == VX_SUCCESS,
+                         "the colour of " + name) &&
+          whole;
+  return whole;
 }
 
 bool ProEAssmSceneCreator::getPartColor(ProEPart* part, ProESurfaceProps& props) {
@@ -166,5 +180,6 @@ void populateFrames(VXPart* part, ProEComponent* component, VXAnimation* animati
   if (!part || !component || !animation) return;
   Transform3d assembled = component->getTransform(false);
   Transform3d frame = assembled.inverse().mult(component->getExplodeTransform());
-  animation->animate(part, frame);
+  noteUnlessDone(animation->animate(part, frame) == VX_SUCCESS,
+                 "the explode frame of " + component->getName());
 }

@@ -32,6 +32,7 @@
 #include "ProEHoleProps.h"
 #include "ProEPart.h"
 #include "RunFolder.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -53,11 +54,15 @@ void setDxfOptions() {
   for (const auto& option : kOptions) ProConfigoptSet(option[0], option[1]);
 }
 
+// The 2D content of a sheet (or of one view of it) from the host's DXF export; a sheet whose
+// export or reading failed is named as left out.
 void populateDxf(const ProEString& path, VXSheet* sheet, double scale, DrawingRun& run,
-                 VXView* view, bool sheetItems) {
+                 VXView* view, bool sheetItems, int sheetNumber) {
   Transform3d transform(scale);
-  DWGDirectEngine::populate(path.GetString(), sheet, transform, run.background, run.scene, view,
-                            false, true, false, false, false, sheetItems);
+  if (path.IsEmpty() ||
+      DWGDirectEngine::populate(path.GetString(), sheet, transform, run.background, run.scene, view,
+                                false, true, false, false, false, sheetItems) != VX_SUCCESS)
+    noteTranslationLoss(ProEString("the 2D content of Sheet%d", sheetNumber));
 }
 
 // The host's current sheet, put back however the translation ends.
@@ -130,9 +135,13 @@ VXView* createSceneView(ProEDrawingView* view, VXSheet* sheet, const Transform3d
                      transform.getScale(), transform.hasRotation(), transform.hasTranslation(),
                      transform.hasScale());
   VXView* sceneView = nullptr;
-  if (sheet->createView(view->getName().GetString(), Box3d(corner1, corner2), placed, float(scale),
-                        &sceneView, background, false) != VX_SUCCESS)
+  ProEString name = view->getName();
+  if (sheet->createView(name.GetString(), Box3d(corner1, corner2), placed, float(scale), &sceneView,
+                        background, false) != VX_SUCCESS ||
+      !sceneView) {
+    noteTranslationLoss("the drawing view " + name);
     return nullptr;
+  }
   return sceneView;
 }
 
@@ -140,7 +149,7 @@ void populateSheet(ProEDrawingSheet* sheet, VXSheet* sceneSheet, DrawingRun& run
   logEntry("populateSheet");
   setDxfOptions();
   ProEString path = sheet->saveDXF(run.folder.path());
-  populateDxf(path, sceneSheet, sheet->getUnitScale(), run, nullptr, true);
+  populateDxf(path, sceneSheet, sheet->getUnitScale(), run, nullptr, true, sheet->getNumber());
   Transform3d sheetTransform = sheet->getTransform();
   bool shaded = ProEExportSettings::getInstance()->isExportShaded();
   for (ProEDrawingView* view : nonOverlayViews(sheet)) {
@@ -162,7 +171,7 @@ void populateSheetWithCorrectMeasurement(ProEDrawingSheet* sheet, VXSheet* scene
   if (views.empty()) {
     // A sheet of its own items only keeps them.
     ProEString path = sheet->saveDXF(run.folder.path());
-    populateDxf(path, sceneSheet, scale, run, nullptr, true);
+    populateDxf(path, sceneSheet, scale, run, nullptr, true, sheet->getNumber());
     RunFolder::deleteFile(path);
     return;
   }
@@ -174,7 +183,7 @@ void populateSheetWithCorrectMeasurement(ProEDrawingSheet* sheet, VXSheet* scene
     for (ProEDrawingView* other : views) other->eraseView();
     view->resumeView();
     ProEString path = sheet->saveDXF(run.folder.path());
-    if (sceneView) populateDxf(path, sceneSheet, scale, run, sceneView, first);
+    if (sceneView) populateDxf(path, sceneSheet, scale, run, sceneView, first, sheet->getNumber());
     first = false;
     RunFolder::deleteFile(path);
     if (shaded && sceneView)
@@ -196,8 +205,10 @@ bool ProEDrawingSceneCreator::populateScene(ProEDrawing* drawing, VXDrawing* sce
     VXSheet* sceneSheet = nullptr;
     if (sceneDrawing->createSheet(ProEString("Sheet%d", sheet->getNumber()).GetString(),
                                   sheet->getTransform(), &sceneSheet) != VX_SUCCESS ||
-        !sceneSheet)
+        !sceneSheet) {
+      noteTranslationLoss(ProEString("Sheet%d", sheet->getNumber()));
       continue;
+    }
     if (perView)
       populateSheetWithCorrectMeasurement(sheet.get(), sceneSheet, run);
     else

@@ -2,7 +2,6 @@
 // reverse of the host's order), the host's texture coordinates of a surface, and the scene
 // part's appearance, holes and bodies.
 #include "ProEPartSceneCreator.h"
-#include "SceneGeometry.h"
 
 #include <ProConfigopt.h>
 #include <prodb.h>
@@ -23,8 +22,10 @@
 #include "ProEColorMap.h"
 #include "ProEDocument.h"
 #include "ProEPart.h"
+#include "SceneGeometry.h"
 #include "SurfaceTessellation.h"
 #include "Textures.h"
+#include "TranslationLosses.h"
 
 bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXBody* body,
                                          const std::pair<double, double>& params, bool same) {
@@ -90,7 +91,9 @@ bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
         }
         appearance = currentIsPart == 1;
       }
-      if (appearance) face->setAppearance(getFloatAppearance(props));
+      if (appearance)
+        noteUnlessDone(face->setAppearance(getFloatAppearance(props)) == VX_SUCCESS,
+                       "the colour of a face of " + record.part->getName());
     }
     faces[c] = face;
   }
@@ -140,7 +143,8 @@ bool ProEPartSceneCreator::populatePart(ProEPart* part, VXConfiguration* configu
   }
   bool attached = true;
   if (scenePart) {
-    scenePart->setAppearance(getFloatAppearance(props), false);
+    noteUnlessDone(scenePart->setAppearance(getFloatAppearance(props), false) == VX_SUCCESS,
+                   "the colour of " + part->getName());
     if (VXBody* body = holder.getBody(index))
       attached = scenePart->addBody(body) == VX_SUCCESS && attached;
     if (VXBody* curves = holder.getBody(index + 1))

@@ -76,6 +76,10 @@ bool injectionsLoad(const std::string& text, std::string* error);
 // an injected exception is due (a `const char*` or a std::runtime_error).
 bool injected(const char* call, int* status);
 
+// A process whose environment has VEXTRA_CALLS_SEEN=FILE appends to FILE the name of each call
+// that can be injected, one line the first time the process counts it (the injection sweep
+// takes its list of calls from there).
+
 // How often a call name has been counted since the last clearInjections().
 int callCount(const std::string& call);
 

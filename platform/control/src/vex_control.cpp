@@ -1,7 +1,9 @@
 // The state behind vex_control.h: script queues, shown-dialog record, injected failures.
 #include "vex_control.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,8 +97,12 @@ struct State {
   std::map<std::string, int> counts;
   // Messages of thrown const char* must outlive the throw.
   std::deque<std::string> thrownTexts;
+  // Where the names of the calls seen go (VEXTRA_CALLS_SEEN); -1 when nowhere.
+  int seenFile = -1;
 
   State() {
+    if (const char* seen = std::getenv("VEXTRA_CALLS_SEEN"); seen && *seen)
+      seenFile = open(seen, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const char* text = std::getenv("VEXTRA_INJECT");
     if (!text || !*text) return;
     InjectionList list;
@@ -119,6 +125,14 @@ std::pair<std::string, std::string> splitWord(const std::string& line) {
   size_t space = line.find_first_of(" \t");
   if (space == std::string::npos) return {line, {}};
   return {line.substr(0, space), trim(line.substr(space))};
+}
+
+// One line per name, written in one piece so that processes appending at once do not mix.
+void noteSeen(int file, const char* call) {
+  std::string line = std::string(call) + "\n";
+  if (write(file, line.data(), line.size()) < 0) {
+    // A listing that cannot be written only misses a name; the call itself goes on.
+  }
 }
 
 }  // namespace
@@ -253,6 +267,7 @@ bool injected(const char* call, int* status) {
   {
     std::lock_guard lock(state().mutex);
     int count = ++state().counts[call];
+    if (count == 1 && state().seenFile >= 0) noteSeen(state().seenFile, call);
     auto it = state().injections.find(call);
     if (it == state().injections.end()) return false;
     for (const auto& injection : it->second) {

@@ -143,6 +143,12 @@ OUTCOME DWGDirectEngine::populate(const char* path, VXSheet* sheet, Transform3d&
                                       std::to_string(content.dropped) + " bad entities dropped")
                                          .c_str());
   VXBody* body = nullptr;
+  // The first step the scene refused; the other entities are still added.
+  OUTCOME refused = VX_SUCCESS;
+  auto keep = [&refused](OUTCOME o) {
+    if (o != VX_SUCCESS && refused == VX_SUCCESS) refused = o;
+    return o == VX_SUCCESS;
+  };
   for (const DxfEntity& e : content.entities) {
     if (e.layer == "0" && !sheetItems) continue;
     if (!body) {
@@ -150,11 +156,12 @@ OUTCOME DWGDirectEngine::populate(const char* path, VXSheet* sheet, Transform3d&
       if (o != VX_SUCCESS || !body) return o != VX_SUCCESS ? o : VX_BAD_ARGUMENT;
     }
     VXEdge* edge = nullptr;
-    if (body->createEdge(&edge, nullptr, false) != VX_SUCCESS || !edge) continue;
-    edge->setColor(colorOf(e.color, background));
-    edge->setPattern(patternOf(e.linetype));
-    if (addEdge(edge, e, transform) == VX_SUCCESS) ++call.added;
+    if (!keep(body->createEdge(&edge, nullptr, false)) || !edge) continue;
+    keep(edge->setColor(colorOf(e.color, background)));
+    keep(edge->setPattern(patternOf(e.linetype)));
+    if (keep(addEdge(edge, e, transform))) ++call.added;
   }
   if (!body) return VX_SUCCESS;
-  return view ? view->addBody(body) : sheet->addBody(body);
+  OUTCOME added = view ? view->addBody(body) : sheet->addBody(body);
+  return added != VX_SUCCESS ? added : refused;
 }

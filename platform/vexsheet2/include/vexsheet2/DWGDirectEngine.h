@@ -17,7 +17,9 @@ class DWGDirectEngine {
   // `sheetItems` is true. Colour 7 is drawn in black or white, whichever contrasts with
   // `background` (0x00BBGGRR); line types become edge patterns. Entities with values out of
   // range, bad knots or non-positive weights are dropped. A missing or empty path, or a file
-  // with nothing to add, adds nothing and succeeds. The other flags are kept in the call record.
+  // with nothing to add, adds nothing and succeeds. When the scene refuses an edge or its data,
+  // the other entities are still added and the first refusal is returned. The other flags are
+  // kept in the call record.
   static OUTCOME populate(const char* path, VXSheet* sheet, Transform3d& transform,
                           unsigned long background, VXScene* scene, VXView* view, bool flag1,
                           bool flag2, bool flag3, bool flag4, bool flag5, bool sheetItems);

@@ -1,0 +1,156 @@
+// One refused host or scene call in a publish, through the staged host: the publish either fails
+// and keeps the older file at the target, or writes the file and names on standard error (the
+// message area on the save dialog's road) what it left out. It never writes a changed file and
+// reports it whole: a part whose unit cannot be read, a sheet whose 2D export failed, an
+// assembly whose shown components or a part body could not be had, a tessellation whose count
+// the host cannot tell.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "vex_process.h"
+#include "vex_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::HostRun;
+using e2e::linesStartingWith;
+
+enum class Publish { Assembly, Drawing, PartConfigurations, ZipPackage };
+
+// What the target holds after the run.
+enum class FileState {
+  kOldKept,  // the older file, untouched
+  kNone,     // nothing (the run started without an older file)
+  kWritten,  // a new viewer file (a package holding one)
+};
+
+struct LossCase {
+  const char* name;
+  Publish publish;
+  const char* injection;
+  int exitCode;      // headless runs: the host's exit code
+  const char* told;  // a line (its start) on standard error, or a message shown
+  FileState file;
+};
+
+void PrintTo(const LossCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class InjectedLoss : public testing::TestWithParam<LossCase> {
+ protected:
+  void SetUp() override {
+    folder_ = e2e::folderForThisTest({"plate.prt", "plate.drw", "mount.asm", "bracket_pair.asm",
+                                      "bracket.prt", "datums.prt", "flange.prt", "shaft.prt"});
+    fs::create_directories(dir() / "out");
+    fs::create_directories(dir() / "tmp");
+  }
+  const fs::path& dir() const { return folder_->dir(); }
+
+  // Runs the case's publish; `target` is the file it writes.
+  HostRun publish(const LossCase& c, fs::path* target) {
+    std::map<std::string, std::string> env{{"VEXTRA_INJECT", c.injection}};
+    std::vector<std::string> args;
+    switch (c.publish) {
+      case Publish::Assembly:
+        *target = dir() / "out" / "model.vASM";
+        args = {"+batchvdrw", "+input=mount.asm", "+output=out/model"};
+        break;
+      case Publish::Drawing:
+        *target = dir() / "out" / "model.vDRW";
+        args = {"+batchvdrw", "+input=plate.drw", "+output=out/model"};
+        break;
+      case Publish::PartConfigurations:
+        *target = dir() / "out" / "model.vPRT";
+        args = {"+batchvdrw", "+input=plate.prt", "+output=out/model", "+Config"};
+        break;
+      case Publish::ZipPackage: {
+        *target = dir() / "out" / "model.zip";
+        // The current configuration only, as the user chose in the options.
+        EXPECT_TRUE(folder_->setUserOptions({{"part_config_dialog_option", 1}}));
+        std::string script = "show pm_dlg_save_prof\nset inpFilename " + e2e::windowsForm(*target) +
+                             "\npress btnOK\n";
+        if (c.file == FileState::kOldKept) script += "show pm_dlg_message\npress btnYes\n";
+        vextest::writeFile(dir() / "script.txt", script);
+        args = {"--ui-script", (dir() / "script.txt").string(),
+                "--open",      "plate.prt",
+                "--command",   "IDS_PM_VEXTRA_SAVE",
+                "--messages"};
+        env["TMPDIR"] = (dir() / "tmp").string();
+        break;
+      }
+    }
+    if (c.file == FileState::kOldKept) vextest::writeFile(*target, "older file");
+    return folder_->run(args, env);
+  }
+
+  std::unique_ptr<e2e::HostFolder> folder_;
+};
+
+TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
+  const LossCase& c = GetParam();
+  fs::path target;
+  HostRun run = publish(c, &target);
+  bool headless = c.publish != Publish::ZipPackage;
+  std::string told = headless ? run.err : run.out;
+  if (headless) {
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  } else {
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // A package that is not whole is not reported as published.
+    EXPECT_TRUE(linesStartingWith(run.out, "message IDS_PM_PROF_FILE_EXPORT_SUCCEEDED").empty())
+        << run.out;
+  }
+  EXPECT_NE(told.find(c.told), std::string::npos) << told;
+
+  switch (c.file) {
+    case FileState::kOldKept:
+      EXPECT_EQ(vextest::readFile(target), "older file");
+      break;
+    case FileState::kNone:
+      EXPECT_FALSE(fs::exists(target));
+      break;
+    case FileState::kWritten: {
+      ASSERT_TRUE(fs::exists(target));
+      EXPECT_EQ(vextest::runProgram({(vextest::stageDir() / "vexdump").string(), target.string()},
+                                    dir() / "dump.json", dir() / "dump.err"),
+                0)
+          << vextest::readFile(dir() / "dump.err");
+      // A file without all it should hold says so last.
+      std::vector<std::string> named = linesStartingWith(run.err, "Vextra: ");
+      ASSERT_FALSE(named.empty());
+      EXPECT_EQ(named.back(), "The file was written without what the messages before name.");
+      break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorstCases, InjectedLoss,
+    testing::Values(
+        LossCase{"PartUnitUnreadableFailsKeepingTheOldFile", Publish::PartConfigurations,
+                 "ProUnitsystemUnitGet:1:-1", 1,
+                 "Vextra: The configuration Default [ Master Rep ] could not be translated",
+                 FileState::kOldKept},
+        LossCase{"PartUnitSystemUnreadableWritesNothing", Publish::PartConfigurations,
+                 "ProMdlPrincipalunitsystemGet:1:-1", 1, "Error saving ", FileState::kNone},
+        LossCase{"DrawingSheetExportFailedNamesTheSheet", Publish::Drawing,
+                 "ProOutputFileWrite:1:-1", 4,
+                 "Vextra: Left out of the file: the 2D content of Sheet1", FileState::kWritten},
+        LossCase{"AssemblyShownComponentsUnreadableNamesThem", Publish::Assembly,
+                 "ProSolidDispCompVisit:1:-1", 4,
+                 "Vextra: Left out of the file: components shown in mount", FileState::kWritten},
+        LossCase{"AssemblyPartBodyNotMadeNamesThePart", Publish::Assembly,
+                 "VXScene::createBody:1:-1", 4,
+                 "Vextra: Left out of the file: the geometry of plate", FileState::kWritten},
+        LossCase{"PackageTessellationCountUnknownFailsKeepingTheOldFile", Publish::ZipPackage,
+                 "ProArraySizeGet:1:-1", 0, "message IDS_PM_FILE_EXPORT_FAILED",
+                 FileState::kOldKept}),
+    [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
