@@ -8,6 +8,8 @@
 #include "EntryLog.h"
 #include "HeadlessModels.h"
 #include "ProEString.h"
+#include "SaveType.h"
+#include "TessellationQuality.h"
 
 namespace {
 
@@ -78,8 +80,8 @@ int getAppData_CallBack(ApplicationData* data) {
   data->exportMass = 1;
   data->maintainAspectRatio = 1;
   data->doNotResize = 1;
-  data->quality = 25;
-  data->saveType = 0;
+  data->quality = kDefaultQuality;
+  data->saveType = kSaveViewerFile;
   data->SetAppRegKey(kBatchRegistryKey);
   return 0;
 }

@@ -155,7 +155,7 @@ class JobModel {
 PublishOptions recordOf(const BatchJobOptions& job, const ProEString& stampFile) {
   auto flag = [](uint8_t byte) { return byte != 0 ? 1 : 0; };
   PublishOptions o;
-  o.version = 300;
+  o.version = kRecordVersion;
   o.measure = flag(job.measure);
   o.exportSTL = flag(job.exportSTL);
   o.exportShaded = flag(job.exportShaded);
@@ -220,13 +220,13 @@ int runJob(const ProEString& input, const char* outputFolder, const BatchJobOpti
 
   ProEString stampFile(job.stampFile ? job.stampFile : "");
   PublishOptions record = recordOf(job, stampFile);
-  int result = kSaveFailed;
+  PublishResult result = PublishResult::kNotWritten;
   try {
-    result = KTS_SAVE_MODEL_VEXTRA(&model, target, &record);
+    result = saveModel(&model, target, &record);
   } catch (...) {
-    result = kSaveFailed;
+    result = PublishResult::kNotWritten;
   }
-  return result == kSaveDone ? kJobPublished : kJobNotPublished;
+  return result == PublishResult::kWritten ? kJobPublished : kJobNotPublished;
 }
 
 // The temporary part shown while the dialog runs; it goes on every way out, and with it what

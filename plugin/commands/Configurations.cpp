@@ -27,7 +27,6 @@
 #include "PublishPipeline.h"
 #include "RepresentationPaths.h"
 #include "SaveFailure.h"
-#include "SaveVextra.h"
 #include "WriteViewerFile.h"
 
 namespace {
@@ -53,15 +52,165 @@ ProEString configurationName(const ProEString& family, const ProEString& rep) {
   return family + " [ " + rep + " ]";
 }
 
+// One configuration a road may make: its name, family entry (0 the model itself, i > 0 instance
+// i - 1) and representation (0 the master, k > 0 reps[k - 1]). A preview-only entry gets its
+// preview made and is not translated.
+struct ConfigurationEntry {
+  ProEString name;
+  int familyIndex = 0;
+  int repIndex = 0;
+  bool previewOnly = false;
+};
+
+// The configurations of the family-table option, in the order of the file: the representations
+// alone, the family entries alone in the master (`familiesAlone`), or every family entry in every
+// representation.
+std::vector<ConfigurationEntry> configurationEntries(const ConfigurationSources& sources,
+                                                     int option, bool familiesAlone) {
+  int familyCount = static_cast<int>(sources.familyNames.size());
+  int repCount = static_cast<int>(sources.repNames.size());
+  std::vector<ConfigurationEntry> entries;
+  if (option == kSimplifiedReps) {
+    for (int rep = 0; rep < repCount; ++rep) entries.push_back({sources.repNames[rep], 0, rep});
+  } else if (option == kFamilyInstances && familiesAlone) {
+    for (int family = 0; family < familyCount; ++family)
+      entries.push_back({sources.familyNames[family], family, 0});
+  } else {
+    for (int family = 0; family < familyCount; ++family)
+      for (int rep = 0; rep < repCount; ++rep)
+        entries.push_back(
+            {configurationName(sources.familyNames[family], sources.repNames[rep]), family, rep});
+  }
+  return entries;
+}
+
+// How a road translates its configurations.
+struct ConfigurationRun {
+  bool previews = true;  // each configuration gets a preview image
+  bool master = true;    // family entries are put in the master representation
+  bool assembly = false;
+};
+
+// Translates each entry into the scene in its own state of the host; what the host cannot give
+// is left out and named. Counts the configurations filled in `populated`. False when a
+// translation failed (told to the user, named in `failedName`): nothing may be written then.
+bool translateConfigurations(const std::vector<ConfigurationEntry>& entries,
+                             const ConfigurationRun& run, ConfigurationSources& sources,
+                             HostRestorer& host, LeftOut& leftOut, VXScene* scene, int& populated,
+                             ProEString& failedName) {
+  for (const ConfigurationEntry& entry : entries) {
+    ProMdl model = sources.model;
+    if (entry.familyIndex > 0 &&
+        host.retrieveInstance(entry.familyIndex - 1, &model) != PRO_TK_NO_ERROR) {
+      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", entry.name);
+      continue;
+    }
+    if (run.assembly || entry.familyIndex > 0 || entry.repIndex > 0) dropWrappers();
+    ProEDocument* document = nullptr;
+    if (!selectRepresentation(sources, host, model, entry.repIndex, run.master) || !model ||
+        !(document = documentOf(model))) {
+      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", entry.name);
+      continue;
+    }
+    ProEString preview;
+    if (run.previews) {
+      preview = createPreviewBitmap(model);
+      host.previews.push_back(preview);
+      if (entry.previewOnly) continue;
+      if (preview.IsEmpty()) leftOut.add("IDS_PM_PREVIEW_LEFT_OUT", entry.name);
+    }
+    if (!document->populateScene(scene, entry.name, preview)) {
+      failedConfiguration(entry.name);
+      failedName = entry.name;
+      return false;
+    }
+    leftOut.addTranslationLosses(entry.name);
+    ++populated;
+  }
+  return true;
+}
+
+// The interactive roads' end: the file of what was populated, written through write_vmodel,
+// which tells the user the outcome; the losses of the file's own records named after it.
+PublishResult writeConfigurations(VXScene* scene, int populated, LeftOut& leftOut) {
+  if (nothingPopulated(populated)) return PublishResult::kNotWritten;
+  // The wrappers of the configurations may be gone: the current document is fetched again.
+  if (!write_vmodel(ProEApp::getInstance().getCurrent(), scene)) return PublishResult::kNotWritten;
+  leftOut.addTranslationLosses(kWholeFile);
+  if (!leftOut.any()) return PublishResult::kWritten;
+  showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
+  return PublishResult::kIncomplete;
+}
+
+// What the user chose in the configuration dialog, or the stored choice when it is not shown.
+struct ConfigurationChoice {
+  bool cancelled = false;
+  bool useCurrentOnly = false;
+  bool useSelectedOnly = false;
+  bool previews = true;
+};
+
+// Shows the configuration dialog over the family entries (with the family-table option of
+// instances) or the configurations, remembers a choice the user asks to keep, and ticks the
+// entries not chosen for leaving out.
+ConfigurationChoice chooseConfigurations(const ConfigurationSources& sources, int option,
+                                         std::vector<ConfigurationEntry>& entries,
+                                         std::vector<bool>& chosen) {
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  std::vector<ItemData> familyItems;
+  std::vector<ItemData> configItems;
+  for (const ProEString& family : sources.familyNames) familyItems.emplace_back(family.GetString());
+  for (const ConfigurationEntry& entry : entries) configItems.emplace_back(entry.name.GetString());
+
+  ConfigurationChoice choice;
+  bool rememberChoice = false;
+  if (settings->getConfigDialogOption(kStoredKind) == kShowDialog &&
+      showConfigurationDlg(choice.useCurrentOnly, choice.useSelectedOnly, rememberChoice,
+                           option == kFamilyInstances ? familyItems : configItems) != 0) {
+    choice.cancelled = true;
+    return choice;
+  }
+  if (choice.useCurrentOnly) {
+    if (rememberChoice) settings->setConfigDialogOption(kCurrentOnly, kStoredKind);
+    return choice;
+  }
+  if (rememberChoice && !choice.useSelectedOnly)
+    settings->setConfigDialogOption(kAllWithoutDialog, kStoredKind);
+
+  // With the family-table option of instances the user ticks family entries: each stands for
+  // its configuration in the active representation.
+  std::vector<ProEString> chosenNames;
+  int count = 0;
+  if (choice.useSelectedOnly) {
+    if (option == kFamilyInstances) {
+      for (const ItemData& item : familyItems)
+        if (item.getStatus()) {
+          ++count;
+          chosenNames.push_back(configurationName(item.getId(), sources.active.name));
+        }
+    } else {
+      for (const ItemData& item : configItems) count += item.getStatus() ? 1 : 0;
+    }
+    choice.previews = count > 1;
+  }
+  chosen.clear();
+  for (const ItemData& item : configItems) {
+    bool ticked = item.getStatus();
+    if (option == kFamilyInstances)
+      for (const ProEString& name : chosenNames) ticked = ticked || name.Compare(item.getId()) == 0;
+    chosen.push_back(ticked || !choice.useSelectedOnly);
+  }
+  return choice;
+}
+
 }  // namespace
 
-int publishConfigurations(VXScene* scene) {
+PublishResult publishConfigurations(VXScene* scene) {
   logEntry("publishConfigurations");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
-  ProEApp& app = ProEApp::getInstance();
   HostRestorer host;
   ConfigurationSources sources;
-  if (!readCurrentModel(sources)) return 1;
+  if (!readCurrentModel(sources)) return PublishResult::kAbandoned;
 
   ProEString fullPath = sources.document->getFullPathName(true, true);
   bool isPart = sources.type == PRO_MDL_PART;
@@ -78,121 +227,57 @@ int publishConfigurations(VXScene* scene) {
 
   LeftOut leftOut;
   collectSources(sources, host, leftOut);
-  int familyCount = static_cast<int>(sources.familyNames.size());
-  int repCount = static_cast<int>(sources.repNames.size());
-  std::vector<ItemData> familyItems;
-  std::vector<ItemData> configItems;
-  auto combinations = [&] {
-    for (const ProEString& family : sources.familyNames)
-      for (const ProEString& rep : sources.repNames)
-        configItems.emplace_back(configurationName(family, rep).GetString());
-  };
-  if (option == kFamilyInstances) {
-    if (familyCount == 1) return publishDefaultConfiguration(scene);
-    for (const ProEString& family : sources.familyNames)
-      familyItems.emplace_back(family.GetString());
-    combinations();
-  } else if (option == kSimplifiedReps) {
-    if (repCount == 1) return publishDefaultConfiguration(scene);
-    for (const ProEString& rep : sources.repNames) configItems.emplace_back(rep.GetString());
-  } else {
-    if (familyCount == 1 && repCount == 1) return publishDefaultConfiguration(scene);
-    combinations();
-  }
+  bool oneFamily = sources.familyNames.size() == 1, oneRep = sources.repNames.size() == 1;
+  if ((option == kFamilyInstances && oneFamily) || (option == kSimplifiedReps && oneRep) ||
+      (option != kFamilyInstances && option != kSimplifiedReps && oneFamily && oneRep))
+    return publishDefaultConfiguration(scene);
 
-  bool useCurrentOnly = false, useSelectedOnly = false, rememberChoice = false;
-  if (settings->getConfigDialogOption(kStoredKind) == kShowDialog) {
-    int status = showConfigurationDlg(useCurrentOnly, useSelectedOnly, rememberChoice,
-                                      option == kFamilyInstances ? familyItems : configItems);
-    if (status != 0) return -1;  // the host is put back on the way out
-  }
-  if (useCurrentOnly) {
-    if (rememberChoice) settings->setConfigDialogOption(kCurrentOnly, kStoredKind);
+  std::vector<ConfigurationEntry> entries = configurationEntries(sources, option, false);
+  std::vector<bool> chosen;
+  ConfigurationChoice choice = chooseConfigurations(sources, option, entries, chosen);
+  if (choice.cancelled) return PublishResult::kNotRun;  // the host is put back on the way out
+  if (choice.useCurrentOnly) {
     host.restoreRepresentation();
     return publishDefaultConfiguration(scene);
   }
-  if (rememberChoice && !useSelectedOnly)
-    settings->setConfigDialogOption(kAllWithoutDialog, kStoredKind);
-
-  bool previews = !useSelectedOnly;
-  std::vector<ProEString> chosenNames;
-  if (useSelectedOnly) {
-    int count = 0;
-    if (option == kFamilyInstances) {
-      for (const ItemData& item : familyItems)
-        if (item.getStatus()) {
-          ++count;
-          chosenNames.push_back(configurationName(item.getId(), sources.active.name));
-        }
-    } else {
-      for (const ItemData& item : configItems) count += item.getStatus() ? 1 : 0;
-    }
-    previews = count > 1;
+  std::vector<ConfigurationEntry> chosenEntries;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!chosen[i]) continue;
+    chosenEntries.push_back(entries[i]);
+    // This road translates each family entry in the active representation only.
+    chosenEntries.back().previewOnly =
+        option == kFamilyInstances &&
+        sources.repNames[entries[i].repIndex].CompareNoCase(sources.active.name.GetString()) != 0;
   }
 
-  bool assembly = sources.type == PRO_MDL_ASSEMBLY;
-  if ((assembly && option != kFamilyInstances) ||
+  ConfigurationRun run;
+  run.previews = choice.previews;
+  run.master = option != kFamilyInstances;
+  run.assembly = sources.type == PRO_MDL_ASSEMBLY;
+  if ((run.assembly && option != kFamilyInstances) ||
       (sources.active.type == PRO_SIMPREP_MASTER_REP && option == kFamilyInstances)) {
     activateMaster(sources.model);
-    if (assembly) host.representationChanged(sources.model, false, fullPath, sources.active);
+    if (run.assembly) host.representationChanged(sources.model, false, fullPath, sources.active);
   }
 
   int populated = 0;
-  for (size_t i = 0; i < configItems.size(); ++i) {
-    const ItemData& item = configItems[i];
-    bool chosen = item.getStatus();
-    if (option == kFamilyInstances)
-      for (const ProEString& name : chosenNames) chosen = chosen || name.Compare(item.getId()) == 0;
-    if (!chosen && useSelectedOnly) continue;
-    int familyIndex = static_cast<int>(i) / repCount;
-    int repIndex = static_cast<int>(i) % repCount;
-    ProEString name(item.getId());
-    ProMdl model = sources.model;
-    if (familyIndex > 0 && host.retrieveInstance(familyIndex - 1, &model) != PRO_TK_NO_ERROR) {
-      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", name);
-      continue;
-    }
-    if (assembly || familyIndex > 0 || repIndex > 0) dropWrappers();
-    ProEDocument* document = nullptr;
-    if (!selectRepresentation(sources, host, model, repIndex, option != kFamilyInstances) ||
-        !model || !(document = documentOf(model))) {
-      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", name);
-      continue;
-    }
-    ProEString preview;
-    if (previews) {
-      preview = createPreviewBitmap(model);
-      host.previews.push_back(preview);
-      if (option == kFamilyInstances &&
-          sources.repNames[repIndex].CompareNoCase(sources.active.name.GetString()) != 0)
-        continue;
-      if (preview.IsEmpty()) leftOut.add("IDS_PM_PREVIEW_LEFT_OUT", name);
-    }
-    if (!document->populateScene(scene, name, preview)) {
-      failedConfiguration(name);
-      return 0;
-    }
-    leftOut.addTranslationLosses(name);
-    ++populated;
-  }
-
-  if (nothingPopulated(populated)) return 0;
-  // The wrappers of the configurations may be gone: the current document is fetched again.
-  bool written = write_vmodel(app.getCurrent(), scene);
-  if (written) leftOut.addTranslationLosses(kWholeFile);
-  if (previews) scene->releaseBMPHandle();
-  if (written && leftOut.any()) showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
-  return 0;
+  ProEString failedName;
+  if (!translateConfigurations(chosenEntries, run, sources, host, leftOut, scene, populated,
+                               failedName))
+    return PublishResult::kNotWritten;
+  PublishResult result = writeConfigurations(scene, populated, leftOut);
+  if (run.previews && populated > 0) scene->releaseBMPHandle();
+  return result;
 }
 
-int processFamilyTable(ProMdl model, VXScene* scene) {
+PublishResult processFamilyTable(ProMdl model, VXScene* scene) {
   logEntry("processFamilyTable");
   ProFamtable table{};
-  if (ProFamtableInit(model, &table) != PRO_TK_NO_ERROR) return -1;
+  if (ProFamtableInit(model, &table) != PRO_TK_NO_ERROR) return PublishResult::kNotRun;
   if (ProFamtableCheck(&table) == PRO_TK_NO_ERROR &&
       ProEExportSettings::getInstance()->getConfigDialogOption(kStoredKind) != kCurrentOnly) {
     std::vector<ProEString> paths;
-    int result = 0;
+    PublishResult result = PublishResult::kNotWritten;
     try {
       result = publishFamilyTableInstances(&table, scene, paths);
     } catch (...) {
@@ -208,10 +293,116 @@ int processFamilyTable(ProMdl model, VXScene* scene) {
   return publishDefaultConfiguration(scene);
 }
 
-int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
-                                std::vector<ProEString>& previewPaths) {
-  logEntry("publishFamilyTableInstances");
+namespace {
+
+// What the user chose in the family-table dialog, or everything when it is not shown.
+struct InstanceChoice {
+  std::optional<PublishResult> done;  // the road ended in the dialog (cancelled, or the default)
+  bool publishDefault = true;         // the generic is a configuration
+  bool previews = true;
+  bool useSelectedOnly = false;
+  std::vector<ItemData> chosen;
+};
+
+InstanceChoice chooseInstances(VXScene* scene, HostRestorer& host) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
+  InstanceChoice choice;
+  if (settings->getConfigDialogOption(kStoredKind) != kShowDialog) return choice;
+  if (settings->getFamilyTableOption(kStoredKind) == kSimplifiedReps) {
+    choice.done = publishDefaultConfiguration(scene);
+    return choice;
+  }
+  bool useCurrentOnly = false, rememberChoice = false;
+  choice.chosen =
+      showFamilyTableDlg(useCurrentOnly, choice.useSelectedOnly, host.instances, rememberChoice);
+  if (choice.chosen.empty()) {
+    choice.done = PublishResult::kNotRun;
+    return choice;
+  }
+  if (useCurrentOnly) {
+    if (rememberChoice) settings->setConfigDialogOption(kCurrentOnly, kStoredKind);
+    choice.done = publishDefaultConfiguration(scene);
+    return choice;
+  }
+  if (rememberChoice && !choice.useSelectedOnly)
+    settings->setConfigDialogOption(kAllWithoutDialog, kStoredKind);
+  if (choice.useSelectedOnly) choice.publishDefault = getItemStatus(choice.chosen, "Default");
+  choice.previews = hasMultipleSelected(choice.chosen) || !choice.useSelectedOnly;
+  return choice;
+}
+
+// The instance gets its own view back however its configuration ends.
+class ViewBack {
+ public:
+  ViewBack(ProMdl model, ProMatrix shown) : model_(model) {
+    ProViewMatrixGet(model_, nullptr, own_);
+    ProViewMatrixSet(model_, nullptr, shown);
+  }
+  ViewBack(const ViewBack&) = delete;
+  ViewBack& operator=(const ViewBack&) = delete;
+  ~ViewBack() { ProViewMatrixSet(model_, nullptr, own_); }
+
+ private:
+  ProMdl model_;
+  ProMatrix own_;
+};
+
+// How one instance of the family table ended.
+enum class InstanceOutcome { kLeftOut, kTranslated, kFailed };
+
+// One family-table instance as a configuration, in the master representation and seen as the
+// generic is; without its preview it is left out (named). A failed translation is told.
+InstanceOutcome translateInstance(HostRestorer& host, int index, const InstanceChoice& choice,
+                                  ProMatrix generic, VXScene* scene, LeftOut& leftOut,
+                                  int& populated, std::vector<ProEString>& previewPaths) {
+  ProFaminstance& instance = host.instances[index];
+  ProEString instanceName(instance.name);
+  ProMdl model = nullptr;
+  if (host.retrieveInstance(index, &model) != PRO_TK_NO_ERROR || !model) {
+    leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", instanceName);
+    return InstanceOutcome::kLeftOut;
+  }
+  int window = 0;
+  bool ownWindow = ProMdlWindowGet(model, &window) != PRO_TK_E_NOT_FOUND;
+  // The generic is published in its master representation on this road; so is each instance.
+  ProEDocument* document = nullptr;
+  if (!useMasterPart(host, model) || !(document = documentOf(model))) {
+    leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", instanceName);
+    return InstanceOutcome::kLeftOut;
+  }
+  bool translate = true;
+  {
+    ViewBack viewBack(model, generic);
+    ProEString configName = document->getName();
+    ProEString path;
+    if (choice.previews) {
+      path = createPreviewBitmap(model);
+      // This road has no configuration without its preview.
+      if (path.IsEmpty()) {
+        leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", configName);
+        translate = false;
+      } else {
+        previewPaths.push_back(path);
+      }
+    }
+    if (translate && !document->populateScene(scene, configName, path)) {
+      failedConfiguration(configName);
+      return InstanceOutcome::kFailed;
+    }
+    if (translate) {
+      leftOut.addTranslationLosses(configName);
+      ++populated;
+    }
+  }
+  if (!ownWindow) host.eraseNow(instance);
+  return translate ? InstanceOutcome::kTranslated : InstanceOutcome::kLeftOut;
+}
+
+}  // namespace
+
+PublishResult publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
+                                          std::vector<ProEString>& previewPaths) {
+  logEntry("publishFamilyTableInstances");
   HostRestorer host;
   LeftOut leftOut;
   int instanceCount = 0;
@@ -222,34 +413,18 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
     instanceCount = 0;
   }
 
-  bool publishDefault = true, previews = true, more = true;
-  bool useCurrentOnly = false, useSelectedOnly = false, rememberChoice = false;
-  std::vector<ItemData> chosen;
-  if (settings->getConfigDialogOption(kStoredKind) == kShowDialog) {
-    if (settings->getFamilyTableOption(kStoredKind) == kSimplifiedReps)
-      return publishDefaultConfiguration(scene);
-    chosen = showFamilyTableDlg(useCurrentOnly, useSelectedOnly, host.instances, rememberChoice);
-    if (chosen.empty()) return -1;
-    if (useCurrentOnly) {
-      if (rememberChoice) settings->setConfigDialogOption(kCurrentOnly, kStoredKind);
-      return publishDefaultConfiguration(scene);
-    }
-    if (rememberChoice && !useSelectedOnly)
-      settings->setConfigDialogOption(kAllWithoutDialog, kStoredKind);
-    if (useSelectedOnly) publishDefault = getItemStatus(chosen, "Default");
-    previews = hasMultipleSelected(chosen) || !useSelectedOnly;
-  }
+  InstanceChoice choice = chooseInstances(scene, host);
+  if (choice.done) return *choice.done;
 
-  ProEApp& app = ProEApp::getInstance();
-  ProEDocument* document = app.getCurrent();
-  if (!document) return 1;
+  ProEDocument* document = ProEApp::getInstance().getCurrent();
+  if (!document) return PublishResult::kAbandoned;
   ProMatrix generic;
   document->getViewMatrix(generic);
 
   int populated = 0;
-  if (publishDefault) {
+  if (choice.publishDefault) {
     ProEString path;
-    if (previews) {
+    if (choice.previews) {
       // The generic as the user's window shows it, without a refit.
       int window = -1;
       ProWindowCurrentGet(&window);
@@ -258,89 +433,38 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
         leftOut.add("IDS_PM_PREVIEW_LEFT_OUT", "Default");
       else
         previewPaths.push_back(path);
-    } else {
-      more = false;
     }
     if (!document->populateScene(scene, "Default", path)) {
       failedConfiguration("Default");
-      return 0;
+      return PublishResult::kNotWritten;
     }
     leftOut.addTranslationLosses("Default");
     ++populated;
   }
 
+  // Without previews one configuration is made: the generic, or else the first instance.
+  bool more = choice.previews || !choice.publishDefault;
   for (int i = 0; i < instanceCount && more; ++i) {
-    ProFaminstance& instance = host.instances[i];
-    if (useSelectedOnly && !getItemStatus(chosen, ProEString(instance.name))) continue;
-    ProEString instanceName(instance.name);
-    ProMdl model = nullptr;
-    if (host.retrieveInstance(i, &model) != PRO_TK_NO_ERROR || !model) {
-      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", instanceName);
+    if (choice.useSelectedOnly &&
+        !getItemStatus(choice.chosen, ProEString(host.instances[i].name)))
       continue;
-    }
-    int window = 0;
-    bool ownWindow = ProMdlWindowGet(model, &window) != PRO_TK_E_NOT_FOUND;
-    // The generic is published in its master representation on this road; so is each instance.
-    ProEDocument* instanceDocument = nullptr;
-    if (!useMasterPart(host, model) || !(instanceDocument = documentOf(model))) {
-      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", instanceName);
-      continue;
-    }
-    ProMatrix own;
-    ProViewMatrixGet(model, nullptr, own);
-    ProViewMatrixSet(model, nullptr, generic);
-    // The instance gets its own view back however the configuration ends.
-    struct ViewBack {
-      ViewBack(ProMdl model, ProMatrix* matrix) : model(model), matrix(matrix) {}
-      ViewBack(const ViewBack&) = delete;
-      ~ViewBack() { ProViewMatrixSet(model, nullptr, *matrix); }
-      ProMdl model;
-      ProMatrix* matrix;
-    };
-    std::optional<ViewBack> viewBack;
-    viewBack.emplace(model, &own);
-    ProEString configName = instanceDocument->getName();
-    ProEString path;
-    bool translate = true;
-    if (previews) {
-      path = createPreviewBitmap(model);
-      // This road has no configuration without its preview.
-      if (path.IsEmpty()) {
-        leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", configName);
-        translate = false;
-      } else {
-        previewPaths.push_back(path);
-      }
-    } else {
-      more = false;
-    }
-    if (translate && !instanceDocument->populateScene(scene, configName, path)) {
-      failedConfiguration(configName);
-      return 0;
-    }
-    if (translate) {
-      leftOut.addTranslationLosses(configName);
-      ++populated;
-    }
-    viewBack.reset();
-    if (!ownWindow) host.eraseNow(instance);
+    InstanceOutcome outcome =
+        translateInstance(host, i, choice, generic, scene, leftOut, populated, previewPaths);
+    if (outcome == InstanceOutcome::kFailed) return PublishResult::kNotWritten;
+    if (outcome == InstanceOutcome::kTranslated && !choice.previews) more = false;
   }
 
-  if (nothingPopulated(populated)) return 0;
-  bool written = write_vmodel(app.getCurrent(), scene);
-  if (written) leftOut.addTranslationLosses(kWholeFile);
-  if (written && leftOut.any()) showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
-  return 0;
+  return writeConfigurations(scene, populated, leftOut);
 }
 
-int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
+PublishResult batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
   logEntry("batchPublishConfigurations");
   ProEApp& app = ProEApp::getInstance();
   HostRestorer host;
   ConfigurationSources sources;
   if (!readCurrentModel(sources)) {
     reportSaveFailure(batchTargetOf(nullptr, *options), SaveFailure::kNoCurrentModel);
-    return 1;
+    return PublishResult::kNotWritten;
   }
   if (sources.active.name.CompareNoCase("Master Rep") != 0 &&
       sources.active.type != PRO_SIMPREP_MASTER_REP)
@@ -348,76 +472,40 @@ int batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
 
   LeftOut leftOut;
   collectSources(sources, host, leftOut);
-  int familyCount = static_cast<int>(sources.familyNames.size());
-  int repCount = static_cast<int>(sources.repNames.size());
-  if (familyCount == 1 && repCount == 1) {
-    int result = batchPublishDefaultConfiguration(scene, options);
-    return result == 0 && leftOut.any() ? kSaveIncomplete : result;
+  if (sources.familyNames.size() == 1 && sources.repNames.size() == 1) {
+    PublishResult result = batchPublishDefaultConfiguration(scene, options);
+    return result == PublishResult::kWritten && leftOut.any() ? PublishResult::kIncomplete
+                                                              : result;
   }
 
   // With the family-table option of instances each family entry is published in the master
   // representation, so that its name and its model agree.
-  struct Entry {
-    ProEString name;
-    int familyIndex;
-    int repIndex;
-  };
-  std::vector<Entry> entries;
   int option = ProEExportSettings::getInstance()->getFamilyTableOption(kStoredKind);
-  if (option == kFamilyInstances) {
-    for (int family = 0; family < familyCount; ++family)
-      entries.push_back({sources.familyNames[family], family, 0});
-  } else if (option == kSimplifiedReps) {
-    for (int rep = 0; rep < repCount; ++rep) entries.push_back({sources.repNames[rep], 0, rep});
-  } else {
-    for (int family = 0; family < familyCount; ++family)
-      for (int rep = 0; rep < repCount; ++rep)
-        entries.push_back(
-            {configurationName(sources.familyNames[family], sources.repNames[rep]), family, rep});
-  }
+  std::vector<ConfigurationEntry> entries = configurationEntries(sources, option, true);
 
   ProEString fullPath = sources.document->getFullPathName(true, true);
-  bool assembly = sources.type == PRO_MDL_ASSEMBLY;
-  host.representationChanged(sources.model, !assembly, fullPath, sources.active);
-  if (assembly) activateMaster(sources.model);
+  ConfigurationRun run;
+  run.assembly = sources.type == PRO_MDL_ASSEMBLY;
+  host.representationChanged(sources.model, !run.assembly, fullPath, sources.active);
+  if (run.assembly) activateMaster(sources.model);
 
   int populated = 0;
-  for (const Entry& entry : entries) {
-    ProMdl model = sources.model;
-    if (entry.familyIndex > 0 &&
-        host.retrieveInstance(entry.familyIndex - 1, &model) != PRO_TK_NO_ERROR) {
-      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", entry.name);
-      continue;
-    }
-    if (assembly || entry.familyIndex > 0 || entry.repIndex > 0) dropWrappers();
-    ProEDocument* document = nullptr;
-    if (!selectRepresentation(sources, host, model, entry.repIndex, true) || !model ||
-        !(document = documentOf(model))) {
-      leftOut.add("IDS_PM_CONFIGURATION_LEFT_OUT", entry.name);
-      continue;
-    }
-    ProEString preview = createPreviewBitmap(model);
-    host.previews.push_back(preview);
-    if (preview.IsEmpty()) leftOut.add("IDS_PM_PREVIEW_LEFT_OUT", entry.name);
-    if (!document->populateScene(scene, entry.name, preview)) {
-      failedConfiguration(entry.name);
-      reportSaveFailure(batchTargetOf(app.getCurrent(), *options),
-                        SaveFailure::kConfigurationNotTranslated, entry.name);
-      return 1;
-    }
-    leftOut.addTranslationLosses(entry.name);
-    ++populated;
+  ProEString failedName;
+  if (!translateConfigurations(entries, run, sources, host, leftOut, scene, populated,
+                               failedName)) {
+    reportSaveFailure(batchTargetOf(app.getCurrent(), *options),
+                      SaveFailure::kConfigurationNotTranslated, failedName);
+    return PublishResult::kNotWritten;
   }
-
   if (nothingPopulated(populated)) {
     reportSaveFailure(batchTargetOf(app.getCurrent(), *options), SaveFailure::kNoConfiguration);
-    return 1;
+    return PublishResult::kNotWritten;
   }
   OUTCOME outcome = batch_write_vmodel(app.getCurrent(), scene, options);
   scene->releaseBMPHandle();
-  if (outcome != VX_SUCCESS) return 1;
+  if (outcome != VX_SUCCESS) return PublishResult::kNotWritten;
   leftOut.addTranslationLosses(kWholeFile);
-  if (!leftOut.any()) return 0;
+  if (!leftOut.any()) return PublishResult::kWritten;
   showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
-  return kSaveIncomplete;
+  return PublishResult::kIncomplete;
 }

@@ -9,19 +9,26 @@
 #include <vector>
 
 #include "ProEString.h"
+#include "PublishResult.h"
 
 class VXScene;
 struct PublishOptions;
 
-// Interactive road: 0 after writing; -1 when the dialog was cancelled; else the result of the
-// road it handed over to.
-int publishConfigurations(VXScene* scene);
-// A part in its master representation with the family-table option of instances: -1 when the
-// model's family table cannot be initialised.
-int processFamilyTable(ProMdl model, VXScene* scene);
-int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
-                                std::vector<ProEString>& previewPaths);
-// Non-interactive road: all configurations with previews; 0 when the file was written whole,
-// kSaveIncomplete when it was written without configurations or previews the host could not give
-// (each named to the user), else 1 (nothing written).
-int batchPublishConfigurations(VXScene* scene, PublishOptions* options);
+// Interactive road, the configurations of the current part or assembly in one file: kWritten, or
+// kIncomplete when configurations, previews or elements were left out (each named); kNotWritten
+// when a translation failed or nothing could be translated (the user told); kNotRun when the
+// dialog was cancelled; kAbandoned without a current model; else the result of the road it
+// handed over to (the default configuration, or the family table).
+PublishResult publishConfigurations(VXScene* scene);
+// A part in its master representation with the family-table option of instances: kNotRun when
+// the model's family table cannot be initialised, else publishFamilyTableInstances' result or
+// the default configuration's.
+PublishResult processFamilyTable(ProMdl model, VXScene* scene);
+// The generic and the instances of `table`, each with its preview (whose files are added to
+// `previewPaths`); results as publishConfigurations.
+PublishResult publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
+                                          std::vector<ProEString>& previewPaths);
+// Non-interactive road: all configurations with previews; kWritten when the file was written
+// whole, kIncomplete when it was written without configurations or previews the host could not
+// give (each named to the user), else kNotWritten (nothing written, reported on standard error).
+PublishResult batchPublishConfigurations(VXScene* scene, PublishOptions* options);

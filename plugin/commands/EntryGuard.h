@@ -13,10 +13,10 @@ inline void reportExportFailure() {
   }
 }
 
-// Runs `run` (returning int); an exception gives `textResult` (a text pointer was thrown) or
+// Runs `run` (returning a Result); an exception gives `textResult` (a text pointer was thrown) or
 // `otherResult` (anything else) after the failure is shown, and sets `*threw` when given.
-template <class Run>
-int runGuarded(Run run, int textResult, int otherResult, bool* threw = nullptr) {
+template <class Run, class Result>
+Result runGuarded(Run run, Result textResult, Result otherResult, bool* threw = nullptr) {
   if (threw) *threw = false;
   try {
     return run();

@@ -40,7 +40,7 @@ void publishHeadless(const HostArguments& arguments, int argc, char** argv, int*
   ArgumentCheck check = checkHeadlessArguments(argc, argv);
   if (!check.refusal.IsEmpty()) {
     reportSaveFailure(arguments.outputPath, SaveFailure::kBadArgument, check.refusal);
-    *result = kSaveBadArguments;
+    *result = exitCodeOf(PublishResult::kBadArguments);
     return;
   }
   for (const ProEString& warning : check.warnings) reportRunWarning(warning);
@@ -85,7 +85,7 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
         reportSaveFailure(arguments.outputPath, SaveFailure::kBadArgument,
                           "+input= and +output= publish only with +batchvdrw: add +batchvdrw");
         endHostSession();
-        return kSaveBadArguments;
+        return exitCodeOf(PublishResult::kBadArguments);
       }
       for (const ProEString& argument : argumentsWithoutHeadlessSwitch(argc, argv))
         reportRunWarning(argument + " is read only by a headless publish (+batchvdrw); ignored");

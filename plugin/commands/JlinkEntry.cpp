@@ -56,7 +56,7 @@ extern "C" int saveVextrafromJlink(ProArgument* arguments) {
         if (status != PRO_TK_NO_ERROR) {
           std::printf("*** could not parse arguments:%d\n", status);
           std::fflush(stdout);
-          return kSaveFailed;
+          return exitCodeOf(PublishResult::kNotWritten);
         }
         PublishOptions options;
         const char* inputPath = nullptr;
@@ -64,5 +64,5 @@ extern "C" int saveVextrafromJlink(ProArgument* arguments) {
         readJlinkArguments(arguments, count, &options, &inputPath, &outputPath);
         return SAVE_VEXTRA(inputPath, outputPath, &options);
       },
-      kSaveFailed, kSaveFailed);
+      exitCodeOf(PublishResult::kNotWritten), exitCodeOf(PublishResult::kNotWritten));
 }

@@ -4,6 +4,7 @@
 
 #include "DialogOption.h"
 #include "FamilyTableOption.h"
+#include "TessellationQuality.h"
 
 struct ProEOptionSnapshot {
   bool measure = true;
@@ -19,7 +20,7 @@ struct ProEOptionSnapshot {
   bool partMassProperty = true;
   bool maintainAspectRatio = true;
   bool doNotResize = true;
-  int quality = 25;
+  int quality = kDefaultQuality;
   int assemblyConfigOption = kShowDialog;
   int partConfigOption = kShowDialog;
   int sheetOption = kShowDialog;

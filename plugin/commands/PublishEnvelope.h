@@ -10,15 +10,12 @@
 #include "EntryGuard.h"
 #include "ProEExportSettings.h"
 #include "ProELocaleGuard.h"
+#include "PublishResult.h"
 
 class VXScene;
 
 class PublishEnvelope {
  public:
-  // Results of a run that threw: a text pointer, or anything else.
-  static constexpr int kThrewText = 1;
-  static constexpr int kThrewOther = 2;
-
   PublishEnvelope() = default;
   // Whatever the run left goes. A run that did not end normally keeps its crash-list line, so
   // the model's next export is flagged.
@@ -43,11 +40,12 @@ class PublishEnvelope {
   // runs of the model left.
   void endNormally(bool succeeded);
 
-  // Runs `steps` (returning int) under the handlers of an exception: the failure is shown and
-  // the result is kThrewText or kThrewOther.
+  // Runs `steps` (returning a PublishResult) under the handlers of an exception: the failure is
+  // shown and the result is PublishResult::kThrewText or kThrewOther.
   template <class Steps>
-  int run(Steps steps) {
-    int result = runGuarded(steps, kThrewText, kThrewOther, &threw_);
+  PublishResult run(Steps steps) {
+    PublishResult result =
+        runGuarded(steps, PublishResult::kThrewText, PublishResult::kThrewOther, &threw_);
     if (threw_) locale_.reset();
     return result;
   }

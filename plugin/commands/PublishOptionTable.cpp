@@ -8,6 +8,7 @@
 
 #include "ProEString.h"
 #include "SaveType.h"
+#include "TessellationQuality.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void applyValue(const PublishOption& option, const char* argument, PublishOption
 
 PublishOptions newPublishOptions(OptionRoad road) {
   PublishOptions options;
-  options.version = 300;
+  options.version = kRecordVersion;
   options.reserved1 = 1;
   options.reserved2 = 1;
   options.quality = 0.0;
@@ -147,5 +148,5 @@ int argumentNumber(const char* text) {
 }
 
 double tessellationQuality(int number) {
-  return number == 0 ? 0.25 : number / 100.0;
+  return number == 0 ? kDefaultQuality / 100.0 : number / 100.0;
 }

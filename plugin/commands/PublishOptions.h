@@ -4,11 +4,15 @@
 // byte 52, stampFile at 96).
 #pragma once
 
+// The version every writer puts; records from before 300 lack exportHidden and the stamp
+// fields, records from before 200 also exportConfigs and password.
+inline constexpr int kRecordVersion = 300;
+inline constexpr int kRecordVersionWithConfigs = 200;
+
 // Flags count only when they equal 1. The record is borrowed for one call: the callee keeps no
 // pointer into it and frees none of its texts.
 struct PublishOptions {
-  int version = 0;                  // 300 from every writer; below 200 exportConfigs and password
-                                    // are ignored, below 300 also exportHidden and the stamp fields
+  int version = 0;                  // kRecordVersion from every writer
   int measure = 0;                  // the file allows measuring
   int saveType = 0;                 // a SaveType: 0 viewer file, 1 ".zip", 2 self-viewing ".exe"
   int reserved1 = 0;                // writers put 1; nothing reads it

@@ -25,11 +25,13 @@
 #include "PublishEnvelope.h"
 #include "PublishOptions.h"
 #include "SaveFailure.h"
-#include "SaveVextra.h"
 #include "ShowDialogs.h"
 #include "WriteViewerFile.h"
 
 namespace {
+
+// The Save command's result when an exception reached it.
+constexpr int kSaveCommandThrew = -1;
 
 // The second header text of a scene the user publishes or saves.
 constexpr char kInteractiveVersionText[] = "Vexpub Version : 8.0";
@@ -37,11 +39,11 @@ constexpr char kInteractiveVersionText[] = "Vexpub Version : 8.0";
 // The road of the model's type: a part or assembly with its configurations unless the current
 // one only is asked for; anything else (a drawing) as it is. A drawing's views show no datum
 // planes whatever the settings say, so its publish leaves the datum options as the user set them.
-int publishByType(ProEDocument* document, int type, VXScene* scene) {
+PublishResult publishByType(ProEDocument* document, int type, VXScene* scene) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   if (!document) {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-    return PublishEnvelope::kThrewText;  // kept in the crash list like a run that threw
+    return PublishResult::kAbandoned;
   }
   if (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY) {
     return settings->getConfigDialogOption(kStoredKind) == kCurrentOnly
@@ -62,7 +64,8 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
         settings = ProEExportSettings::getInstance();
         settings->setExportMode(kExportPublish);
         ProEDocument* document = ProEApp::getInstance().getCurrent();
-        if (!document) return -1;  // the menu offers Publish only with a model; others may not
+        // The menu offers Publish only with a model; others may not.
+        if (!document) return commandResultOf(PublishResult::kNotRun);
         ProEString output =
             document->getFullPathName(false, false) + getFileExtension(document, true);
         PathParts parts = splitPath(output);
@@ -76,7 +79,7 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
         settings->setOutputFileName(output);
         return v_Publish_vModel();
       },
-      1, 2);
+      commandResultOf(PublishResult::kThrewText), commandResultOf(PublishResult::kThrewOther));
   // However the command ended, it leaves the settings idle with the user's folder back, and no
   // wrapper waits for the next command.
   if (settings) {
@@ -99,7 +102,7 @@ int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
         settings->setExportMode(kExportSave);
         return v_Publish_vModel();
       },
-      -1, -1);
+      kSaveCommandThrew, kSaveCommandThrew);
   // However the command ended, it leaves the settings idle.
   if (settings) settings->setExportMode(kExportIdle);
   return result;
@@ -109,14 +112,14 @@ int v_Publish_vModel() {
   logEntry("v_Publish_vModel");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   PublishEnvelope envelope;
-  int result = envelope.run([&] {
+  PublishResult result = envelope.run([&] {
     envelope.enterCrashList();
     envelope.begin();
     if (!envelope.createScene(kInteractiveVersionText)) {
       // Nothing can be published: the user is told, and the run came back, so its line goes.
       envelope.release();
       showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-      return kPublishNotRun;
+      return PublishResult::kNotRun;
     }
     showMessage("");
     settings->setUsePassword(false);
@@ -130,27 +133,28 @@ int v_Publish_vModel() {
     int type = document ? document->getType() : -1;
     settings->setDocumentType(type);
 
-    int published = kPublishNotRun;  // the save was cancelled
+    PublishResult published = PublishResult::kNotRun;  // the save was cancelled
     if (dialogStatus == 1 || settings->getExportMode() == kExportPublish)
       published = publishByType(document, type, envelope.scene());
     envelope.release();
     showMessage("");
     return published;
   });
-  // A run that threw, or found no model.
-  if (result == PublishEnvelope::kThrewText || result == PublishEnvelope::kThrewOther) {
+  // A run that threw, or lost its model.
+  if (endedAbnormally(result)) {
     // The scene and the wrappers of a failed run go now, not at the next command.
     envelope.discard();
     showMessage("");
+  } else {
+    // Only a run that died or threw in the publish keeps its line: a cancelled dialog is no
+    // crash, and its line would flag the model's next export as one. A run that came back,
+    // written or not, clears the lines earlier runs of the model left.
+    envelope.endNormally(result != PublishResult::kNotRun);
   }
-  // Only a run that died or threw in the publish keeps its line: a cancelled dialog is no crash,
-  // and its line would flag the model's next export as one.
-  if (result == kPublishDone || result == kPublishNotRun)
-    envelope.endNormally(result == kPublishDone);
-  return result;
+  return commandResultOf(result);
 }
 
-int publishDefaultConfiguration(VXScene* scene) {
+PublishResult publishDefaultConfiguration(VXScene* scene) {
   logEntry("publishDefaultConfiguration");
   ProEDocument* document = ProEApp::getInstance().getCurrent();
   if (document && document->populateScene(scene, "Default", "")) {
@@ -159,8 +163,10 @@ int publishDefaultConfiguration(VXScene* scene) {
     bool written = write_vmodel(document, scene);
     // What the file's own records (view, background) lost while it was written.
     if (written) leftOut.addTranslationLosses("Default");
-    if (written && leftOut.any()) showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
-    return 0;
+    if (!written) return PublishResult::kNotWritten;
+    if (!leftOut.any()) return PublishResult::kWritten;
+    showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
+    return PublishResult::kIncomplete;
   }
   // Nothing was translated, so nothing is written; the user is told instead of left guessing.
   auto* drawing = dynamic_cast<ProEDrawing*>(document);
@@ -168,24 +174,24 @@ int publishDefaultConfiguration(VXScene* scene) {
     showMessage("IDS_PM_OPERATION_CANCELLED", "");
   else
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-  return 0;
+  return PublishResult::kNotWritten;
 }
 
-int batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options) {
+PublishResult batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options) {
   logEntry("batchPublishDefaultConfiguration");
   ProEDocument* document = ProEApp::getInstance().getCurrent();
   // A translation that failed must not become a file reported as written.
   if (!document || !document->populateScene(scene, "Default", "")) {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
     reportSaveFailure(batchTargetOf(document, *options), SaveFailure::kNotTranslated);
-    return 1;
+    return PublishResult::kNotWritten;
   }
   LeftOut leftOut;
   leftOut.addTranslationLosses("Default");
-  if (batch_write_vmodel(document, scene, options) != VX_SUCCESS) return 1;
+  if (batch_write_vmodel(document, scene, options) != VX_SUCCESS) return PublishResult::kNotWritten;
   // What the file's own records (view, background) lost while it was written.
   leftOut.addTranslationLosses("Default");
-  if (!leftOut.any()) return 0;
+  if (!leftOut.any()) return PublishResult::kWritten;
   showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
-  return kSaveIncomplete;
+  return PublishResult::kIncomplete;
 }

@@ -4,6 +4,8 @@
 
 #include <ProCmd.h>
 
+#include "PublishResult.h"
+
 class VXScene;
 struct PublishOptions;
 
@@ -14,16 +16,15 @@ int Publish_vModel(uiCmdCmdId command, uiCmdValue* value, void* data);
 // written to it. Its arguments are not used; the result of v_Publish_vModel, -1 when an
 // exception reached it.
 int Save_vModel(uiCmdCmdId command, uiCmdValue* value, void* data);
-// Results of v_Publish_vModel besides those of the publish step (0 from the default
-// configuration) and of an exception (PublishEnvelope::kThrewText, kThrewOther).
-inline constexpr int kPublishDone = 0;
-inline constexpr int kPublishNotRun = -1;  // no scene, or the save was cancelled
 
-// kPublishNotRun, the result of an exception, or else the publish step's result. Reads the
-// export mode.
+// One interactive run in its envelope; reads the export mode. The command result
+// (commandResultOf) of the road's PublishResult: 0 when the run came back, written or not (the
+// user was told), -1 when no scene was made or the save dialog was cancelled, 1 or 2 when it
+// stopped or threw.
 int v_Publish_vModel();
-// "Default" without preview, then write_vmodel. Always 0: the writer reports the write, and a
-// translation that failed is reported here (nothing is written then).
-int publishDefaultConfiguration(VXScene* scene);
-// The same for the non-interactive roads: 0 when the file was written, else 1.
-int batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options);
+// "Default" without preview, then write_vmodel: kWritten, kIncomplete (elements left out, the
+// user warned) or kNotWritten (the translation or the write failed, or a drawing's translation
+// was cancelled; the user told).
+PublishResult publishDefaultConfiguration(VXScene* scene);
+// The same for the non-interactive roads; a failure is also reported on standard error.
+PublishResult batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options);

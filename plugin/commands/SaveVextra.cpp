@@ -29,10 +29,10 @@
 #include "PublishEnvelope.h"
 #include "PublishPipeline.h"
 #include "SaveFailure.h"
+#include "TessellationQuality.h"
 
 namespace {
 
-constexpr int kDefaultQuality = 25;
 // The second header text of a scene published without a user.
 constexpr char kUnattendedVersionText[] = "Vexpub Version : 7.0";
 
@@ -107,14 +107,14 @@ int qualitySetting(double fraction) {
   double quality = fraction * 100.0;
   if (std::isnan(quality)) return kDefaultQuality;
   if (quality < 0.0) return 0;
-  if (quality > 100.0) return 100;
+  if (quality > kMaxQuality) return kMaxQuality;
   return static_cast<int>(quality);
 }
 
 // Steps of the save that run under the envelope's exception handlers: settings, scene,
 // translation and writing.
 // A failure decided here is named in `failure`; the roads tell their own.
-int publishWithOptions(const char* outputPath, PublishOptions* options, PublishEnvelope& envelope,
+PublishResult publishWithOptions(const char* outputPath, PublishOptions* options, PublishEnvelope& envelope,
                        std::optional<SaveFailure>* failure) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   showMessage(nullptr);
@@ -126,14 +126,14 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, PublishE
   bool hidden = false, stamp = false;
   int alignment = 0;
   ProEString stampFile;
-  if (o.version >= 300) {
+  if (o.version >= kRecordVersion) {
     hidden = flag(o.exportHidden);
     stamp = flag(o.stamp);
     // Stamp alignment codes are 0 or more.
     alignment = o.stampAlignment < 0 ? 0 : o.stampAlignment;
     if (o.stampFile) stampFile = o.stampFile;
   }
-  bool configs = o.version >= 200 && flag(o.exportConfigs);
+  bool configs = o.version >= kRecordVersionWithConfigs && flag(o.exportConfigs);
 
   ProEString password;
   // The settings hold the password for the run; this copy goes when this step ends.
@@ -141,7 +141,7 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, PublishE
     ProEString& text;
     ~WipeCopy() { text.wipe(); }
   } wipeCopy{password};
-  bool usePassword = o.version >= 200 && o.password;
+  bool usePassword = o.version >= kRecordVersionWithConfigs && o.password;
   settings->setUsePassword(usePassword);
   if (usePassword) {
     password = o.password;
@@ -150,7 +150,7 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, PublishE
     if (status != PASSWORD_VALID) {
       *failure = status == PASSWORD_BAD_CHARACTER ? SaveFailure::kPasswordCharacter
                                                   : SaveFailure::kPasswordLength;
-      return kSavePasswordRefused;
+      return PublishResult::kPasswordRefused;
     }
   }
   int quality = qualityOfRecord(o);
@@ -187,7 +187,7 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, PublishE
 
   if (!envelope.createScene(kUnattendedVersionText)) {
     *failure = SaveFailure::kNoScene;
-    return kSaveFailed;
+    return PublishResult::kNotWritten;
   }
   ProMdl current = nullptr;
   ProEApp::getInstance().getCurrent(current);
@@ -196,17 +196,19 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, PublishE
   if (!current || ProMdlTypeGet(current, &type) != PRO_TK_NO_ERROR) {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
     *failure = SaveFailure::kNoModelType;
-    return kSaveFailed;
+    return PublishResult::kNotWritten;
   }
   settings->setDocumentType(type);
 
-  int road = configs && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
-                 ? batchPublishConfigurations(envelope.scene(), options)
-                 : batchPublishDefaultConfiguration(envelope.scene(), options);
+  PublishResult road = configs && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
+                           ? batchPublishConfigurations(envelope.scene(), options)
+                           : batchPublishDefaultConfiguration(envelope.scene(), options);
   envelope.release();
-  if (road == kSaveIncomplete) return kSaveIncomplete;
-  return road == 0 ? kSaveDone : kSaveFailed;
+  return road;
 }
+
+// KTS_SAVE_VEXTRA's steps: kBadArguments, kWritten, kIncomplete, kPasswordRefused or kNotWritten.
+PublishResult saveCurrentModel(const char* outputPath, PublishOptions* options);
 
 }  // namespace
 
@@ -219,14 +221,14 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
   if (!fault && !inputPath) fault = SaveFailure::kNoInputModel;
   if (fault) {
     reportSaveFailure(ProEString(outputPath), *fault);
-    return kSaveFailed;
+    return exitCodeOf(PublishResult::kNotWritten);
   }
   ProEString input(inputPath);
   trimString(input);
   ProMdl model = nullptr;
   bool loadedHere = false;
   bool threw = false;
-  int result = runGuarded(
+  PublishResult result = runGuarded(
       [&] {
         if (input.IsEmpty()) {
           ProMdl current = nullptr;
@@ -241,11 +243,11 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
                             : isText(input) ? SaveFailure::kModelNotLoaded
                                             : SaveFailure::kInputNameNotText;
           reportSaveFailure(outputPath, why, input);
-          return kSaveFailed;
+          return PublishResult::kNotWritten;
         }
-        return KTS_SAVE_MODEL_VEXTRA(&model, outputPath, options);
+        return saveModel(&model, outputPath, options);
       },
-      kSaveFailed, kSaveFailed, &threw);
+      PublishResult::kNotWritten, PublishResult::kNotWritten, &threw);
   if (threw) reportSaveFailure(outputPath, SaveFailure::kException);
   // The model this call loaded goes, also after a failure of the publish.
   try {
@@ -253,24 +255,31 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
   } catch (...) {
     reportExportFailure();
     // A publish that failed was told already.
-    if (result == kSaveDone || result == kSaveIncomplete)
-      reportSaveFailure(outputPath, SaveFailure::kException);
-    result = kSaveFailed;
+    if (wasWritten(result)) reportSaveFailure(outputPath, SaveFailure::kException);
+    result = PublishResult::kNotWritten;
   }
   // Nothing may reach the erased model through the remembered one.
   if (loadedHere) ProEApp::getInstance().setCurrent(nullptr);
-  return result;
+  return exitCodeOf(result);
 }
 
 int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions* options) {
+  return exitCodeOf(saveModel(model, outputPath, options));
+}
+
+int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
+  return exitCodeOf(saveCurrentModel(outputPath, options));
+}
+
+PublishResult saveModel(ProMdl* model, const char* outputPath, PublishOptions* options) {
   ProEString file = ProEString(outputPath);
   bool threw = false;
-  int result = runGuarded(
+  PublishResult result = runGuarded(
       [&] {
         logEntry("KTS_SAVE_MODEL_VEXTRA");
         auto noVersionStamp = [&] {
           reportSaveFailure(file, SaveFailure::kNoVersionStamp);
-          return kSaveNoVersionStamp;
+          return PublishResult::kNoVersionStamp;
         };
         if (!model || !*model) return noVersionStamp();
         ProVerstamp stamp = nullptr;
@@ -283,26 +292,28 @@ int KTS_SAVE_MODEL_VEXTRA(ProMdl* model, const char* outputPath, PublishOptions*
         if (!readable) return noVersionStamp();
 
         ProEApp::getInstance().setCurrent(*model);
-        if (!options || outputPathFault(outputPath)) return KTS_SAVE_VEXTRA(outputPath, options);
+        if (!options || outputPathFault(outputPath)) return saveCurrentModel(outputPath, options);
         ModelOnScreen onScreen(*model);
         if (!onScreen.ok()) {
           reportSaveFailure(file, SaveFailure::kModelNotShown);
-          return kSaveFailed;
+          return PublishResult::kNotWritten;
         }
-        return KTS_SAVE_VEXTRA(outputPath, options);
+        return saveCurrentModel(outputPath, options);
       },
-      kSaveFailed, kSaveFailed, &threw);
+      PublishResult::kNotWritten, PublishResult::kNotWritten, &threw);
   if (threw) reportSaveFailure(file, SaveFailure::kException);
   return result;
 }
 
-int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
+namespace {
+
+PublishResult saveCurrentModel(const char* outputPath, PublishOptions* options) {
   logEntry("KTS_SAVE_VEXTRA");
   std::optional<SaveFailure> failure = outputPathFault(outputPath);
   if (!failure && !options) failure = SaveFailure::kNoOptions;
   if (failure) {
     reportSaveFailure(ProEString(outputPath), *failure);
-    return kSaveBadArguments;
+    return PublishResult::kBadArguments;
   }
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   // Not one of the user's options, but it would turn every later interactive assembly publish
@@ -312,7 +323,7 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   PublishEnvelope envelope;
   ProEOptionSnapshot snapshot;
   bool snapshotTaken = false;
-  int result = kSaveFailed;
+  PublishResult result = PublishResult::kNotWritten;
   // The crash guard and the snapshot ask the host too; when they fail, nothing was published
   // and the failure is the entry's own.
   bool entryFailed = false;
@@ -337,7 +348,7 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
     showMessage(nullptr);
     // Only a run that never came back (here: an exception in the publish) counts as a crash of
     // the model; a refused password, a failed write or a failure of the entry itself does not.
-    if (!envelope.threw()) envelope.endNormally(result == kSaveDone || result == kSaveIncomplete);
+    if (!envelope.threw()) envelope.endNormally(wasWritten(result));
   } catch (...) {
     entryFailed = true;
   }
@@ -345,9 +356,10 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
   if (failure) reportSaveFailure(outputPath, *failure);
   if (entryFailed) {
     reportExportFailure();  // after the clearing, so that it stays
-    return kSaveFailed;
+    return PublishResult::kNotWritten;
   }
-  if (result == kSaveDone || result == kSavePasswordRefused || result == kSaveIncomplete)
-    return result;
-  return kSaveFailed;
+  // A run that threw is one that wrote nothing.
+  return endedAbnormally(result) ? PublishResult::kNotWritten : result;
 }
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "EntryLog.h"
+#include "ExportParamCodes.h"
 #include "ExportMode.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
@@ -99,20 +100,20 @@ bool writtenSince(const FileState& before, const FileState& after) {
 int get_kw_unittype(const ProEUnit& unit) {
   logEntry("get_kw_unittype");
   switch (unit.id) {
-    case 11:
-      return 0;  // mm
-    case 12:
-      return 1;  // cm
-    case 13:
-      return 2;  // m
-    case 1:
-      return 3;  // in
-    case 2:
-      return 4;  // ft
-    case 14:
-      return 8;
+    case kLengthMillimetre:
+      return kSceneUnitMillimetre;
+    case kLengthCentimetre:
+      return kSceneUnitCentimetre;
+    case kLengthMetre:
+      return kSceneUnitMetre;
+    case kLengthInch:
+      return kSceneUnitInch;
+    case kLengthFoot:
+      return kSceneUnitFoot;
+    case kLengthOther:
+      return kSceneUnitOther;
     default:
-      return -1;
+      return kSceneUnitUnknown;
   }
 }
 
@@ -121,11 +122,11 @@ void initExportParams(ProEDocument* document, ExportParams& params) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   bool wireFrame = isWireFrameStyle();
 
-  params.sceneKind = 0;
+  params.sceneKind = kScenePart;
   params.shaded = 1;
   params.hiddenLines = 0;
   params.stl = settings->isExportSTL() ? 1 : 0;
-  params.displayMode = 0;
+  params.displayMode = kDisplayShaded;
 
   ProEUnit unit = document->getLengthUnit();
   if (unit.id == -1) unit.id = settings->getUnitType();
@@ -138,18 +139,18 @@ void initExportParams(ProEDocument* document, ExportParams& params) {
 
   switch (document->getType()) {
     case PRO_MDL_PART:
-      params.sceneKind = 0;
+      params.sceneKind = kScenePart;
       params.backgroundColor = kSolidBackground;
-      if (wireFrame) params.displayMode = 2;
+      if (wireFrame) params.displayMode = kDisplayWireFrame;
       break;
     case PRO_MDL_ASSEMBLY:
-      params.sceneKind = 1;
+      params.sceneKind = kSceneAssembly;
       params.backgroundColor = kSolidBackground;
-      if (wireFrame) params.displayMode = 2;
-      if (settings->isExportAsPart()) params.sceneKind = 0;
+      if (wireFrame) params.displayMode = kDisplayWireFrame;
+      if (settings->isExportAsPart()) params.sceneKind = kScenePart;
       break;
     case PRO_MDL_DRAWING:
-      params.sceneKind = 2;
+      params.sceneKind = kSceneDrawing;
       params.stl = 0;
       params.shaded = settings->isExportShaded() ? 1 : 0;
       params.backgroundColor = document->getBackGroundColor();
@@ -159,7 +160,7 @@ void initExportParams(ProEDocument* document, ExportParams& params) {
       params.backgroundColor = document->getBackGroundColor();
       break;
   }
-  params.shadedSolids = (params.sceneKind != 2 && params.shaded) ? 1 : 0;
+  params.shadedSolids = (params.sceneKind != kSceneDrawing && params.shaded) ? 1 : 0;
 
   if (settings->isUsePassword() && settings->getExportMode() != kExportPublish)
     params.setPassword(settings->getPassword().GetString());

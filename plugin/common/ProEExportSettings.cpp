@@ -45,7 +45,7 @@ const std::vector<ProEExportSettings::NumberValue>& ProEExportSettings::numberVa
       flag("export_shaded", &S::exportShaded_),
       flag("export_hidden", &S::exportHidden_),
       flag("export_configs", &S::exportConfigs_),
-      number("quality", &S::quality_, 0, 100),
+      number("quality", &S::quality_, 0, kMaxQuality),
       number("config_dialog_option", &S::assemblyConfigOption_, kCurrentOnly, kShowDialog),
       number("sheet_dialog_option", &S::sheetDialogOption_, kCurrentOnly, kShowDialog),
       flag("isStamp", &S::stamp_),

@@ -15,6 +15,7 @@
 #include "FamilyTableOption.h"
 #include "ProEString.h"
 #include "SaveType.h"
+#include "TessellationQuality.h"
 
 class ProEExportSettings {
  public:
@@ -174,7 +175,7 @@ class ProEExportSettings {
   bool maintainAspectRatio_ = true;
   bool doNotResize_ = true;
   int lastAlignment_ = 0;
-  int quality_ = 25;
+  int quality_ = kDefaultQuality;
   int assemblyConfigOption_ = kShowDialog;
   int partConfigOption_ = kShowDialog;
   int sheetDialogOption_ = kShowDialog;

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   readJlinkArguments(arguments.data(), int(arguments.size()), &options, &input, &output);
   fuzzcheck::checkRecord(options, texts);
   if ((input && !fuzzcheck::pointsInto(input, texts)) ||
-      (output && !fuzzcheck::pointsInto(output, texts)) || options.version != 300)
+      (output && !fuzzcheck::pointsInto(output, texts)) || options.version != kRecordVersion)
     std::abort();
   return 0;
 }

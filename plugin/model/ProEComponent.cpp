@@ -14,6 +14,7 @@
 #include "ProEAssembly.h"
 #include "ProEExportSettings.h"
 #include "ProEPart.h"
+#include "TessellationQuality.h"
 #include "TranslationLosses.h"
 
 namespace {
@@ -162,10 +163,15 @@ Transform3d ProEComponent::getAsmTransform() {
 std::pair<double, double> tessellationParamsOf(ProEComponent& component) {
   // The registry's value is used as stored; outside 0..100 it would give negative or
   // overflowing parameters.
-  int quality = std::clamp(ProEExportSettings::getInstance()->getQuality(), 0, 100);
+  int quality = std::clamp(ProEExportSettings::getInstance()->getQuality(), 0, kMaxQuality);
   std::array<double, 6> box = component.getBoundary();
   double diagonal = (Point3d(box[3], box[4], box[5]) - Point3d(box[0], box[1], box[2])).norm();
-  double chord = diagonal / ((quality * 9990) / 100.0 + 10);
-  double angle = (((100 - quality) * 25) / 100.0 + 5) * kPi / 180;
+  double chord =
+      diagonal / ((quality * (kFinestChordDivisor - kCoarsestChordDivisor)) / double(kMaxQuality) +
+                  kCoarsestChordDivisor);
+  double angle = (((kMaxQuality - quality) * (kCoarsestAngleDegrees - kFinestAngleDegrees)) /
+                      double(kMaxQuality) +
+                  kFinestAngleDegrees) *
+                 kPi / 180;
   return {chord, angle};
 }

@@ -13,9 +13,13 @@ struct UnitEntry {
 };
 
 constexpr UnitEntry kLengthUnits[] = {
-    {"mm", 11, 0.03937007874015748}, {"in", 1, 1.0},  {"cm", 12, 0.3937007874015748},
-    {"m", 13, 39.37007874015748},    {"ft", 2, 12.0}, {"mile", 17, 63360.0},
-    {"km", 16, 39370.07874015748},
+    {"mm", kLengthMillimetre, 0.03937007874015748},
+    {"in", kLengthInch, 1.0},
+    {"cm", kLengthCentimetre, 0.3937007874015748},
+    {"m", kLengthMetre, 39.37007874015748},
+    {"ft", kLengthFoot, 12.0},
+    {"mile", kLengthMile, 63360.0},
+    {"km", kLengthKilometre, 39370.07874015748},
 };
 
 constexpr UnitEntry kMassUnits[] = {

@@ -4,6 +4,18 @@
 
 // id: the unit code, -1 when unknown; factor: inches per model length unit or pounds per model
 // mass unit, 0.0 when unknown.
+// The codes of length units.
+enum LengthUnitId : int {
+  kLengthInch = 1,
+  kLengthFoot = 2,
+  kLengthMillimetre = 11,
+  kLengthCentimetre = 12,
+  kLengthMetre = 13,
+  kLengthOther = 14,  // a length the scene library knows only as "other"
+  kLengthKilometre = 16,
+  kLengthMile = 17,
+};
+
 struct ProEUnit {
   int id = -1;
   double factor = 0.0;

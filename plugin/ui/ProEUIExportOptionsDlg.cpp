@@ -14,6 +14,7 @@
 #include "EntryLog.h"
 #include "Paths.h"
 #include "ProEExportSettings.h"
+#include "TessellationQuality.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ void ProEUIExportOptionsDlg::runStampDialog() {
 
 void ProEUIExportOptionsDlg::reset() {
   chkStamp.value = 0;
-  sldQuality.value = 25;
+  sldQuality.value = kDefaultQuality;
   chkPartExportMassProperty.value = 1;
   chkPartExportDatums.value = 0;
   radioGroupPartConfigOptions.value = 3;

@@ -82,7 +82,7 @@ class ConfigurationOptions : public ConfigurationRoads,
 
 TEST_P(ConfigurationOptions, MakeTheirConfigurationsInOrder) {
   ProEExportSettings::getInstance()->setFamilyTableOption(GetParam().familyTableOption, 2);
-  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(publishConfigurations(scene), PublishResult::kWritten);
   EXPECT_EQ(written(), GetParam().configurations);
   EXPECT_EQ(activeRepName(), "Master Rep");
   expectHostAsBefore();
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConfigurationRoads, UserRepresentationIsActiveAgainAfterwards) {
   activate(L"NO_CORNER_HOLES");
-  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(publishConfigurations(scene), PublishResult::kWritten);
   EXPECT_EQ(written().size(), 6u);
   EXPECT_EQ(activeRepName(), "NO_CORNER_HOLES");
   expectHostAsBefore();
@@ -122,7 +122,7 @@ TEST_F(ConfigurationRoads, InstanceTheUserHadOpenStaysInSession) {
   ProMdl open = nullptr;
   ASSERT_EQ(ProFaminstanceRetrieve(&thin, &open), PRO_TK_NO_ERROR);
   models = sessionModels();
-  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(publishConfigurations(scene), PublishResult::kWritten);
   EXPECT_EQ(written().size(), 6u);
   expectHostAsBefore();
 }
@@ -145,7 +145,7 @@ TEST_F(ConfigurationRoads, FamilyTableRoadLeavesAnOpenInstanceAsItWas) {
   ASSERT_EQ(ProViewMatrixSet(open, nullptr, own), PRO_TK_NO_ERROR);
   models = sessionModels();
 
-  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(publishConfigurations(scene), PublishResult::kWritten);
   EXPECT_EQ(written(), (std::vector<std::string>{"Default", "PLATE_THIN", "PLATE_PLAIN"}));
   expectHostAsBefore();
   ProMatrix after;
@@ -159,7 +159,7 @@ TEST_F(ConfigurationRoads, FamilyTableRoadLeavesAnOpenInstanceAsItWas) {
 
 TEST_F(ConfigurationRoads, NoConfigurationFilledWritesNoFile) {
   vexctl::injectFailure("VXScene::createConfiguration", 0, 0);
-  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(publishConfigurations(scene), PublishResult::kNotWritten);
   EXPECT_FALSE(fs::exists(work / "out.vPRT"));
   EXPECT_TRUE(shown("IDS_PM_FILE_EXPORT_FAILED"));
   expectHostAsBefore();
@@ -169,7 +169,7 @@ TEST_F(ConfigurationRoads, CancelledDialogWritesNothingAndPutsThePartBack) {
   activate(L"NO_CORNER_HOLES");
   ProEExportSettings::getInstance()->setConfigDialogOption(3, 2);
   vexctl::uiScriptAdd("ShowConfigDlg", {{vexctl::UiEventKind::Answer, "", "cancel"}});
-  EXPECT_EQ(publishConfigurations(scene), -1);
+  EXPECT_EQ(publishConfigurations(scene), PublishResult::kNotRun);
   EXPECT_FALSE(fs::exists(work / "out.vPRT"));
   EXPECT_EQ(activeRepName(), "NO_CORNER_HOLES");
   expectHostAsBefore();
@@ -179,15 +179,15 @@ TEST_F(ConfigurationRoads, DialogCurrentOnlyWithRememberStoresTheChoice) {
   ProEExportSettings* s = ProEExportSettings::getInstance();
   s->setConfigDialogOption(3, 2);
   vexctl::uiScriptAdd("ShowConfigDlg", {{vexctl::UiEventKind::Answer, "", "ok current remember"}});
-  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(publishConfigurations(scene), PublishResult::kWritten);
   EXPECT_EQ(written(), std::vector<std::string>{"Default"});
   EXPECT_EQ(s->getConfigDialogOption(2), 1);
 }
 
 TEST_F(ConfigurationRoads, BatchRoadPublishesEveryConfiguration) {
   PublishOptions options;
-  options.version = 300;
-  EXPECT_EQ(batchPublishConfigurations(scene, &options), 0);
+  options.version = kRecordVersion;
+  EXPECT_EQ(batchPublishConfigurations(scene, &options), PublishResult::kWritten);
   EXPECT_EQ(written().size(), 6u);
   EXPECT_EQ(activeRepName(), "Master Rep");
   expectHostAsBefore();
@@ -197,8 +197,8 @@ TEST_F(ConfigurationRoads, BatchRoadPublishesEveryConfiguration) {
 TEST_F(ConfigurationRoads, BatchRoadWithInstancesOnlyNamesThemAfterTheirModels) {
   ProEExportSettings::getInstance()->setFamilyTableOption(1, 2);
   PublishOptions options;
-  options.version = 300;
-  EXPECT_EQ(batchPublishConfigurations(scene, &options), 0);
+  options.version = kRecordVersion;
+  EXPECT_EQ(batchPublishConfigurations(scene, &options), PublishResult::kWritten);
   EXPECT_EQ(written(), (std::vector<std::string>{"Default", "PLATE_THIN", "PLATE_PLAIN"}));
   expectHostAsBefore();
 }
@@ -209,7 +209,7 @@ TEST_F(ConfigurationRoads, FamilyTableDialogWithOneInstanceChosen) {
   s->setFamilyTableOption(1, 2);
   s->setConfigDialogOption(3, 2);
   vexctl::uiScriptAdd("ShowConfigDlg", {{vexctl::UiEventKind::Answer, "", "ok selected 2"}});
-  EXPECT_EQ(publishConfigurations(scene), 0);
+  EXPECT_EQ(publishConfigurations(scene), PublishResult::kWritten);
   ASSERT_EQ(written(), std::vector<std::string>{"PLATE_THIN"});
   EXPECT_TRUE(readScene(work / "out.vPRT").configurations[0].preview.empty());
   EXPECT_EQ(s->getConfigDialogOption(2), 3);  // a choice of single entries stores nothing
@@ -219,8 +219,8 @@ TEST_F(ConfigurationRoads, FamilyTableDialogWithOneInstanceChosen) {
 TEST_F(ConfigurationRoads, BatchRoadWithAUserRepresentationPublishesDefaultOnly) {
   activate(L"NO_CORNER_HOLES");
   PublishOptions options;
-  options.version = 300;
-  EXPECT_EQ(batchPublishConfigurations(scene, &options), 0);
+  options.version = kRecordVersion;
+  EXPECT_EQ(batchPublishConfigurations(scene, &options), PublishResult::kWritten);
   EXPECT_EQ(written(), std::vector<std::string>{"Default"});
 }
 
@@ -267,11 +267,11 @@ TEST_P(OpenInstanceRepresentation, PublishesTheNamedRepresentationAndPutsTheInst
 
   std::string road = c.road;
   PublishOptions options;
-  options.version = 300;
+  options.version = kRecordVersion;
   if (road == "family") ProEExportSettings::getInstance()->setFamilyTableOption(1, 2);
   EXPECT_EQ(
       road == "batch" ? batchPublishConfigurations(scene, &options) : publishConfigurations(scene),
-      0);
+      PublishResult::kWritten);
   // Through the bore, the four corner holes and the blind hole; the reduced representation has
   // no corner holes.
   EXPECT_EQ(holesOf(c.masterConfig), 6u);
