@@ -270,6 +270,23 @@ TEST_F(AssemblyModelTest, EraseAllKeepsAComponentShownInAWindow) {
   EXPECT_EQ(session().models()[0]->handle(), block);
 }
 
+TEST_F(AssemblyModelTest, AChainOfThousandsOfFilesIsRefusedAtTheLimitWithAShortMessage) {
+  // Deeper than the stack would hold if every level were loaded before the depth is checked.
+  const int levels = 5000;
+  for (int d = 0; d < levels; ++d) {
+    std::string next = d + 1 < levels ? "level" + std::to_string(d + 1) + ".asm" : "block.prt";
+    write("level" + std::to_string(d) + ".asm",
+          R"({"type": "assembly", "components": [{"id": 1, "file": ")" + next + "\"}]}");
+  }
+  std::string error;
+  EXPECT_EQ(vexhost::readAssemblyModel((dir_ / "level0.asm").string(), &error), nullptr);
+  EXPECT_NE(error.find("level0.asm: /components/0/file: components nested deeper than 24 levels"),
+            std::string::npos)
+      << error.substr(0, 400);
+  EXPECT_LT(error.size(), 400u);
+  EXPECT_TRUE(session().models().empty());
+}
+
 struct RefusedFile {
   std::string name;
   std::vector<std::pair<std::string, std::string>> files;
