@@ -126,10 +126,20 @@ ProEString takeTextureIntoScene(VXScene* scene, const char* textureName) {
           ? found->second
           : freshName(scene, known, getTextureBaseName(file.GetString()).GetString());
   bool taken = importTextureImage(scene, file, name.c_str());
-  if (!taken)
+  if (!taken) {
     Logger::getLogger(nullptr)->warn(
         (ProEString("takeTextureIntoScene: the image of ") + file + " is not taken").GetString());
+    // The file's own name: a message line holds 80 characters, too few for most paths.
+    std::string path = file.GetString();
+    showWarning("IDS_PM_TEXTURE_LEFT_OUT", path.substr(path.find_last_of("\\/") + 1).c_str());
+  }
   known.nameOfFile[file.GetString()] = taken ? name : std::string();
   if (taken) known.names.insert(name);
   return taken ? ProEString(name.c_str()) : ProEString();
+}
+
+int texturesLeftOut(const VXScene* scene) {
+  int count = 0;
+  for (const auto& entry : texturesOf(scene).nameOfFile) count += entry.second.empty() ? 1 : 0;
+  return count;
 }
