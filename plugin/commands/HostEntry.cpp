@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "BatchArguments.h"
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "HostMessages.h"
 #include "Menus.h"
@@ -80,8 +81,8 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
     }
     reportSaveFailure(arguments.outputPath, SaveFailure::kException);
   }
-  // A headless start ends the host whatever happened.
-  if (arguments.headless) endHostSession();
+  // A headless start ends the host whatever happened, also when the end call throws.
+  if (arguments.headless) runCleanupStep("ending the host", [] { endHostSession(); });
   return result;
 }
 

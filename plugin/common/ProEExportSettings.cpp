@@ -3,6 +3,8 @@
 // read back are clamped into their range; the password and run-time fields are never stored.
 #include "ProEExportSettings.h"
 
+#include "CleanupStep.h"
+
 #include <vexcore/Logger.h>
 
 #include <algorithm>
@@ -94,10 +96,13 @@ ProEExportSettings::ProEExportSettings() {
 }
 
 ProEExportSettings::~ProEExportSettings() {
-  logEntry("ProEExportSettings::~ProEExportSettings");
-  save();
-  saveLastSavePath();
-  saveLastBmpPath();
+  // Runs at unload: a registry call that throws must not end the host, nor keep the others back.
+  runCleanupStep("ProEExportSettings::~ProEExportSettings", [] {
+    logEntry("ProEExportSettings::~ProEExportSettings");
+  });
+  runCleanupStep("ProEExportSettings::save", [this] { save(); });
+  runCleanupStep("ProEExportSettings::saveLastSavePath", [this] { saveLastSavePath(); });
+  runCleanupStep("ProEExportSettings::saveLastBmpPath", [this] { saveLastBmpPath(); });
 }
 
 // ---- Options kept for parts and for assemblies

@@ -1,6 +1,8 @@
 // ProECurve: cached curve data, colour, entity type and line pattern of a host curve.
 #include "ProECurve.h"
 
+#include "CleanupStep.h"
+
 #include <ProColor.h>
 
 #include "CurveRecords.h"
@@ -23,7 +25,7 @@ int linePatternOf(ProLinestyle style) {
 }  // namespace
 
 ProECurve::~ProECurve() {
-  if (data_) ProGeomitemdataFree(&data_);
+  if (data_) runCleanupStep("ProGeomitemdataFree", [this] { ProGeomitemdataFree(&data_); });
 }
 
 bool ProECurve::getData(ProCurvedata& data) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -103,12 +104,18 @@ bool importTextureImage(VXScene* scene, const ProEString& source, const ProEStri
   if (!scene) return false;
   if (scene->isTextureDataPresent(name.GetString())) return true;
   ProEString bmp;
+  // The temporary BMP goes also when it could not be read, and when a call on the way throws.
+  struct RemoveBmp {
+    ProEString& path;
+    ~RemoveBmp() {
+      if (!path.IsEmpty())
+        runCleanupStep("DeleteFileA", [this] { DeleteFileA(path.GetString()); });
+    }
+  } removeBmp{bmp};
   if (!convertImageToBMP(source, bmp)) return false;
   ImageReader reader;
   ImageData data;
-  bool read = reader.getImageData(bmp.GetString(), data, false) == VX_SUCCESS;
-  DeleteFileA(bmp.GetString());  // also when it could not be read
-  if (!read) return false;
+  if (reader.getImageData(bmp.GetString(), data, false) != VX_SUCCESS) return false;
   return scene->createTexture(name.GetString(), 1.0, data, 2, false) == VX_SUCCESS;
 }
 
