@@ -7,7 +7,6 @@
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -66,17 +65,25 @@ bool rewriteGroups(std::istream& in, std::string* out, std::string* fault) {
     const int code = dxfInt(lines[2 * i]);
     const std::string& value = lines[2 * i + 1];
     if (code == 999) continue;
-    text << code << '\n' << value << '\n';
     if (code == 0 || code == 9) {
+      text << code << '\n' << value << '\n';
       entity = value;
       for (const CountGroup& g : kCountGroups)
         if (entity == g.entity) text << g.code << "\n0\n";
       continue;
     }
-    for (const CountGroup& g : kCountGroups) {
-      if (entity != g.entity || code != g.code) continue;
-      const int count = dxfInt(value);
-      if (count <= 0) break;
+    const CountGroup* counted = nullptr;
+    for (const CountGroup& g : kCountGroups)
+      if (entity == g.entity && code == g.code) counted = &g;
+    if (!counted) {
+      text << code << '\n' << value << '\n';
+      continue;
+    }
+    // Written as the number checked here: dxflib would wrap a text beyond the int range.
+    const int count = dxfInt(value);
+    text << code << '\n' << count << '\n';
+    if (count > 0) {
+      const CountGroup& g = *counted;
       const std::string where = "line " + std::to_string(2 * i + 2) + ": a " + entity + " with " +
                                 std::to_string(count) + " " + g.items;
       if (count > kMostPointsPerEntity) {
@@ -88,7 +95,6 @@ bool rewriteGroups(std::istream& in, std::string* out, std::string* fault) {
         *fault = where + ": the counts of the file add up to more than it holds";
         return false;
       }
-      break;
     }
   }
   *out = text.str();

@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileDxf{"LeaderVerticesBeyondTheLimit",
                    entities(group(0, "LEADER") + group(76, "800000000")), false,
                    "a LEADER with 800000000 vertices"},
+        HostileDxf{"CountWrappingIntoTheIntRange",
+                   entities(group(0, "LWPOLYLINE") + group(90, "-3294967296") + line()), true, ""},
         HostileDxf{"CountsAddingUpBeyondTheFile",
                    entities(kSpline + group(72, "90000") + group(72, "90000") + group(72, "90000")),
                    false, "the counts of the file add up to more than it holds"}),
