@@ -1,6 +1,7 @@
 // The run's own temporary folder: a unique name in the temporary folder made a folder.
 #include "RunFolder.h"
 
+#include "CleanupStep.h"
 #include <windows.h>
 
 #include "Paths.h"
@@ -14,16 +15,19 @@ RunFolder::RunFolder() {
 
 RunFolder::~RunFolder() {
   if (path_.IsEmpty()) return;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((path_ + "*").GetString(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        DeleteFileA((path_ + found.cFileName).GetString());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(path_.Left(path_.GetLength() - 1).GetString());
+  runCleanupStep("RunFolder::~RunFolder", [this] {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path_ + "*").GetString(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+          DeleteFileA((path_ + found.cFileName).GetString());
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+  });
+  runCleanupStep("RemoveDirectoryA",
+                 [this] { RemoveDirectoryA(path_.Left(path_.GetLength() - 1).GetString()); });
 }
 
 void RunFolder::deleteFile(const ProEString& file) {
