@@ -3,8 +3,6 @@
 // read back are clamped into their range; the password and run-time fields are never stored.
 #include "ProEExportSettings.h"
 
-#include "CleanupStep.h"
-
 #include <vexcore/Logger.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <cstring>
 #include <variant>
 
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "Paths.h"
 
@@ -97,9 +96,8 @@ ProEExportSettings::ProEExportSettings() {
 
 ProEExportSettings::~ProEExportSettings() {
   // Runs at unload: a registry call that throws must not end the host, nor keep the others back.
-  runCleanupStep("ProEExportSettings::~ProEExportSettings", [] {
-    logEntry("ProEExportSettings::~ProEExportSettings");
-  });
+  runCleanupStep("ProEExportSettings::~ProEExportSettings",
+                 [] { logEntry("ProEExportSettings::~ProEExportSettings"); });
   runCleanupStep("ProEExportSettings::save", [this] { save(); });
   runCleanupStep("ProEExportSettings::saveLastSavePath", [this] { saveLastSavePath(); });
   runCleanupStep("ProEExportSettings::saveLastBmpPath", [this] { saveLastBmpPath(); });

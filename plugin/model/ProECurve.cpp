@@ -1,10 +1,9 @@
 // ProECurve: cached curve data, colour, entity type and line pattern of a host curve.
 #include "ProECurve.h"
 
-#include "CleanupStep.h"
-
 #include <ProColor.h>
 
+#include "CleanupStep.h"
 #include "CurveRecords.h"
 
 namespace {

@@ -2,7 +2,6 @@
 #include "ProEEdge.h"
 
 #include "CleanupStep.h"
-
 #include "CurveRecords.h"
 
 ProEEdge::~ProEEdge() {

@@ -1,9 +1,9 @@
 // The run's own temporary folder: a unique name in the temporary folder made a folder.
 #include "RunFolder.h"
 
-#include "CleanupStep.h"
 #include <windows.h>
 
+#include "CleanupStep.h"
 #include "Paths.h"
 
 RunFolder::RunFolder() {

@@ -100,7 +100,8 @@ class WindowGuard {
     if (ProWindowCurrentGet(&window_) != PRO_TK_NO_ERROR) window_ = -1;
   }
   ~WindowGuard() {
-    if (window_ > 0) runCleanupStep("ProWindowCurrentSet", [this] { ProWindowCurrentSet(window_); });
+    if (window_ > 0)
+      runCleanupStep("ProWindowCurrentSet", [this] { ProWindowCurrentSet(window_); });
     if (opened_ > 0 && opened_ != window_)
       runCleanupStep("ProWindowDelete", [this] { ProWindowDelete(opened_); });
     if (window_ > 0) runCleanupStep("ProWindowRefresh", [this] { ProWindowRefresh(window_); });

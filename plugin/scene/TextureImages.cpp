@@ -108,8 +108,7 @@ bool importTextureImage(VXScene* scene, const ProEString& source, const ProEStri
   struct RemoveBmp {
     ProEString& path;
     ~RemoveBmp() {
-      if (!path.IsEmpty())
-        runCleanupStep("DeleteFileA", [this] { DeleteFileA(path.GetString()); });
+      if (!path.IsEmpty()) runCleanupStep("DeleteFileA", [this] { DeleteFileA(path.GetString()); });
     }
   } removeBmp{bmp};
   if (!convertImageToBMP(source, bmp)) return false;

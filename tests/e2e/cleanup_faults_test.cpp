@@ -22,15 +22,17 @@ struct ThrowingCleanup {
   const char* injection;  // VEXTRA_INJECT
 };
 
-void PrintTo(const ThrowingCleanup& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ThrowingCleanup& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CleanupThatThrows : public testing::TestWithParam<ThrowingCleanup> {};
 
 TEST_P(CleanupThatThrows, EndsNothingAbnormallyAndLeavesNoTemporaryFile) {
   const ThrowingCleanup& c = GetParam();
-  auto folder = e2e::folderForThisTest({"plate.prt", "shaft.prt", "flange.prt", "datums.prt",
-                                        "bracket.prt", "bracket_pair.asm", "mount.asm",
-                                        "plate.drw"});
+  auto folder =
+      e2e::folderForThisTest({"plate.prt", "shaft.prt", "flange.prt", "datums.prt", "bracket.prt",
+                              "bracket_pair.asm", "mount.asm", "plate.drw"});
   const fs::path dir = folder->dir();
   fs::create_directories(dir / "out");
   fs::create_directories(dir / "temporary");

@@ -209,9 +209,9 @@ TEST_F(TexturedCrate, AnImageTooLargeToTakeIsNamedWithItsReasonAndTheFileIsNotWh
   const char size[8] = {0, 0, char(0xC3), 0x50, 0, 0, char(0xC3), 0x50};
   png.replace(16, 8, size, 8);
   vextest::writeFile(models_ / "planks.png", png);
-  run_ = folder_->run({"--option", "texture=yes", "+batchvdrw", "+input=models/crate.prt",
-                       "+output=out/crate"},
-                      {{"TMPDIR", temporary_.string()}});
+  run_ = folder_->run(
+      {"--option", "texture=yes", "+batchvdrw", "+input=models/crate.prt", "+output=out/crate"},
+      {{"TMPDIR", temporary_.string()}});
   EXPECT_EQ(run_.exitCode, 4) << run_.err;
   EXPECT_NE(run_.err.find("the image is too large (50000 x 50000)"), std::string::npos) << run_.err;
   EXPECT_NE(run_.err.find("Vextra: The texture planks.png was left out"), std::string::npos)

@@ -44,14 +44,15 @@ struct CountGroup {
   const char* items;
 };
 constexpr CountGroup kCountGroups[] = {
-    {"SPLINE", 72, "knots"},       {"SPLINE", 73, "control points"},
-    {"SPLINE", 74, "fit points"},  {"LWPOLYLINE", 90, "vertices"},
-    {"LEADER", 76, "vertices"},
+    {"SPLINE", 72, "knots"},        {"SPLINE", 73, "control points"}, {"SPLINE", 74, "fit points"},
+    {"LWPOLYLINE", 90, "vertices"}, {"LEADER", 76, "vertices"},
 };
 
 // Rewrites the groups of `in` for dxflib: every count of the entity types above is set to 0 at
-// the entity's start (dxflib keeps the last entity's counts otherwise) and bounded; comments
-// (999) are left out, as dxflib's reading of its own version comment throws on short ones.
+// the entity's start (dxflib keeps the last entity's counts otherwise), bounded, and cut to the
+// groups left, so that what dxflib allocates and walks stays within twice the groups of the
+// file; comments (999) are left out, as dxflib's reading of its own version comment throws on
+// short ones.
 bool rewriteGroups(std::istream& in, std::string* out, std::string* fault) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(strippedLine(line));
@@ -79,9 +80,7 @@ bool rewriteGroups(std::istream& in, std::string* out, std::string* fault) {
       text << code << '\n' << value << '\n';
       continue;
     }
-    // Written as the number checked here: dxflib would wrap a text beyond the int range.
-    const int count = dxfInt(value);
-    text << code << '\n' << count << '\n';
+    int count = dxfInt(value);
     if (count > 0) {
       const CountGroup& g = *counted;
       const std::string where = "line " + std::to_string(2 * i + 2) + ": a " + entity + " with " +
@@ -90,12 +89,17 @@ bool rewriteGroups(std::istream& in, std::string* out, std::string* fault) {
         *fault = where + ", more than the limit of " + std::to_string(kMostPointsPerEntity);
         return false;
       }
+      // Each item takes a group at least: more than the groups left is a cut file, whose entity
+      // gets no more room than the file has left.
+      count = int(std::min<size_t>(size_t(count), pairs - i - 1));
       announced += count;
-      if (announced > long(pairs) + kMostPointsPerEntity) {
+      if (announced > 2 * long(pairs)) {
         *fault = where + ": the counts of the file add up to more than it holds";
         return false;
       }
     }
+    // Written as the number checked here: dxflib would wrap a text beyond the int range.
+    text << code << '\n' << count << '\n';
   }
   *out = text.str();
   return true;

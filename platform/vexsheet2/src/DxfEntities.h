@@ -42,8 +42,8 @@ bool readDxf(std::istream& in, DxfContent* out);
 constexpr double kLargestCoordinate = 1e9;
 
 // dxflib allocates the knots, control points, fit points or vertices an entity announces before
-// reading any of them, so counts are bounded first: one count may not pass this, and all counts
-// of a file together may not pass the groups the file holds by more than this.
+// reading any of them, so counts are bounded first: one count may not pass this, nor all counts
+// of a file together twice the groups the file holds.
 constexpr long kMostPointsPerEntity = 100000;
 
 }  // namespace vexsheet2

@@ -20,6 +20,12 @@ std::string line() {
          group(11, "1") + group(21, "0") + group(31, "0");
 }
 
+std::string repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 struct HostileDxf {
   const char* name;
   std::string text;
@@ -27,7 +33,9 @@ struct HostileDxf {
   const char* fault;  // in the fault when refused
 };
 
-void PrintTo(const HostileDxf& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostileDxf& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HostileDxfText : public testing::TestWithParam<HostileDxf> {};
 
@@ -65,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileDxf{"CountWrappingIntoTheIntRange",
                    entities(group(0, "LWPOLYLINE") + group(90, "-3294967296") + line()), true, ""},
         HostileDxf{"CountsAddingUpBeyondTheFile",
-                   entities(kSpline + group(72, "90000") + group(72, "90000") + group(72, "90000")),
-                   false, "the counts of the file add up to more than it holds"}),
+                   entities(kSpline + repeated(group(72, "100"), 20)), false,
+                   "the counts of the file add up to more than it holds"}),
     [](const testing::TestParamInfo<HostileDxf>& info) { return std::string(info.param.name); });
 
 TEST(DxfReader, ACountOfOneEntityIsNotTakenOverByTheNext) {

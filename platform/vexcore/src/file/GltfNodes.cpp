@@ -245,8 +245,8 @@ void writeAnimations(WriteContext* ctx) {
           for (float v : values)
             if (!std::isfinite(v))
               throw WriteRefusal("configurations[" + std::to_string(c) + "].animations[" +
-                                 std::to_string(a) + "].frames[" + std::to_string(i) + "]." +
-                                 path + " does not fit a float");
+                                 std::to_string(a) + "].frames[" + std::to_string(i) + "]." + path +
+                                 " does not fit a float");
           const int output = ctx->buffer.addFloats(values.data(), 2, width, false, kTargetNone);
           channels.push_back({{"sampler", samplers.size()},
                               {"target", {{"node", frame.node}, {"path", path}}}});
