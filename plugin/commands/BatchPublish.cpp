@@ -23,6 +23,7 @@
 #include "PublishOptions.h"
 #include "SaveType.h"
 #include "SaveVextra.h"
+#include "WindowOnScreen.h"
 
 namespace {
 
@@ -97,37 +98,6 @@ std::wstring windowNameOf(const ProEString& base) {
   if (wide.size() > PRO_NAME_SIZE - 1) wide.resize(PRO_NAME_SIZE - 1);
   return wide;
 }
-
-// The window a job shows its model in, current while the job runs. On every way out the kept
-// window is current again and the job's own window goes; a window the host would not open is
-// never deleted.
-class JobWindow {
- public:
-  JobWindow(const std::wstring& name, int type) {
-    haveKept_ = ProWindowCurrentGet(&kept_) == PRO_TK_NO_ERROR;
-    int window = 0;
-    if (ProObjectwindowCreate(name.c_str(), type, &window) != PRO_TK_NO_ERROR) return;
-    made_ = window;
-    shown_ = ProWindowCurrentSet(window) == PRO_TK_NO_ERROR;
-  }
-  ~JobWindow() {
-    try {
-      if (haveKept_) ProWindowCurrentSet(kept_);
-      if (made_) ProWindowDelete(made_);
-    } catch (...) {
-    }
-  }
-  JobWindow(const JobWindow&) = delete;
-  JobWindow& operator=(const JobWindow&) = delete;
-
-  bool shown() const { return shown_; }
-
- private:
-  int kept_ = 0;
-  bool haveKept_ = false;
-  int made_ = 0;
-  bool shown_ = false;
-};
 
 // A model the job brought into session goes when the job ends, whatever way it ends; one the
 // host would not erase is taken out before the next job.
@@ -206,10 +176,13 @@ int runJob(const ProEString& input, const char* outputFolder, const BatchJobOpti
       job.saveType != kSaveExePackage)
     return kJobNotPublished;
 
-  // Declared before the window: the window goes first, then the model.
+  // Declared before the window: the window goes first, then the model. The job's own window
+  // shows its model while the job runs; a window the host would not open is never deleted.
   JobModel jobModel;
-  JobWindow window(windowName, type);
-  if (!window.shown()) return kJobNotLoaded;
+  WindowOnScreen onScreen;
+  int window = 0;
+  if (!onScreen.open(windowName.c_str(), type, &window) || !onScreen.makeCurrent(window))
+    return kJobNotLoaded;
   ProMdl before = modelInSession(input);
   ProMdl model = nullptr;
   bool loaded = loadModelInProe(input, model, true);

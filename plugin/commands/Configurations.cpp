@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "CleanupStep.h"
 #include "ConfigurationDialog.h"
 #include "ConfigurationSources.h"
 #include "DialogOption.h"
@@ -340,7 +341,9 @@ class ViewBack {
   }
   ViewBack(const ViewBack&) = delete;
   ViewBack& operator=(const ViewBack&) = delete;
-  ~ViewBack() { ProViewMatrixSet(model_, nullptr, own_); }
+  ~ViewBack() {
+    runCleanupStep("ProViewMatrixSet", [this] { ProViewMatrixSet(model_, nullptr, own_); });
+  }
 
  private:
   ProMdl model_;
@@ -445,8 +448,7 @@ PublishResult publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
   // Without previews one configuration is made: the generic, or else the first instance.
   bool more = choice.previews || !choice.publishDefault;
   for (int i = 0; i < instanceCount && more; ++i) {
-    if (choice.useSelectedOnly &&
-        !getItemStatus(choice.chosen, ProEString(host.instances[i].name)))
+    if (choice.useSelectedOnly && !getItemStatus(choice.chosen, ProEString(host.instances[i].name)))
       continue;
     InstanceOutcome outcome =
         translateInstance(host, i, choice, generic, scene, leftOut, populated, previewPaths);
@@ -474,8 +476,7 @@ PublishResult batchPublishConfigurations(VXScene* scene, PublishOptions* options
   collectSources(sources, host, leftOut);
   if (sources.familyNames.size() == 1 && sources.repNames.size() == 1) {
     PublishResult result = batchPublishDefaultConfiguration(scene, options);
-    return result == PublishResult::kWritten && leftOut.any() ? PublishResult::kIncomplete
-                                                              : result;
+    return result == PublishResult::kWritten && leftOut.any() ? PublishResult::kIncomplete : result;
   }
 
   // With the family-table option of instances each family entry is published in the master

@@ -2,33 +2,15 @@
 // overwrites, kept before the publish and put back after it.
 #pragma once
 
-#include "DialogOption.h"
-#include "FamilyTableOption.h"
-#include "TessellationQuality.h"
+#include <vector>
 
+// The values of the kept options, in the order of the list in ProEOptionSnapshot.cpp (flags as
+// 0 or 1); empty until taken.
 struct ProEOptionSnapshot {
-  bool measure = true;
-  bool exportSTL = true;
-  bool exportShaded = true;
-  bool exportHidden = false;
-  bool exportConfigs = true;
-  bool stamp = false;
-  bool assemblyDatums = false;
-  bool partDatums = false;
-  bool datumsWithNode = false;
-  bool assemblyMassProperty = true;
-  bool partMassProperty = true;
-  bool maintainAspectRatio = true;
-  bool doNotResize = true;
-  int quality = kDefaultQuality;
-  int assemblyConfigOption = kShowDialog;
-  int partConfigOption = kShowDialog;
-  int sheetOption = kShowDialog;
-  int assemblyFamilyTableOption = kInstancesAndReps;
-  int partFamilyTableOption = kInstancesAndReps;
+  std::vector<int> values;
 };
 
-// Fills every field from the export settings.
+// Fills the snapshot from the export settings.
 void saveOptionSnapshot(ProEOptionSnapshot& snapshot);
-// Writes every field back into the setting it came from.
+// Writes every kept value back into the setting it came from.
 void restoreOptionSnapshot(const ProEOptionSnapshot& snapshot);

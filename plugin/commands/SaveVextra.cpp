@@ -30,6 +30,8 @@
 #include "PublishPipeline.h"
 #include "SaveFailure.h"
 #include "TessellationQuality.h"
+#include "TextureImages.h"
+#include "WindowOnScreen.h"
 
 namespace {
 
@@ -66,39 +68,27 @@ class ModelOnScreen {
   explicit ModelOnScreen(ProMdl model) {
     ProMdl shown = nullptr;
     if (ProMdlCurrentGet(&shown) != PRO_TK_NO_ERROR || !shown || shown == model) return;
-    ProWindowCurrentGet(&previous_);
+    WindowOnScreen& onScreen = window_.emplace();
     int window = 0;
     if (ProMdlWindowGet(model, &window) != PRO_TK_NO_ERROR) {
       ProName name = L"";
       ProMdlType type = PRO_MDL_UNUSED;
       if (ProMdlNameGet(model, name) != PRO_TK_NO_ERROR ||
-          ProMdlTypeGet(model, &type) != PRO_TK_NO_ERROR ||
-          ProObjectwindowCreate(name, type, &window) != PRO_TK_NO_ERROR) {
+          ProMdlTypeGet(model, &type) != PRO_TK_NO_ERROR || !onScreen.open(name, type, &window)) {
         ok_ = false;
         return;
       }
-      created_ = window;
     }
-    if (ProWindowCurrentSet(window) != PRO_TK_NO_ERROR) ok_ = false;
-    if (ok_ && created_) ok_ = ProMdlDisplay(model) == PRO_TK_NO_ERROR;
+    if (!onScreen.makeCurrent(window)) ok_ = false;
+    if (ok_ && onScreen.opened()) ok_ = ProMdlDisplay(model) == PRO_TK_NO_ERROR;
     ProMdl now = nullptr;
     if (ok_) ok_ = ProMdlCurrentGet(&now) == PRO_TK_NO_ERROR && now == model;
   }
-  ~ModelOnScreen() {
-    try {
-      if (previous_) ProWindowCurrentSet(previous_);
-      if (created_) ProWindowDelete(created_);
-    } catch (...) {
-    }
-  }
-  ModelOnScreen(const ModelOnScreen&) = delete;
-  ModelOnScreen& operator=(const ModelOnScreen&) = delete;
 
   bool ok() const { return ok_; }
 
  private:
-  int previous_ = 0;
-  int created_ = 0;
+  std::optional<WindowOnScreen> window_;  // none while the model is on screen already
   bool ok_ = true;
 };
 
@@ -111,30 +101,75 @@ int qualitySetting(double fraction) {
   return static_cast<int>(quality);
 }
 
+// A record's flags count only when they equal 1.
+bool recordFlag(int field) {
+  return field == 1;
+}
+
+// The record asks for every configuration (records from before exportConfigs never do).
+bool recordAsksConfigurations(const PublishOptions& o) {
+  return o.version >= kRecordVersionWithConfigs && recordFlag(o.exportConfigs);
+}
+
+// Puts the record's options into the settings for the run; the fields a record of its version
+// lacks are off. `password` is the record's password (empty without one).
+void putRecordIntoSettings(const PublishOptions& o, const char* outputPath,
+                           const ProEString& password) {
+  ProEExportSettings* settings = ProEExportSettings::getInstance();
+  bool hidden = false, stamp = false;
+  int alignment = 0;
+  ProEString stampFile;
+  if (o.version >= kRecordVersion) {
+    hidden = recordFlag(o.exportHidden);
+    stamp = recordFlag(o.stamp);
+    // Stamp alignment codes are 0 or more.
+    alignment = o.stampAlignment < 0 ? 0 : o.stampAlignment;
+    if (o.stampFile) stampFile = o.stampFile;
+  }
+  int quality = qualityOfRecord(o);
+
+  settings->setMeasure(recordFlag(o.measure));
+  settings->setSaveAsType(o.saveType);
+  settings->setExportSTL(recordFlag(o.exportSTL));
+  settings->setExportShaded(recordFlag(o.exportShaded));
+  settings->setExportHidden(hidden);
+  settings->setExportConfigs(recordAsksConfigurations(o));
+  settings->setStamp(stamp);
+  settings->setOutputFileName(outputPath);
+  settings->setLastAlignment(alignment);
+  settings->setQuality(quality);
+  settings->setConfigDialogOption(kAllWithoutDialog, kAssemblyKind);
+  settings->setConfigDialogOption(kAllWithoutDialog, kPartKind);
+  settings->setSheetDialogOption(kAllWithoutDialog);
+  settings->setLastSavePath(getFolderPath(outputPath));
+  settings->setPassword(password);
+  settings->setLastBmpPath(stampFile);
+  settings->setExportDatums(recordFlag(o.exportDatums), kAssemblyKind);
+  settings->setExportDatums(recordFlag(o.exportDatums), kPartKind);
+  settings->setExportWithNode(recordFlag(o.datumsWithNode));
+  settings->setFamilyTableOption(kInstancesAndReps, kAssemblyKind);
+  settings->setFamilyTableOption(kInstancesAndReps, kPartKind);
+  settings->setExportMassProperty(recordFlag(o.exportMass), kAssemblyKind);
+  settings->setExportMassProperty(recordFlag(o.exportMass), kPartKind);
+  settings->setExportBOMTable(recordFlag(o.exportBOM));
+  settings->setBOMTableOption(o.bomTopLevelOnly == 1 ? 1 : 0);
+  settings->setExportAsPart(recordFlag(o.exportAsPart));
+  settings->setMaintainAspectRatio(recordFlag(o.maintainAspectRatio));
+  settings->setDoNotResize(recordFlag(o.doNotResize));
+  if (settings->isUsePassword()) settings->setPassword(password);
+}
+
 // Steps of the save that run under the envelope's exception handlers: settings, scene,
 // translation and writing.
 // A failure decided here is named in `failure`; the roads tell their own.
-PublishResult publishWithOptions(const char* outputPath, PublishOptions* options, PublishEnvelope& envelope,
-                       std::optional<SaveFailure>* failure) {
+PublishResult publishWithOptions(const char* outputPath, PublishOptions* options,
+                                 PublishEnvelope& envelope, std::optional<SaveFailure>* failure) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   showMessage(nullptr);
   showMessage("IDS_PM_FILE_EXPORT_STARTED", "");
   envelope.begin();
 
-  auto flag = [](int field) { return field == 1; };
   const PublishOptions& o = *options;
-  bool hidden = false, stamp = false;
-  int alignment = 0;
-  ProEString stampFile;
-  if (o.version >= kRecordVersion) {
-    hidden = flag(o.exportHidden);
-    stamp = flag(o.stamp);
-    // Stamp alignment codes are 0 or more.
-    alignment = o.stampAlignment < 0 ? 0 : o.stampAlignment;
-    if (o.stampFile) stampFile = o.stampFile;
-  }
-  bool configs = o.version >= kRecordVersionWithConfigs && flag(o.exportConfigs);
-
   ProEString password;
   // The settings hold the password for the run; this copy goes when this step ends.
   struct WipeCopy {
@@ -153,37 +188,7 @@ PublishResult publishWithOptions(const char* outputPath, PublishOptions* options
       return PublishResult::kPasswordRefused;
     }
   }
-  int quality = qualityOfRecord(o);
-
-  settings->setMeasure(flag(o.measure));
-  settings->setSaveAsType(o.saveType);
-  settings->setExportSTL(flag(o.exportSTL));
-  settings->setExportShaded(flag(o.exportShaded));
-  settings->setExportHidden(hidden);
-  settings->setExportConfigs(configs);
-  settings->setStamp(stamp);
-  settings->setOutputFileName(outputPath);
-  settings->setLastAlignment(alignment);
-  settings->setQuality(quality);
-  settings->setConfigDialogOption(kAllWithoutDialog, kAssemblyKind);
-  settings->setConfigDialogOption(kAllWithoutDialog, kPartKind);
-  settings->setSheetDialogOption(kAllWithoutDialog);
-  settings->setLastSavePath(getFolderPath(outputPath));
-  settings->setPassword(password);
-  settings->setLastBmpPath(stampFile);
-  settings->setExportDatums(flag(o.exportDatums), kAssemblyKind);
-  settings->setExportDatums(flag(o.exportDatums), kPartKind);
-  settings->setExportWithNode(flag(o.datumsWithNode));
-  settings->setFamilyTableOption(kInstancesAndReps, kAssemblyKind);
-  settings->setFamilyTableOption(kInstancesAndReps, kPartKind);
-  settings->setExportMassProperty(flag(o.exportMass), kAssemblyKind);
-  settings->setExportMassProperty(flag(o.exportMass), kPartKind);
-  settings->setExportBOMTable(flag(o.exportBOM));
-  settings->setBOMTableOption(o.bomTopLevelOnly == 1 ? 1 : 0);
-  settings->setExportAsPart(flag(o.exportAsPart));
-  settings->setMaintainAspectRatio(flag(o.maintainAspectRatio));
-  settings->setDoNotResize(flag(o.doNotResize));
-  if (settings->isUsePassword()) settings->setPassword(password);
+  putRecordIntoSettings(o, outputPath, password);
 
   if (!envelope.createScene(kUnattendedVersionText)) {
     *failure = SaveFailure::kNoScene;
@@ -200,10 +205,17 @@ PublishResult publishWithOptions(const char* outputPath, PublishOptions* options
   }
   settings->setDocumentType(type);
 
-  PublishResult road = configs && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
-                           ? batchPublishConfigurations(envelope.scene(), options)
-                           : batchPublishDefaultConfiguration(envelope.scene(), options);
+  PublishResult road =
+      recordAsksConfigurations(o) && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
+          ? batchPublishConfigurations(envelope.scene(), options)
+          : batchPublishDefaultConfiguration(envelope.scene(), options);
+  // A texture image that could not be taken leaves its faces in their colours; it was named.
+  const bool texturesWhole = texturesLeftOut(envelope.scene()) == 0;
   envelope.release();
+  if (road == PublishResult::kWritten && !texturesWhole) {
+    showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
+    return PublishResult::kIncomplete;
+  }
   return road;
 }
 

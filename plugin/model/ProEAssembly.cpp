@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "CleanupStep.h"
 #include "DocumentKind.h"
 #include "EntryLog.h"
 #include "HostMatrix.h"
@@ -55,7 +56,7 @@ class RootExploded {
     if (root_) root_->explode();
   }
   ~RootExploded() {
-    if (root_) root_->unExplode();
+    if (root_) runCleanupStep("ProEAssembly::unExplode", [this] { root_->unExplode(); });
   }
   RootExploded(const RootExploded&) = delete;
   RootExploded& operator=(const RootExploded&) = delete;

@@ -1,11 +1,22 @@
 // ProEUIDialog: the base of every host UI dialog of the plug-in, the exit statuses its showing
 // ends with, and the steps every dialog shares: creating the host dialog from the resource of its
-// name, and showing it modally until an action exits it.
+// name, showing it modally until an action exits it, and finding the dialog a callback is for.
 #pragma once
 
 // Exit statuses of a dialog.
 inline constexpr int kDialogConfirmed = 1;  // OK or Yes
 inline constexpr int kDialogRefused = 2;    // Cancel, No, the window closed, or never shown
+
+// The dialog a host callback's data points at.
+template <class Dialog>
+Dialog& dialogOf(void* data) {
+  return *static_cast<Dialog*>(data);
+}
+
+// A check button's value for a setting that is on or off.
+inline int checkValue(bool on) {
+  return on ? 1 : 0;
+}
 
 class ProEUIDialog {
  public:

@@ -16,22 +16,6 @@
 #include "ProEExportSettings.h"
 #include "TessellationQuality.h"
 
-namespace {
-
-ProEUIExportOptionsDlg& dialogOf(ProAppData data) {
-  return *static_cast<ProEUIExportOptionsDlg*>(data);
-}
-
-ProEExportSettings& settings() {
-  return *ProEExportSettings::getInstance();
-}
-
-int checkValue(bool on) {
-  return on ? 1 : 0;
-}
-
-}  // namespace
-
 ProEUIExportOptionsDlg::ProEUIExportOptionsDlg()
     : name("pm_dlg_options_prof"),
       chkStamp(this, "chkStamp"),
@@ -61,9 +45,9 @@ ProEUIExportOptionsDlg::ProEUIExportOptionsDlg()
   registerActions();
   updateData(0);
   applyStampTest();
-  btnStamp.enable(settings().isStamp());
-  chkExportWithNode.enable(settings().isExportDatums(kStoredKind));
-  if (!settings().isExportBOMTable()) radioGroupBOMTableOptions.enable(0);
+  btnStamp.enable(ProEExportSettings::getInstance()->isStamp());
+  chkExportWithNode.enable(ProEExportSettings::getInstance()->isExportDatums(kStoredKind));
+  if (!ProEExportSettings::getInstance()->isExportBOMTable()) radioGroupBOMTableOptions.enable(0);
 }
 
 void ProEUIExportOptionsDlg::registerActions() {
@@ -101,14 +85,15 @@ void ProEUIExportOptionsDlg::registerActions() {
 // A stamp whose image is gone shows unchecked and is off in the settings at once; the value of
 // the box keeps what was loaded until its next read.
 void ProEUIExportOptionsDlg::applyStampTest() {
-  bool stamp = fileExists(settings().getLastBmpPath()) && settings().isStamp();
+  bool stamp = fileExists(ProEExportSettings::getInstance()->getLastBmpPath()) &&
+               ProEExportSettings::getInstance()->isStamp();
   chkStamp.setCheck(stamp);
-  settings().setStamp(stamp);
+  ProEExportSettings::getInstance()->setStamp(stamp);
 }
 
 void ProEUIExportOptionsDlg::getConfigOptions() {
   logEntry("ProEUIExportOptionsDlg::getConfigOptions");
-  ProEExportSettings& s = settings();
+  ProEExportSettings& s = *ProEExportSettings::getInstance();
   sldQuality.value = s.getQuality();
   chkPartExportMassProperty.value = checkValue(s.isExportMassProperty(kPartKind));
   chkPartExportDatums.value = checkValue(s.isExportDatums(kPartKind));
@@ -132,7 +117,7 @@ void ProEUIExportOptionsDlg::getConfigOptions() {
 
 void ProEUIExportOptionsDlg::setConfigOptions() {
   logEntry("ProEUIExportOptionsDlg::setConfigOptions");
-  ProEExportSettings& s = settings();
+  ProEExportSettings& s = *ProEExportSettings::getInstance();
   s.setQuality(sldQuality.value);
   s.setExportMassProperty(chkPartExportMassProperty.value == 1, kPartKind);
   s.setExportDatums(chkPartExportDatums.value == 1, kPartKind);
@@ -174,7 +159,7 @@ int ProEUIExportOptionsDlg::show() {
 // The stamp image, its alignment and its two size flags, edited in the stamp dialog while the
 // stamp is on, go into the settings at once. The path is held whole, however long.
 void ProEUIExportOptionsDlg::runStampDialog() {
-  ProEExportSettings& s = settings();
+  ProEExportSettings& s = *ProEExportSettings::getInstance();
   ProEString path = s.getLastBmpPath();
   ProEString image = fileExists(path) ? path : ProEString();
   auto alignment = static_cast<STAMP_ALIGNMENT>(s.getLastAlignment());
@@ -212,7 +197,7 @@ void ProEUIExportOptionsDlg::reset() {
   chkExportShaded.value = 1;
   radioGroupSheetOptions.value = 3;
 
-  ProEExportSettings& s = settings();
+  ProEExportSettings& s = *ProEExportSettings::getInstance();
   s.setMaintainAspectRatio(true);
   s.setDoNotResize(true);
   s.setLastBmpPath("");
@@ -235,87 +220,88 @@ void ProEUIExportOptionsDlg::reset() {
 // ---- Actions
 
 void ProEUIExportOptionsDlg::onSldQualityUpdate(char*, char*, ProAppData data) {
-  dialogOf(data).sldQuality.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).sldQuality.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onChkStampActivate(char*, char*, ProAppData data) {
-  ProEUIExportOptionsDlg& dlg = dialogOf(data);
+  ProEUIExportOptionsDlg& dlg = dialogOf<ProEUIExportOptionsDlg>(data);
   dlg.chkStamp.updateData(1);
   bool on = dlg.chkStamp.value == 1;
   dlg.btnStamp.enable(on);
-  settings().setStamp(on);
+  ProEExportSettings::getInstance()->setStamp(on);
 }
 
 void ProEUIExportOptionsDlg::onBtnStampActivate(char*, char*, ProAppData data) {
-  dialogOf(data).runStampDialog();
+  dialogOf<ProEUIExportOptionsDlg>(data).runStampDialog();
 }
 
 void ProEUIExportOptionsDlg::onChkPartExportMassPropertyActivate(char*, char*, ProAppData data) {
-  dialogOf(data).chkPartExportMassProperty.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).chkPartExportMassProperty.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onChkPartExportDatumsActivate(char*, char*, ProAppData data) {
-  dialogOf(data).chkPartExportDatums.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).chkPartExportDatums.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onRadioGroupPartConfigOptionsSelect(char*, char*, ProAppData data) {
-  dialogOf(data).radioGroupPartConfigOptions.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).radioGroupPartConfigOptions.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onRadioGroupPartFamilyTableOptionsSelect(char*, char*,
                                                                       ProAppData data) {
-  dialogOf(data).radioGroupPartFamilyTableOptions.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).radioGroupPartFamilyTableOptions.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onChkExportHiddenActivate(char*, char*, ProAppData data) {
-  dialogOf(data).chkExportHidden.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).chkExportHidden.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onChkExportMassPropertyActivate(char*, char*, ProAppData data) {
-  dialogOf(data).chkExportMassProperty.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).chkExportMassProperty.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onChkExportBOMTableActivate(char*, char*, ProAppData data) {
-  ProEUIExportOptionsDlg& dlg = dialogOf(data);
+  ProEUIExportOptionsDlg& dlg = dialogOf<ProEUIExportOptionsDlg>(data);
   dlg.chkExportBOMTable.updateData(1);
   dlg.radioGroupBOMTableOptions.enable(dlg.chkExportBOMTable.value == 1);
 }
 
 void ProEUIExportOptionsDlg::onChkExportDatumsActivate(char*, char*, ProAppData data) {
-  ProEUIExportOptionsDlg& dlg = dialogOf(data);
+  ProEUIExportOptionsDlg& dlg = dialogOf<ProEUIExportOptionsDlg>(data);
   dlg.chkExportDatums.updateData(1);
   dlg.chkExportWithNode.enable(dlg.chkExportDatums.value == 1);
 }
 
 void ProEUIExportOptionsDlg::onChkExportWithNodeActivate(char*, char*, ProAppData data) {
-  ProEUIExportOptionsDlg& dlg = dialogOf(data);
+  ProEUIExportOptionsDlg& dlg = dialogOf<ProEUIExportOptionsDlg>(data);
   dlg.chkExportWithNode.updateData(1);
   dlg.chkExportWithNode.setCheck(dlg.chkExportWithNode.value);
-  settings().setExportWithNode(dlg.chkExportWithNode.value == 1);
+  ProEExportSettings::getInstance()->setExportWithNode(dlg.chkExportWithNode.value == 1);
 }
 
 void ProEUIExportOptionsDlg::onRadioGroupConfigOptionsSelect(char*, char*, ProAppData data) {
-  dialogOf(data).radioGroupConfigOptions.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).radioGroupConfigOptions.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onRadioGroupFamilyTableOptionsSelect(char*, char*, ProAppData data) {
-  dialogOf(data).radioGroupFamilyTableOptions.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).radioGroupFamilyTableOptions.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onRadioGroupBOMTableOptionsSelect(char*, char*, ProAppData data) {
-  dialogOf(data).radioGroupBOMTableOptions.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).radioGroupBOMTableOptions.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onChkExportShadedActivate(char*, char*, ProAppData data) {
-  dialogOf(data).chkExportShaded.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).chkExportShaded.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onRadioGroupSheetOptionsSelect(char*, char*, ProAppData data) {
-  dialogOf(data).radioGroupSheetOptions.updateData(1);
+  dialogOf<ProEUIExportOptionsDlg>(data).radioGroupSheetOptions.updateData(1);
 }
 
 void ProEUIExportOptionsDlg::onBtnOKActivate(char* dialog, char*, ProAppData data) {
-  if (dialogOf(data).updateData(1) == 1) ProUIDialogExit(dialog, kDialogConfirmed);
+  if (dialogOf<ProEUIExportOptionsDlg>(data).updateData(1) == 1)
+    ProUIDialogExit(dialog, kDialogConfirmed);
 }
 
 void ProEUIExportOptionsDlg::onBtnCancelActivate(char* dialog, char*, ProAppData) {
@@ -323,7 +309,7 @@ void ProEUIExportOptionsDlg::onBtnCancelActivate(char* dialog, char*, ProAppData
 }
 
 void ProEUIExportOptionsDlg::onBtnResetActivate(char*, char*, ProAppData data) {
-  dialogOf(data).reset();
+  dialogOf<ProEUIExportOptionsDlg>(data).reset();
 }
 
 void ProEUIExportOptionsDlg::onDialogClose(char* dialog, char*, ProAppData) {

@@ -16,22 +16,6 @@
 #include "ProEExportSettings.h"
 #include "ProEOkMessageBox.h"
 
-namespace {
-
-ProEUISaveDlg& dialogOf(ProAppData data) {
-  return *static_cast<ProEUISaveDlg*>(data);
-}
-
-ProEExportSettings& settings() {
-  return *ProEExportSettings::getInstance();
-}
-
-int checkValue(bool on) {
-  return on ? 1 : 0;
-}
-
-}  // namespace
-
 ProEUISaveDlg::ProEUISaveDlg()
     : name("pm_dlg_save_prof"),
       inpFilename(this, "inpFilename"),
@@ -76,7 +60,7 @@ void ProEUISaveDlg::registerActions() {
 // the host's working directory.
 void ProEUISaveDlg::getSaveOptions() {
   logEntry("ProEUISaveDlg::getSaveOptions");
-  ProEExportSettings& s = settings();
+  ProEExportSettings& s = *ProEExportSettings::getInstance();
   chkMeasure.value = checkValue(s.isMeasure());
   chkExportSTL.value = checkValue(s.isExportSTL());
   ProEString full = document->getFullPathName(false, false) + getFileExtension(document, true);
@@ -93,7 +77,7 @@ void ProEUISaveDlg::getSaveOptions() {
 
 void ProEUISaveDlg::setSaveOptions() {
   logEntry("ProEUISaveDlg::setSaveOptions");
-  ProEExportSettings& s = settings();
+  ProEExportSettings& s = *ProEExportSettings::getInstance();
   s.setMeasure(chkMeasure.value == 1);
   s.setExportSTL(chkExportSTL.value == 1);
   ProEString target = inpFilename.value;
@@ -126,7 +110,7 @@ int ProEUISaveDlg::show() {
   if (!document) return kDialogRefused;
   int status = showDialog(getName(), created);
   if (status != kDialogConfirmed) {
-    settings().setUsePassword(false);
+    ProEExportSettings::getInstance()->setUsePassword(false);
     showMessage("IDS_PM_OPERATION_CANCELLED", "");
     return status;
   }
@@ -173,19 +157,19 @@ bool ProEUISaveDlg::acceptPasswords() {
 }
 
 void ProEUISaveDlg::confirm(char* dialog) {
-  if (settings().isUsePassword() && !acceptPasswords()) return;
+  if (ProEExportSettings::getInstance()->isUsePassword() && !acceptPasswords()) return;
   if (updateData(1) == 1) ProUIDialogExit(dialog, kDialogConfirmed);
 }
 
 // ---- Actions
 
 void ProEUISaveDlg::onChkUsePasswdActivate(char*, char*, ProAppData data) {
-  ProEUISaveDlg& dlg = dialogOf(data);
+  ProEUISaveDlg& dlg = dialogOf<ProEUISaveDlg>(data);
   dlg.newPasswd.value.wipe();
   dlg.confirmPasswd.value.wipe();
   dlg.newPasswd.updateData(0);
   dlg.confirmPasswd.updateData(0);
-  ProEExportSettings& s = settings();
+  ProEExportSettings& s = *ProEExportSettings::getInstance();
   s.setUsePassword(!s.isUsePassword());
   dlg.chkUsePasswd.updateData(1);
   dlg.newPasswd.enable(s.isUsePassword());
@@ -197,32 +181,32 @@ void ProEUISaveDlg::onNewPasswdActivate(char*, char*, ProAppData) {}
 void ProEUISaveDlg::onConfirmPasswdActivate(char*, char*, ProAppData) {}
 
 void ProEUISaveDlg::onChkMeasureActivate(char*, char*, ProAppData data) {
-  dialogOf(data).chkMeasure.updateData(1);
+  dialogOf<ProEUISaveDlg>(data).chkMeasure.updateData(1);
 }
 
 void ProEUISaveDlg::onChkExportSTLActivate(char*, char*, ProAppData data) {
-  dialogOf(data).chkExportSTL.updateData(1);
+  dialogOf<ProEUISaveDlg>(data).chkExportSTL.updateData(1);
 }
 
 void ProEUISaveDlg::onInpFilenameActivate(char* dialog, char*, ProAppData data) {
-  ProEUISaveDlg& dlg = dialogOf(data);
+  ProEUISaveDlg& dlg = dialogOf<ProEUISaveDlg>(data);
   dlg.inpFilename.updateData(1);
   dlg.confirm(dialog);
 }
 
 void ProEUISaveDlg::onBtnBrowseActivate(char*, char*, ProAppData data) {
-  dialogOf(data).browse();
+  dialogOf<ProEUISaveDlg>(data).browse();
 }
 
 void ProEUISaveDlg::onBtnOKActivate(char* dialog, char*, ProAppData data) {
-  ProEUISaveDlg& dlg = dialogOf(data);
+  ProEUISaveDlg& dlg = dialogOf<ProEUISaveDlg>(data);
   dlg.chkMeasure.updateData(1);
   dlg.chkExportSTL.updateData(1);
   dlg.confirm(dialog);
 }
 
 void ProEUISaveDlg::onBtnCancelActivate(char* dialog, char*, ProAppData) {
-  settings().setUsePassword(false);
+  ProEExportSettings::getInstance()->setUsePassword(false);
   ProUIDialogExit(dialog, kDialogRefused);
 }
 

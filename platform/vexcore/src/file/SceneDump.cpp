@@ -4,12 +4,14 @@
 
 #include <sodium.h>
 
+#include "file/SceneJson.h"
+
 namespace vexcore::file {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json vec(const model::Vec3& v) { return {v.x, v.y, v.z}; }
+Json vec(const model::Vec3& v) {
+  return {v.x, v.y, v.z};
+}
 
 Json floats(const std::vector<float>& values) {
   Json out = Json::array();
@@ -95,10 +97,13 @@ Json body(const model::Body& b) {
   Json faces = Json::array(), edges = Json::array();
   for (const auto& f : b.faces) faces.push_back(face(f));
   for (const auto& e : b.edges) edges.push_back(edge(e));
-  return {{"name", b.name},         {"alias", b.alias},
-          {"flag", b.flag},         {"kind", static_cast<int>(b.kind)},
+  return {{"name", b.name},
+          {"alias", b.alias},
+          {"flag", b.flag},
+          {"kind", static_cast<int>(b.kind)},
           {"transform", optional(b.transform, transform)},
-          {"faces", faces},         {"edges", edges}};
+          {"faces", faces},
+          {"edges", edges}};
 }
 
 Json node(const model::Node& n) {
@@ -129,7 +134,8 @@ Json configuration(const model::Configuration& c) {
   Json boms = Json::array();
   for (const auto& b : c.boms) {
     Json columns = Json::array();
-    for (const auto& col : b.columns) columns.push_back({{"header", col.header}, {"width", col.width}});
+    for (const auto& col : b.columns)
+      columns.push_back({{"header", col.header}, {"width", col.width}});
     boms.push_back(
         {{"columns", columns}, {"scale", b.scale}, {"rows", b.rows}, {"published", b.published}});
   }
@@ -143,7 +149,8 @@ Json configuration(const model::Configuration& c) {
                       {"text", m.text}});
   }
   Json visibility = Json::array();
-  for (const auto& v : c.visibility) visibility.push_back({{"node", v.node}, {"visible", v.visible}});
+  for (const auto& v : c.visibility)
+    visibility.push_back({{"node", v.node}, {"visible", v.visible}});
   return {{"name", c.name},
           {"previewPath", c.previewPath},
           {"previewWidth", c.previewWidth},
@@ -194,19 +201,7 @@ Json dumpScene(const model::Scene& scene) {
                    {"version", scene.header.version},
                    {"build", scene.header.build}};
   out["displayFileName"] = scene.displayFileName;
-  out["exportParams"] = {{"present", p.present},
-                         {"previousExportCrashed", p.previousExportCrashed},
-                         {"shadedSolids", p.shadedSolids},
-                         {"enableViewerTools", p.enableViewerTools},
-                         {"measure", p.measure},
-                         {"stl", p.stl},
-                         {"shaded", p.shaded},
-                         {"hiddenLines", p.hiddenLines},
-                         {"unitCode", p.unitCode},
-                         {"displayMode", p.displayMode},
-                         {"sceneKind", p.sceneKind},
-                         {"viewTransform", transform(p.viewTransform)},
-                         {"backgroundColor", p.backgroundColor}};
+  out["exportParams"] = exportParamsJson(p, transform(p.viewTransform));
   Json list = Json::array();
   for (const auto& c : scene.configurations) list.push_back(configuration(c));
   out["configurations"] = list;

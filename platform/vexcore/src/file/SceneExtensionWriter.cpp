@@ -26,20 +26,7 @@ void putList(Json* out, const char* key, Json list) {
 }
 
 Json exportParamsToJson(const model::ExportSettings& p) {
-  const std::string where = "exportParams";
-  return {{"present", p.present},
-          {"previousExportCrashed", p.previousExportCrashed},
-          {"shadedSolids", p.shadedSolids},
-          {"enableViewerTools", p.enableViewerTools},
-          {"measure", p.measure},
-          {"stl", p.stl},
-          {"shaded", p.shaded},
-          {"hiddenLines", p.hiddenLines},
-          {"unitCode", p.unitCode},
-          {"displayMode", p.displayMode},
-          {"sceneKind", p.sceneKind},
-          {"viewTransform", transformToJson(p.viewTransform, where + ".viewTransform")},
-          {"backgroundColor", p.backgroundColor}};
+  return exportParamsJson(p, transformToJson(p.viewTransform, "exportParams.viewTransform"));
 }
 
 Json bomToJson(const model::Bom& bom, const std::string& where) {
@@ -69,10 +56,10 @@ Json configurationToJson(const WriteContext& ctx, std::size_t c) {
     const model::Animation& animation = config.animations[a];
     Json frames = Json::array();
     for (std::size_t f = 0; f < animation.frames.size(); ++f) {
-      frames.push_back({{"node", animation.frames[f].node},
-                        {"transform", transformToJson(animation.frames[f].transform,
-                                                      at(at(where + ".animations", a) +
-                                                             ".frames", f))}});
+      frames.push_back(
+          {{"node", animation.frames[f].node},
+           {"transform", transformToJson(animation.frames[f].transform,
+                                         at(at(where + ".animations", a) + ".frames", f))}});
     }
     Json json = {{"exploded", animation.exploded}, {"frames", std::move(frames)}};
     if (ctx.animationOf[c][a] >= 0) json["animation"] = ctx.animationOf[c][a];
@@ -149,8 +136,8 @@ Json drawingToJson(const model::Drawing& drawing) {
       json["backgroundColor"] = view.backgroundColor;
       if (view.flag) json["flag"] = true;
       if (view.clip) {
-        json["clip"] = floatsToJson({view.clip->x1, view.clip->y1, view.clip->x2, view.clip->y2},
-                                    w + ".clip");
+        json["clip"] =
+            floatsToJson({view.clip->x1, view.clip->y1, view.clip->x2, view.clip->y2}, w + ".clip");
       }
       putList(&json, "roots", Json(view.roots));
       putList(&json, "bodies", Json(view.bodies));

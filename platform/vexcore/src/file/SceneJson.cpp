@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vexcore::file {
 namespace {
@@ -44,8 +45,8 @@ void checkFinite(const float* values, std::size_t count, const std::string& wher
 }
 
 Json vecToJson(const model::Vec3& v, const std::string& where) {
-  return Json::array({finite(v.x, where + ".x"), finite(v.y, where + ".y"),
-                      finite(v.z, where + ".z")});
+  return Json::array(
+      {finite(v.x, where + ".x"), finite(v.y, where + ".y"), finite(v.z, where + ".z")});
 }
 
 Json floatsToJson(const std::vector<float>& values, const std::string& where) {
@@ -78,12 +79,30 @@ Json appearanceToJson(const model::Appearance& a, const std::string& where) {
   return out;
 }
 
+Json exportParamsJson(const model::ExportSettings& p, Json viewTransform) {
+  return {{"present", p.present},
+          {"previousExportCrashed", p.previousExportCrashed},
+          {"shadedSolids", p.shadedSolids},
+          {"enableViewerTools", p.enableViewerTools},
+          {"measure", p.measure},
+          {"stl", p.stl},
+          {"shaded", p.shaded},
+          {"hiddenLines", p.hiddenLines},
+          {"unitCode", p.unitCode},
+          {"displayMode", p.displayMode},
+          {"sceneKind", p.sceneKind},
+          {"viewTransform", std::move(viewTransform)},
+          {"backgroundColor", p.backgroundColor}};
+}
+
 JsonObject::JsonObject(const Json& value, std::string where)
     : json_(value), where_(std::move(where)) {
   if (!json_.is_object()) bad(where_, "an object is expected");
 }
 
-bool JsonObject::has(const char* key) const { return json_.contains(key); }
+bool JsonObject::has(const char* key) const {
+  return json_.contains(key);
+}
 
 const Json& JsonObject::raw(const char* key) const {
   auto it = json_.find(key);
@@ -91,13 +110,17 @@ const Json& JsonObject::raw(const char* key) const {
   return *it;
 }
 
-double JsonObject::number(const char* key) const { return numberOf(raw(key), where(key)); }
+double JsonObject::number(const char* key) const {
+  return numberOf(raw(key), where(key));
+}
 
 double JsonObject::number(const char* key, double fallback) const {
   return has(key) ? number(key) : fallback;
 }
 
-float JsonObject::single(const char* key) const { return singleOf(raw(key), where(key)); }
+float JsonObject::single(const char* key) const {
+  return singleOf(raw(key), where(key));
+}
 
 std::int64_t JsonObject::integer(const char* key, std::int64_t lo, std::int64_t hi) const {
   const Json& value = raw(key);
@@ -133,7 +156,9 @@ std::string JsonObject::text(const char* key, const std::string& fallback) const
   return value.get<std::string>();
 }
 
-JsonObject JsonObject::object(const char* key) const { return JsonObject(raw(key), where(key)); }
+JsonObject JsonObject::object(const char* key) const {
+  return JsonObject(raw(key), where(key));
+}
 
 const Json& JsonObject::array(const char* key) const {
   if (!has(key)) return kEmptyArray;

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "model/SceneModel.h"
 
@@ -33,6 +32,9 @@ Json vecToJson(const model::Vec3& v, const std::string& where);
 Json floatsToJson(const std::vector<float>& values, const std::string& where);
 Json transformToJson(const model::Transform& t, const std::string& where);
 Json appearanceToJson(const model::Appearance& a, const std::string& where);
+// The export parameters in the file's order of keys, with the view transform as the caller
+// writes it; the extension and the scene dump show the same list.
+Json exportParamsJson(const model::ExportSettings& p, Json viewTransform);
 
 // ---- reading -------------------------------------------------------------------------------
 // Member access of an object; `where` names the object ("bodies[2].edges[0]").
