@@ -9,6 +9,7 @@
 
 #include "file/BufferBuilder.h"
 #include "file/SceneJson.h"
+#include "file/ViewClip.h"
 #include "model/SceneModel.h"
 
 namespace vexcore::file {
@@ -37,6 +38,7 @@ struct WriteContext {
   std::vector<int> previewImageOf;            // configuration -> glTF image
   std::vector<int> stampImageOf;              // stamp -> glTF image
   std::vector<int> meshOf;                    // body -> glTF mesh
+  std::vector<bool> sheetContent;             // body -> 2D content of a drawing sheet or view
   std::vector<Json> bodyFaces, bodyEdges;     // body -> its faces and edges for the extension
   std::vector<int> sceneOf;                   // configuration -> glTF scene
   std::vector<std::vector<int>> animationOf;  // configuration, animation -> glTF animation
@@ -48,6 +50,9 @@ void checkSceneStructure(const model::Scene& scene);
 void writeImagesAndTextures(WriteContext* ctx);  // images, samplers, textures
 void writeMeshes(WriteContext* ctx);             // meshes and their materials
 void writeNodes(WriteContext* ctx);              // nodes: scene nodes first, then helpers
+// A mesh of body `body` (written by writeMeshes) cut to a view's clip, or -1 when nothing of it
+// is inside.
+int writeClippedMesh(WriteContext* ctx, model::Index body, const ClipPlanes& clip);
 void writeScenes(WriteContext* ctx);             // configurations, then drawing sheets
 void writeAnimations(WriteContext* ctx);         // explode frames
 Json writeSceneExtension(const WriteContext& ctx);
