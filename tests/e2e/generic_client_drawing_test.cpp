@@ -147,12 +147,14 @@ bool isLight(const std::array<double, 4>& color) { return color[0] + color[1] + 
 std::vector<std::array<Point3, 2>> drawnLightAlong(const ClientScene& scene, const Point3& a,
                                                    const Point3& b) {
   std::vector<std::array<Point3, 2>> out;
-  const double length = distance(a, b);
+  // Along it as seen on the sheet: hidden edges are drawn a little behind it.
+  const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
   auto on = [&](const Point3& q) {
-    const double t = ((q[0] - a[0]) * (b[0] - a[0]) + (q[1] - a[1]) * (b[1] - a[1]) +
-                      (q[2] - a[2]) * (b[2] - a[2])) / (length * length);
-    const Point3 foot{a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
-    return t >= -1e-6 && t <= 1 + 1e-6 && distance(q, foot) < 1e-7;
+    const double t =
+        ((q[0] - a[0]) * (b[0] - a[0]) + (q[1] - a[1]) * (b[1] - a[1])) / (length * length);
+    const double fx = a[0] + (b[0] - a[0]) * t, fy = a[1] + (b[1] - a[1]) * t;
+    return t >= -1e-6 && t <= 1 + 1e-6 && std::hypot(q[0] - fx, q[1] - fy) < 1e-7 &&
+           q[2] <= a[2] && q[2] > a[2] - 0.001;
   };
   for (const ClientPrimitive& p : scene.primitives) {
     if (!isLight(p.color)) continue;

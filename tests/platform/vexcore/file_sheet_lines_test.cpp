@@ -180,6 +180,8 @@ TEST(SheetLines, HiddenEdgesAreDashesInALighterColour) {
   ASSERT_EQ(hidden.points.size(), 10u);  // five dashes
   EXPECT_NEAR(hidden.points.front()[0], 0.0, 1e-9);
   EXPECT_NEAR(hidden.points.back()[0], 0.02, 1e-9);
+  // Just behind the sheet, so that a visible edge along it stays in front.
+  for (const Point& p : hidden.points) EXPECT_NEAR(p[2], -1e-4, 1e-9);
   double inked = 0;
   for (size_t i = 0; i < hidden.points.size(); i += 2) {
     const double dash = distance(hidden.points[i], hidden.points[i + 1]);
@@ -200,8 +202,8 @@ TEST(SheetLines, HiddenEdgesAreDashesInALighterColour) {
   EXPECT_EQ(drawn[2].points.size() % 2, 0u);
   EXPECT_GT(drawn[2].points.size(), 2 * 14u);  // 63 mm round: 14 dashes, with their corners
   for (const Point& p : drawn[2].points) {
-    EXPECT_LE(distance(p, {0.05, 0.05, 0}), 0.01 + 1e-7);
-    EXPECT_GE(distance(p, {0.05, 0.05, 0}), 0.01 - kChord);
+    EXPECT_LE(distance(p, {0.05, 0.05, -1e-4}), 0.01 + 1e-7);
+    EXPECT_GE(distance(p, {0.05, 0.05, -1e-4}), 0.01 - kChord);
   }
 }
 

@@ -275,11 +275,14 @@ Json edgeToJson(const model::Edge& e, const std::string& where) {
 }
 
 // The edge as drawn: 2D content of drawings within the sheet's chord tolerance and its hidden
-// edges in dashes; other curves at the fixed step.
+// edges in dashes just behind the sheet; other curves at the fixed step.
 EdgeShape drawnEdge(const WriteContext& ctx, std::size_t body, const model::Edge& edge) {
   if (!ctx.sheetContent[body]) return shapeOfEdge(edge);
   EdgeShape shape = shapeOfEdge(edge, Sampling{kSheetChord});
-  if (edge.pattern == kHiddenPattern) shape = dashed(shape);
+  if (edge.pattern == kHiddenPattern) {
+    shape = dashed(shape);
+    moveAlongZ(&shape, -kHiddenDepth);
+  }
   return shape;
 }
 

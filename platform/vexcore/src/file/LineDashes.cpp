@@ -81,6 +81,11 @@ EdgeShape dashed(const EdgeShape& shape, double dash, double gap) {
   return out;
 }
 
+void moveAlongZ(EdgeShape* shape, double dz) {
+  for (std::size_t i = 2; i < shape->positions.size(); i += 3)
+    shape->positions[i] = static_cast<float>(shape->positions[i] + dz);
+}
+
 uint32_t lighterColor(uint32_t color) {
   uint32_t out = 0;
   for (int shift = 0; shift < 24; shift += 8) {

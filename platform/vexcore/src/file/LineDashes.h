@@ -19,6 +19,13 @@ inline constexpr double kDashGap = 0.0015;
 // dash and a closed one has whole periods. Points and shapes of no length stay as they are.
 EdgeShape dashed(const EdgeShape& shape, double dash = kDashLength, double gap = kDashGap);
 
+// How far hidden edges are drawn behind the sheet (towards -z, in metres), so that the visible
+// edges they often lie under stay in front in any client.
+inline constexpr double kHiddenDepth = 1e-4;
+
+// The shape moved by `dz` along z.
+void moveAlongZ(EdgeShape* shape, double dz);
+
 // The colour a hidden edge is drawn in: its own, halfway to white (0x00BBGGRR).
 uint32_t lighterColor(uint32_t color);
 
