@@ -16,6 +16,10 @@ if(TARGET vexcad AND TARGET vextoolkit_internal AND TARGET cadhost AND TARGET ve
   add_executable(drilled_plate ${CMAKE_CURRENT_LIST_DIR}/drilled_plate.cpp)
   # vexgeom for the Open CASCADE libraries and headers the host is built with.
   target_link_libraries(drilled_plate PRIVATE vexgeom)
+
+  # The coloured STEP assembly the end-to-end tests keep (tests/e2e/fixtures/coloured_parts.stp).
+  add_executable(coloured_assembly ${CMAKE_CURRENT_LIST_DIR}/coloured_assembly.cpp)
+  target_link_libraries(coloured_assembly PRIVATE vexgeom)
 endif()
 
 # The four-view drawing benchmark (run by hand): build/<dir>/bench/drawing_publish_bench [model].

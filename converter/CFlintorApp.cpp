@@ -24,6 +24,23 @@ bool exists(LPCSTR path) {
   return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+// What a run without a conversion to do is told: no argument at all, or a request for help.
+const char kUsage[] =
+    "usage: VexWrap.exe \"<viewer file>\"\"\" \"<package>\"\n"
+    "       VexWrap.exe <viewer file>\n"
+    "\n"
+    "Packs a viewer file (.vprt, .vasm, .vdrw) into a .zip package or a self-viewing .exe, as the\n"
+    "plug-in starts it for a save to a package; the viewer file is deleted afterwards. A viewer\n"
+    "file given alone is opened and added to the recent-file list.\n"
+    "\n"
+    "exit codes: 0 written, 1 no input, 2 no viewer control, 3 save failed, 4 the control\n"
+    "refused the file, 5 no frame (converter/README.md)\n";
+
+bool asksForHelp(const char* argument) {
+  return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 ||
+         std::strcmp(argument, "/?") == 0;
+}
+
 }  // namespace
 
 CString busyCursorPath() {
@@ -61,6 +78,13 @@ void CFlintorApp::ParseCommandLine(CCommandLineInfo& info) {
 
 BOOL CFlintorApp::InitInstance() {
   CWinApp::InitInstance();
+  // Neither is a conversion: the usage is told and no frame is made.
+  if (__argc == 1 || (__argc == 2 && asksForHelp(__argv[1]))) {
+    bool help = __argc == 2;
+    std::fputs(kUsage, help ? stdout : stderr);
+    m_nResult = help ? kExitConverted : kExitNoInput;
+    return FALSE;
+  }
   AfxEnableControlContainer();
   SetRegistryKey("Zarvonic Applications");
   LoadStdProfileSettings(4);

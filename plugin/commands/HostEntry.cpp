@@ -9,9 +9,11 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "BatchArguments.h"
 #include "EntryLog.h"
+#include "HeadlessArgumentCheck.h"
 #include "HostMessages.h"
 #include "Menus.h"
 #include "ProEApp.h"
@@ -35,6 +37,13 @@ bool takeAfterPrefix(const CString& lower, const char* text, const char* prefix,
 // Fills the record as the command line's defaults have it and publishes; the result of
 // SAVE_VEXTRA, or -1 when it did not return.
 void publishHeadless(const HostArguments& arguments, int argc, char** argv, int* result) {
+  ArgumentCheck check = checkHeadlessArguments(argc, argv);
+  if (!check.refusal.IsEmpty()) {
+    reportSaveFailure(arguments.outputPath, SaveFailure::kBadArgument, check.refusal);
+    *result = kSaveBadArguments;
+    return;
+  }
+  for (const ProEString& warning : check.warnings) reportRunWarning(warning);
   PublishOptions options = newPublishOptions(OptionRoad::kCommandLine);
   parseBatchArguments(argc, argv, &options);
   *result = SAVE_VEXTRA(arguments.inputPath, arguments.outputPath, &options);
@@ -70,6 +79,16 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
     if (arguments.headless) {
       publishHeadless(arguments, argc, argv, &result);
     } else {
+      // Without the switch the host starts for its user and publishes nothing: a run that names
+      // a model to publish ends at once and says so; stray options are named.
+      if (!arguments.inputPath.IsEmpty() || !arguments.outputPath.IsEmpty()) {
+        reportSaveFailure(arguments.outputPath, SaveFailure::kBadArgument,
+                          "+input= and +output= publish only with +batchvdrw: add +batchvdrw");
+        endHostSession();
+        return kSaveBadArguments;
+      }
+      for (const ProEString& argument : argumentsWithoutHeadlessSwitch(argc, argv))
+        reportRunWarning(argument + " is read only by a headless publish (+batchvdrw); ignored");
       addVextraMenu();
       result = 0;
     }

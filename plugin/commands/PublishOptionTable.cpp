@@ -112,6 +112,12 @@ bool applyCommandLineOption(const char* argument, PublishOptions& options) {
   return false;
 }
 
+std::vector<const char*> commandLineOptionArguments() {
+  std::vector<const char*> names;
+  for (const PublishOption& option : kOptions) names.push_back(option.argument);
+  return names;
+}
+
 bool applyJlinkOption(const char* name, const char* value, PublishOptions& options) {
   for (const PublishOption& option : kOptions) {
     if (ProEString(name).CompareNoCase(option.jlinkName) != 0) continue;

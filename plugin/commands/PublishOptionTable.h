@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "PublishOptions.h"
 
@@ -20,6 +21,8 @@ void resetOptionFields(PublishOptions& options, OptionRoad road);
 // Applies one command-line argument: a switch when the whole text equals it, a value option
 // when the text begins with it, in any case. False when the argument is no option.
 bool applyCommandLineOption(const char* argument, PublishOptions& options);
+// The command-line arguments of the table, in its order ("+Measure" ... "+stampalignment").
+std::vector<const char*> commandLineOptionArguments();
 // Applies one J-Link argument: its name compared in any case; a switch takes its given value
 // when the value equals its command-line argument (in any case) and the other one otherwise; a
 // value option reads its value in the command-line form. False when the name is no option.

@@ -9,16 +9,23 @@ namespace {
 
 ProEString reasonOf(SaveFailure failure, const ProEString& detail) {
   switch (failure) {
+    case SaveFailure::kBadArgument:
+      return detail;
     case SaveFailure::kNoOutputFile:
       return "no output file is named";
     case SaveFailure::kOutputIsFolder:
-      return "the output names a folder, not a file";
+      return "the output names a folder: give a file name in it (folder/name)";
     case SaveFailure::kNoInputModel:
       return "no input model is named";
     case SaveFailure::kNoCurrentModel:
       return "the host has no current model";
     case SaveFailure::kModelNotLoaded:
       return ProEString("the host cannot load the model %s", detail.GetString());
+    case SaveFailure::kInputNameNotText:
+      return ProEString(
+          "the host cannot load the model %s: its name is not UTF-8 text; rename "
+          "the file",
+          detail.GetString());
     case SaveFailure::kNoVersionStamp:
       return "the model's version stamp cannot be read";
     case SaveFailure::kModelNotShown:
@@ -56,6 +63,13 @@ void reportSaveFailure(const ProEString& file, SaveFailure failure, const ProESt
                         ? ProEString("Error saving: %s", reasonOf(failure, detail).GetString())
                         : ProEString("Error saving %s: %s", file.GetString(),
                                      reasonOf(failure, detail).GetString());
+  Logger::getLogger(nullptr)->warn(line.GetString());
+  std::fprintf(stderr, "%s\n", line.GetString());
+  std::fflush(stderr);
+}
+
+void reportRunWarning(const ProEString& text) {
+  ProEString line = ProEString("Vextra: ") + text;
   Logger::getLogger(nullptr)->warn(line.GetString());
   std::fprintf(stderr, "%s\n", line.GetString());
   std::fflush(stderr);

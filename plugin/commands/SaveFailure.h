@@ -5,11 +5,13 @@
 #include "ProEString.h"
 
 enum class SaveFailure {
+  kBadArgument,                 // detail: the argument and what to do
   kNoOutputFile,                // no output path, or a blank one
   kOutputIsFolder,              // the output path names a folder
   kNoInputModel,                // no input path
   kNoCurrentModel,              // a blank input and no model in the host's window
   kModelNotLoaded,              // detail: the input path
+  kInputNameNotText,            // detail: the input path, its name not UTF-8 text
   kNoVersionStamp,              // the model's version stamp cannot be read
   kModelNotShown,               // the model cannot be shown in a window of its own
   kNoOptions,                   // no publish record
@@ -29,3 +31,7 @@ enum class SaveFailure {
 // error and into the log; the reason is the failure's sentence, with `detail` where it has one.
 void reportSaveFailure(const ProEString& file, SaveFailure failure,
                        const ProEString& detail = ProEString());
+
+// Writes "Vextra: <text>" on standard error and into the log: something a publish without a
+// user does otherwise than asked, while it still does the rest.
+void reportRunWarning(const ProEString& text);

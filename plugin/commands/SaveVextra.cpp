@@ -7,6 +7,7 @@
 #include <ProVerstamp.h>
 #include <ProWindows.h>
 #include <vexcore/VXPassword.h>
+#include <windows.h>
 
 #include <cmath>
 #include <optional>
@@ -42,9 +43,19 @@ std::optional<SaveFailure> outputPathFault(const char* path) {
   ProEString name(path);
   trimString(name);
   if (name.IsEmpty()) return SaveFailure::kNoOutputFile;
+  // A folder that exists is no file name either, with or without its trailing separator.
+  DWORD attributes = GetFileAttributesA(name.GetString());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return SaveFailure::kOutputIsFolder;
   name = splitPath(name).name;
   if (name.IsEmpty() || name == "." || name == "..") return SaveFailure::kOutputIsFolder;
   return std::nullopt;
+}
+
+// False when the narrow text is no text of the code page (UTF-8 here): the host, which takes
+// names as wide text, cannot be handed it.
+bool isText(const ProEString& narrow) {
+  return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, narrow.GetString(), -1, nullptr, 0) != 0;
 }
 
 // The translation takes the host's current model before the remembered one. When the host
@@ -226,9 +237,10 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
           if (loadModelInProe(input, model, false)) loadedHere = model != before;
         }
         if (!model) {
-          reportSaveFailure(
-              outputPath,
-              input.IsEmpty() ? SaveFailure::kNoCurrentModel : SaveFailure::kModelNotLoaded, input);
+          SaveFailure why = input.IsEmpty() ? SaveFailure::kNoCurrentModel
+                            : isText(input) ? SaveFailure::kModelNotLoaded
+                                            : SaveFailure::kInputNameNotText;
+          reportSaveFailure(outputPath, why, input);
           return kSaveFailed;
         }
         return KTS_SAVE_MODEL_VEXTRA(&model, outputPath, options);

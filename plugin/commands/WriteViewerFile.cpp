@@ -184,9 +184,12 @@ ProEString converterParameters(const ProEString& tempFile, const ProEString& tar
   return text;
 }
 
-OUTCOME save_as_exe(VXScene* scene, const ProEString& target, const ProEString& tag,
-                    ExportParams& params) {
-  logEntry("save_as_exe");
+namespace {
+
+// save_as_exe's work; `fault` (when given) gets why the package was not made, where the reason
+// is the converter's and not the scene library's.
+OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& tag,
+                    ExportParams& params, ProEString* fault) {
   char tempPath[MAX_PATH] = {};
   DWORD length = GetTempPathA(sizeof tempPath, tempPath);
   if (length == 0 || length >= sizeof tempPath) return VX_FAILURE;
@@ -243,9 +246,26 @@ OUTCOME save_as_exe(VXScene* scene, const ProEString& target, const ProEString& 
     Logger::getLogger(nullptr)->info(
         (ProEString("save_as_exe: cannot start ") + program).GetString());
   }
+  if (fault && !converted) {
+    if (GetFileAttributesA(program) == INVALID_FILE_ATTRIBUTES)
+      *fault = ProEString(
+          "the converter %s is missing: build it (target VexWrap) beside the "
+          "plug-in",
+          program);
+    else if (!started)
+      *fault = ProEString("the converter %s cannot be started", program);
+  }
   // The converter removes its temporary file; one that never ran or stopped early may not have.
   DeleteFileA(tempFile.GetString());
   return converted ? VX_SUCCESS : VX_FAILURE;
+}
+
+}  // namespace
+
+OUTCOME save_as_exe(VXScene* scene, const ProEString& target, const ProEString& tag,
+                    ExportParams& params) {
+  logEntry("save_as_exe");
+  return makePackage(scene, target, tag, params, nullptr);
 }
 
 bool write_vmodel(ProEDocument* document, VXScene* scene) {
@@ -316,17 +336,23 @@ OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOption
   if (options->stamp != 0) set_stamp(scene);
   params.previousExportCrashed = settings->isPrevExportCrashed() ? 1 : 0;
 
-  OUTCOME outcome = options->saveType == kSaveViewerFile
-                        ? scene->serialize(output.GetString(), params)
-                        : save_as_exe(scene, output, tag, params);
+  ProEString converterFault;
+  OUTCOME outcome = VX_FAILURE;
+  if (options->saveType == kSaveViewerFile) {
+    outcome = scene->serialize(output.GetString(), params);
+  } else {
+    logEntry("save_as_exe");
+    outcome = makePackage(scene, output, tag, params, &converterFault);
+  }
   settings->setPrevExportCrashed(false);
   showMessage(outcome == VX_SUCCESS ? "IDS_PM_FILE_EXPORT_SUCCEEDED" : "IDS_PM_FILE_EXPORT_FAILED",
               "Vextra");
   if (outcome != VX_SUCCESS) {
-    reportSaveFailure(output,
-                      options->saveType == kSaveViewerFile ? SaveFailure::kNotWritten
-                                                           : SaveFailure::kPackageNotMade,
-                      scene->getWriteError());
+    reportSaveFailure(
+        output,
+        options->saveType == kSaveViewerFile ? SaveFailure::kNotWritten
+                                             : SaveFailure::kPackageNotMade,
+        converterFault.IsEmpty() ? ProEString(scene->getWriteError()) : converterFault);
   }
   return outcome;
 }

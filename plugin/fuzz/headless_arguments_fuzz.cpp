@@ -1,12 +1,14 @@
 // Fuzz target of the headless command line: the host's arguments (the input cut at its zero
 // bytes, each in a buffer of its own size, so that reading past one is caught) give the headless
-// switch, the paths and the publish record without reading past an argument.
+// switch, the paths and the publish record without reading past an argument, and the checks of
+// the option arguments read them the same way.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BatchArguments.h"
+#include "HeadlessArgumentCheck.h"
 #include "HostEntry.h"
 #include "argument_checks.h"
 
@@ -28,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   HostArguments host = scanHostArguments(int(argv.size()), argv.data());
   (void)host;
+  ArgumentCheck check = checkHeadlessArguments(int(argv.size()), argv.data());
+  (void)check;
+  std::vector<ProEString> unused = argumentsWithoutHeadlessSwitch(int(argv.size()), argv.data());
+  (void)unused;
   PublishOptions options;
   parseBatchArguments(int(argv.size()), argv.data(), &options);
   fuzzcheck::checkRecord(options, std::vector<const char*>(argv.begin(), argv.end()));

@@ -25,6 +25,12 @@ VXBody* ProEBodyHolder::getBody(int index) const {
   return found == records_.end() ? nullptr : found->second.body;
 }
 
+void ProEBodyHolder::addPlacedMassProps(int index, const Transform3d& placement) {
+  MassProperties placed = getMassProps(index);
+  placed.setCenterOfGravity(placement.apply_to_position(placed.getCenterOfGravity()));
+  total_ += placed;
+}
+
 MassProperties ProEBodyHolder::getMassProps(int index) const {
   auto found = records_.find(index);
   return found == records_.end() ? MassProperties() : found->second.massProps;

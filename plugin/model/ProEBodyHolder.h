@@ -4,6 +4,7 @@
 #pragma once
 
 #include <vexcore/MassProperties.h>
+#include <vexcore/Transform3d.h>
 
 #include <map>
 #include <vector>
@@ -40,6 +41,9 @@ class ProEBodyHolder {
   void removeBody(int index) { records_.erase(index); }
   // total += the mass properties of the index.
   void addMassProps(int index) { total_ += getMassProps(index); }
+  // total += the mass properties of the index, its centre of gravity moved by `placement` (an
+  // occurrence placed in an assembly, in metres).
+  void addPlacedMassProps(int index, const Transform3d& placement);
 
   const MassProperties& getTotalMassProps() const { return total_; }
   void setTotalMassProps(const MassProperties& total) { total_ = total; }

@@ -137,8 +137,10 @@ bool ProEDrawing::seed() {
     else if (!useSelectedOnly)
       settings->setSheetDialogOption(kAllWithoutDialog);
   }
-  // An export with no sheet in it would be reported as written with nothing inside.
-  if (!anySelected) {
+  // The user's answer of no sheet is honoured: the drawing is written without sheets. When no
+  // sheet is selected for another reason (the host gave no current sheet), an export with
+  // nothing inside would be reported as written, so it is refused.
+  if (!anySelected && !useSelectedOnly) {
     Logger::getLogger(nullptr)->warn("ProEDrawing::seed: no sheet of the drawing is selected");
     return false;
   }

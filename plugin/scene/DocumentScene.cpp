@@ -83,13 +83,17 @@ bool ProEDocument::processPart(VXScene* scene, VXConfiguration* configuration) {
 bool ProEDocument::processMassProps(VXConfiguration* configuration) {
   logEntry("ProEDocument::processMassProps");
   MassProperties props = ProEBodyHolder::getInstance().getTotalMassProps();
-  if (auto* component = dynamic_cast<ProEComponent*>(this)) {
+  // An assembly's total sums its shown parts where they sit; the host's whole-model centre would
+  // count hidden parts too, so mass and centre would describe different parts.
+  bool assembly = getType() == PRO_MDL_ASSEMBLY;
+  auto* component = dynamic_cast<ProEComponent*>(this);
+  if (component && !assembly) {
     ProMassProperty model;
     component->getMassProps(model);
     props.setCenterOfGravity(Point3d(model.center_of_gravity[0], model.center_of_gravity[1],
                                      model.center_of_gravity[2]));
   }
-  if (getType() == PRO_MDL_ASSEMBLY) props.setText("");
+  if (assembly) props.setText("");
   return configuration->addMassProp(props) == VX_SUCCESS;
 }
 

@@ -105,8 +105,10 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
     int uvCount = 0;
     if (textures && hasTextureFile(props) && uv && ProArraySizeGet(uv, &uvCount) == PRO_TK_NO_ERROR &&
         uvCount == n) {
-      name = getTextureBaseName(props.textureName);
-      if (importTextureImage(scene, ProEString(props.textureName), name))
+      // Named by the file it resolves to, as part surfaces are: two images of one base name in
+      // different folders are two textures.
+      name = takeTextureIntoScene(scene, props.textureName);
+      if (!name.IsEmpty())
         for (int i = 0; i < n; ++i) coordinates.insert(coordinates.end(), {uv[i][0], uv[i][1]});
     }
     hasGeometry_ = true;

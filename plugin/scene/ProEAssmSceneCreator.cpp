@@ -132,8 +132,9 @@ bool ProEAssmSceneCreator::processVXPart(VXConfiguration* configuration, VXAnima
   int index = child->getBodyIndex();
   if (VXBody* body = holder.getBody(index)) part->addBody(body);
   if (VXBody* curves = holder.getBody(index + 1)) part->addBody(curves);
-  if (displayed) holder.addMassProps(index);
   Transform3d placement = child->getTransform(false);
+  // The assembly's total sums the shown occurrences where they sit.
+  if (displayed) holder.addPlacedMassProps(index, placement);
   part->setTransform(placement);
   double factor = child->getLengthUnit().factor / kInchesPerMetre;
   for (const ProEHoleProps& hole : holder.getHoles(index))

@@ -156,4 +156,15 @@ TEST_F(ConverterTest, NoArgumentsConvertNothing) {
   EXPECT_EQ(run({}), kExitNoInput);
 }
 
+// A request for help and a bare start are no conversions: the usage is told, no control made.
+TEST_F(ConverterTest, HelpAndABareStartTellTheUsage) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run({"--help"}), kExitConverted);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("usage: VexWrap.exe"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run({}), kExitNoInput);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("usage: VexWrap.exe"), std::string::npos);
+  EXPECT_TRUE(controlLog().empty());
+}
+
 }  // namespace

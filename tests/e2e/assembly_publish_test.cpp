@@ -374,3 +374,33 @@ TEST_F(AssemblyInHost, JlinkPublishOfTheAssemblyLeavesAnOpenComponentOpen) {
 }
 
 }  // namespace
+
+// Two plates shown side by side and a third on a hidden layer far below: mass, volume and centre
+// of gravity all describe the two shown plates (the oracle: the plate published alone).
+TEST_F(AssemblyInHost, MassPropertiesDescribeOnlyTheShownParts) {
+  vextest::writeFile(dir() / "twin.asm", R"json({
+  "type": "assembly",
+  "units": {"length": "mm", "mass": "kg", "system": "millimeter Kilogram Sec (mmKs)"},
+  "components": [
+    {"id": 101, "name": "LEFT", "file": "plate.prt"},
+    {"id": 102, "name": "RIGHT", "file": "plate.prt", "placement": {"origin": [300, 0, 0]}},
+    {"id": 103, "name": "BELOW", "file": "plate.prt", "placement": {"origin": [0, -500, 0]}}
+  ],
+  "layers": [{"name": "HIDDEN_PARTS", "status": "hidden", "items": [103]}]
+})json");
+  ASSERT_EQ(headless("plate.prt", "out/plate", {"+Mass"}).exitCode, 0);
+  HostRun r = headless("twin.asm", "out/twin", {"+Mass"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json plate = scene(dir() / "out" / "plate.vPRT")["configurations"][0]["massProperties"][0];
+  const json twin = scene(dir() / "out" / "twin.vASM")["configurations"][0]["massProperties"][0];
+  double mass = plate["mass"].get<double>();
+  ASSERT_GT(mass, 0.0);
+  EXPECT_NEAR(twin["mass"].get<double>(), 2 * mass, mass * 1e-9);
+  EXPECT_NEAR(twin["volume"].get<double>(), 2 * plate["volume"].get<double>(),
+              plate["volume"].get<double>() * 1e-9);
+  const double shift[3] = {0.150, 0.0, 0.0};  // halfway between the two shown plates
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(twin["centreOfGravity"][k].get<double>(),
+                plate["centreOfGravity"][k].get<double>() + shift[k], 1e-9)
+        << k;
+}

@@ -184,6 +184,11 @@ TEST_P(DrawingConversionRoads, TellWhatHappenedAndLeaveTheUsersWindow) {
   if (r.openDrawing) before = {"--open", "plate.drw"};
   HostRun run = convert(r.names, templatePath, before, env);
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  // A screenless host tells on standard error what its message area was left showing.
+  if (*r.message && !r.published)
+    EXPECT_NE(run.err.find(std::string("cadhost: the message area shows: ") + r.message),
+              std::string::npos)
+        << run.err;
   EXPECT_EQ(sleeps(), r.sleeps);
   EXPECT_EQ(fs::exists(seen()), r.published);
   EXPECT_EQ(messages(run, "IDS_PM_PROF_FILE_EXPORT_SUCCEEDED").size(), r.published ? 1u : 0u);
@@ -206,6 +211,12 @@ TEST_P(DrawingConversionRoads, TellWhatHappenedAndLeaveTheUsersWindow) {
 
 const char* kExists =
     "A drawing of that name exists already. Enter another name for the Vextra drawing.";
+const char* kPlateNotCreated =
+    "The drawing plate could not be created from the template the host option template_drawing "
+    "names.";
+const char* kNamedNotCreated =
+    "The drawing PLATE_DRW could not be created from the template the host option "
+    "template_drawing names.";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DrawingConversionRoads,
@@ -223,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "",
                          "",
                          false,
-                         "The drawing plate could not be created.",
+                         kPlateNotCreated,
                          "",
                          false},
                     Road{"MissingTemplate",
@@ -231,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "a5_none.drw",
                          "",
                          false,
-                         "The drawing PLATE_DRW could not be created.",
+                         kNamedNotCreated,
                          "",
                          false},
                     Road{"MalformedTemplate",
@@ -239,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "bad.drw",
                          "",
                          false,
-                         "The drawing PLATE_DRW could not be created.",
+                         kNamedNotCreated,
                          "",
                          false},
                     Road{"NoDrawingWindow",
@@ -247,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "a4_one_view.drw",
                          "ProMdlWindowGet:1:-1",
                          false,
-                         "The drawing PLATE_DRW could not be created.",
+                         kNamedNotCreated,
                          "",
                          false}),
     [](const testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });

@@ -74,8 +74,11 @@ TEST_P(PackageSave, HoldsTheViewerFileAndLeavesNothingBehind) {
   const std::string name = std::string("a b.") + GetParam();
   HostRun run = save(name);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_FALSE(linesStartingWith(run.out, "message IDS_PM_PROF_FILE_EXPORT_SUCCEEDED: ").empty())
-      << run.out;
+  auto succeeded = linesStartingWith(run.out, "message IDS_PM_PROF_FILE_EXPORT_SUCCEEDED: ");
+  EXPECT_FALSE(succeeded.empty()) << run.out;
+  // A save tells of the export, not of a viewer showing the model.
+  for (const std::string& text : succeeded)
+    EXPECT_EQ(text.find("published to"), std::string::npos) << text;
   fs::path package = dir() / name;
   ASSERT_TRUE(fs::exists(package));
   if (package.extension() == ".zip") {

@@ -115,6 +115,16 @@ int runViewer(const char* viewer, const vexview::PackageEntry& entry, const std:
 int main(int argc, char** argv) {
   std::string self = "/proc/self/exe";
   std::string shown = argc > 0 ? argv[0] : self;
+  // Asked before the payload is read: the usage holds for any package, whole or not.
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf(
+        "usage: %s [--extract [DIR]]\n"
+        "Shows the viewer file this package carries in the program VEXTRA_VIEWER names,\n"
+        "or with --extract writes it into DIR (default: the current folder), never over\n"
+        "an existing file.\n",
+        shown.c_str());
+    return 0;
+  }
   vexview::PackageEntry entry;
   std::string payload;
   std::string error;

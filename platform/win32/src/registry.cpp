@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -89,6 +90,22 @@ std::string registryPath() {
   return std::string(home && *home ? home : "/tmp") + "/.config/vextra/registry.json";
 }
 
+// Tells once per process and store that the store is not used: every program reading it would
+// otherwise run on its defaults, and write nothing back, without a word.
+bool unreadable(const std::string& path, const char* why) {
+  static std::mutex lock;
+  static std::set<std::string> told;
+  std::lock_guard<std::mutex> guard(lock);
+  if (told.insert(path).second) {
+    std::fprintf(stderr,
+                 "registry: %s %s: its values are not read and none is saved; mend or remove the "
+                 "file (VEXTRA_REGISTRY names another)\n",
+                 path.c_str(), why);
+    std::fflush(stderr);
+  }
+  return false;
+}
+
 // The whole store. Missing file: empty. False when the file cannot be read or parsed.
 bool load(Json* store) {
   std::string path = registryPath();
@@ -98,18 +115,18 @@ bool load(Json* store) {
     return true;
   }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return unreadable(path, "cannot be opened");
   std::stringstream text;
   text << in.rdbuf();
-  if (in.bad()) return false;
+  if (in.bad()) return unreadable(path, "cannot be read");
   *store = Json::parse(text.str(), nullptr, false);
   if (store->is_discarded() || !store->is_object() || !store->contains("keys") ||
       !(*store)["keys"].is_object())
-    return false;
+    return unreadable(path, "is no registry store");
   for (const auto& [key, values] : (*store)["keys"].items()) {
-    if (!values.is_object()) return false;
+    if (!values.is_object()) return unreadable(path, "is no registry store");
     for (const auto& [name, value] : values.items())
-      if (!value.is_object()) return false;
+      if (!value.is_object()) return unreadable(path, "is no registry store");
   }
   return true;
 }

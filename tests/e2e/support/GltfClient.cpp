@@ -99,10 +99,8 @@ void walk(const tinygltf::Model& m, int index, const Matrix& parent, std::vector
       } else {
         drawn.points = std::move(points);
       }
-      if (p.material >= 0) {
-        const auto& factor = m.materials[size_t(p.material)].pbrMetallicRoughness.baseColorFactor;
-        for (size_t k = 0; k < 4 && k < factor.size(); ++k) drawn.color[k] = factor[k];
-      }
+      drawn.material = p.material;
+      drawn.color = baseColourOf(m, p.material);
       scene->primitives.push_back(std::move(drawn));
     }
   }
@@ -123,6 +121,14 @@ bool readAsClient(const std::string& bytes, std::vector<ClientScene>* scenes, st
     scenes->push_back(std::move(scene));
   }
   return true;
+}
+
+Colour baseColourOf(const tinygltf::Model& model, int material) {
+  Colour out{1, 1, 1, 1};
+  if (material < 0) return out;
+  const auto& factor = model.materials.at(size_t(material)).pbrMetallicRoughness.baseColorFactor;
+  for (size_t k = 0; k < 4 && k < factor.size(); ++k) out[k] = factor[k];
+  return out;
 }
 
 std::vector<std::array<Point3, 2>> segmentsOf(const ClientPrimitive& p) {

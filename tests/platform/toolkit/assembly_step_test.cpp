@@ -1,13 +1,16 @@
 // STEP files with a product tree in the host's session: one model per distinct product, one
-// component per instance, model names cut to the host's 31 characters and kept unique.
+// component per instance, model names cut to the host's 31 characters and kept unique, and no
+// model for a product without any face.
 #include <ProAssembly.h>
 #include <ProMdl.h>
 
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
 #include <Interface_Static.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
+#include <TopoDS_Compound.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
@@ -52,7 +55,62 @@ void writeLongNames(const fs::path& file) {
   app->Close(doc);
 }
 
-class StepAssemblyTest : public HostTest {};
+// An AP203 assembly of two box products, each placed beside an empty compound product, as some
+// writers leave one per solid.
+void writeWithEmptyCompounds(const fs::path& file) {
+  Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+  Handle(TDocStd_Document) doc;
+  app->NewDocument("MDTV-XCAF", doc);
+  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+  TDF_Label top = shapes->NewShape();
+  TDataStd_Name::Set(top, "top");
+  for (int i = 0; i < 2; ++i) {
+    TDF_Label box = shapes->AddShape(BRepPrimAPI_MakeBox(10 + i, 10, 10).Shape(), false);
+    TDataStd_Name::Set(box, i == 0 ? "left" : "right");
+    TopoDS_Compound empty;
+    BRep_Builder().MakeCompound(empty);
+    TDF_Label nothing = shapes->AddShape(empty, false);
+    TDataStd_Name::Set(nothing, "COMPOUND");
+    gp_Trsf place;
+    place.SetTranslation(gp_Vec(30 * i, 0, 0));
+    shapes->AddComponent(top, box, TopLoc_Location(place));
+    shapes->AddComponent(top, nothing, TopLoc_Location(place));
+  }
+  shapes->UpdateAssemblies();
+  std::string schema = Interface_Static::CVal("write.step.schema");
+  Interface_Static::SetCVal("write.step.schema", "AP203");
+  STEPCAFControl_Writer writer;
+  bool transferred = writer.Transfer(doc, STEPControl_AsIs);
+  IFSelect_ReturnStatus written = writer.Write(file.string().c_str());
+  Interface_Static::SetCVal("write.step.schema", schema.c_str());
+  ASSERT_TRUE(transferred);
+  ASSERT_EQ(written, IFSelect_RetDone);
+  app->Close(doc);
+}
+
+class StepAssemblyTest : public HostTest {
+ protected:
+  ProMdl load(const fs::path& file) {
+    ProMdl root = nullptr;
+    // Drive Z: is the POSIX root (the windows stand-in's headers clash with the kernel's).
+    std::string windows = "Z:" + file.string();
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    EXPECT_EQ(ProMdlLoad(vexhost::widen(windows).c_str(), PRO_MDL_UNUSED, PRO_B_FALSE, &root),
+              PRO_TK_NO_ERROR);
+    return root;
+  }
+};
+
+TEST_F(StepAssemblyTest, AProductWithoutFacesIsNoPart) {
+  fs::path dir = vextest::makeDir("step_empty_compounds");
+  writeWithEmptyCompounds(dir / "pair.stp");
+  auto* a = vexhost::assemblyOf(load(dir / "pair.stp"));
+  ASSERT_NE(a, nullptr);
+  std::set<std::wstring> parts;
+  for (const auto& c : a->components) parts.insert(c.model->name);
+  EXPECT_EQ(parts, (std::set<std::wstring>{L"left", L"right"}));
+  EXPECT_EQ(session().models().size(), 3u);  // two parts and the assembly
+}
 
 TEST_F(StepAssemblyTest, ProductsAreModelsWithShortUniqueNamesAndInstancesAreComponents) {
   fs::path dir = vextest::makeDir("step_assembly");

@@ -1,6 +1,6 @@
 // Damaged STEP files: what the reader could not translate is counted by kind and kept with the
-// part as a warning, and damage that makes the translator follow a missing reference fails the
-// load instead of ending the host.
+// part as a warning, damage that makes the translator follow a missing reference fails the load
+// instead of ending the host, and the kernel's own reports never reach standard output.
 #include <gtest/gtest.h>
 
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -81,7 +81,11 @@ TEST_P(DamagedStep, IsReportedByKindAndNeverEndsTheHost) {
   const std::string sound = boxStep(dir);
   vextest::writeFile(dir / "damaged.stp", d.apply(sound));
   LoadError error;
+  // The kernel's own reports stay off standard output: the host's one account is the warning or
+  // the fault.
+  testing::internal::CaptureStdout();
   auto part = loadPartFile((dir / "damaged.stp").string(), &error);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   if (d.loads) {
     ASSERT_TRUE(part) << error.text();
     ASSERT_EQ(part->warnings.size(), 1u);

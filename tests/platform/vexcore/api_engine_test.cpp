@@ -87,7 +87,12 @@ TEST_F(EngineTest, WithoutViewerThePathIsLoggedAndTheFileLastsAsLongAsTheEngine)
   std::string file;
   {
     VXEngine engine;
+    testing::internal::CaptureStderr();
     ASSERT_EQ(engine.publish(scene, ExportParams(), "Z:\\work\\PLATE.vPRT"), VX_SUCCESS);
+    // Nobody sees the file: the user is told what to set to see it.
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("VEXTRA_VIEWER is not set, so PLATE.vPRT is not shown"), std::string::npos)
+        << said;
     file = engine.getLastFile();
     EXPECT_EQ(fs::path(file).filename(), "PLATE.vPRT");
     EXPECT_TRUE(fs::exists(file));

@@ -1,7 +1,8 @@
 // A drawing view's clip rectangle in the geometry: its parts' triangles and its lines are cut at
 // the rectangle (normals and texture coordinates carried along), so that no vertex of the view
-// lies outside it in any glTF client; views without a clip share the whole mesh; the library's
-// reader still reads the whole bodies and the rectangle.
+// lies outside it in any glTF client, in the materials the view's parts are seen in; views without
+// a clip share the whole mesh; the library's reader still reads the whole bodies and the
+// rectangle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -157,6 +158,54 @@ TEST(ViewClip, NoVertexOfAClippedViewLiesOutsideItInTheFile) {
   ASSERT_TRUE(file::decodeViewerFile(bytes, "", &back, &error)) << error;
   EXPECT_EQ(file::dumpScene(back), file::dumpScene(scene));
 }
+
+double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+// The clipped view's part has an appearance of its own: its cut faces keep the materials its whole
+// mesh has in that look (the textured face its own colour and picture unless the part
+// overrides it, the plain face the part's colour).
+class ClippedLook : public testing::TestWithParam<bool> {};
+
+TEST_P(ClippedLook, CutFacesKeepTheMaterialsOfTheLookTheyAreDrawnIn) {
+  const bool overrides = GetParam();
+  model::Scene scene = fullScene();
+  model::Appearance red;
+  red.diffuse = {0.8f, 0.2f, 0.1f};
+  red.flags = model::Appearance::kDiffuse;
+  scene.nodes[4].appearance = red;  // VIEW_PART, in the clipped view
+  scene.nodes[4].appearanceOverride = overrides;
+  std::string bytes, error;
+  ASSERT_TRUE(file::encodeViewerFile(scene, "", &bytes, &error)) << error;
+  tinygltf::Model m;
+  std::string err, warn;
+  ASSERT_TRUE(vextest::loadStrictly(bytes, &m, &err, &warn)) << err;
+  ASSERT_EQ(m.nodes[4].name, "VIEW_PART");
+  ASSERT_EQ(m.nodes[4].children.size(), 1u);
+  const int mesh = m.nodes[size_t(m.nodes[4].children[0])].mesh;
+  ASSERT_GE(mesh, 0);
+  const model::Appearance own = *scene.bodies[0].faces[0].appearance;
+  int checked = 0;
+  for (const tinygltf::Primitive& p : m.meshes[size_t(mesh)].primitives) {
+    if (p.mode != TINYGLTF_MODE_TRIANGLES) continue;
+    ++checked;
+    ASSERT_GE(p.material, 0);
+    const tinygltf::Material& material = m.materials[size_t(p.material)];
+    const bool textured = p.attributes.count("TEXCOORD_0") > 0;
+    const model::Appearance& seen = textured && !overrides ? own : red;
+    const std::vector<double>& factor = material.pbrMetallicRoughness.baseColorFactor;
+    ASSERT_EQ(factor.size(), 4u);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(factor[size_t(k)], linear(seen.diffuse[size_t(k)]), 1e-6);
+    EXPECT_NEAR(factor[3], textured && !overrides ? 1.0 - own.transparency : 1.0, 1e-6);
+    EXPECT_EQ(material.pbrMetallicRoughness.baseColorTexture.index >= 0, textured);
+  }
+  EXPECT_EQ(checked, 2);  // both faces reach into the rectangle
+}
+
+INSTANTIATE_TEST_SUITE_P(PartLook, ClippedLook, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Overriding" : "Inherited");
+                         });
 
 TEST(ViewClip, AClippedSceneIsWrittenTheSameTwiceAndPassesTheValidator) {
   model::Scene scene = fullScene();

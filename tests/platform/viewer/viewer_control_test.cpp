@@ -171,6 +171,14 @@ TEST_F(ViewerControlTest, SelfViewingPackageExtractsItsFileNeverOverAnother) {
   EXPECT_EQ(vextest::readFile(into / "a b.vPRT"), "mine");
 }
 
+TEST_F(ViewerControlTest, SelfViewingPackageAnswersHelpWithItsUsage) {
+  ASSERT_EQ(open(), S_OK);
+  fs::path target = work / "pack.EXE";
+  ASSERT_EQ(saveAs(target), S_OK);
+  EXPECT_EQ(runProgram({target.string(), "--help"}, work), 0);
+  EXPECT_NE(vextest::readFile(work / "out.txt").find("[--extract [DIR]]"), std::string::npos);
+}
+
 TEST_F(ViewerControlTest, SelfViewingPackageHandsItsFileToTheViewerAndCleansUp) {
   ASSERT_EQ(open(), S_OK);
   fs::path target = work / "pack.exe";

@@ -291,8 +291,10 @@ TEST_F(BatchTest, APackageJobKeepsTheOldPackage) {
     vextest::writeFile(package, "old package");
     testing::internal::CaptureStderr();
     int result = run(windows(model("plate.prt")), &folder, job(0, saveType));
-    testing::internal::GetCapturedStderr();
+    std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, kJobNotPublished);
+    // The one line names the missing program, so the user knows what to build.
+    EXPECT_NE(said.find("VexWrap.exe is missing"), std::string::npos) << said;
     EXPECT_EQ(vextest::readFile(package), "old package");
     expectCleanedUp(kept);
   }

@@ -139,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DialogCase{"NoFlag", "ok", {"Sheet1", "Sheet2", "Sheet3"}, kShowDialog},
                     DialogCase{
                         "CurrentRemembered", "ok current remember", {"Sheet2"}, kCurrentOnly},
+                    DialogCase{"NoneTicked", "ok selected none", {}, kShowDialog},
                     DialogCase{"SelectedNotRemembered",
                                "ok selected 1,3 remember",
                                {"Sheet1", "Sheet3"},

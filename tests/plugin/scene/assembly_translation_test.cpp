@@ -7,17 +7,18 @@
 #include <vexcore/VXScene.h>
 #include <vexwin/processes.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "ProEApp.h"
-#include "host/Session.h"
 #include "ProEAssembly.h"
 #include "ProEBodyHolder.h"
 #include "ProEDocument.h"
 #include "ProEExportSettings.h"
 #include "ProEObjectRegistry.h"
 #include "file/ViewerFile.h"
+#include "host/Session.h"
 #include "model/SceneModel.h"
 #include "model_test_support.h"
 #include "vex_control.h"
@@ -243,6 +244,39 @@ TEST_F(AssemblyTranslation, InPlaceSurfacesShowTheirTextureImage) {
   ASSERT_EQ(s.textures.size(), 1u);
   EXPECT_EQ(s.textures[0].name, "wood");
   EXPECT_EQ(vexwin::spawnedProcesses().size(), spawned + 1);  // one conversion
+}
+
+// Two in-place surfaces whose images share a base name in different folders show each its own
+// image, the second under "<base>-2", as part surfaces do.
+TEST_F(AssemblyTranslation, InPlaceImagesOfOneBaseNameKeepTheirOwnTextures) {
+  fs::create_directories(dir_ / "alt");
+  modeltest::writeTgaRow(dir_ / "wood.tga", std::string("\x10\x20\x30\x40\x50\x60", 6));
+  modeltest::writeTgaRow(dir_ / "alt" / "wood.tga", std::string("\x90\x80\x70\x60\x50\x40", 6));
+  std::string first = "Z:" + (dir_ / "wood.tga").string();
+  std::string second = "Z:" + (dir_ / "alt" / "wood.tga").string();
+  write("root.asm", R"({"type": "assembly", "components": [{"id": 1, "file": "block.prt"}],
+    "appearances": {"wood": {"color": [1, 1, 1], "texture": {"name": ")" +
+                        first + R"("}},
+                    "alt": {"color": [1, 1, 1], "texture": {"name": ")" +
+                        second + R"("}}},
+    "features": [
+      {"id": 2, "type": "quilt", "appearance": "wood", "plane": {"origin": [0, 0, 30],
+       "normal": [0, 0, 1], "x_direction": [1, 0, 0], "width": 10, "height": 10}},
+      {"id": 3, "type": "quilt", "appearance": "alt", "plane": {"origin": [0, 0, 40],
+       "normal": [0, 0, 1], "x_direction": [1, 0, 0], "width": 10, "height": 10}}]})");
+  auto stage = vextest::stageDir();
+  vexhost::Session::instance().setPlugin((stage / "vexcad.dll").string(),
+                                         (stage / "text").string());
+  vexhost::Session::instance().setOption(L"texture", L"yes");
+  Scene s = publish(load(dir_ / "root.asm"));
+  std::vector<std::string> named;
+  for (const auto& body : s.bodies)
+    if (body.name == "inPlace")
+      for (const auto& face : body.faces) named.push_back(face.textureName);
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, (std::vector<std::string>{"wood", "wood-2"}));
+  ASSERT_EQ(s.textures.size(), 2u);
+  EXPECT_NE(s.textures[0].image.rgba, s.textures[1].image.rgba);
 }
 
 }  // namespace

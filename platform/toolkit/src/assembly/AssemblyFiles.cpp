@@ -350,7 +350,7 @@ class StepBuilder {
       out = partOfShape(p.name, p.shape, p);
     } else {
       auto a = emptyAssembly(uniqueName(p.name));
-      if (p.colour) a->geometry->appearance = Appearance{}, a->geometry->appearance->color = *p.colour;
+      if (p.colour) a->geometry->appearance = appearanceOfFileColour(*p.colour);
       if (p.assembly)
         for (const ShapeFile::Instance& in : p.instances) add(*a, in, nullptr);
       else
@@ -369,8 +369,7 @@ class StepBuilder {
     // Placed inside a top product that is not a model of its own.
     if (parent) c.placement = then(in.placement, *parent);
     if (in.colour) {
-      c.appearance = Appearance{};
-      c.appearance->color = *in.colour;
+      c.appearance = appearanceOfFileColour(*in.colour);
     }
     addComponent(a, c, in.name);
   }

@@ -70,7 +70,8 @@ options:
   --menus              print the menu bar as the plug-in built it, and each command's
                        access state, at exit
   --summary            print the session at exit (windows, models, menus, commands, options)
-  --messages           print the message area's log at exit
+  --messages           print the message area's log at exit (what the message area still
+                       shows after --command or --task goes to standard error in any case)
   --ui-record          print what the user was shown at exit
   --help               this text
 
@@ -434,6 +435,13 @@ int main(int argc, char** argv) {
       code = runTask(library, o.task, o.taskArgs);
   }
 
+  // The host has no screen: what its message area still shows after the commands is what a
+  // user would read there last (a refusal the command ended with), so it is told.
+  if (!o.commands.empty() || !o.task.empty()) {
+    std::wstring shown = session.messages().current();
+    if (!shown.empty())
+      std::fprintf(stderr, "cadhost: the message area shows: %s\n", vexhost::narrow(shown).c_str());
+  }
   if (int left = vexctl::uiScriptPending())
     std::fprintf(stderr, "cadhost: %d showing(s) of the UI script were not used\n", left);
   // The access filters live in the plug-in: ask them before it goes.

@@ -32,4 +32,13 @@ struct Appearance {
   std::array<int, 2> textureFlip{0, 0};
 };
 
+// The appearance a colour read from a STEP or BREP file gives: that colour at full diffuse, so
+// the surface shows the file's colour itself, as Open CASCADE's own glTF writer shows it.
+inline Appearance appearanceOfFileColour(const std::array<double, 3>& colour) {
+  Appearance a;
+  a.diffuse = 1.0;
+  a.color = colour;
+  return a;
+}
+
 }  // namespace vexhost

@@ -331,8 +331,7 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
       colours = coloursWithin(sf.faceColours, tool);
       // The file's colour of the whole shape is the feature's, unless the model file gives one.
       if (sf.colour && !fe->appearance) {
-        fe->appearance = Appearance{};
-        fe->appearance->color = *sf.colour;
+        fe->appearance = appearanceOfFileColour(*sf.colour);
       }
       if (!TopExp_Explorer(tool, TopAbs_SOLID).More()) {
         quilts_.push_back({tool, fe->id, 0, colours});
@@ -779,8 +778,7 @@ std::unique_ptr<PartGeometry> partFromShape(const std::string& name, const Shape
   auto part = std::make_unique<PartGeometry>();
   part->name = name;
   if (sf.colour) {
-    part->appearance = Appearance{};
-    part->appearance->color = *sf.colour;
+    part->appearance = appearanceOfFileColour(*sf.colour);
   }
   part->lengthUnit = unit;
   part->unitSystem = unit.name + " kg s";

@@ -10,18 +10,21 @@
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
 #include <Interface_InterfaceModel.hxx>
-#include <OSD.hxx>
 #include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
+#include <OSD.hxx>
 #include <Quantity_Color.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
 #include <StepGeom_GeometricRepresentationItem.hxx>
 #include <StepShape_TopologicalRepresentationItem.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
-#include <TDF_LabelSequence.hxx>
-#include <TDataStd_Name.hxx>
-#include <TDF_Tool.hxx>
 #include <TCollection_AsciiString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDF_Tool.hxx>
+#include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
@@ -89,6 +92,29 @@ class KernelFaultsCaught {
   static constexpr int kSignals = 32;
   struct sigaction saved_[kSignals];
   bool kept_[kSignals] = {};
+};
+
+// Open CASCADE's own messages are off while a file is read: its syntax and fault reports (one
+// line per caught fault) would reach the host's standard output before the host's own one-line
+// account of the damage. The printers come back when the read ends.
+class KernelMessagesSilenced {
+ public:
+  KernelMessagesSilenced() : messenger_(Message::DefaultMessenger()) {
+    if (messenger_.IsNull()) return;
+    printers_ = messenger_->Printers();
+    messenger_->ChangePrinters().Clear();
+  }
+  ~KernelMessagesSilenced() {
+    if (messenger_.IsNull()) return;
+    for (Message_SequenceOfPrinters::Iterator p(printers_); p.More(); p.Next())
+      messenger_->AddPrinter(p.Value());
+  }
+  KernelMessagesSilenced(const KernelMessagesSilenced&) = delete;
+  KernelMessagesSilenced& operator=(const KernelMessagesSilenced&) = delete;
+
+ private:
+  Handle(Message_Messenger) messenger_;
+  Message_SequenceOfPrinters printers_;
 };
 
 bool isShapeEntity(const Handle(Standard_Transient) & entity) {
@@ -194,6 +220,11 @@ class TreeReader {
     return m;
   }
 
+  static bool isEmpty(const ShapeFile::Product& p) {
+    if (p.assembly) return p.instances.empty();
+    return p.shape.IsNull() || !TopExp_Explorer(p.shape, TopAbs_FACE).More();
+  }
+
   int product(const TDF_Label& label) {
     TCollection_AsciiString entry;
     TDF_Tool::Entry(label, entry);
@@ -229,6 +260,9 @@ class TreeReader {
       if (!XCAFDoc_ShapeTool::GetReferredShape(components(i), referred)) continue;
       ShapeFile::Instance in;
       in.product = product(referred);
+      // A product with nothing to show (an empty compound some writers put beside each solid)
+      // is no part of its own: the solid's product alone stands for the shape.
+      if (isEmpty(out_->products[in.product])) continue;
       in.name = labelName(components(i));
       if (in.name.empty()) in.name = out_->products[in.product].name;
       in.placement = placement(XCAFDoc_ShapeTool::GetLocation(components(i)).Transformation());
@@ -300,6 +334,7 @@ bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) 
     Handle(TDocStd_Document) doc;
     ~Closer() { app->Close(doc); }
   } closer{app, doc};
+  KernelMessagesSilenced quiet;
   STEPCAFControl_Reader reader;
   reader.SetColorMode(true);
   if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {

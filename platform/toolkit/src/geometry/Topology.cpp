@@ -205,7 +205,8 @@ void indexGeometry(PartGeometry& part, const OwnedBody& solid,
       }
       const int* colour = p.split.colour.Seek(faces(i));
       if (colour && *colour >= 0 && *colour < int(p.rgb->size())) {
-        Appearance own = s->appearance.value_or(Appearance{});
+        // A surface of a feature with an appearance keeps its factors, in the file's colour.
+        Appearance own = s->appearance.value_or(appearanceOfFileColour((*p.rgb)[*colour]));
         own.color = (*p.rgb)[*colour];
         s->appearance = own;
       }

@@ -10,6 +10,7 @@
 #include <vex_control.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -107,6 +108,13 @@ OUTCOME VXEngine::publish(VXScene* scene, const ExportParams& params, const char
     lastFile_ = file;
     std::string line = "VXEngine::publish: no viewer (VEXTRA_VIEWER) set; viewer file " + file;
     Logger::getLogger("vexcore")->info(line.c_str());
+    // Without a viewer nobody sees the file, and it goes with the engine: say so where a
+    // screenless host's user looks.
+    std::fprintf(stderr,
+                 "Vextra viewer: VEXTRA_VIEWER is not set, so %s is not shown; set it to a viewer "
+                 "program to see the published model\n",
+                 fileNameOf(name).c_str());
+    std::fflush(stderr);
     return VX_SUCCESS;
   }
   std::string error;

@@ -1,6 +1,7 @@
-// Emitters of images, samplers, textures, materials and meshes. Faces become triangle
-// primitives, edges point or line primitives; identical meshes and materials are written once.
-// The views with a clip rectangle get meshes of their own, cut at the rectangle.
+// Emitters of images, samplers, textures, edge materials and meshes. Faces become triangle
+// primitives (their materials in GltfMaterials.cpp), edges point or line primitives; identical
+// meshes and materials are written once; a body gets one mesh per appearance it inherits. The
+// views with a clip rectangle get meshes of their own, cut at the rectangle.
 #include <algorithm>
 #include <cmath>
 
@@ -12,11 +13,6 @@
 
 namespace vexcore::file {
 namespace {
-
-bool isIdentityMap(const model::Transform& t) {
-  return t.scale == 1.0 && t.rotation[0] == 1 && t.rotation[1] == 0 && t.rotation[3] == 0 &&
-         t.rotation[4] == 1 && t.translation.x == 0 && t.translation.y == 0;
-}
 
 constexpr int kWrapClamp = 33071, kWrapMirror = 33648, kWrapRepeat = 10497;
 constexpr int kFilterNearest = 9728, kFilterLinear = 9729, kFilterLinearMipmapLinear = 9987;
@@ -63,83 +59,6 @@ int writeSampler(WriteContext* ctx, const model::Texture& texture) {
     sampler["wrapT"] = wrap;
   }
   return dedupe(&ctx->samplerByKey, &ctx->samplers, sampler, sampler.dump());
-}
-
-// The glTF texture a face names, or -1 (no such texture, or one without an image).
-int textureForFace(const WriteContext& ctx, const model::Face& face) {
-  if (face.textureName.empty() || face.uv.empty()) return -1;
-  const auto& textures = ctx.scene.textures;
-  for (std::size_t i = 0; i < textures.size(); ++i) {
-    if (textures[i].name == face.textureName) return ctx.textureOf[i];
-  }
-  return -1;
-}
-
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-// The face's texture transform as KHR_texture_transform (offset, rotation, scale in the
-// texture's plane), or null when it is the identity or has a shear glTF cannot say.
-Json textureTransformOf(const model::Transform& t) {
-  if (isIdentityMap(t)) return nullptr;
-  // (u, v) -> scale * (u, v) * rotation + translation, as columns: m = scale * rotation^T.
-  const double m00 = t.scale * t.rotation[0], m01 = t.scale * t.rotation[3];
-  const double m10 = t.scale * t.rotation[1], m11 = t.scale * t.rotation[4];
-  // KHR_texture_transform is m = [[cos r, sin r], [-sin r, cos r]] * diag(sx, sy).
-  const double sx = std::hypot(m00, m10);
-  if (!(sx > 0)) return nullptr;
-  const double c = m00 / sx, s = -m10 / sx;
-  const double sy = m01 * s + m11 * c;
-  if (std::fabs(m01 - sy * s) > 1e-9 * (1 + std::fabs(sy)) ||
-      std::fabs(m11 - sy * c) > 1e-9 * (1 + std::fabs(sy))) {
-    return nullptr;
-  }
-  return {{"offset", {t.translation.x, t.translation.y}},
-          {"rotation", std::atan2(s, c)},
-          {"scale", {sx, sy}}};
-}
-
-int writeFaceMaterial(WriteContext* ctx, const model::Face& face, const std::string& where) {
-  const int texture = textureForFace(*ctx, face);
-  if (!face.appearance && texture < 0) return -1;
-  Json pbr;
-  Json material;
-  if (face.appearance) {
-    const model::Appearance& a = *face.appearance;
-    material["extensions"][kExtension]["appearance"] =
-        appearanceToJson(a, where + ".appearance");
-    const bool diffuse = a.flags & model::Appearance::kDiffuse;
-    const bool transparent = (a.flags & model::Appearance::kTransparency) && a.transparency > 0;
-    if (diffuse || transparent) {
-      const float alpha = transparent ? clamp01(1.0f - a.transparency) : 1.0f;
-      pbr["baseColorFactor"] =
-          diffuse ? Json::array({clamp01(a.diffuse[0]), clamp01(a.diffuse[1]),
-                                 clamp01(a.diffuse[2]), alpha})
-                  : Json::array({1.0, 1.0, 1.0, alpha});
-      if (alpha < 1.0f) material["alphaMode"] = "BLEND";
-    }
-    if (a.flags & model::Appearance::kShininess) {
-      // Shininess is 0..1 or a percentage, depending on the host's setting.
-      const float shine = a.shininess > 1.0f ? a.shininess / 100.0f : a.shininess;
-      pbr["roughnessFactor"] = clamp01(1.0f - shine);
-    }
-  }
-  if (texture >= 0) {
-    Json info = {{"index", texture}};
-    Json transform = textureTransformOf(face.textureTransform);
-    if (!transform.is_null()) {
-      info["extensions"][kTextureTransform] = std::move(transform);
-      ctx->usesTextureTransform = true;
-    }
-    pbr["baseColorTexture"] = std::move(info);
-  }
-  pbr["metallicFactor"] = 0.0;
-  material["pbrMetallicRoughness"] = std::move(pbr);
-  // Keys in a fixed order so the dedupe key does not depend on insertion order.
-  Json ordered;
-  for (const char* key : {"pbrMetallicRoughness", "alphaMode", "extensions"}) {
-    if (material.contains(key)) ordered[key] = material[key];
-  }
-  return dedupe(&ctx->materialByKey, &ctx->materials, ordered, "F" + ordered.dump());
 }
 
 int writeEdgeMaterial(WriteContext* ctx, const model::Edge& edge, bool hidden) {
@@ -218,9 +137,7 @@ Json writeFacePrimitive(WriteContext* ctx, const model::Face& face, const std::s
   } else {
     primitive["mode"] = kModePoints;  // vertices without triangles are kept as points
   }
-  const int material = writeFaceMaterial(ctx, face, where);
-  if (material >= 0) primitive["material"] = material;
-  return primitive;
+  return primitive;  // its material depends on where the body is drawn (meshForBody)
 }
 
 Json faceToJson(const model::Face& face, const std::string& where) {
@@ -303,7 +220,7 @@ int addMesh(WriteContext* ctx, const model::Body& body, const Json& primitives) 
   Json mesh;
   if (!body.name.empty()) mesh["name"] = body.name;
   mesh["primitives"] = primitives;
-  // Bodies with the same geometry share one mesh, whatever their names.
+  // Bodies with the same geometry and materials share one mesh, whatever their names.
   return dedupe(&ctx->meshByKey, &ctx->meshes, std::move(mesh), primitives.dump());
 }
 
@@ -343,7 +260,6 @@ void writeMeshes(WriteContext* ctx) {
     }
   }
   ctx->buffer.reserve(estimate);
-  ctx->meshOf.assign(scene.bodies.size(), -1);
   ctx->sheetContent.assign(scene.bodies.size(), false);
   if (scene.drawing) {
     auto mark = [&](const std::vector<model::Index>& bodies) {
@@ -354,19 +270,21 @@ void writeMeshes(WriteContext* ctx) {
       for (const model::View& view : sheet.views) mark(view.bodies);
     }
   }
+  ctx->bodyPrimitives.assign(scene.bodies.size(), BodyPrimitives{});
   ctx->bodyFaces.assign(scene.bodies.size(), Json::array());
   ctx->bodyEdges.assign(scene.bodies.size(), Json::array());
   for (std::size_t b = 0; b < scene.bodies.size(); ++b) {
     const model::Body& body = scene.bodies[b];
     const std::string where = at("bodies", b);
-    Json primitives = Json::array();
+    BodyPrimitives& out = ctx->bodyPrimitives[b];
     for (std::size_t f = 0; f < body.faces.size(); ++f) {
       const model::Face& face = body.faces[f];
       const std::string faceWhere = at(where + ".faces", f);
       Json json = faceToJson(face, faceWhere);
       if (face.vertexCount() > 0 || !face.indices.empty()) {
-        json["primitive"] = primitives.size();
-        primitives.push_back(writeFacePrimitive(ctx, face, faceWhere));
+        json["primitive"] = out.primitives.size();
+        out.primitives.push_back(writeFacePrimitive(ctx, face, faceWhere));
+        out.faceOf.push_back(int(f));
       } else {
         checkFinite(face.normals.data(), face.normals.size(), faceWhere + ".normals");
         checkFinite(face.uv.data(), face.uv.size(), faceWhere + ".uv");
@@ -377,6 +295,7 @@ void writeMeshes(WriteContext* ctx) {
       }
       ctx->bodyFaces[b].push_back(std::move(json));
     }
+    out.open = facesOnOpenBoundary(body);
     for (std::size_t e = 0; e < body.edges.size(); ++e) {
       const model::Edge& edge = body.edges[e];
       const std::string edgeWhere = at(where + ".edges", e);
@@ -384,26 +303,100 @@ void writeMeshes(WriteContext* ctx) {
       const EdgeShape shape = drawnEdge(*ctx, b, edge);
       if (!shape.positions.empty()) {
         checkFinite(shape.positions.data(), shape.positions.size(), edgeWhere + " (as drawn)");
-        json["primitive"] = primitives.size();
-        primitives.push_back(edgePrimitive(ctx, b, edge, shape));
+        json["primitive"] = out.primitives.size();
+        out.primitives.push_back(edgePrimitive(ctx, b, edge, shape));
+        out.faceOf.push_back(-1);
       }
       ctx->bodyEdges[b].push_back(std::move(json));
     }
-    if (primitives.empty()) continue;
-    ctx->meshOf[b] = addMesh(ctx, body, primitives);
+  }
+  // The extension names the mesh a body is first drawn with (finishBodyMeshes).
+  ctx->meshOf.assign(scene.bodies.size(), -1);
+  ctx->meshLookOf.assign(scene.bodies.size(), MeshLook{});
+}
+
+void finishBodyMeshes(WriteContext* ctx) {
+  const model::Scene& scene = ctx->scene;
+  for (std::size_t b = 0; b < scene.bodies.size(); ++b) {
+    if (ctx->meshOf[b] < 0) {
+      // Drawn nowhere: its faces in their own appearances.
+      ctx->meshOf[b] = meshForBody(ctx, model::Index(b), nullptr, false, "");
+      continue;
+    }
+    // Where the mesh shows a face in its part's appearance, the extension says so, and keeps
+    // an own appearance that the part's overrides.
+    const MeshLook& look = ctx->meshLookOf[b];
+    if (!look.inherited) continue;
+    const BodyPrimitives& source = ctx->bodyPrimitives[b];
+    for (std::size_t p = 0; p < source.faceOf.size(); ++p) {
+      const int f = source.faceOf[p];
+      if (f < 0) continue;
+      const model::Face& face = scene.bodies[b].faces[std::size_t(f)];
+      if (face.appearance && !look.overrides) continue;
+      Json& json = ctx->bodyFaces[b][std::size_t(f)];
+      json["inherited"] = true;
+      if (face.appearance) {
+        json["appearance"] = appearanceToJson(*face.appearance,
+                                              at(at("bodies", b) + ".faces", std::size_t(f)));
+      }
+    }
   }
 }
 
-int writeClippedMesh(WriteContext* ctx, model::Index index, const ClipPlanes& clip) {
+int meshForBody(WriteContext* ctx, model::Index body, const model::Appearance* inherited,
+                bool overrides, const std::string& inheritedWhere) {
+  const BodyPrimitives& source = ctx->bodyPrimitives[std::size_t(body)];
+  if (source.primitives.empty()) return -1;
+  std::string context;
+  if (inherited) {
+    context = (overrides ? "!" : "") + appearanceToJson(*inherited, inheritedWhere).dump();
+  }
+  auto known = ctx->meshOfContext.find({body, context});
+  if (known != ctx->meshOfContext.end()) return known->second;
+  const model::Body& b = ctx->scene.bodies[std::size_t(body)];
+  Json primitives = source.primitives;
+  for (std::size_t p = 0; p < primitives.size(); ++p) {
+    const int f = source.faceOf[p];
+    if (f < 0) continue;
+    const model::Face& face = b.faces[std::size_t(f)];
+    // The face's own appearance, unless the part's overrides it; else the part's, which does
+    // not tint a texture picture of the face.
+    const bool own = face.appearance && !(inherited && overrides);
+    const bool pictured = textureForFace(*ctx, face) >= 0;
+    const model::Appearance* appearance =
+        own ? &*face.appearance : (pictured && !overrides) ? nullptr : inherited;
+    const std::string where =
+        own ? at(at("bodies", std::size_t(body)) + ".faces", std::size_t(f)) + ".appearance"
+            : inheritedWhere;
+    primitives[p]["material"] =
+        writeFaceMaterial(ctx, face, appearance, source.open[std::size_t(f)], where);
+  }
+  const int index = addMesh(ctx, b, primitives);
+  ctx->meshOfContext.emplace(std::make_pair(body, context), index);
+  if (ctx->meshOf[std::size_t(body)] < 0) {
+    ctx->meshOf[std::size_t(body)] = index;
+    ctx->meshLookOf[std::size_t(body)] = {inherited, overrides};
+  }
+  return index;
+}
+
+int writeClippedMesh(WriteContext* ctx, model::Index index, const ClipPlanes& clip, int cutFrom) {
   const std::size_t b = std::size_t(index);
   const model::Body& body = ctx->scene.bodies[b];
   const std::string where = at("bodies", b);
+  const BodyPrimitives& source = ctx->bodyPrimitives[b];
+  // Primitive p of the whole mesh is the same face's: its cut keeps the whole face's material.
+  const Json& whole = ctx->meshes.at(std::size_t(cutFrom)).at("primitives");
   // The body was written whole before, so its data has passed every check.
   Json primitives = Json::array();
-  for (std::size_t f = 0; f < body.faces.size(); ++f) {
-    const model::Face cut = clipFace(body.faces[f], clip);
+  for (std::size_t p = 0; p < source.faceOf.size(); ++p) {
+    const int f = source.faceOf[p];
+    if (f < 0) continue;
+    const model::Face cut = clipFace(body.faces[std::size_t(f)], clip);
     if (cut.vertexCount() == 0) continue;
-    primitives.push_back(writeFacePrimitive(ctx, cut, at(where + ".faces", f)));
+    Json primitive = writeFacePrimitive(ctx, cut, at(where + ".faces", std::size_t(f)));
+    primitive["material"] = whole[p]["material"];
+    primitives.push_back(std::move(primitive));
   }
   for (const model::Edge& edge : body.edges) {
     const EdgeShape shape = clipShape(drawnEdge(*ctx, b, edge), clip);

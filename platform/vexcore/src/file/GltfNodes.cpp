@@ -46,14 +46,19 @@ struct Clipping {
   model::Transform toSheet;
 };
 
-// A helper node drawing `body`, or -1 when the body has nothing to draw. In a clipped view it
-// draws the body cut to the view's rectangle.
-int addBodyNode(WriteContext* ctx, model::Index body, const Clipping* clipping = nullptr) {
+// A helper node drawing `body` under the scene node `owner` (-1: none), whose nearest appearance
+// colours the faces that have none, or -1 when the body has nothing to draw. In a clipped view it
+// draws the body cut to the view's rectangle, in the materials of its mesh in that look.
+int addBodyNode(WriteContext* ctx, model::Index body, int owner, const Clipping* clipping) {
+  const int from = owner >= 0 ? ctx->appearanceFrom[std::size_t(owner)] : -1;
+  const model::Node* look = from >= 0 ? &ctx->scene.nodes[std::size_t(from)] : nullptr;
+  int mesh = meshForBody(ctx, body, look ? &*look->appearance : nullptr,
+                         look && look->appearanceOverride,
+                         look ? nodeName(from) + ".appearance" : "");
   const model::Body& b = ctx->scene.bodies[std::size_t(body)];
-  int mesh = ctx->meshOf[std::size_t(body)];
   if (mesh >= 0 && clipping) {
     const model::Transform toSheet = composeTransforms(carried(b.transform), clipping->toSheet);
-    mesh = writeClippedMesh(ctx, body, clipPlanesFor(clipping->rect, toSheet));
+    mesh = writeClippedMesh(ctx, body, clipPlanesFor(clipping->rect, toSheet), mesh);
   }
   if (mesh < 0) return -1;
   Json node = Json::object();
@@ -69,10 +74,10 @@ void addChildren(Json* node, const std::vector<int>& children) {
 }
 
 std::vector<int> bodyNodes(WriteContext* ctx, const std::vector<model::Index>& bodies,
-                           const Clipping* clipping = nullptr) {
+                           int owner, const Clipping* clipping) {
   std::vector<int> out;
   for (model::Index body : bodies) {
-    const int node = addBodyNode(ctx, body, clipping);
+    const int node = addBodyNode(ctx, body, owner, clipping);
     if (node >= 0) out.push_back(node);
   }
   return out;
@@ -197,6 +202,24 @@ void checkSceneStructure(const model::Scene& scene) {
 void writeNodes(WriteContext* ctx) {
   const model::Scene& scene = ctx->scene;
   const std::size_t count = scene.nodes.size();
+  // Each node's nearest node, itself or above, with an appearance (-1: none). The structure is
+  // checked, so parents lead to roots; each walk stops at a node already settled.
+  ctx->appearanceFrom.assign(count, -2);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::vector<std::size_t> path;
+    int at = int(i);
+    while (at >= 0 && ctx->appearanceFrom[std::size_t(at)] == -2) {
+      const model::Node& n = scene.nodes[std::size_t(at)];
+      if (n.appearance) {
+        ctx->appearanceFrom[std::size_t(at)] = at;
+        break;
+      }
+      path.push_back(std::size_t(at));
+      at = n.parent;
+    }
+    const int found = at >= 0 ? ctx->appearanceFrom[std::size_t(at)] : -1;
+    for (std::size_t p : path) ctx->appearanceFrom[p] = found;
+  }
   ctx->nodes = Json::array();
   for (std::size_t i = 0; i < count; ++i) ctx->nodes.push_back(Json::object());
   const std::vector<std::optional<Clipping>> clipping = clippingOfNodes(scene);
@@ -207,7 +230,7 @@ void writeNodes(WriteContext* ctx) {
     if (node.transform) placeNode(&json, *node.transform);
     std::vector<int> children(node.children.begin(), node.children.end());
     const Clipping* clip = clipping[i] ? &*clipping[i] : nullptr;
-    for (int helper : bodyNodes(ctx, node.bodies, clip)) children.push_back(helper);
+    for (int helper : bodyNodes(ctx, node.bodies, int(i), clip)) children.push_back(helper);
     addChildren(&json, children);
     json["extensions"][kExtension] = writeNodeExtension(*ctx, int(i));
     ctx->nodes[i] = std::move(json);
@@ -249,7 +272,7 @@ void writeScenes(WriteContext* ctx) {
       const std::optional<Clipping> clip =
           view.clip ? std::optional<Clipping>(Clipping{*view.clip, model::Transform{}})
                     : std::nullopt;
-      for (int helper : bodyNodes(ctx, view.bodies, clip ? &*clip : nullptr))
+      for (int helper : bodyNodes(ctx, view.bodies, -1, clip ? &*clip : nullptr))
         children.push_back(helper);
       Json viewNode = Json::object();
       if (!view.name.empty()) viewNode["name"] = view.name;
@@ -257,7 +280,7 @@ void writeScenes(WriteContext* ctx) {
       ctx->nodes.push_back(std::move(viewNode));
       sheetChildren.push_back(static_cast<int>(ctx->nodes.size()) - 1);
     }
-    for (int helper : bodyNodes(ctx, sheet.bodies)) sheetChildren.push_back(helper);
+    for (int helper : bodyNodes(ctx, sheet.bodies, -1, nullptr)) sheetChildren.push_back(helper);
     Json sheetNode = Json::object();
     if (!sheet.name.empty()) sheetNode["name"] = sheet.name;
     addChildren(&sheetNode, sheetChildren);

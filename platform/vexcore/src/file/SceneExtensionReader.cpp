@@ -202,7 +202,10 @@ model::Body readBody(const ReadContext& ctx, const JsonObject& o) {
     }
     if (const tinygltf::Primitive* primitive = primitiveOf(f)) {
       readFacePrimitive(ctx, *primitive, f.where("primitive"), &face);
-    } else if (f.has("appearance")) {
+      // A face drawn in its part's appearance: the material's appearance is not its own.
+      if (f.boolean("inherited", false)) face.appearance.reset();
+    }
+    if (f.has("appearance")) {
       face.appearance = appearanceFromJson(f.raw("appearance"), f.where("appearance"));
     }
     body.faces.push_back(std::move(face));

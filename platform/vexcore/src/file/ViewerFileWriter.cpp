@@ -21,6 +21,7 @@ void buildGlb(const model::Scene& scene, std::string* json, std::string* bin) {
   writeNodes(&ctx);
   writeScenes(&ctx);
   writeAnimations(&ctx);
+  finishBodyMeshes(&ctx);
   Json extension = writeSceneExtension(ctx);
 
   // Root members in a fixed order; empty arrays are left out, as the validator asks.

@@ -1,0 +1,160 @@
+// The mistakes a user makes on the host's command line, one row each: the arguments, the exit
+// code, the one line standard error holds, and what the run wrote. A mistake that leaves
+// nothing useful to do is refused with a non-zero code; one the publish can work around is a
+// warning beside a written file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HostRun.h"
+#include "vex_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::HostRun;
+
+struct Mistake {
+  const char* name;
+  // The arguments, given the test's folder (which holds plate.prt and an empty folder out/).
+  std::function<std::vector<std::string>(const fs::path& dir)> arguments;
+  std::map<std::string, std::string> env;
+  int exitCode;
+  const char* said;               // a piece of the line on standard error
+  std::set<std::string> written;  // the files in out/ afterwards
+};
+
+void PrintTo(const Mistake& m, std::ostream* os) {
+  *os << m.name;
+}
+
+std::vector<std::string> headless(std::vector<std::string> options,
+                                  const std::string& output = "+output=out/plate") {
+  std::vector<std::string> args{"+batchvdrw", "+input=plate.prt", output};
+  args.insert(args.end(), options.begin(), options.end());
+  return args;
+}
+
+class CommandLineMistake : public testing::TestWithParam<Mistake> {
+ protected:
+  void SetUp() override {
+    folder_ = e2e::folderForThisTest({"plate.prt"});
+    fs::create_directories(folder_->dir() / "out");
+  }
+  std::set<std::string> written() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_->dir() / "out"))
+      names.insert(e.path().filename().string());
+    return names;
+  }
+  std::unique_ptr<e2e::HostFolder> folder_;
+};
+
+TEST_P(CommandLineMistake, IsToldInOneLineWithItsExitCode) {
+  const Mistake& m = GetParam();
+  std::map<std::string, std::string> env = m.env;
+  for (auto& [name, value] : env)
+    if (value.rfind("DIR/", 0) == 0) value = (folder_->dir() / value.substr(4)).string();
+  HostRun r = folder_->run(m.arguments(folder_->dir()), env);
+  EXPECT_EQ(r.exitCode, m.exitCode) << r.err;
+  EXPECT_NE(r.err.find(m.said), std::string::npos) << r.err;
+  EXPECT_EQ(written(), m.written) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineMistake,
+    testing::Values(
+        Mistake{"MisspelledOption",
+                [](const fs::path&) { return headless({"+Masss"}); },
+                {},
+                3,
+                "+Masss is no option argument; the options are +Measure",
+                {}},
+        Mistake{"QualityNotANumber",
+                [](const fs::path&) { return headless({"+tessellation=abc"}); },
+                {},
+                3,
+                "+tessellation=abc: give the quality as a whole number from 0 to 100",
+                {}},
+        Mistake{"QualityOutOfRange",
+                [](const fs::path&) { return headless({"+tessellation=200"}); },
+                {},
+                3,
+                "+tessellation=200: give the quality as a whole number from 0 to 100",
+                {}},
+        Mistake{"StampImageMissing",
+                [](const fs::path&) {
+                  return headless({"+Stamp", "+stampfile=logo.png"});
+                },
+                {},
+                3,
+                "logo.png (+stampfile) does not exist",
+                {}},
+        Mistake{"StampWithoutImage",
+                [](const fs::path&) { return headless({"+Stamp"}); },
+                {},
+                3,
+                "+Stamp needs the stamp image: add +stampfile=FILE",
+                {}},
+        Mistake{"StampImageWithoutStamp",
+                [](const fs::path& dir) {
+                  vextest::writeFile(dir / "logo.png", "an image");
+                  return headless({"+stampfile=logo.png"});
+                },
+                {},
+                0,
+                "Vextra: +stampfile puts no stamp into the file without +Stamp",
+                {"plate.vPRT"}},
+        Mistake{"NoHeadlessSwitch",
+                [](const fs::path&) {
+                  return std::vector<std::string>{"+input=plate.prt", "+output=out/plate"};
+                },
+                {},
+                3,
+                "+input= and +output= publish only with +batchvdrw: add +batchvdrw",
+                {}},
+        Mistake{"OptionWithoutHeadlessSwitch",
+                [](const fs::path&) { return std::vector<std::string>{"+Mass"}; },
+                {},
+                0,
+                "Vextra: +Mass is read only by a headless publish (+batchvdrw); ignored",
+                {}},
+        Mistake{"OutputIsAFolder",
+                [](const fs::path&) { return headless({}, "+output=out"); },
+                {},
+                1,
+                "the output names a folder: give a file name in it",
+                {}},
+        Mistake{"OutputIsAFolderWithItsSlash",
+                [](const fs::path&) { return headless({}, "+output=out/"); },
+                {},
+                1,
+                "the output names a folder: give a file name in it",
+                {}},
+        Mistake{"InputNameNotText",
+                [](const fs::path& dir) {
+                  fs::copy_file(dir / "plate.prt", dir / "pl\xffte.prt");
+                  return std::vector<std::string>{"+batchvdrw", "+input=pl\xffte.prt",
+                                                  "+output=out/plate"};
+                },
+                {},
+                1,
+                "its name is not UTF-8 text; rename the file",
+                {}},
+        Mistake{"RegistryStoreUnreadable",
+                [](const fs::path& dir) {
+                  vextest::writeFile(dir / "broken.json", "not a store");
+                  return headless({});
+                },
+                {{"VEXTRA_REGISTRY", "DIR/broken.json"}},
+                0,
+                "broken.json is no registry store: its values are not read and none is saved",
+                {"plate.vPRT"}}),
+    [](const testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
+
+}  // namespace

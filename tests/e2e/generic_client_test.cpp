@@ -1,0 +1,417 @@
+// Viewer files read as a generic glTF client reads them: core glTF alone (tinygltf, the private
+// extension ignored). Every example, the textured crate, the shared STEP assembly and a coloured
+// STEP assembly made by Open CASCADE are published headless; each triangle primitive must carry
+// the material of the appearance our own reader says its face is seen in, and the coloured parts
+// the colours Open CASCADE's own STEP to glTF pipeline gives them.
+#include <gtest/gtest.h>
+
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <Message_ProgressRange.hxx>
+#include <RWGltf_CafWriter.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <TColStd_IndexedDataMapOfStringString.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GltfClient.h"
+#include "HostRun.h"
+#include "file/TinyGltf.h"
+#include "vex_gltf_strict.h"
+#include "vex_process.h"
+#include "vex_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+using e2e::Colour;
+
+enum class Source { Example, SharedStep, Fixture };
+
+// One published model. Add a row to check another model or option.
+struct ClientRow {
+  std::string name;                 // the test's name
+  std::string model;                // file name in its source folder
+  Source source = Source::Example;
+  std::vector<std::string> host;    // host arguments before the publish (options of the host)
+  std::vector<std::string> publish; // publish options
+};
+
+void PrintTo(const ClientRow& row, std::ostream* os) { *os << row.name; }
+
+const std::vector<ClientRow> kRows = {
+    {"plate", "plate.prt", Source::Example, {}, {}},
+    {"shaft", "shaft.prt", Source::Example, {}, {}},
+    {"flange", "flange.prt", Source::Example, {}, {}},
+    {"bracket", "bracket.prt", Source::Example, {}, {}},
+    {"datums", "datums.prt", Source::Example, {}, {"+Datums"}},
+    {"crate_textured", "crate.prt", Source::Example, {"--option", "texture=yes"}, {}},
+    {"bracket_pair", "bracket_pair.asm", Source::Example, {}, {}},
+    {"mount", "mount.asm", Source::Example, {}, {}},
+    {"plate_drawing_shaded", "plate.drw", Source::Example, {}, {"+Shaded"}},
+    {"as1_oc_214", "as1-oc-214.stp", Source::SharedStep, {}, {}},
+    {"coloured_parts", "coloured_parts.stp", Source::Fixture, {}, {}},
+};
+
+// A colour value of the host (sRGB) in glTF's linear space: the sRGB transfer function.
+double linear(double c) {
+  c = std::clamp(c, 0.0, 1.0);
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The base colour a generic client draws for an appearance as vexdump prints it (null: none,
+// the host's default white at diffuse 0.9).
+Colour expectedColour(const json& appearance) {
+  if (appearance.is_null()) return {linear(0.9), linear(0.9), linear(0.9), 1.0};
+  const unsigned flags = appearance["flags"];
+  Colour c{1, 1, 1, 1};
+  if (flags & 2)
+    for (int k = 0; k < 3; ++k) c[k] = linear(appearance["diffuse"][k].get<double>());
+  const double transparency = appearance["transparency"];
+  if ((flags & 32) && transparency > 0) c[3] = std::clamp(1.0 - transparency, 0.0, 1.0);
+  return c;
+}
+
+std::string text(const Colour& c) {
+  std::ostringstream os;
+  os << "(" << c[0] << ", " << c[1] << ", " << c[2] << ", " << c[3] << ")";
+  return os.str();
+}
+
+bool near(const Colour& a, const Colour& b) {
+  for (int k = 0; k < 4; ++k)
+    if (std::fabs(a[k] - b[k]) > 1e-6) return false;
+  return true;
+}
+
+// A body the writer draws: a face with vertices or an edge with geometry.
+bool drawn(const json& body) {
+  for (const json& face : body["faces"])
+    if (!face["positions"].empty() || !face["indices"].empty()) return true;
+  for (const json& edge : body["edges"])
+    if (edge["kind"] != 0) return true;
+  return false;
+}
+
+// The appearance a node's faces are seen in: the nearest node, itself or above, with one.
+const json* nodeLook(const json& nodes, int node) {
+  for (int n = node; n >= 0; n = nodes[n]["parent"].get<int>())
+    if (!nodes[n]["appearance"].is_null()) return &nodes[n];
+  return nullptr;
+}
+
+// A triangle primitive as a generic client draws it, beside the face our reader says it is. A
+// clipped view draws its parts' faces cut, those outside left out: there a primitive stands
+// beside every drawn face of its part, and must show as one of them.
+struct DrawnFace {
+  std::string where;
+  const tinygltf::Primitive* primitive;
+  std::vector<const json*> faces;  // the face, or in a clipped view the candidates
+  int part;                        // the scene node drawing it
+  bool clipped = false;
+};
+
+// Whether scene node `node` lies in a drawing view with a clip rectangle.
+bool inClippedView(const json& scene, int node) {
+  const json& nodes = scene["nodes"];
+  while (nodes[node]["parent"].get<int>() >= 0) node = nodes[node]["parent"].get<int>();
+  const int sheet = nodes[node].value("sheet", -1), view = nodes[node].value("view", -1);
+  return sheet >= 0 && view >= 0 &&
+         !scene["drawing"]["sheets"][sheet]["views"][view]["clip"].is_null();
+}
+
+// The triangle primitives below scene node `i` in a clipped view, each beside all drawn faces
+// of the node's bodies.
+void addClippedFaces(const tinygltf::Model& model, const json& scene, int i,
+                     std::vector<DrawnFace>* out) {
+  const json& node = scene["nodes"][i];
+  std::vector<const json*> candidates;
+  for (int b : node["bodies"])
+    for (const json& face : scene["bodies"][b]["faces"])
+      if (!face["indices"].empty()) candidates.push_back(&face);
+  const tinygltf::Node& glNode = model.nodes.at(std::size_t(i));
+  for (std::size_t c = node["children"].size(); c < glNode.children.size(); ++c) {
+    const int mesh = model.nodes.at(std::size_t(glNode.children[c])).mesh;
+    if (mesh < 0) continue;
+    for (const tinygltf::Primitive& primitive : model.meshes.at(std::size_t(mesh)).primitives)
+      if (primitive.mode == TINYGLTF_MODE_TRIANGLES)
+        out->push_back({node["name"].get<std::string>() + " (clipped)", &primitive, candidates, i,
+                        true});
+  }
+}
+
+// Every triangle primitive of the scene nodes' bodies, matched with the face it draws: scene
+// node i is glTF node i, and after its children come one node per drawn body, in order.
+std::vector<DrawnFace> drawnFaces(const tinygltf::Model& model, const json& scene) {
+  std::vector<DrawnFace> out;
+  const json& nodes = scene["nodes"];
+  for (int i = 0; i < int(nodes.size()); ++i) {
+    const json& node = nodes[i];
+    if (inClippedView(scene, i)) {
+      addClippedFaces(model, scene, i, &out);
+      continue;
+    }
+    const tinygltf::Node& glNode = model.nodes.at(std::size_t(i));
+    std::size_t helper = node["children"].size();
+    for (int b : node["bodies"]) {
+      const json& body = scene["bodies"][b];
+      if (!drawn(body)) continue;
+      const std::string where = node["name"].get<std::string>() + " body " + std::to_string(b);
+      if (helper >= glNode.children.size()) {
+        ADD_FAILURE() << where << ": no glTF node draws it";
+        return out;
+      }
+      const tinygltf::Node& bodyNode = model.nodes.at(std::size_t(glNode.children[helper++]));
+      if (bodyNode.mesh < 0) {
+        ADD_FAILURE() << where << ": its node has no mesh";
+        return out;
+      }
+      const auto& primitives = model.meshes.at(std::size_t(bodyNode.mesh)).primitives;
+      std::size_t p = 0;
+      for (std::size_t f = 0; f < body["faces"].size(); ++f) {
+        const json& face = body["faces"][f];
+        if (face["positions"].empty() && face["indices"].empty()) continue;
+        const std::string faceWhere = where + " face " + std::to_string(f);
+        if (p >= primitives.size()) {
+          ADD_FAILURE() << faceWhere << ": no primitive";
+          return out;
+        }
+        const tinygltf::Primitive& primitive = primitives[p++];
+        if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;
+        // The same triangles as the face, or the match is wrong.
+        if (model.accessors.at(std::size_t(primitive.indices)).count !=
+            face["indices"].size()) {
+          ADD_FAILURE() << faceWhere << ": the primitive has other triangles than the face";
+          return out;
+        }
+        out.push_back({faceWhere, &primitive, {&face}, i});
+      }
+    }
+  }
+  return out;
+}
+
+class GenericClient : public testing::TestWithParam<ClientRow> {
+ protected:
+  // Publishes the row's model; the viewer file's path, or empty (the test then failed or skips).
+  fs::path publish(const ClientRow& row) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(VEX_EXAMPLES_DIR)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".prt" || ext == ".asm" || ext == ".drw" || ext == ".png")
+        files.push_back(entry.path().filename().string());
+    }
+    folder_ = e2e::folderForThisTest(files);
+    const fs::path& dir = folder_->dir();
+    if (row.source == Source::SharedStep) {
+      const fs::path step = vextest::sharedStepFile(row.model);
+      if (!fs::is_regular_file(step)) return {};
+      fs::copy_file(step, dir / row.model);
+    } else if (row.source == Source::Fixture) {
+      fs::copy_file(fs::path(VEX_DRAWING_FIXTURES) / row.model, dir / row.model);
+    }
+    fs::create_directories(dir / "out");
+    std::vector<std::string> args = row.host;
+    const std::string stem = fs::path(row.model).stem().string();
+    args.insert(args.end(), {"+batchvdrw", "+input=" + row.model, "+output=out/" + stem});
+    args.insert(args.end(), row.publish.begin(), row.publish.end());
+    e2e::HostRun run = folder_->run(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    for (const auto& entry : fs::directory_iterator(dir / "out")) return entry.path();
+    ADD_FAILURE() << "the publish wrote no viewer file";
+    return {};
+  }
+
+  json scene(const fs::path& file) const {
+    const fs::path printed = folder_->dir() / "dump.json";
+    EXPECT_EQ(
+        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed),
+        0);
+    return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
+  }
+
+  std::unique_ptr<e2e::HostFolder> folder_;
+};
+
+TEST_P(GenericClient, EachFaceIsDrawnInTheColourOfItsAppearance) {
+  const ClientRow& row = GetParam();
+  const fs::path file = publish(row);
+  if (file.empty() && row.source == Source::SharedStep)
+    GTEST_SKIP() << "the shared STEP model " << row.model << " is not on this machine";
+  ASSERT_FALSE(file.empty());
+
+  tinygltf::Model model;
+  std::string err, warn;
+  ASSERT_TRUE(vextest::loadStrictly(vextest::readFile(file), &model, &err, &warn)) << err;
+  auto report = vextest::validateGltf(file, folder_->dir() / "report.json");
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->code, 0) << report->text;  // no errors, no warnings
+
+  const json s = scene(file);
+  ASSERT_TRUE(s.is_object());
+  const std::vector<DrawnFace> faces = drawnFaces(model, s);
+  ASSERT_FALSE(faces.empty()) << "no triangles were checked";
+  const json& nodes = s["nodes"];
+  int clipped = 0;
+  for (const DrawnFace& drawnFace : faces) {
+    const int index = drawnFace.primitive->material;
+    ASSERT_GE(index, 0) << drawnFace.where << " has no material";
+    const tinygltf::Material& material = model.materials.at(std::size_t(index));
+    const Colour colour = e2e::baseColourOf(model, index);
+    clipped += drawnFace.clipped;
+    bool shown = false;
+    std::string looks;
+    for (const json* face : drawnFace.faces) {
+      const json* look = nodeLook(nodes, drawnFace.part);
+      // A face with a texture picture shows it.
+      const std::string texture = (*face)["textureName"];
+      bool pictured = false;
+      for (const json& t : s["textures"])
+        pictured = pictured || (t["name"] == texture && t["image"].is_object());
+      pictured = pictured && !(*face)["uv"].empty();
+      // The face's own appearance, unless its part's overrides; else the part's, which does
+      // not tint a texture picture.
+      const bool overrides = look && (*look)["appearanceOverride"].get<bool>();
+      const bool own = !(*face)["appearance"].is_null() && !overrides;
+      const json& appearance = own ? (*face)["appearance"] : look ? (*look)["appearance"] : json();
+      const Colour expected =
+          pictured && !own && !overrides ? Colour{1, 1, 1, 1} : expectedColour(appearance);
+      shown = shown || (near(colour, expected) &&
+                        material.alphaMode == (expected[3] < 1 ? "BLEND" : "OPAQUE") &&
+                        (!pictured || material.pbrMetallicRoughness.baseColorTexture.index >= 0));
+      looks += " " + text(expected) + " (appearance " + appearance.dump() + ")";
+    }
+    EXPECT_TRUE(shown) << drawnFace.where << ": base colour " << text(colour) << ", alpha mode "
+                       << material.alphaMode << "; its face shows" << looks;
+  }
+  // The example drawing's scale-3 detail view is clipped.
+  if (row.model == "plate.drw") EXPECT_GT(clipped, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, GenericClient, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<ClientRow>& info) {
+                           return info.param.name;
+                         });
+
+// The triangle primitives a generic client draws below a node named `name`, in any scene.
+std::vector<e2e::ClientPrimitive> trianglesUnder(const std::vector<e2e::ClientScene>& scenes,
+                                                 const std::string& name) {
+  std::vector<e2e::ClientPrimitive> out;
+  for (const e2e::ClientScene& scene : scenes)
+    for (const e2e::ClientPrimitive& p : scene.primitives)
+      if (p.mode == TINYGLTF_MODE_TRIANGLES && e2e::isUnder(p, name)) out.push_back(p);
+  return out;
+}
+
+TEST(GenericClientAssembly, AComponentsOwnAppearanceColoursItsPart) {
+  auto folder = e2e::folderForThisTest({"mount.asm", "plate.prt", "shaft.prt", "bracket.prt",
+                                        "bracket_pair.asm", "flange.prt", "datums.prt"});
+  const fs::path& dir = folder->dir();
+  fs::create_directories(dir / "out");
+  e2e::HostRun run = folder->run({"+batchvdrw", "+input=mount.asm", "+output=out/mount"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<e2e::ClientScene> scenes;
+  std::string err;
+  ASSERT_TRUE(e2e::readAsClient(vextest::readFile(dir / "out/mount.vASM"), &scenes, &err)) << err;
+  // SHAFT_RIGHT has the component appearance "signal" (0.95, 0.55, 0.1 at diffuse 0.9); the same
+  // part as SHAFT_LEFT keeps the default white.
+  const Colour signal{linear(0.95 * 0.9), linear(0.55 * 0.9), linear(0.1 * 0.9), 1};
+  const Colour white{linear(0.9), linear(0.9), linear(0.9), 1};
+  for (const auto& [name, expected] : {std::pair{"shaft<2>", signal}, {"shaft<1>", white}}) {
+    const std::vector<e2e::ClientPrimitive> triangles = trianglesUnder(scenes, name);
+    ASSERT_FALSE(triangles.empty()) << name;
+    for (const e2e::ClientPrimitive& p : triangles)
+      EXPECT_TRUE(near(p.color, expected))
+          << name << ": " << text(p.color) << ", not " << text(expected);
+  }
+}
+
+// The base colours Open CASCADE's STEP to glTF pipeline (XCAF reader, its mesher,
+// RWGltf_CafWriter) writes for `step`, by mesh (product) name.
+std::map<std::string, std::vector<Colour>> occtColours(const fs::path& step, const fs::path& glb) {
+  Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+  Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+  Handle(TDocStd_Document) doc;
+  app->NewDocument("MDTV-XCAF", doc);
+  STEPCAFControl_Reader reader;
+  reader.SetColorMode(true);
+  reader.SetNameMode(true);
+  if (reader.ReadFile(step.c_str()) != IFSelect_RetDone || !reader.Transfer(doc)) {
+    ADD_FAILURE() << step << ": Open CASCADE could not read it";
+    return {};
+  }
+  TDF_LabelSequence roots;
+  XCAFDoc_DocumentTool::ShapeTool(doc->Main())->GetFreeShapes(roots);
+  for (int i = 1; i <= roots.Length(); ++i)
+    BRepMesh_IncrementalMesh(XCAFDoc_ShapeTool::GetShape(roots(i)), 0.5, false, 0.5, false);
+  RWGltf_CafWriter writer(glb.c_str(), true);
+  TColStd_IndexedDataMapOfStringString metadata;
+  const bool written = writer.Perform(doc, metadata, Message_ProgressRange());
+  app->Close(doc);
+  if (!written) {
+    ADD_FAILURE() << glb << ": Open CASCADE could not write it";
+    return {};
+  }
+  tinygltf::Model model;
+  std::string err, warn;
+  tinygltf::TinyGLTF loader;
+  const std::string bytes = vextest::readFile(glb);
+  if (!loader.LoadBinaryFromMemory(&model, &err, &warn,
+                                   reinterpret_cast<const unsigned char*>(bytes.data()),
+                                   unsigned(bytes.size()))) {
+    ADD_FAILURE() << glb << ": " << err;
+    return {};
+  }
+  std::map<std::string, std::vector<Colour>> out;
+  for (const tinygltf::Mesh& mesh : model.meshes)
+    for (const tinygltf::Primitive& p : mesh.primitives)
+      if (p.material >= 0) out[mesh.name].push_back(e2e::baseColourOf(model, p.material));
+  return out;
+}
+
+TEST(GenericClientStep, PartsShowTheColoursOpenCascadeGivesTheirStepColours) {
+  auto folder = e2e::folderForThisTest({});
+  const fs::path& dir = folder->dir();
+  const std::string model = "coloured_parts.stp";
+  fs::copy_file(fs::path(VEX_DRAWING_FIXTURES) / model, dir / model);
+  fs::create_directories(dir / "out");
+  e2e::HostRun run = folder->run({"+batchvdrw", "+input=" + model, "+output=out/parts"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const auto occt = occtColours(dir / model, dir / "occt.glb");
+  ASSERT_EQ(occt.size(), 3u);
+  std::vector<e2e::ClientScene> ours;
+  std::string err;
+  ASSERT_TRUE(e2e::readAsClient(vextest::readFile(dir / "out/parts.vASM"), &ours, &err)) << err;
+  // Each part as a generic client draws it: the triangles below its node, found by name.
+  for (const auto& [name, colours] : occt) {
+    ASSERT_FALSE(colours.empty()) << name;
+    const std::vector<e2e::ClientPrimitive> triangles = trianglesUnder(ours, name);
+    EXPECT_FALSE(triangles.empty()) << name << " draws no triangles";
+    for (const e2e::ClientPrimitive& p : triangles) {
+      ASSERT_GE(p.material, 0) << name;
+      EXPECT_TRUE(near(p.color, colours.front()))
+          << name << ": ours " << text(p.color) << ", Open CASCADE's " << text(colours.front());
+    }
+  }
+}
+
+}  // namespace
