@@ -19,6 +19,7 @@
 #include <TopoDS.hxx>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -91,36 +92,53 @@ MassProps massProperties(const PartGeometry& part) {
   return m;
 }
 
+struct OutlineBox {
+  TopoDS_Shape shape;
+  bool found = false;
+  Vec3 lo{}, hi{};
+};
+
 bool outlineBox(const PartGeometry& part, Vec3* lo, Vec3* hi) {
   if (part.shape.IsNull()) return false;
-  // The tight box is the union of the faces' tight boxes, but a face whose quick box (control
-  // points and tolerance) lies inside what the faces so far cover cannot widen it: only faces
-  // reaching past it are bounded exactly, the largest first.
-  std::vector<std::pair<Bnd_Box, TopoDS_Shape>> faces;
-  for (TopExp_Explorer ex(part.shape, TopAbs_FACE); ex.More(); ex.Next()) {
-    Bnd_Box quick;
-    BRepBndLib::Add(ex.Current(), quick, false);
-    if (!quick.IsVoid()) faces.emplace_back(quick, ex.Current());
+  std::shared_ptr<OutlineBox>& kept = part.outline;
+  if (!kept || !kept->shape.IsEqual(part.shape)) {
+    auto fresh = std::make_shared<OutlineBox>();
+    fresh->shape = part.shape;
+    // The tight box is the union of the faces' tight boxes, but a face whose quick box (control
+    // points and tolerance) lies inside what the faces so far cover cannot widen it: only faces
+    // reaching past it are bounded exactly, the largest first.
+    std::vector<std::pair<Bnd_Box, TopoDS_Shape>> faces;
+    for (TopExp_Explorer ex(part.shape, TopAbs_FACE); ex.More(); ex.Next()) {
+      Bnd_Box quick;
+      BRepBndLib::Add(ex.Current(), quick, false);
+      if (!quick.IsVoid()) faces.emplace_back(quick, ex.Current());
+    }
+    std::stable_sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
+      return a.first.SquareExtent() > b.first.SquareExtent();
+    });
+    Bnd_Box box;
+    for (const auto& [quick, face] : faces) {
+      if (!box.IsVoid() && covers(box, quick)) continue;
+      BRepBndLib::AddOptimal(face, box, false, false);
+    }
+    // Edges and vertices outside faces (none in a solid) count as they are.
+    for (TopExp_Explorer ex(part.shape, TopAbs_EDGE, TopAbs_FACE); ex.More(); ex.Next())
+      BRepBndLib::AddOptimal(ex.Current(), box, false, false);
+    for (TopExp_Explorer ex(part.shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
+      BRepBndLib::AddOptimal(ex.Current(), box, false, false);
+    if (!box.IsVoid()) {
+      box.SetGap(0.0);
+      double x0, y0, z0, x1, y1, z1;
+      box.Get(x0, y0, z0, x1, y1, z1);
+      fresh->found = true;
+      fresh->lo = {x0, y0, z0};
+      fresh->hi = {x1, y1, z1};
+    }
+    kept = fresh;
   }
-  std::stable_sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
-    return a.first.SquareExtent() > b.first.SquareExtent();
-  });
-  Bnd_Box box;
-  for (const auto& [quick, face] : faces) {
-    if (!box.IsVoid() && covers(box, quick)) continue;
-    BRepBndLib::AddOptimal(face, box, false, false);
-  }
-  // Edges and vertices outside faces (none in a solid) count as they are.
-  for (TopExp_Explorer ex(part.shape, TopAbs_EDGE, TopAbs_FACE); ex.More(); ex.Next())
-    BRepBndLib::AddOptimal(ex.Current(), box, false, false);
-  for (TopExp_Explorer ex(part.shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
-    BRepBndLib::AddOptimal(ex.Current(), box, false, false);
-  if (box.IsVoid()) return false;
-  box.SetGap(0.0);
-  double x0, y0, z0, x1, y1, z1;
-  box.Get(x0, y0, z0, x1, y1, z1);
-  *lo = {x0, y0, z0};
-  *hi = {x1, y1, z1};
+  if (!kept->found) return false;
+  *lo = kept->lo;
+  *hi = kept->hi;
   return true;
 }
 
