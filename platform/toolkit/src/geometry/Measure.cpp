@@ -9,6 +9,7 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <BndLib_Add2dCurve.hxx>
+#include <BndLib_AddSurface.hxx>
 #include <Bnd_Box.hxx>
 #include <Bnd_Box2d.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
@@ -37,6 +38,12 @@ bool covers(const Bnd_Box& outer, const Bnd_Box& inner) {
   inner.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
   return b[0] >= a[0] && b[1] >= a[1] && b[2] >= a[2] && b[3] <= a[3] && b[4] <= a[4] &&
          b[5] <= a[5];
+}
+
+// The kinds the kernel bounds exactly in closed form (a torus it bounds by search).
+bool hasClosedFormBox(GeomAbs_SurfaceType type) {
+  return type == GeomAbs_Plane || type == GeomAbs_Cylinder || type == GeomAbs_Cone ||
+         type == GeomAbs_Sphere;
 }
 
 }  // namespace
@@ -104,20 +111,28 @@ bool outlineBox(const PartGeometry& part, Vec3* lo, Vec3* hi) {
   if (!kept || !kept->shape.IsEqual(part.shape)) {
     auto fresh = std::make_shared<OutlineBox>();
     fresh->shape = part.shape;
-    // The tight box is the union of the faces' tight boxes, but a face whose quick box (control
-    // points and tolerance) lies inside what the faces so far cover cannot widen it: only faces
-    // reaching past it are bounded exactly, the largest first.
-    std::vector<std::pair<Bnd_Box, TopoDS_Shape>> faces;
+    // What the outline is for, the size of the part that sets its mesh fineness, needs no
+    // tighter box than the kernel's quick one of a spline or torus face (from control points,
+    // or the torus's angles): their tight boxes, found by search, cost more than their mesh.
+    // Planes, cylinders, cones and spheres are bounded exactly, and only those reaching past
+    // what the faces so far cover (their quick box, with tolerance, tells), the largest first.
+    Bnd_Box box;
+    std::vector<std::pair<Bnd_Box, TopoDS_Shape>> exact;
     for (TopExp_Explorer ex(part.shape, TopAbs_FACE); ex.More(); ex.Next()) {
+      const TopoDS_Face& face = TopoDS::Face(ex.Current());
+      BRepAdaptor_Surface surface(face, true);
+      if (!hasClosedFormBox(surface.GetType())) {
+        BndLib_AddSurface::Add(surface, 0.0, box);
+        continue;
+      }
       Bnd_Box quick;
-      BRepBndLib::Add(ex.Current(), quick, false);
-      if (!quick.IsVoid()) faces.emplace_back(quick, ex.Current());
+      BRepBndLib::Add(face, quick, false);
+      if (!quick.IsVoid()) exact.emplace_back(quick, face);
     }
-    std::stable_sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
+    std::stable_sort(exact.begin(), exact.end(), [](const auto& a, const auto& b) {
       return a.first.SquareExtent() > b.first.SquareExtent();
     });
-    Bnd_Box box;
-    for (const auto& [quick, face] : faces) {
+    for (const auto& [quick, face] : exact) {
       if (!box.IsVoid() && covers(box, quick)) continue;
       BRepBndLib::AddOptimal(face, box, false, false);
     }
