@@ -136,6 +136,66 @@ TEST(KernelPart, CylinderIsTwoHalvesSharingTwoStraightSeams) {
   EXPECT_GT(towardAxis, 0);
 }
 
+// A plate with holes of different diameters, each hole alone after a feature that needs the
+// body (a suppressed protrusion) or all consecutive.
+std::string holesPlate(bool consecutive) {
+  const char* holes[] = {
+      R"({"id": 11, "type": "hole", "hole": {"point": [10, 10, 5], "diameter": 2, "depth": "through"}})",
+      R"({"id": 12, "type": "hole", "hole": {"point": [30, 10, 5], "diameter": 3, "depth": 4}})",
+      R"({"id": 13, "type": "hole", "hole": {"point": [10, 30, 5], "diameter": 4, "depth": "through"}})",
+      R"({"id": 14, "type": "hole", "hole": {"point": [30, 30, 5], "diameter": 5, "depth": "through"}})"};
+  std::string text = R"({"features": [
+    {"id": 1, "type": "protrusion", "add": {"box": {"corner": [0, 0, 0], "size": [40, 40, 5]}}})";
+  int spacer = 2;  // below the holes' ids: item ids are given out after the highest feature id
+  for (const char* hole : holes) {
+    if (!consecutive)
+      text += R"(, {"id": )" + std::to_string(spacer++) +
+              R"(, "type": "protrusion", "status": "suppressed", "add": {"box": {"corner": [0, 0, 0], "size": [1, 1, 1]}}})";
+    text += ", ";
+    text += hole;
+  }
+  return text + "]}";
+}
+
+// Consecutive holes are cut together: every item keeps the id, feature and geometry it has when
+// the holes are cut one by one.
+TEST(KernelPart, ConsecutiveHolesKeepTheItemsOfHolesCutOneByOne) {
+  auto together = load(holesPlate(true), "together.prt");
+  auto alone = load(holesPlate(false), "alone.prt");
+  ASSERT_TRUE(together && alone);
+  ASSERT_EQ(together->items().size(), alone->items().size());
+  for (size_t i = 0; i < alone->items().size(); ++i) {
+    const Item* a = alone->items()[i].get();
+    const Item* b = together->items()[i].get();
+    EXPECT_EQ(b->id, a->id);
+    EXPECT_EQ(b->type, a->type);
+    ASSERT_TRUE(a->feature && b->feature);
+    EXPECT_EQ(b->feature->id, a->feature->id) << "item " << a->id;
+    if (a->type != ItemType::Surface) continue;
+    SurfaceGeom ga = surfaceGeom(static_cast<const SurfaceItem*>(a)->face);
+    SurfaceGeom gb = surfaceGeom(static_cast<const SurfaceItem*>(b)->face);
+    EXPECT_EQ(gb.kind, ga.kind) << "surface " << a->id;
+    EXPECT_NEAR(gb.radius, ga.radius, 1e-9) << "surface " << a->id;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(gb.lo[k], ga.lo[k], 1e-6) << "surface " << a->id;
+      EXPECT_NEAR(gb.hi[k], ga.hi[k], 1e-6) << "surface " << a->id;
+    }
+  }
+  // Each hole owns the two halves of its own cylinder.
+  for (int id = 11; id <= 14; ++id) {
+    std::vector<SurfaceItem*> halves;
+    for (auto* s : together->solidSurfaces())
+      if (s->feature && s->feature->id == id && surfaceKind(s->face) == kSurfaceCylinder)
+        halves.push_back(s);
+    ASSERT_EQ(halves.size(), 2u) << "hole " << id;
+    EXPECT_NEAR(surfaceGeom(halves[0]->face).radius, (id - 9) / 2.0, 1e-9) << "hole " << id;
+    EXPECT_EQ(halves[0]->sameGroup, halves[1]->sameGroup);
+  }
+  // Three holes through the plate, one 4 deep.
+  const double volume = 40.0 * 40 * 5 - M_PI * (1 + 4 + 6.25) * 5 - M_PI * 2.25 * 4;
+  EXPECT_NEAR(massProperties(*together).volume / volume, 1.0, 1e-6);
+}
+
 TEST(KernelPart, ItemIdsAreUniqueAndStableAcrossLoads) {
   auto a = load(kPlate), b = load(kPlate);
   ASSERT_TRUE(a && b);
