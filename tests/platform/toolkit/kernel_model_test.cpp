@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
 #include <Interface_Static.hxx>
 #include <Quantity_Color.hxx>
@@ -19,6 +22,7 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <cmath>
 #include <filesystem>
+#include <gp_Ax2.hxx>
 #include <gp_Pln.hxx>
 #include <set>
 
@@ -91,6 +95,53 @@ TEST(KernelPart, MassPropertiesFollowAReplacedSolid) {
   part->solid = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
   EXPECT_NEAR(massProperties(*part).volume, 6, 1e-9);
   EXPECT_NEAR(massProperties(*part).area, 22, 1e-9);
+}
+
+TEST(KernelPart, OutlineFollowsAReplacedShape) {
+  auto part = load(kPlate);
+  ASSERT_TRUE(part);
+  Vec3 lo, hi;
+  ASSERT_TRUE(outlineBox(*part, &lo, &hi));
+  EXPECT_NEAR(hi[0], 100, 1e-6);
+  part->shape = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+  ASSERT_TRUE(outlineBox(*part, &lo, &hi));
+  EXPECT_NEAR(lo[0], 0, 1e-9);
+  EXPECT_NEAR(hi[0], 1, 1e-9);
+  EXPECT_NEAR(hi[1], 2, 1e-9);
+  EXPECT_NEAR(hi[2], 3, 1e-9);
+}
+
+// Spline and torus faces count with a box cheaper than the tight one that still holds the part
+// and sizes it as the tight box does (the mesh fineness follows from its diagonal).
+TEST(KernelPart, OutlineOfSplineSurfacesHoldsThePartAndSizesItAsTheTightBox) {
+  auto dir = vextest::makeDir("splines");
+  // A torus of radii 20 and 5 and a cylinder of radius 10 and height 20 above it, as splines.
+  TopoDS_Shape torus = BRepPrimAPI_MakeTorus(20, 5).Shape();
+  TopoDS_Shape cylinder =
+      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 5), gp::DZ()), 10, 20).Shape();
+  BRepTools::Write(BRepBuilderAPI_NurbsConvert(torus).Shape(), (dir / "torus.brep").c_str());
+  BRepTools::Write(BRepBuilderAPI_NurbsConvert(cylinder).Shape(), (dir / "can.brep").c_str());
+  vextest::writeFile(dir / "splines.prt", R"({"features": [
+    {"id": 1, "type": "import", "file": "torus.brep"},
+    {"id": 2, "type": "import", "file": "can.brep"}]})");
+  LoadError error;
+  auto part = loadPartFile((dir / "splines.prt").string(), &error);
+  ASSERT_TRUE(part) << error.text();
+  int splines = 0;
+  for (auto* s : part->solidSurfaces()) splines += surfaceKind(s->face) == kSurfaceSpline;
+  EXPECT_GT(splines, 0);
+  Vec3 lo, hi;
+  ASSERT_TRUE(outlineBox(*part, &lo, &hi));
+  const Vec3 tightLo{-25, -25, -5}, tightHi{25, 25, 25};
+  double diagonal = 0, tight = 0;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_LE(lo[k], tightLo[k] + 1e-6) << k;
+    EXPECT_GE(hi[k], tightHi[k] - 1e-6) << k;
+    diagonal += (hi[k] - lo[k]) * (hi[k] - lo[k]);
+    tight += (tightHi[k] - tightLo[k]) * (tightHi[k] - tightLo[k]);
+  }
+  // The kernel's quick box of these circles made of three arcs is a third larger.
+  EXPECT_LE(std::sqrt(diagonal / tight), 1.02);
 }
 
 TEST(KernelPart, CylinderIsTwoHalvesSharingTwoStraightSeams) {

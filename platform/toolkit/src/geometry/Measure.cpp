@@ -46,6 +46,73 @@ bool hasClosedFormBox(GeomAbs_SurfaceType type) {
          type == GeomAbs_Sphere;
 }
 
+// Points of the surface on a grid over its uv box: a box within its tight one, and close to
+// it (on a grid this fine, a radius of curvature of a tenth of the part gives less than a
+// thousandth of the part between points).
+Bnd_Box sampledBox(const BRepAdaptor_Surface& surface) {
+  constexpr int kSteps = 16;
+  double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
+  double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
+  Bnd_Box box;
+  for (int i = 0; i <= kSteps; ++i)
+    for (int j = 0; j <= kSteps; ++j)
+      box.Add(surface.Value(u0 + (u1 - u0) * i / kSteps, v0 + (v1 - v0) * j / kSteps));
+  return box;
+}
+
+// `outer` cut back to `inner` grown by `slack` on every side.
+Bnd_Box clipped(const Bnd_Box& outer, const Bnd_Box& inner, double slack) {
+  double a[6], b[6];
+  outer.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+  inner.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+  Bnd_Box out;
+  out.Update(std::max(a[0], b[0] - slack), std::max(a[1], b[1] - slack),
+             std::max(a[2], b[2] - slack), std::min(a[3], b[3] + slack),
+             std::min(a[4], b[4] + slack), std::min(a[5], b[5] + slack));
+  return out;
+}
+
+// The outline of a shape: the box of its faces' uv patches (what the kernel's tight box of a
+// face bounds), each as tight as the size of the part needs: the outline only sizes the mesh.
+// Faces are taken the largest first; one whose quick box (control points, tolerance) lies
+// within what the faces so far cover cannot widen it. Planes, cylinders, cones and spheres are
+// bounded exactly, in closed form. A spline or torus face's tight box is a search that costs
+// more than its mesh: its quick box counts, cut back to within a two-hundredth of the part's
+// size of the surface's own points.
+Bnd_Box outlineOf(const TopoDS_Shape& shape) {
+  std::vector<std::pair<Bnd_Box, TopoDS_Face>> faces;
+  Bnd_Box whole;
+  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+    Bnd_Box quick;
+    BRepBndLib::Add(ex.Current(), quick, false);
+    if (quick.IsVoid()) continue;
+    faces.emplace_back(quick, TopoDS::Face(ex.Current()));
+    whole.Add(quick);
+  }
+  std::stable_sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
+    return a.first.SquareExtent() > b.first.SquareExtent();
+  });
+  const double slack = whole.IsVoid() ? 0.0 : 0.005 * std::sqrt(whole.SquareExtent());
+  Bnd_Box box;
+  for (const auto& [quick, face] : faces) {
+    if (!box.IsVoid() && covers(box, quick)) continue;
+    BRepAdaptor_Surface surface(face, true);
+    if (hasClosedFormBox(surface.GetType())) {
+      BRepBndLib::AddOptimal(face, box, false, false);
+      continue;
+    }
+    Bnd_Box poles;
+    BndLib_AddSurface::Add(surface, 0.0, poles);
+    if (!poles.IsVoid()) box.Add(clipped(poles, sampledBox(surface), slack));
+  }
+  // Edges and vertices outside faces (none in a solid) count as they are.
+  for (TopExp_Explorer ex(shape, TopAbs_EDGE, TopAbs_FACE); ex.More(); ex.Next())
+    BRepBndLib::AddOptimal(ex.Current(), box, false, false);
+  for (TopExp_Explorer ex(shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
+    BRepBndLib::AddOptimal(ex.Current(), box, false, false);
+  return box;
+}
+
 }  // namespace
 
 struct MassIntegrals {
@@ -111,36 +178,7 @@ bool outlineBox(const PartGeometry& part, Vec3* lo, Vec3* hi) {
   if (!kept || !kept->shape.IsEqual(part.shape)) {
     auto fresh = std::make_shared<OutlineBox>();
     fresh->shape = part.shape;
-    // What the outline is for, the size of the part that sets its mesh fineness, needs no
-    // tighter box than the kernel's quick one of a spline or torus face (from control points,
-    // or the torus's angles): their tight boxes, found by search, cost more than their mesh.
-    // Planes, cylinders, cones and spheres are bounded exactly, and only those reaching past
-    // what the faces so far cover (their quick box, with tolerance, tells), the largest first.
-    Bnd_Box box;
-    std::vector<std::pair<Bnd_Box, TopoDS_Shape>> exact;
-    for (TopExp_Explorer ex(part.shape, TopAbs_FACE); ex.More(); ex.Next()) {
-      const TopoDS_Face& face = TopoDS::Face(ex.Current());
-      BRepAdaptor_Surface surface(face, true);
-      if (!hasClosedFormBox(surface.GetType())) {
-        BndLib_AddSurface::Add(surface, 0.0, box);
-        continue;
-      }
-      Bnd_Box quick;
-      BRepBndLib::Add(face, quick, false);
-      if (!quick.IsVoid()) exact.emplace_back(quick, face);
-    }
-    std::stable_sort(exact.begin(), exact.end(), [](const auto& a, const auto& b) {
-      return a.first.SquareExtent() > b.first.SquareExtent();
-    });
-    for (const auto& [quick, face] : exact) {
-      if (!box.IsVoid() && covers(box, quick)) continue;
-      BRepBndLib::AddOptimal(face, box, false, false);
-    }
-    // Edges and vertices outside faces (none in a solid) count as they are.
-    for (TopExp_Explorer ex(part.shape, TopAbs_EDGE, TopAbs_FACE); ex.More(); ex.Next())
-      BRepBndLib::AddOptimal(ex.Current(), box, false, false);
-    for (TopExp_Explorer ex(part.shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
-      BRepBndLib::AddOptimal(ex.Current(), box, false, false);
+    Bnd_Box box = outlineOf(part.shape);
     if (!box.IsVoid()) {
       box.SetGap(0.0);
       double x0, y0, z0, x1, y1, z1;
