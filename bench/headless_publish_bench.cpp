@@ -1,7 +1,7 @@
 // The whole headless publish of a STEP part or assembly and of a generated part of at least
-// 10^6 triangles: wall time and peak memory of the staged host running it, the triangles
-// published, and the share of the time spent outside the host's meshing (the same meshing timed
-// on its own).
+// 10^6 triangles: wall time, CPU time and peak memory of the staged host running it, the
+// triangles published, and the share of its CPU time spent outside the host's meshing (the
+// same meshing timed on its own).
 // Relative paths are taken from the current folder; the stage is the one of the build this
 // program belongs to (build/<dir>/bench/..), unless VEXTRA_STAGE names another. Exits 1 when a
 // publish fails.
@@ -47,12 +47,11 @@ bool report(const char* name, const fs::path& model, const fs::path& folder, con
   for (const auto& e : fs::directory_iterator(folder))
     if (e.path().filename().string().rfind(name, 0) == 0) bytes = e.file_size();
   std::printf(
-      "%-10s exit %d  wall %7.2f s  peak %7.1f MiB  triangles %9ld  file %7.1f MiB  "
+      "%-10s exit %d  wall %7.2f s  cpu %7.2f s  peak %7.1f MiB  triangles %9ld  file %7.1f MiB  "
       "meshing %6.2f s  outside meshing %5.1f %%\n",
-      name, host.exitCode, host.wallSeconds, host.peakKiB / 1024.0, mesh.triangles,
-      bytes / 1048576.0, mesh.meshSeconds,
-      host.wallSeconds > 0 ? 100.0 * (host.wallSeconds - mesh.meshSeconds) / host.wallSeconds
-                           : 0.0);
+      name, host.exitCode, host.wallSeconds, host.cpuSeconds, host.peakKiB / 1024.0,
+      mesh.triangles, bytes / 1048576.0, mesh.meshSeconds,
+      host.cpuSeconds > 0 ? 100.0 * (host.cpuSeconds - mesh.meshSeconds) / host.cpuSeconds : 0.0);
   std::fflush(stdout);
   if (host.exitCode != 0 || !mesh.ok) {
     std::fprintf(stderr, "%s: the publish failed (host exit %d)\n", model.c_str(), host.exitCode);
@@ -86,8 +85,8 @@ int main(int argc, char** argv) {
   fs::path generated = folder / "spheres.prt";
   writeGeneratedPart(generated, 10, 12);
   std::printf(
-      "headless publish at +tessellation=%d (host wall time and peak memory; meshing "
-      "timed alone in a process of its own)\n",
+      "headless publish at +tessellation=%d (host wall and CPU time and peak memory; meshing "
+      "CPU time taken alone in a process of its own)\n",
       quality);
   bool ok = true;
   if (fs::exists(step)) {

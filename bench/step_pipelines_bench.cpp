@@ -25,7 +25,6 @@
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,18 +37,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point since) {
-  return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
 // Open CASCADE's pipeline, run in a process of its own so that its peak memory is its own.
-// Prints the figures marker, then read, mesh and write seconds and the triangles.
+// Prints the figures marker, then the CPU seconds of reading, meshing and writing and the
+// triangles.
 int runOcctPipeline(const char* step, double chordMm, double angle, const char* glb) {
   // Standard output carries the figures only.
   Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
-  auto start = Clock::now();
+  double start = vexbench::processCpuSeconds();
   Interface_Static::SetCVal("xstep.cascade.unit", "MM");
   Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
   Handle(TDocStd_Document) doc;
@@ -61,8 +55,8 @@ int runOcctPipeline(const char* step, double chordMm, double angle, const char* 
     std::fprintf(stderr, "%s: Open CASCADE could not read the file\n", step);
     return 1;
   }
-  double read = seconds(start);
-  start = Clock::now();
+  double read = vexbench::processCpuSeconds() - start;
+  start = vexbench::processCpuSeconds();
   TDF_LabelSequence roots;
   XCAFDoc_DocumentTool::ShapeTool(doc->Main())->GetFreeShapes(roots);
   long triangles = 0;
@@ -76,15 +70,16 @@ int runOcctPipeline(const char* step, double chordMm, double angle, const char* 
       if (!t.IsNull()) triangles += t->NbTriangles();
     }
   }
-  double meshing = seconds(start);
-  start = Clock::now();
+  double meshing = vexbench::processCpuSeconds() - start;
+  start = vexbench::processCpuSeconds();
   RWGltf_CafWriter writer(glb, true);
   TColStd_IndexedDataMapOfStringString metadata;
   if (!writer.Perform(doc, metadata, Message_ProgressRange())) {
     std::fprintf(stderr, "%s: Open CASCADE could not write the glTF file\n", glb);
     return 1;
   }
-  std::printf("%s %.6f %.6f %.6f %ld\n", vexbench::kFiguresMarker, read, meshing, seconds(start),
+  std::printf("%s %.6f %.6f %.6f %ld\n", vexbench::kFiguresMarker, read, meshing,
+              vexbench::processCpuSeconds() - start,
               triangles);
   app->Close(doc);
   return 0;
@@ -205,12 +200,11 @@ int main(int argc, char** argv) {
       ours.exitCode, ours.wallSeconds, ours.cpuSeconds, ours.peakKiB / 1024.0, host.triangles);
   std::printf(
       "  Open CASCADE  exit %d  wall %8.2f s  cpu %8.2f s  peak %8.1f MiB  triangles %9ld"
-      "  (read %.2f s, mesh %.2f s, write %.2f s)\n",
+      "  (CPU: read %.2f s, mesh %.2f s, write %.2f s)\n",
       occt.exitCode, occt.wallSeconds, occt.cpuSeconds, occt.peakKiB / 1024.0, phases.triangles,
       phases.read, phases.mesh, phases.write);
   if (occtOk && ours.exitCode == 0) {
-    // Ours beyond what the kernel itself spends on reading and meshing this file (the kernel's
-    // phases are timed on one thread: their wall time is their CPU time).
+    // Ours beyond what the kernel itself spends on reading and meshing this file.
     double beyond = ours.cpuSeconds - phases.read - phases.mesh;
     std::printf(
         "  ratio         wall %.2fx  cpu %.2fx  peak %.2fx  triangles %.2fx  ours beyond "
@@ -219,7 +213,8 @@ int main(int argc, char** argv) {
         ratio(double(ours.peakKiB), double(occt.peakKiB)),
         ratio(double(host.triangles), double(phases.triangles)),
         100 * ratio(beyond, ours.cpuSeconds));
-    std::printf("  host alone    read %.2f s  mesh %.2f s\n", host.readSeconds, host.meshSeconds);
+    std::printf("  host alone    CPU: read %.2f s  mesh %.2f s\n", host.readSeconds,
+                host.meshSeconds);
   }
   fs::remove_all(folder);
   if (failedRuns > 0) std::fprintf(stderr, "%s: %d runs failed\n", step.c_str(), failedRuns);
