@@ -46,9 +46,8 @@ bool hasClosedFormBox(GeomAbs_SurfaceType type) {
          type == GeomAbs_Sphere;
 }
 
-// Points of the surface on a grid over its uv box: a box within its tight one, and close to
-// it (on a grid this fine, a radius of curvature of a tenth of the part gives less than a
-// thousandth of the part between points).
+// Points of the surface on a 16 x 16 grid over its uv box: a box within its tight one, short
+// of it by no more than the surface's sag between grid lines.
 Bnd_Box sampledBox(const BRepAdaptor_Surface& surface) {
   constexpr int kSteps = 16;
   double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
@@ -60,15 +59,20 @@ Bnd_Box sampledBox(const BRepAdaptor_Surface& surface) {
   return box;
 }
 
-// `outer` cut back to `inner` grown by `slack` on every side.
+// `outer` cut back to `inner` grown by `slack` on every side (`outer` as it is when they do
+// not overlap).
 Bnd_Box clipped(const Bnd_Box& outer, const Bnd_Box& inner, double slack) {
-  double a[6], b[6];
+  if (inner.IsVoid()) return outer;
+  double a[6], b[6], c[6];
   outer.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
   inner.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+  for (int k = 0; k < 3; ++k) {
+    c[k] = std::max(a[k], b[k] - slack);
+    c[k + 3] = std::min(a[k + 3], b[k + 3] + slack);
+    if (c[k] > c[k + 3]) return outer;
+  }
   Bnd_Box out;
-  out.Update(std::max(a[0], b[0] - slack), std::max(a[1], b[1] - slack),
-             std::max(a[2], b[2] - slack), std::min(a[3], b[3] + slack),
-             std::min(a[4], b[4] + slack), std::min(a[5], b[5] + slack));
+  out.Update(c[0], c[1], c[2], c[3], c[4], c[5]);
   return out;
 }
 
