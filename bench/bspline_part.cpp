@@ -78,14 +78,22 @@ bool fillet(TopoDS_Shape* shape, double r, Pick pick) {
 
 std::string kindOf(const TopoDS_Face& face) {
   switch (BRepAdaptor_Surface(face, false).GetType()) {
-    case GeomAbs_Plane: return "plane";
-    case GeomAbs_Cylinder: return "cylinder";
-    case GeomAbs_Cone: return "cone";
-    case GeomAbs_Sphere: return "sphere";
-    case GeomAbs_Torus: return "torus";
-    case GeomAbs_BSplineSurface: return "bspline";
-    case GeomAbs_BezierSurface: return "bezier";
-    default: return "other";
+    case GeomAbs_Plane:
+      return "plane";
+    case GeomAbs_Cylinder:
+      return "cylinder";
+    case GeomAbs_Cone:
+      return "cone";
+    case GeomAbs_Sphere:
+      return "sphere";
+    case GeomAbs_Torus:
+      return "torus";
+    case GeomAbs_BSplineSurface:
+      return "bspline";
+    case GeomAbs_BezierSurface:
+      return "bezier";
+    default:
+      return "other";
   }
 }
 
@@ -103,9 +111,8 @@ bool build(int faces, TopoDS_Shape* out, std::string* error) {
   TopoDS_Shape body = loft.Shape();
   double side = 2 * kPi * kRadii[0] * kStretch / sides;
   // Blends along the flutes, then round the top rim.
-  if (!fillet(&body, 0.15 * side, [](const TopoDS_Edge& e) {
-        return !isCapEdge(e, 0) && !isCapEdge(e, kTop);
-      })) {
+  if (!fillet(&body, 0.15 * side,
+              [](const TopoDS_Edge& e) { return !isCapEdge(e, 0) && !isCapEdge(e, kTop); })) {
     *error = "the fillets of the sides failed";
     return false;
   }

@@ -49,8 +49,8 @@ bool report(const char* name, const fs::path& model, const fs::path& folder, con
   std::printf(
       "%-10s exit %d  wall %7.2f s  cpu %7.2f s  peak %7.1f MiB  triangles %9ld  file %7.1f MiB  "
       "meshing %6.2f s  outside meshing %5.1f %%\n",
-      name, host.exitCode, host.wallSeconds, host.cpuSeconds, host.peakKiB / 1024.0,
-      mesh.triangles, bytes / 1048576.0, mesh.meshSeconds,
+      name, host.exitCode, host.wallSeconds, host.cpuSeconds, host.peakKiB / 1024.0, mesh.triangles,
+      bytes / 1048576.0, mesh.meshSeconds,
       host.cpuSeconds > 0 ? 100.0 * (host.cpuSeconds - mesh.meshSeconds) / host.cpuSeconds : 0.0);
   std::fflush(stdout);
   if (host.exitCode != 0 || !mesh.ok) {

@@ -79,8 +79,7 @@ int runOcctPipeline(const char* step, double chordMm, double angle, const char* 
     return 1;
   }
   std::printf("%s %.6f %.6f %.6f %ld\n", vexbench::kFiguresMarker, read, meshing,
-              vexbench::processCpuSeconds() - start,
-              triangles);
+              vexbench::processCpuSeconds() - start, triangles);
   app->Close(doc);
   return 0;
 }

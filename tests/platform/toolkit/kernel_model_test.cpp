@@ -200,8 +200,9 @@ std::string holesPlate(bool consecutive) {
   int spacer = 2;  // below the holes' ids: item ids are given out after the highest feature id
   for (const char* hole : holes) {
     if (!consecutive)
-      text += R"(, {"id": )" + std::to_string(spacer++) +
-              R"(, "type": "protrusion", "status": "suppressed", "add": {"box": {"corner": [0, 0, 0], "size": [1, 1, 1]}}})";
+      text +=
+          R"(, {"id": )" + std::to_string(spacer++) +
+          R"(, "type": "protrusion", "status": "suppressed", "add": {"box": {"corner": [0, 0, 0], "size": [1, 1, 1]}}})";
     text += ", ";
     text += hole;
   }

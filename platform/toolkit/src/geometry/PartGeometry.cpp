@@ -212,13 +212,20 @@ namespace {
 // The host's kind of an adaptor's surface type.
 int kindOf(GeomAbs_SurfaceType type) {
   switch (type) {
-    case GeomAbs_Plane: return kSurfacePlane;
-    case GeomAbs_Cylinder: return kSurfaceCylinder;
-    case GeomAbs_Cone: return kSurfaceCone;
-    case GeomAbs_Sphere: return kSurfaceSphere;
-    case GeomAbs_Torus: return kSurfaceTorus;
-    case GeomAbs_SurfaceOfRevolution: return kSurfaceRevolved;
-    default: return kSurfaceSpline;
+    case GeomAbs_Plane:
+      return kSurfacePlane;
+    case GeomAbs_Cylinder:
+      return kSurfaceCylinder;
+    case GeomAbs_Cone:
+      return kSurfaceCone;
+    case GeomAbs_Sphere:
+      return kSurfaceSphere;
+    case GeomAbs_Torus:
+      return kSurfaceTorus;
+    case GeomAbs_SurfaceOfRevolution:
+      return kSurfaceRevolved;
+    default:
+      return kSurfaceSpline;
   }
 }
 
