@@ -15,6 +15,7 @@
 #include "Configurations.h"
 #include "ProEApp.h"
 #include "PublishOptions.h"
+#include "PublishPipeline.h"
 #include "publish_test_support.h"
 
 namespace {
@@ -163,6 +164,18 @@ TEST_F(ConfigurationRoads, NoConfigurationFilledWritesNoFile) {
   EXPECT_FALSE(fs::exists(work / "out.vPRT"));
   EXPECT_TRUE(shown("IDS_PM_FILE_EXPORT_FAILED"));
   expectHostAsBefore();
+}
+
+TEST_F(ConfigurationRoads, DefaultConfigurationSaysItWroteTheFile) {
+  EXPECT_EQ(publishDefaultConfiguration(scene), PublishResult::kWritten);
+  EXPECT_EQ(written(), std::vector<std::string>{"Default"});
+}
+
+TEST_F(ConfigurationRoads, DefaultConfigurationNotTranslatedSaysNothingWasWritten) {
+  vexctl::injectFailure("VXScene::createConfiguration", 0, 0);
+  EXPECT_EQ(publishDefaultConfiguration(scene), PublishResult::kNotWritten);
+  EXPECT_FALSE(fs::exists(work / "out.vPRT"));
+  EXPECT_TRUE(shown("IDS_PM_FILE_EXPORT_FAILED"));
 }
 
 TEST_F(ConfigurationRoads, CancelledDialogWritesNothingAndPutsThePartBack) {
