@@ -152,10 +152,10 @@ struct ConfigurationChoice {
 };
 
 // Shows the configuration dialog over the family entries (with the family-table option of
-// instances) or the configurations, remembers a choice the user asks to keep, and ticks the
-// entries not chosen for leaving out.
+// instances) or the configurations, remembers a choice the user asks to keep, and marks in
+// `chosen` which of `entries` go into the file.
 ConfigurationChoice chooseConfigurations(const ConfigurationSources& sources, int option,
-                                         std::vector<ConfigurationEntry>& entries,
+                                         const std::vector<ConfigurationEntry>& entries,
                                          std::vector<bool>& chosen) {
   ProEExportSettings* settings = ProEExportSettings::getInstance();
   std::vector<ItemData> familyItems;
