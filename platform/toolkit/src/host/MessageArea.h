@@ -1,6 +1,6 @@
 // The host's message area: messages shown from message files of the text folder, formatted with
-// their arguments, and clears; every call is kept in order so tests and `cadhost --messages` can
-// print the log.
+// their arguments, each with the class its file gives it, and clears; every call is kept in order
+// so tests and `cadhost --messages` can print the log.
 #pragma once
 
 #include <cstdarg>
