@@ -25,11 +25,14 @@ void writeGeneratedPart(const fs::path& file, int rows, int columns) {
       << "\"add\": {\"box\": {\"corner\": [0, 0, 0], \"size\": [" << columns * 10 << ", "
       << rows * 10 << ", 2]}}}";
   int id = 2;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c)
-      out << ",\n    {\"id\": " << id++ << ", \"type\": \"protrusion\", \"name\": \"BALL_" << id
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const int feature = id++;
+      out << ",\n    {\"id\": " << feature << ", \"type\": \"protrusion\", \"name\": \"BALL_" << id
           << "\", \"add\": {\"sphere\": {\"centre\": [" << c * 10 + 5 << ", " << r * 10 + 5
           << ", 6], \"radius\": 4}}}";
+    }
+  }
   out << "\n  ]\n}\n";
 }
 
