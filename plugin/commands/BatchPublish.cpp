@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BatchCallBacks.h"
+#include "CaughtFailure.h"
 #include "EntryLog.h"
 #include "FileTypes.h"
 #include "HeadlessModels.h"
@@ -115,6 +116,7 @@ class JobWindow {
       if (haveKept_) ProWindowCurrentSet(kept_);
       if (made_) ProWindowDelete(made_);
     } catch (...) {
+      logCaughtFailure("JobWindow: the windows were not put back");
     }
   }
   JobWindow(const JobWindow&) = delete;
@@ -143,6 +145,7 @@ class JobModel {
       ProEApp::getInstance().setCurrent(nullptr);
       if (erased) return;
     } catch (...) {
+      logCaughtFailure("JobModel: the model is erased before the next job");
     }
     if (known) jobModels().push_back(std::move(id));
   }
@@ -239,6 +242,7 @@ struct TemporaryPart {
       eraseJobLeftovers();
       jobModels().clear();
     } catch (...) {
+      logCaughtFailure("TemporaryPart: the temporary part");
     }
   }
 };

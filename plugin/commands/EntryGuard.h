@@ -3,6 +3,7 @@
 // host. The user is told that the export failed.
 #pragma once
 
+#include "CaughtFailure.h"
 #include "HostMessages.h"
 
 // Shows that the export failed; never throws, whatever the host does.
@@ -10,6 +11,7 @@ inline void reportExportFailure() {
   try {
     showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
   } catch (...) {
+    logCaughtFailure("reportExportFailure: the message was not shown");
   }
 }
 

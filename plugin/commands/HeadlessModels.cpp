@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "CaughtFailure.h"
 #include "EntryLog.h"
 #include "Paths.h"
 
@@ -89,6 +90,7 @@ bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
         ProDirectoryChange(kept);
         SetCurrentDirectoryA(ProEString(kept));
       } catch (...) {
+        logCaughtFailure("loadModelInProe: the working folders were not put back");
       }
     }
   } back{haveKept ? kept : nullptr};

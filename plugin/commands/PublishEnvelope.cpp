@@ -4,6 +4,7 @@
 #include <vexcore/SceneParam.h>
 #include <vexcore/VXScene.h>
 
+#include "CaughtFailure.h"
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
 #include "ProEObjectRegistry.h"
@@ -48,10 +49,12 @@ void PublishEnvelope::discard() noexcept {
   try {
     ProEObjectRegistry::getInstance().deleteAll();
   } catch (...) {
+    logCaughtFailure("PublishEnvelope::discard: the model objects");
   }
   try {
     destroyScene();
   } catch (...) {
+    logCaughtFailure("PublishEnvelope::discard: the scene");
   }
   locale_.reset();
   begun_ = false;

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "CaughtFailure.h"
 #include "Configurations.h"
 #include "DialogOption.h"
 #include "DocumentKind.h"
@@ -86,6 +87,7 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
   try {
     ProEObjectRegistry::getInstance().deleteAll();
   } catch (...) {
+    logCaughtFailure("Publish_vModel: the model objects");
   }
   return result;
 }

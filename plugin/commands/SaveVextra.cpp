@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "CaughtFailure.h"
 #include "Configurations.h"
 #include "DialogOption.h"
 #include "DocumentKind.h"
@@ -89,6 +90,7 @@ class ModelOnScreen {
       if (previous_) ProWindowCurrentSet(previous_);
       if (created_) ProWindowDelete(created_);
     } catch (...) {
+      logCaughtFailure("ModelOnScreen: the windows were not put back");
     }
   }
   ModelOnScreen(const ModelOnScreen&) = delete;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "CaughtFailure.h"
 #include "DocumentKind.h"
 #include "EntryLog.h"
 #include "HostMatrix.h"
@@ -73,6 +74,7 @@ class ExplodedStateKept {
     try {
       if (exploded_) assembly_->explode();
     } catch (...) {
+      logCaughtFailure("ExplodedStateKept: the exploded state was not put back");
     }
   }
   ExplodedStateKept(const ExplodedStateKept&) = delete;
