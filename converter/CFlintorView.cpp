@@ -29,8 +29,19 @@ void CFlintorView::OnInitialUpdate() {
   CRect client;
   GetClientRect(&client);
   if (!m_ctrl.Create(nullptr, nullptr, WS_VISIBLE, client, this, IDC_VIEWER_CONTROL)) return;
+  // A control that refuses its first call is not used: the conversion fails with its reason
+  // instead of the error leaving the frame's creation.
+  try {
+    m_ctrl.closeDocument("");
+  } catch (CException* error) {
+    char reason[512] = {};
+    error->GetErrorMessage(reason, sizeof reason);
+    error->Delete();
+    m_strControlFault = reason;
+    m_ctrl.ShowWindow(SW_HIDE);
+    return;
+  }
   m_bControlCreated = TRUE;
-  m_ctrl.closeDocument("");
   m_ctrl.ShowWindow(SW_HIDE);
 }
 

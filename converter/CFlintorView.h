@@ -22,6 +22,8 @@ class CFlintorView : public CView {
 
   CVModelViewControl m_ctrl;
   BOOL m_bControlCreated = FALSE;
+  // Why a control that was created is not used: it refused its first call (empty otherwise).
+  CString m_strControlFault;
   CBitmap m_bmpSplash;
   BYTE m_bControlShown = 0;
 

@@ -86,7 +86,10 @@ int CMainFrame::convertFile(CString input, CString output) {
   m_strCurrentFile = input;
   CFlintorView* view = getView();
   if (!view || !view->m_bControlCreated) {
-    reportFailure(input, output, "the viewer control could not be created");
+    CString reason = "the viewer control could not be created";
+    if (view && !view->m_strControlFault.IsEmpty())
+      reason = "the viewer control failed: " + view->m_strControlFault;
+    reportFailure(input, output, reason.GetString());
     return kExitNoControl;
   }
   // The old target stays until the control replaces it; only a write since now counts.

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "CleanupStep.h"
 #include "ConfigurationDialog.h"
 #include "ConfigurationSources.h"
 #include "DialogOption.h"
@@ -293,7 +294,9 @@ int publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
     struct ViewBack {
       ViewBack(ProMdl model, ProMatrix* matrix) : model(model), matrix(matrix) {}
       ViewBack(const ViewBack&) = delete;
-      ~ViewBack() { ProViewMatrixSet(model, nullptr, *matrix); }
+      ~ViewBack() {
+        runCleanupStep("ProViewMatrixSet", [this] { ProViewMatrixSet(model, nullptr, *matrix); });
+      }
       ProMdl model;
       ProMatrix* matrix;
     };

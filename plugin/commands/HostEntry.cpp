@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BatchArguments.h"
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "HeadlessArgumentCheck.h"
 #include "HostMessages.h"
@@ -99,8 +100,8 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
     }
     reportSaveFailure(arguments.outputPath, SaveFailure::kException);
   }
-  // A headless start ends the host whatever happened.
-  if (arguments.headless) endHostSession();
+  // A headless start ends the host whatever happened, also when the end call throws.
+  if (arguments.headless) runCleanupStep("ending the host", [] { endHostSession(); });
   return result;
 }
 

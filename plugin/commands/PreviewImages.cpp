@@ -6,6 +6,7 @@
 #include <ProWindows.h>
 #include <windows.h>
 
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "Paths.h"
 
@@ -13,9 +14,17 @@ ProEString writePreviewImage(int window) {
   ProEString folder;
   ProEString path = getTempFile("bmp", folder);
   if (path.IsEmpty()) return path;
-  // An image the host did not write is no preview: the path would name a missing file.
-  if (ProRasterFileWrite(window, PRORASTERDEPTH_24, 8.0, 6.0, 100, PRORASTERTYPE_BMP,
-                         path.getWideString()) != PRO_TK_NO_ERROR) {
+  // An image the host did not write is no preview: the path would name a missing file. The
+  // temporary file goes also when the call throws.
+  ProError written = PRO_TK_GENERAL_ERROR;
+  try {
+    written = ProRasterFileWrite(window, PRORASTERDEPTH_24, 8.0, 6.0, 100, PRORASTERTYPE_BMP,
+                                 path.getWideString());
+  } catch (...) {
+    runCleanupStep("DeleteFileA", [&] { DeleteFileA(path.GetString()); });
+    throw;
+  }
+  if (written != PRO_TK_NO_ERROR) {
     DeleteFileA(path.GetString());
     return ProEString();
   }
@@ -56,6 +65,7 @@ ProEString createPreviewBitmap(ProMdl model) {
 
 void deletePreviewBitmaps(const std::vector<ProEString>& paths) {
   logEntry("deletePreviewBitmaps");
+  // Each file on its own: one call that throws must not keep the others.
   for (const ProEString& path : paths)
-    if (!path.IsEmpty()) DeleteFileA(path.GetString());
+    if (!path.IsEmpty()) runCleanupStep("DeleteFileA", [&] { DeleteFileA(path.GetString()); });
 }

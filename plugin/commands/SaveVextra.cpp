@@ -30,6 +30,7 @@
 #include "PublishEnvelope.h"
 #include "PublishPipeline.h"
 #include "SaveFailure.h"
+#include "TextureImages.h"
 
 namespace {
 
@@ -205,8 +206,14 @@ int publishWithOptions(const char* outputPath, PublishOptions* options, PublishE
   int road = configs && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
                  ? batchPublishConfigurations(envelope.scene(), options)
                  : batchPublishDefaultConfiguration(envelope.scene(), options);
+  // A texture image that could not be taken leaves its faces in their colours; it was named.
+  const bool texturesWhole = texturesLeftOut(envelope.scene()) == 0;
   envelope.release();
   if (road == kSaveIncomplete) return kSaveIncomplete;
+  if (road == 0 && !texturesWhole) {
+    showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
+    return kSaveIncomplete;
+  }
   return road == 0 ? kSaveDone : kSaveFailed;
 }
 

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "CleanupStep.h"
+
 namespace {
 
 constexpr const char* kLockFile = "vextraCrashFile.lock";
@@ -39,7 +41,8 @@ class ListLock {
     locked_ = file_ != INVALID_HANDLE_VALUE && lockByte(file_, kListByte, LOCKFILE_EXCLUSIVE_LOCK);
   }
   ~ListLock() {
-    if (locked_) unlockByte(file_, kListByte);
+    if (locked_)
+      runCleanupStep("unlocking the crash list", [this] { unlockByte(file_, kListByte); });
   }
   ListLock(const ListLock&) = delete;
   ListLock& operator=(const ListLock&) = delete;

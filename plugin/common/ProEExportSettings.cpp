@@ -10,6 +10,7 @@
 #include <cstring>
 #include <variant>
 
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "Paths.h"
 
@@ -94,10 +95,12 @@ ProEExportSettings::ProEExportSettings() {
 }
 
 ProEExportSettings::~ProEExportSettings() {
-  logEntry("ProEExportSettings::~ProEExportSettings");
-  save();
-  saveLastSavePath();
-  saveLastBmpPath();
+  // Runs at unload: a registry call that throws must not end the host, nor keep the others back.
+  runCleanupStep("ProEExportSettings::~ProEExportSettings",
+                 [] { logEntry("ProEExportSettings::~ProEExportSettings"); });
+  runCleanupStep("ProEExportSettings::save", [this] { save(); });
+  runCleanupStep("ProEExportSettings::saveLastSavePath", [this] { saveLastSavePath(); });
+  runCleanupStep("ProEExportSettings::saveLastBmpPath", [this] { saveLastBmpPath(); });
 }
 
 // ---- Options kept for parts and for assemblies

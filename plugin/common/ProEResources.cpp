@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "ProEApp.h"
 #include "ProEString.h"
@@ -32,7 +33,7 @@ ProEResources& ProEResources::getResource() {
 }
 
 ProEResources::~ProEResources() {
-  freeLibrary();
+  runCleanupStep("FreeLibrary", [this] { freeLibrary(); });
 }
 
 void ProEResources::freeLibrary() {

@@ -5,6 +5,8 @@
 
 #include <ProArray.h>
 
+#include "CleanupStep.h"
+
 template <class T>
 class ProEArray {
  public:
@@ -64,7 +66,8 @@ class ProEArray {
     if (--*count_ > 0) return;
     delete count_;
     count_ = nullptr;
-    if (free_ && array_) free_(&array_);
+    // A free that throws must not end the program from a destructor; the array is given up.
+    if (free_ && array_) runCleanupStep("freeing a host array", [this] { free_(&array_); });
   }
 
   T* array_;

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CaughtFailure.h"
+#include "CleanupStep.h"
 #include "DocumentKind.h"
 #include "EntryLog.h"
 #include "HostMatrix.h"
@@ -56,7 +56,7 @@ class RootExploded {
     if (root_) root_->explode();
   }
   ~RootExploded() {
-    if (root_) root_->unExplode();
+    if (root_) runCleanupStep("ProEAssembly::unExplode", [this] { root_->unExplode(); });
   }
   RootExploded(const RootExploded&) = delete;
   RootExploded& operator=(const RootExploded&) = delete;
@@ -71,11 +71,7 @@ class ExplodedStateKept {
   explicit ExplodedStateKept(ProEAssembly* assembly)
       : assembly_(assembly), exploded_(assembly->isExploded()) {}
   ~ExplodedStateKept() {
-    try {
-      if (exploded_) assembly_->explode();
-    } catch (...) {
-      logCaughtFailure("ExplodedStateKept: the exploded state was not put back");
-    }
+    if (exploded_) runCleanupStep("ProEAssembly::explode", [this] { assembly_->explode(); });
   }
   ExplodedStateKept(const ExplodedStateKept&) = delete;
   ExplodedStateKept& operator=(const ExplodedStateKept&) = delete;

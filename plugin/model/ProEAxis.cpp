@@ -1,8 +1,10 @@
 // ProEAxis: cached axis data.
 #include "ProEAxis.h"
 
+#include "CleanupStep.h"
+
 ProEAxis::~ProEAxis() {
-  if (data_) ProGeomitemdataFree(&data_);
+  if (data_) runCleanupStep("ProGeomitemdataFree", [this] { ProGeomitemdataFree(&data_); });
 }
 
 bool ProEAxis::getData(ProAxisdata& data) {

@@ -3,6 +3,7 @@
 
 #include <ProColor.h>
 
+#include "CleanupStep.h"
 #include "CurveRecords.h"
 #include "TranslationLosses.h"
 
@@ -24,7 +25,7 @@ int linePatternOf(ProLinestyle style) {
 }  // namespace
 
 ProECurve::~ProECurve() {
-  if (data_) ProGeomitemdataFree(&data_);
+  if (data_) runCleanupStep("ProGeomitemdataFree", [this] { ProGeomitemdataFree(&data_); });
 }
 
 bool ProECurve::getData(ProCurvedata& data) {

@@ -1,10 +1,11 @@
 // ProEDatumSurface: cached datum-plane surface data.
 #include "ProEDatumSurface.h"
 
+#include "CleanupStep.h"
 #include "TranslationLosses.h"
 
 ProEDatumSurface::~ProEDatumSurface() {
-  if (data_) ProGeomitemdataFree(&data_);
+  if (data_) runCleanupStep("ProGeomitemdataFree", [this] { ProGeomitemdataFree(&data_); });
 }
 
 int ProEDatumSurface::getData(ProSurfacedata& data) {

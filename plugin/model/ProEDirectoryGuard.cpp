@@ -4,6 +4,7 @@
 #include <ProDirectory.h>
 #include <windows.h>
 
+#include "CleanupStep.h"
 #include "Paths.h"
 
 ProEDirectoryGuard::ProEDirectoryGuard(const ProEString& folder) {
@@ -18,6 +19,8 @@ ProEDirectoryGuard::ProEDirectoryGuard(const ProEString& folder) {
 
 ProEDirectoryGuard::~ProEDirectoryGuard() {
   if (hostDir_.IsEmpty()) return;
-  ProDirectoryChange(hostDir_.getWideString());
-  if (!processDir_.IsEmpty()) SetCurrentDirectoryA(processDir_.GetString());
+  runCleanupStep("ProDirectoryChange", [this] { ProDirectoryChange(hostDir_.getWideString()); });
+  if (!processDir_.IsEmpty())
+    runCleanupStep("SetCurrentDirectoryA",
+                   [this] { SetCurrentDirectoryA(processDir_.GetString()); });
 }

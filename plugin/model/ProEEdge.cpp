@@ -1,10 +1,11 @@
 // ProEEdge: cached edge data.
 #include "ProEEdge.h"
 
+#include "CleanupStep.h"
 #include "CurveRecords.h"
 
 ProEEdge::~ProEEdge() {
-  if (data_) ProGeomitemdataFree(&data_);
+  if (data_) runCleanupStep("ProGeomitemdataFree", [this] { ProGeomitemdataFree(&data_); });
 }
 
 bool ProEEdge::getData(ProCurvedata& data) {

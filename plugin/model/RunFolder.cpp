@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "CleanupStep.h"
 #include "Paths.h"
 #include "StaleTemporaries.h"
 
@@ -20,16 +21,19 @@ RunFolder::RunFolder() {
 
 RunFolder::~RunFolder() {
   if (path_.IsEmpty()) return;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((path_ + "*").GetString(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        DeleteFileA((path_ + found.cFileName).GetString());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(path_.Left(path_.GetLength() - 1).GetString());
+  runCleanupStep("RunFolder::~RunFolder", [this] {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((path_ + "*").GetString(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+          DeleteFileA((path_ + found.cFileName).GetString());
+      } while (FindNextFileA(search, &found));
+      FindClose(search);
+    }
+  });
+  runCleanupStep("RemoveDirectoryA",
+                 [this] { RemoveDirectoryA(path_.Left(path_.GetLength() - 1).GetString()); });
 }
 
 void RunFolder::deleteFile(const ProEString& file) {

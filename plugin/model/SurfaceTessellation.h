@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "CleanupStep.h"
 #include "ProESurfaceProps.h"
 
 class ProEComponent;
@@ -20,7 +21,7 @@ class HostArray {
   ~HostArray() {
     if (!array_) return;
     ProArray plain = array_;
-    ProArrayFree(&plain);
+    runCleanupStep("ProArrayFree", [&plain] { ProArrayFree(&plain); });
   }
   HostArray(const HostArray&) = delete;
   HostArray& operator=(const HostArray&) = delete;

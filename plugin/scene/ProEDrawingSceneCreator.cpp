@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "Appearances.h"
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "HoleRecords.h"
 #include "ProEAssembly.h"
@@ -71,7 +72,8 @@ class CurrentSheetGuard {
   explicit CurrentSheetGuard(ProEDrawing* drawing)
       : drawing_(drawing), sheet_(drawing->getCurrentSheet()) {}
   ~CurrentSheetGuard() {
-    if (sheet_ > 0) drawing_->setCurrentSheet(sheet_);
+    if (sheet_ > 0)
+      runCleanupStep("ProEDrawing::setCurrentSheet", [this] { drawing_->setCurrentSheet(sheet_); });
   }
 
  private:
@@ -86,7 +88,10 @@ class ViewDisplayGuard {
     for (ProEDrawingView* v : views) state_.emplace_back(v, v->isErased());
   }
   ~ViewDisplayGuard() {
-    for (auto& [view, erased] : state_) erased ? view->eraseView() : view->resumeView();
+    for (auto& [view, erased] : state_)
+      runCleanupStep("putting a view back", [&view = view, erased = erased] {
+        erased ? view->eraseView() : view->resumeView();
+      });
   }
 
  private:
@@ -100,9 +105,11 @@ class WindowGuard {
     if (ProWindowCurrentGet(&window_) != PRO_TK_NO_ERROR) window_ = -1;
   }
   ~WindowGuard() {
-    if (window_ > 0) ProWindowCurrentSet(window_);
-    if (opened_ > 0 && opened_ != window_) ProWindowDelete(opened_);
-    if (window_ > 0) ProWindowRefresh(window_);
+    if (window_ > 0)
+      runCleanupStep("ProWindowCurrentSet", [this] { ProWindowCurrentSet(window_); });
+    if (opened_ > 0 && opened_ != window_)
+      runCleanupStep("ProWindowDelete", [this] { ProWindowDelete(opened_); });
+    if (window_ > 0) runCleanupStep("ProWindowRefresh", [this] { ProWindowRefresh(window_); });
   }
   void opened(int window) { opened_ = window; }
 

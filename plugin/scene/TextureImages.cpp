@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -103,12 +104,17 @@ bool importTextureImage(VXScene* scene, const ProEString& source, const ProEStri
   if (!scene) return false;
   if (scene->isTextureDataPresent(name.GetString())) return true;
   ProEString bmp;
+  // The temporary BMP goes also when it could not be read, and when a call on the way throws.
+  struct RemoveBmp {
+    ProEString& path;
+    ~RemoveBmp() {
+      if (!path.IsEmpty()) runCleanupStep("DeleteFileA", [this] { DeleteFileA(path.GetString()); });
+    }
+  } removeBmp{bmp};
   if (!convertImageToBMP(source, bmp)) return false;
   ImageReader reader;
   ImageData data;
-  bool read = reader.getImageData(bmp.GetString(), data, false) == VX_SUCCESS;
-  DeleteFileA(bmp.GetString());  // also when it could not be read
-  if (!read) return false;
+  if (reader.getImageData(bmp.GetString(), data, false) != VX_SUCCESS) return false;
   return scene->createTexture(name.GetString(), 1.0, data, 2, false) == VX_SUCCESS;
 }
 
@@ -126,10 +132,20 @@ ProEString takeTextureIntoScene(VXScene* scene, const char* textureName) {
           ? found->second
           : freshName(scene, known, getTextureBaseName(file.GetString()).GetString());
   bool taken = importTextureImage(scene, file, name.c_str());
-  if (!taken)
+  if (!taken) {
     Logger::getLogger(nullptr)->warn(
         (ProEString("takeTextureIntoScene: the image of ") + file + " is not taken").GetString());
+    // The file's own name: a message line holds 80 characters, too few for most paths.
+    std::string path = file.GetString();
+    showWarning("IDS_PM_TEXTURE_LEFT_OUT", path.substr(path.find_last_of("\\/") + 1).c_str());
+  }
   known.nameOfFile[file.GetString()] = taken ? name : std::string();
   if (taken) known.names.insert(name);
   return taken ? ProEString(name.c_str()) : ProEString();
+}
+
+int texturesLeftOut(const VXScene* scene) {
+  int count = 0;
+  for (const auto& entry : texturesOf(scene).nameOfFile) count += entry.second.empty() ? 1 : 0;
+  return count;
 }

@@ -23,3 +23,7 @@ bool importTextureImage(VXScene* scene, const ProEString& source, const ProEStri
 // read or taken; that file is not tried again in this scene. Kept per scene until the
 // command's wrappers go (ProEObjectRegistry::deleteAll).
 ProEString takeTextureIntoScene(VXScene* scene, const char* textureName);
+
+// How many texture files this scene could not take in the current command. Each was named to
+// the user ("IDS_PM_TEXTURE_LEFT_OUT") when it failed; its faces keep their colours.
+int texturesLeftOut(const VXScene* scene);

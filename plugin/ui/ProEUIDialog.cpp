@@ -3,6 +3,8 @@
 
 #include <ProUIDialog.h>
 
+#include "CleanupStep.h"
+
 bool createDialog(const char* name) {
   return ProUIDialogCreate(name, name) == PRO_TK_NO_ERROR;
 }
@@ -13,7 +15,9 @@ int showDialog(const char* name, bool created) {
   // behind could never be created again in this session.
   struct Destroy {
     const char* name;
-    ~Destroy() { ProUIDialogDestroy(name); }
+    ~Destroy() {
+      runCleanupStep("ProUIDialogDestroy", [this] { ProUIDialogDestroy(name); });
+    }
   } destroy{name};
   int status = kDialogRefused;
   if (ProUIDialogActivate(name, &status) != PRO_TK_NO_ERROR) return kDialogRefused;

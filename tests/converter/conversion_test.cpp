@@ -126,6 +126,35 @@ INSTANTIATE_TEST_SUITE_P(
                     kExitDispatchError}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+// A folder named as the input is refused by the control with its reason; nothing aborts.
+TEST_F(ConverterTest, InputThatIsAFolderIsADispatchErrorWithItsReason) {
+  fs::path input = work / "m.vPRT";
+  fs::create_directories(input);
+  fs::path target = work / "a.zip";
+  testing::internal::CaptureStderr();
+  int code = run({windowsForm(input) + "\"", windowsForm(target)});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, kExitDispatchError);
+  EXPECT_NE(err.find("a folder, not a file"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(target));
+}
+
+// A control that refuses its first call (closing nothing) is not used: the run fails with the
+// control's reason, and the temporary input still goes.
+TEST_F(ConverterTest, ControlRefusingItsFirstCloseFailsTheRunWithItsReason) {
+  fs::path input = work / "m.vPRT";
+  vextest::writeFile(input, convertertest::viewerFileBytes());
+  fs::path target = work / "a.zip";
+  vexctl::injectFailure("ViewerControl.close", 1, 5);
+  testing::internal::CaptureStderr();
+  int code = run({windowsForm(input) + "\"", windowsForm(target)});
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, kExitNoControl);
+  EXPECT_NE(err.find("the viewer control failed: "), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(input));
+  EXPECT_FALSE(fs::exists(target));
+}
+
 // A control that never writes is asked 20 times, 250 ms apart, and then given up.
 TEST_F(ConverterTest, ControlThatNeverWritesEndsInsideTheBound) {
   vexctl::injectFailure("ViewerControl.saveAs", 0, 0);

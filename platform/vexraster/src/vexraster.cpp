@@ -55,6 +55,24 @@ bool acceptableSize(int width, int height) {
          static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxPixels;
 }
 
+// The size in a PNG file's header (its IHDR chunk). stb refuses a PNG whose pixels pass 2^30
+// bytes while it tells the format, and then names the wrong reason ("unknown image type").
+bool readPngSize(FILE* in, uint64_t* width, uint64_t* height) {
+  unsigned char head[24];
+  bool read = std::fread(head, 1, sizeof head, in) == sizeof head;
+  std::rewind(in);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  auto big = [&](int at) {
+    return uint64_t{head[at]} << 24 | uint64_t{head[at + 1]} << 16 | uint64_t{head[at + 2]} << 8 |
+           uint64_t{head[at + 3]};
+  };
+  *width = big(16);
+  *height = big(20);
+  return true;
+}
+
 // Where the BMP encoder's bytes go: gathered into large writes to the file; the first failure
 // is kept and stops further writing.
 class FileSink {
@@ -158,8 +176,13 @@ int main(int argc, char** argv) {
   if (!in) return fail(kExitInput, "cannot read '" + sourceArg + "': " + errnoText());
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_file(in, &width, &height, &channels)) {
+    std::string reason = stbi_failure_reason();
+    uint64_t pngWidth = 0, pngHeight = 0;
+    if (readPngSize(in, &pngWidth, &pngHeight) && pngWidth * pngHeight > kMaxPixels)
+      reason = "the image is too large (" + std::to_string(pngWidth) + " x " +
+               std::to_string(pngHeight) + ")";
     std::fclose(in);
-    return fail(kExitInput, "cannot read '" + sourceArg + "': " + stbi_failure_reason());
+    return fail(kExitInput, "cannot read '" + sourceArg + "': " + reason);
   }
   int keep = (channels == 2 || channels == 4) ? 4 : 3;
   if (!acceptableSize(width, height)) {

@@ -138,6 +138,9 @@ OUTCOME DWGDirectEngine::populate(const char* path, VXSheet* sheet, Transform3d&
   DxfContent content;
   call.fileRead = readDxf(in, &content);
   call.dropped = content.dropped;
+  if (!call.fileRead)
+    Logger::getLogger(nullptr)->warn(
+        ("DWGDirectEngine::populate: " + call.path + ": " + content.fault).c_str());
   if (content.dropped)
     Logger::getLogger(nullptr)->warn(("DWGDirectEngine::populate: " + call.path + ": " +
                                       std::to_string(content.dropped) + " bad entities dropped")

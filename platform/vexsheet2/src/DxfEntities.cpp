@@ -1,14 +1,109 @@
-// Reading DXF entities through dxflib's creation interface, then checking each one.
+// Reading DXF entities through dxflib's creation interface, then checking each one. The text
+// is first rewritten group by group into a form dxflib reads safely: counts bounded, comments
+// left out, lines cut to dxflib's buffer.
 #include "DxfEntities.h"
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <sstream>
 
 namespace vexsheet2 {
 namespace {
+
+// dxflib reads each line into a buffer of DL_DXF_MAXLINE (1024) characters and loops for ever
+// on a longer one; no value we read is near this long.
+constexpr size_t kLongestLine = 1000;
+
+// A line as dxflib sees it: up to the first NUL, without leading blanks and trailing blanks
+// and line ends, cut to what its buffer holds.
+std::string strippedLine(std::string line) {
+  line.resize(std::min(line.find('\0'), line.size()));
+  size_t end = line.find_last_not_of(" \t\r\n");
+  line.resize(end == std::string::npos ? 0 : end + 1);
+  line.erase(0, std::min(line.find_first_not_of(" \t"), line.size()));
+  if (line.size() > kLongestLine) line.resize(kLongestLine);
+  return line;
+}
+
+// An integer as dxflib reads it (strtol, then kept in an int).
+int dxfInt(const std::string& text) {
+  long v = std::strtol(text.c_str(), nullptr, 10);
+  return int(std::clamp<long>(v, INT_MIN, INT_MAX));
+}
+
+// The groups that announce how many items dxflib allocates for the entity they are in.
+struct CountGroup {
+  const char* entity;
+  int code;
+  const char* items;
+};
+constexpr CountGroup kCountGroups[] = {
+    {"SPLINE", 72, "knots"},        {"SPLINE", 73, "control points"}, {"SPLINE", 74, "fit points"},
+    {"LWPOLYLINE", 90, "vertices"}, {"LEADER", 76, "vertices"},
+};
+
+// Rewrites the groups of `in` for dxflib: every count of the entity types above is set to 0 at
+// the entity's start (dxflib keeps the last entity's counts otherwise), bounded, and cut to the
+// groups left, so that what dxflib allocates and walks stays within twice the groups of the
+// file; comments (999) are left out, as dxflib's reading of its own version comment throws on
+// short ones.
+bool rewriteGroups(std::istream& in, std::string* out, std::string* fault) {
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(strippedLine(line));
+  // dxflib reads a last code line alone with an empty value.
+  if (lines.size() % 2) lines.emplace_back();
+  const size_t pairs = lines.size() / 2;
+  long announced = 0;
+  std::string entity;
+  std::ostringstream text;
+  for (size_t i = 0; i < pairs; ++i) {
+    const int code = dxfInt(lines[2 * i]);
+    const std::string& value = lines[2 * i + 1];
+    if (code == 999) continue;
+    if (code == 0 || code == 9) {
+      text << code << '\n' << value << '\n';
+      entity = value;
+      for (const CountGroup& g : kCountGroups)
+        if (entity == g.entity) text << g.code << "\n0\n";
+      continue;
+    }
+    const CountGroup* counted = nullptr;
+    for (const CountGroup& g : kCountGroups)
+      if (entity == g.entity && code == g.code) counted = &g;
+    if (!counted) {
+      text << code << '\n' << value << '\n';
+      continue;
+    }
+    int count = dxfInt(value);
+    if (count > 0) {
+      const CountGroup& g = *counted;
+      const std::string where = "line " + std::to_string(2 * i + 2) + ": a " + entity + " with " +
+                                std::to_string(count) + " " + g.items;
+      if (count > kMostPointsPerEntity) {
+        *fault = where + ", more than the limit of " + std::to_string(kMostPointsPerEntity);
+        return false;
+      }
+      // Each item takes a group at least: more than the groups left is a cut file, whose entity
+      // gets no more room than the file has left.
+      count = int(std::min<size_t>(size_t(count), pairs - i - 1));
+      announced += count;
+      if (announced > 2 * long(pairs)) {
+        *fault = where + ": the counts of the file add up to more than it holds";
+        return false;
+      }
+    }
+    // Written as the number checked here: dxflib would wrap a text beyond the int range.
+    text << code << '\n' << count << '\n';
+  }
+  *out = text.str();
+  return true;
+}
 
 bool finite(double v, double limit = kLargestCoordinate) {
   return std::isfinite(v) && std::fabs(v) <= limit;
@@ -53,7 +148,6 @@ bool valid(const DxfEntity& e) {
 class Collector : public DL_CreationAdapter {
  public:
   explicit Collector(DxfContent* out) : out_(out) {}
-  ~Collector() override { finish(); }
 
   void addLine(const DL_LineData& d) override {
     DxfEntity& e = start(DxfEntity::Kind::Line);
@@ -100,18 +194,7 @@ class Collector : public DL_CreationAdapter {
   }
   void endSection() override { finish(); }
 
- private:
-  DxfEntity& start(DxfEntity::Kind kind) {
-    finish();
-    pending_ = DxfEntity{};
-    pending_.kind = kind;
-    const DL_Attributes& a = getAttributes();
-    pending_.layer = a.getLayer();
-    pending_.linetype = a.getLinetype();
-    pending_.color = a.getColor();
-    open_ = &pending_;
-    return pending_;
-  }
+  // Takes the entity still open at the end of the text.
   void finish() {
     if (!open_) return;
     open_ = nullptr;
@@ -125,6 +208,19 @@ class Collector : public DL_CreationAdapter {
       ++out_->dropped;
   }
 
+ private:
+  DxfEntity& start(DxfEntity::Kind kind) {
+    finish();
+    pending_ = DxfEntity{};
+    pending_.kind = kind;
+    const DL_Attributes& a = getAttributes();
+    pending_.layer = a.getLayer();
+    pending_.linetype = a.getLinetype();
+    pending_.color = a.getColor();
+    open_ = &pending_;
+    return pending_;
+  }
+
   DxfContent* out_;
   DxfEntity pending_;
   DxfEntity* open_ = nullptr;
@@ -134,12 +230,22 @@ class Collector : public DL_CreationAdapter {
 
 bool readDxf(std::istream& in, DxfContent* out) {
   *out = DxfContent{};
+  std::string groups;
+  if (!rewriteGroups(in, &groups, &out->fault)) return false;
+  std::istringstream safe(groups);
   DL_Dxf dxf;
   bool read = false;
-  {
+  try {
     Collector collector(out);
-    read = dxf.in(in, &collector);
+    read = dxf.in(safe, &collector);
+    collector.finish();
+  } catch (const std::exception& e) {
+    // What dxflib throws on a file it cannot read (no memory and the like).
+    *out = DxfContent{};
+    out->fault = std::string("the DXF reader failed: ") + e.what();
+    return false;
   }
+  if (!read) out->fault = "no DXF text could be read";
   return read;
 }
 

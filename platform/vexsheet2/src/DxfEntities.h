@@ -30,13 +30,20 @@ struct DxfEntity {
 
 struct DxfContent {
   std::vector<DxfEntity> entities;
-  int dropped = 0;  // entities refused
+  int dropped = 0;    // entities refused
+  std::string fault;  // why the whole file was refused
 };
 
-// Reads a DXF text; false when it is no DXF at all (nothing could be read).
+// Reads a DXF text; false with `fault` set when it is no DXF at all or is refused as a whole
+// (a count beyond the limits below).
 bool readDxf(std::istream& in, DxfContent* out);
 
 // Coordinates beyond this (in sheet units) are refused: they are no drawing.
 constexpr double kLargestCoordinate = 1e9;
+
+// dxflib allocates the knots, control points, fit points or vertices an entity announces before
+// reading any of them, so counts are bounded first: one count may not pass this, nor all counts
+// of a file together twice the groups the file holds.
+constexpr long kMostPointsPerEntity = 100000;
 
 }  // namespace vexsheet2

@@ -4,6 +4,7 @@
 // can be made to fail per call ("ViewerControl.<call>"); refusals are dispatch errors.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vexmfc/control_site.h>
 #include <vexwin/paths.h>
@@ -138,9 +139,18 @@ class ViewerControl : public vexmfc::HostedControl {
     if (injected("ViewerControl.open", &status, error)) return status;
     std::string posix;
     if (!vexwin::toPosixPath(path, &posix, nullptr)) return refuse(path, "no such file", error);
+    // A folder opens as a stream but throws when read: it is refused first.
+    struct stat info {};
+    if (stat(posix.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+      return refuse(path, "a folder, not a file", error);
     std::ifstream in(posix, std::ios::binary);
     if (!in.is_open()) return refuse(path, "no such file", error);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    try {
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+      return refuse(path, "cannot be read", error);
+    }
     if (in.bad()) return refuse(path, "cannot be read", error);
     bool glb = bytes.size() >= 12 && std::memcmp(bytes.data(), kGlbMagic, 4) == 0;
     if (glb) {

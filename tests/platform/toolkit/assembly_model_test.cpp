@@ -235,6 +235,30 @@ TEST_F(AssemblyModelTest, HarnessesAreCollectedBelowAndTessellatedInTheirOwnUnit
   EXPECT_EQ(tessellation, nullptr);
 }
 
+TEST_F(AssemblyModelTest, AChordTinyBesideTheHarnessRadiusGivesTheFinestTube) {
+  write("root.asm", R"({"type": "assembly", "components": [{"id": 1, "file": "block.prt"}],
+    "harnesses": [{"name": "WIDE", "radius": 1e9, "points": [[0, 0, 0], [1, 0, 0]]}]})");
+  ProMdl root = load("root.asm");
+  ProHarness* harnesses = nullptr;
+  ASSERT_EQ(ProAssemblyHarnessesCollect(static_cast<ProAssembly>(root), &harnesses),
+            PRO_TK_NO_ERROR);
+  ProHarness harness = harnesses[0];
+  ProArray plain = harnesses;
+  ProArrayFree(&plain);
+  ProSurfaceTessellationInput input = nullptr;
+  ASSERT_EQ(ProSurfacetessellationinputAlloc(&input), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProSurfacetessellationinputChordheightSet(input, 1e-9), PRO_TK_NO_ERROR);
+  ProTessellation tessellation = nullptr;
+  ASSERT_EQ(ProHarnessTessellationGet(harness, input, &tessellation), PRO_TK_NO_ERROR);
+  ProSurfacetessellationinputFree(input);
+  Pro3dPnt* vertices = nullptr;
+  ASSERT_EQ(ProTessellationVerticesGet(tessellation, &vertices), PRO_TK_NO_ERROR);
+  int n = 0;
+  ProArraySizeGet(vertices, &n);
+  EXPECT_EQ(n, 2 * 64);  // one segment, a ring of the most sides at each end
+  ProTessellationFree(&tessellation);
+}
+
 TEST_F(AssemblyModelTest, EraseAllKeepsAComponentShownInAWindow) {
   write("root.asm", R"({"type": "assembly", "components": [
     {"id": 1, "file": "block.prt"}, {"id": 2, "file": "inch.prt"}]})");
@@ -244,6 +268,23 @@ TEST_F(AssemblyModelTest, EraseAllKeepsAComponentShownInAWindow) {
   ASSERT_EQ(ProMdlEraseAll(root), PRO_TK_NO_ERROR);
   ASSERT_EQ(session().models().size(), 1u);
   EXPECT_EQ(session().models()[0]->handle(), block);
+}
+
+TEST_F(AssemblyModelTest, AChainOfThousandsOfFilesIsRefusedAtTheLimitWithAShortMessage) {
+  // Deeper than the stack would hold if every level were loaded before the depth is checked.
+  const int levels = 5000;
+  for (int d = 0; d < levels; ++d) {
+    std::string next = d + 1 < levels ? "level" + std::to_string(d + 1) + ".asm" : "block.prt";
+    write("level" + std::to_string(d) + ".asm",
+          R"({"type": "assembly", "components": [{"id": 1, "file": ")" + next + "\"}]}");
+  }
+  std::string error;
+  EXPECT_EQ(vexhost::readAssemblyModel((dir_ / "level0.asm").string(), &error), nullptr);
+  EXPECT_NE(error.find("level0.asm: /components/0/file: components nested deeper than 24 levels"),
+            std::string::npos)
+      << error.substr(0, 400);
+  EXPECT_LT(error.size(), 400u);
+  EXPECT_TRUE(session().models().empty());
 }
 
 struct RefusedFile {
@@ -301,6 +342,16 @@ std::vector<RefusedFile> refusedFiles() {
          "simplified_reps": [{"name": "R", "exclude": [5]}]})"}},
        "/simplified_reps/0/exclude/0: the exclusion names no component"},
   };
+  const std::string block = R"({"id": 1, "file": "block.prt")";
+  files.push_back({"ExplodeBeyondTheLimit",
+                   {{"root.asm", R"({"type": "assembly", "components": [)" + block +
+                                     R"(, "explode": [1e308, 0, 0]}]})"}},
+                   "/components/0/explode/0: a number beyond the limit of 1e9"});
+  files.push_back({"HarnessRadiusBeyondTheLimit",
+                   {{"root.asm", R"({"type": "assembly", "components": [)" + block +
+                                     R"(}], "harnesses": [{"name": "C", "radius": 1e308,
+                     "points": [[0, 0, 0], [1, 0, 0]]}]})"}},
+                   "/harnesses/0/radius: a number beyond the limit of 1e9"});
   RefusedFile deep{"TooDeep", {}, "/components/0/file: components nested deeper than 24 levels"};
   for (int d = 0; d < 24; ++d) deep.files.push_back({"level" + std::to_string(d) + ".asm", chain(d)});
   deep.files.push_back({"root.asm", chain(24)});

@@ -251,6 +251,23 @@ TEST_F(DrawingModelTest, RationalSplinesKeepTheirWeights) {
   EXPECT_NEAR(c.entities[0].weights[1], std::sqrt(0.5), 1e-12);
 }
 
+TEST_F(DrawingModelTest, AValueBeyondWhatDxfHoldsRefusesTheFileAndLeavesNothing) {
+  DrawingModel drawing;
+  drawing.sheets.emplace_back();
+  drawing.sheets[0].width = 420;
+  drawing.sheets[0].height = 297;
+  vexhost::SheetItem line;
+  line.kind = vexhost::SheetItem::Kind::Line;
+  line.points = {{0, 0}, {1e300, 0}};
+  drawing.sheets[0].items.push_back(line);
+  std::string fault;
+  fs::path file = dir_ / "far.dxf";
+  EXPECT_FALSE(vexhost::writeSheetDxf(drawing, 1, file.string(), false, &fault));
+  EXPECT_NE(fault.find("beyond the limit of 1e30"), std::string::npos) << fault;
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(file.string() + ".part"));
+}
+
 TEST_F(DrawingModelTest, ProjectionsAreKeptPerModelAndOrientation) {
   load("plate.drw");
   int after = vexhost::projectionsComputed();
@@ -400,6 +417,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {"size": [100, 100], "views": [
                      {"name": "B", "model": "plate", "orientation": "up", "scale": 1, "place": [0, 0]}]}]})",
             "/sheets/0/views/0: the view's model has faces but projects to nothing"},
+        BadDrawing{
+            "LineEndBeyondTheLimit",
+            R"({"type":"drawing","models":["plate.prt"],"sheets":[{"size":[420,297],"items":[{"line":{"from":[0,0],"to":[1e300,0]}}]}]})",
+            "/sheets/0/items/0/line/to/0: a number beyond the limit of 1e9"},
+        BadDrawing{
+            "TextPositionBeyondTheLimit",
+            R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [420, 297], "items": [
+                     {"text": {"at": [0, -1e240], "height": 5, "text": "A"}}]}]})",
+            "/sheets/0/items/0/text/at/1: a number beyond the limit of 1e9"},
+        BadDrawing{
+            "ViewPlaceBeyondTheLimit",
+            R"({"type": "drawing", "models": ["plate.prt"], "sheets": [{"size": [100, 100], "views": [
+                     {"name": "A", "model": "plate", "orientation": "top", "scale": 1, "place": [1e250, 0]}]}]})",
+            "/sheets/0/views/0/place/0: a number beyond the limit of 1e9"},
         BadDrawing{"NoJson", "{\"type\": ", "line 1"}),
     [](const testing::TestParamInfo<BadDrawing>& info) { return std::string(info.param.name); });
 

@@ -246,6 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
                       s->configurations[0].animations[0].frames[0].transform.scale = kInf;
                     },
                     "frames[0].scale"},
+        RefusalCase{"ExplodeFrameBeyondTheFloatRange",
+                    [](model::Scene* s) {
+                      s->configurations[0].animations[0].frames[0].transform.translation.x = 1e308;
+                    },
+                    "configurations[0].animations[0].frames[0].translation does not fit a float"},
         RefusalCase{"NaNViewTransform",
                     [](model::Scene* s) { s->exportSettings.viewTransform.rotation[2] = kNaN; },
                     "exportParams.viewTransform.rotation[2]"},

@@ -268,6 +268,17 @@ INSTANTIATE_TEST_SUITE_P(
                       return toBmp(d / "huge.png", d / "out.bmp");
                     },
                     2, "too large"},
+        FailureCase{"PixelsBeyondWhatTheDecoderTells",
+                    [](const fs::path& d) {
+                      // 50000 x 50000: more bytes than the decoder tells the format of.
+                      std::string png = vextest::readFile(writePng(d));
+                      fs::remove(d / "in.png");
+                      const char size[8] = {0, 0, char(0xC3), 0x50, 0, 0, char(0xC3), 0x50};
+                      png.replace(16, 8, size, 8);
+                      vextest::writeFile(d / "huge.png", png);
+                      return toBmp(d / "huge.png", d / "out.bmp");
+                    },
+                    2, "the image is too large (50000 x 50000)"},
         FailureCase{"InputIsFolder",
                     [](const fs::path& d) {
                       fs::create_directories(d / "folder.png");

@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"IDS_PM_CONFIGURATION_FAILED", true},
         MessageCase{"IDS_PM_CONFIGURATION_LEFT_OUT", true},
         MessageCase{"IDS_PM_PREVIEW_LEFT_OUT", true},
+        MessageCase{"IDS_PM_TEXTURE_LEFT_OUT", true},
         MessageCase{"IDS_PM_REPRESENTATION_LEFT_OUT", true},
         MessageCase{"IDS_PM_REPRESENTATIONS_NOT_LISTED", true},
         MessageCase{"IDS_PM_INSTANCES_NOT_LISTED", true},

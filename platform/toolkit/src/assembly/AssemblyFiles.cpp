@@ -23,6 +23,8 @@ namespace {
 
 constexpr size_t kNameLength = 31;          // the host's model names
 constexpr int kMaxDepth = PRO_MAX_ASSEM_LEVEL - 1;  // ids a component path holds
+const std::string kTooDeep = "components nested deeper than " + std::to_string(kMaxDepth) +
+                             " levels, more than a component path holds";
 
 // Assembly files being read, outermost first: a file met again is a cycle.
 std::vector<std::string>& reading() {
@@ -183,13 +185,15 @@ std::unique_ptr<AssemblyModel> readAssemblyJson(const json& root, const std::str
     if (!exists) fail(at / "file", "the file \"" + full.string() + "\" does not exist");
     std::string fault;
     r.c.model = Session::instance().loadModel(full.lexically_normal().string(), &fault);
+    // Nesting too deep is told once, not wrapped in the path of every level.
+    if (!r.c.model && fault.size() >= kTooDeep.size() &&
+        fault.compare(fault.size() - kTooDeep.size(), kTooDeep.size(), kTooDeep) == 0)
+      fail(at / "file", kTooDeep);
     if (!r.c.model) fail(at / "file", fault);
     if (r.c.model->type != PRO_MDL_PART && r.c.model->type != PRO_MDL_ASSEMBLY)
       fail(at / "file", "\"" + file + "\" is no part or assembly");
     depth = std::max(depth, 1 + depthOf(r.c.model));
-    if (depth > kMaxDepth)
-      fail(at / "file", "components nested deeper than " + std::to_string(kMaxDepth) +
-                            " levels, more than a component path holds");
+    if (depth > kMaxDepth) fail(at / "file", kTooDeep);
     r.name = text(c, at, "name", narrow(r.c.model->name));
     r.c.placement = readPlacement(c, at);
     r.c.explode = vec3(c, at, "explode", Vec3{0, 0, 0});
@@ -383,9 +387,7 @@ class StepBuilder {
   void finish(AssemblyModel& a) {
     a.indexComponents();
     for (const AssemblyComponent& c : a.components) a.depth = std::max(a.depth, 1 + depthOf(c.model));
-    if (a.depth > kMaxDepth)
-      throw FileFault{"", "components nested deeper than " + std::to_string(kMaxDepth) +
-                              " levels, more than a component path holds"};
+    if (a.depth > kMaxDepth) throw FileFault{"", kTooDeep};
   }
 
   const ShapeFile& file_;
@@ -405,6 +407,12 @@ std::unique_ptr<Model> readAssemblyModel(const std::string& posixPath, std::stri
   auto& stack = reading();
   if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
     *error = path + ": the assembly uses itself (through " + stack.back() + ")";
+    return nullptr;
+  }
+  // An assembly read below this many others makes the outermost one too deep whatever it holds:
+  // refused before its components load, so that a long chain of files cannot exhaust the stack.
+  if (stack.size() > size_t(kMaxDepth)) {
+    *error = path + ": " + kTooDeep;
     return nullptr;
   }
   std::error_code ec;

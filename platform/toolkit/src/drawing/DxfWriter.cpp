@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "HersheyFont.h"
 #include "host/Text.h"
@@ -18,9 +19,33 @@ namespace {
 constexpr double kDegrees = 180.0 / M_PI;
 const char* kHiddenType = "DASHED";
 
+// dxflib prints every real with "%.16lf" into a fixed buffer of 256 characters, so a value
+// of about 1e240 overflows it. dxflib writes 1e20 itself in its tables; nothing on a sheet comes
+// near this limit.
+constexpr double kLargestDxfReal = 1e30;
+
+// dxflib's writer, every real checked before dxflib prints it: a value out of range is written
+// as 0 and remembered, and the file is then refused.
+class BoundedWriter : public DL_WriterA {
+ public:
+  BoundedWriter(const char* path, DL_Codes::version version) : DL_WriterA(path, version) {}
+  void dxfReal(int code, double value) const override {
+    if (!std::isfinite(value) || std::fabs(value) > kLargestDxfReal) {
+      if (!outOfRange_) outOfRange_ = value;
+      value = 0;
+    }
+    DL_WriterA::dxfReal(code, value);
+  }
+  // The first value out of range, if any.
+  const std::optional<double>& outOfRange() const { return outOfRange_; }
+
+ private:
+  mutable std::optional<double> outOfRange_;
+};
+
 struct Out {
   DL_Dxf dxf;
-  DL_WriterA* w;
+  BoundedWriter* w;
 };
 
 DL_Attributes attributes(const std::string& layer, bool dashed) {
@@ -184,8 +209,9 @@ bool writeSheetDxf(const DrawingModel& d, int sheetNumber, const std::string& po
     }
   const std::string temporary = posixPath + ".part";
   Out o;
-  std::unique_ptr<DL_WriterA> writer(o.dxf.out(temporary.c_str(), DL_VERSION_2000));
-  if (!writer || writer->openFailed()) {
+  // Written as DL_Dxf::out would, which writes DXF 2000 too, through the bounded writer.
+  auto writer = std::make_unique<BoundedWriter>(temporary.c_str(), DL_VERSION_2000);
+  if (writer->openFailed()) {
     *fault = "the file cannot be created";
     return false;
   }
@@ -208,6 +234,12 @@ bool writeSheetDxf(const DrawingModel& d, int sheetNumber, const std::string& po
   o.dxf.writeObjectsEnd(*o.w);
   o.w->dxfEOF();
   o.w->close();
+  if (ok && writer->outOfRange()) {
+    char value[64];
+    std::snprintf(value, sizeof value, "%g", *writer->outOfRange());
+    *fault = std::string("a value of ") + value + " lies beyond the limit of 1e30 a DXF file holds";
+    ok = false;
+  }
   writer.reset();
   std::error_code ec;
   if (!ok || std::filesystem::file_size(temporary, ec) == 0 || ec) {

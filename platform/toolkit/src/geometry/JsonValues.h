@@ -34,10 +34,15 @@ inline const json& member(const json& obj, const Ptr& at, const char* key) {
   if (it == obj.end()) fail(at, std::string("the member \"") + key + "\" is missing");
   return *it;
 }
+// No coordinate, size, angle or factor of a model lies beyond this: larger values would overflow
+// sums, products and the fixed-width number fields of the files written from the model.
+constexpr double kLargestFileNumber = 1e9;
+
 inline double number(const json& v, const Ptr& at) {
   if (!v.is_number()) fail(at, "a number is needed here");
   double d = v.get<double>();
   if (!std::isfinite(d)) fail(at, "a number is needed here");
+  if (std::fabs(d) > kLargestFileNumber) fail(at, "a number beyond the limit of 1e9");
   return d;
 }
 inline double number(const json& obj, const Ptr& at, const char* key,

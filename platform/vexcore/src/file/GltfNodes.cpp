@@ -248,10 +248,13 @@ void writeAnimations(WriteContext* ctx) {
   ctx->animationOf.assign(scene.configurations.size(), {});
   const float times[2] = {0.0f, 1.0f};
   for (std::size_t c = 0; c < scene.configurations.size(); ++c) {
-    for (const model::Animation& animation : scene.configurations[c].animations) {
+    const auto& animations = scene.configurations[c].animations;
+    for (std::size_t a = 0; a < animations.size(); ++a) {
+      const model::Animation& animation = animations[a];
       Json channels = Json::array(), samplers = Json::array();
       std::set<model::Index> animated;
-      for (const model::AnimationFrame& frame : animation.frames) {
+      for (std::size_t i = 0; i < animation.frames.size(); ++i) {
+        const model::AnimationFrame& frame = animation.frames[i];
         if (!animated.insert(frame.node).second) continue;  // glTF moves a node once per clip
         const model::Node& node = scene.nodes[std::size_t(frame.node)];
         const model::Transform placed = node.transform.value_or(model::Transform{});
@@ -262,6 +265,12 @@ void writeAnimations(WriteContext* ctx) {
         }
         const int input = ctx->buffer.addFloats(times, 2, 1, true, kTargetNone);
         auto channel = [&](const char* path, std::vector<float> values, int width) {
+          // A finite double beyond the float range would be written as an infinity.
+          for (float v : values)
+            if (!std::isfinite(v))
+              throw WriteRefusal("configurations[" + std::to_string(c) + "].animations[" +
+                                 std::to_string(a) + "].frames[" + std::to_string(i) + "]." + path +
+                                 " does not fit a float");
           const int output = ctx->buffer.addFloats(values.data(), 2, width, false, kTargetNone);
           channels.push_back({{"sampler", samplers.size()},
                               {"target", {{"node", frame.node}, {"path", path}}}});

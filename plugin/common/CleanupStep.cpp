@@ -1,0 +1,15 @@
+// Logging a clean-up step that threw (see CleanupStep.h).
+#include "CleanupStep.h"
+
+#include <vexcore/Logger.h>
+
+#include <string>
+
+void logCleanupFault(const char* what, const char* reason) noexcept {
+  try {
+    Logger::getLogger(nullptr)->warn(
+        (std::string("clean-up: ") + what + " threw: " + (reason ? reason : "")).c_str());
+  } catch (...) {
+    // Nothing more can be done about a log that fails while cleaning up.
+  }
+}
