@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BatchCallBacks.h"
-#include "CaughtFailure.h"
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "FileTypes.h"
 #include "HeadlessModels.h"
@@ -112,12 +112,10 @@ class JobWindow {
     shown_ = ProWindowCurrentSet(window) == PRO_TK_NO_ERROR;
   }
   ~JobWindow() {
-    try {
+    runCleanupStep("putting the job's window back", [this] {
       if (haveKept_) ProWindowCurrentSet(kept_);
       if (made_) ProWindowDelete(made_);
-    } catch (...) {
-      logCaughtFailure("JobWindow: the windows were not put back");
-    }
+    });
   }
   JobWindow(const JobWindow&) = delete;
   JobWindow& operator=(const JobWindow&) = delete;
@@ -139,14 +137,13 @@ class JobModel {
     if (!model_) return;
     std::pair<std::wstring, ProMdlType> id;
     bool known = false;
-    try {
+    bool erased = false;
+    runCleanupStep("unloading the job's model", [&] {
       known = identify(model_, &id);
-      bool erased = unloadModel(&model_);
+      erased = unloadModel(&model_);
       ProEApp::getInstance().setCurrent(nullptr);
-      if (erased) return;
-    } catch (...) {
-      logCaughtFailure("JobModel: the model is erased before the next job");
-    }
+    });
+    if (erased) return;
     if (known) jobModels().push_back(std::move(id));
   }
   void take(ProMdl model) { model_ = model; }
@@ -237,13 +234,11 @@ int runJob(const ProEString& input, const char* outputFolder, const BatchJobOpti
 struct TemporaryPart {
   ProSolid part = nullptr;
   ~TemporaryPart() {
-    try {
+    runCleanupStep("erasing the temporary part", [this] {
       if (part) ProMdlErase(static_cast<ProMdl>(part));
       eraseJobLeftovers();
       jobModels().clear();
-    } catch (...) {
-      logCaughtFailure("TemporaryPart: the temporary part");
-    }
+    });
   }
 };
 

@@ -3,16 +3,13 @@
 // host. The user is told that the export failed.
 #pragma once
 
-#include "CaughtFailure.h"
+#include "CleanupStep.h"
 #include "HostMessages.h"
 
 // Shows that the export failed; never throws, whatever the host does.
 inline void reportExportFailure() {
-  try {
-    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-  } catch (...) {
-    logCaughtFailure("reportExportFailure: the message was not shown");
-  }
+  runCleanupStep("showing that the export failed",
+                 [] { showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra"); });
 }
 
 // Runs `run` (returning int); an exception gives `textResult` (a text pointer was thrown) or

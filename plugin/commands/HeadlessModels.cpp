@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "CaughtFailure.h"
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "Paths.h"
 
@@ -86,12 +86,10 @@ bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
     const wchar_t* kept;
     ~DirectoriesBack() {
       if (!kept) return;
-      try {
+      runCleanupStep("putting the working folders back", [this] {
         ProDirectoryChange(kept);
         SetCurrentDirectoryA(ProEString(kept));
-      } catch (...) {
-        logCaughtFailure("loadModelInProe: the working folders were not put back");
-      }
+      });
     }
   } back{haveKept ? kept : nullptr};
   ProDirectoryChange(folder.getWideString());

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "CaughtFailure.h"
+#include "CleanupStep.h"
 #include "Configurations.h"
 #include "DialogOption.h"
 #include "DocumentKind.h"
@@ -84,11 +84,8 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
     settings->setExportMode(kExportIdle);
     if (keptSavePath) settings->setLastSavePath(*keptSavePath);
   }
-  try {
-    ProEObjectRegistry::getInstance().deleteAll();
-  } catch (...) {
-    logCaughtFailure("Publish_vModel: the model objects");
-  }
+  runCleanupStep("ProEObjectRegistry::deleteAll",
+                 [] { ProEObjectRegistry::getInstance().deleteAll(); });
   return result;
 }
 

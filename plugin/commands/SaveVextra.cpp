@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "CaughtFailure.h"
+#include "CleanupStep.h"
 #include "Configurations.h"
 #include "DialogOption.h"
 #include "DocumentKind.h"
@@ -87,12 +87,10 @@ class ModelOnScreen {
     if (ok_) ok_ = ProMdlCurrentGet(&now) == PRO_TK_NO_ERROR && now == model;
   }
   ~ModelOnScreen() {
-    try {
+    runCleanupStep("putting the user's window back", [this] {
       if (previous_) ProWindowCurrentSet(previous_);
       if (created_) ProWindowDelete(created_);
-    } catch (...) {
-      logCaughtFailure("ModelOnScreen: the windows were not put back");
-    }
+    });
   }
   ModelOnScreen(const ModelOnScreen&) = delete;
   ModelOnScreen& operator=(const ModelOnScreen&) = delete;

@@ -1,5 +1,6 @@
-// A failure that stops where it is caught: a host callback or a destructor must not let an
-// exception out, so it logs one warning naming the place and what was thrown, and goes on.
+// A failure that stops where it is caught: a command the host calls must not let an exception
+// out (it would end the host), so it logs one warning naming the command and what was thrown.
+// Clean-up steps have their own (CleanupStep.h).
 #pragma once
 
 #include <vexcore/Logger.h>
