@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -65,9 +66,9 @@ HostFigures hostAloneInProcess(const fs::path& model, int quality) {
   if (SAVE_VEXTRA(in.c_str(), out.c_str(), &options) != 0) return figures;
   std::vector<vexhost::TessellationRequest> requests = vexhost::tessellationRequests();
   std::string error;
-  auto start = Clock::now();
+  double start = processCpuSeconds();
   vexhost::Model* fresh = session.loadModel(model.string(), &error);
-  figures.readSeconds = seconds(start);
+  figures.readSeconds = processCpuSeconds() - start;
   vexhost::PartModel* part = fresh ? vexhost::partOf(fresh->handle()) : nullptr;
   if (!part) return figures;
   figures.metresPerUnit = part->geometry->lengthUnit.siFactor;
@@ -84,10 +85,10 @@ HostFigures hostAloneInProcess(const fs::path& model, int quality) {
     figures.angle = r.angle;
     figures.ok = true;
     ProSurfaceTessellationData* data = nullptr;
-    start = Clock::now();
+    start = processCpuSeconds();
     ProPartTessellate(static_cast<ProPart>(target->handle()), r.chord, r.angle,
                       r.quilts ? PRO_B_TRUE : PRO_B_FALSE, &data);
-    figures.meshSeconds += seconds(start);
+    figures.meshSeconds += processCpuSeconds() - start;
     int count = 0;
     if (data) ProArraySizeGet(data, &count);
     for (int i = 0; i < count; ++i) figures.triangles += data[i].n_facets;
@@ -98,6 +99,12 @@ HostFigures hostAloneInProcess(const fs::path& model, int quality) {
 }
 
 }  // namespace
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
 
 fs::path makeBenchFolder(const std::string& prefix) {
   fs::path folder = fs::temp_directory_path() / (prefix + std::to_string(getpid()));

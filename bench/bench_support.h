@@ -31,10 +31,14 @@ struct HostFigures {
   bool ok = false;
   double chord = 0, angle = 0;  // the plug-in's whole-part request, model units and radians
   double metresPerUnit = 0;     // the model's length unit
-  double readSeconds = 0;       // the host loading the model
-  double meshSeconds = 0;       // the host meshing it at the request
+  double readSeconds = 0;       // the host loading the model (CPU time)
+  double meshSeconds = 0;       // the host meshing it at the request (CPU time)
   long triangles = 0;
 };
+
+// The CPU time this process has used so far: phases timed with it are less disturbed by other
+// work on the machine than by a clock on the wall.
+double processCpuSeconds();
 
 // Runs this program again as "PROGRAM --host MODEL QUALITY" in `folder`: it publishes the model
 // in process as the host's command line would (to learn the meshing request), then loads it

@@ -1,7 +1,8 @@
 # The headless publish benchmarks (run by hand): the staged host publishing a STEP part and a
 # generated part of more than 10^6 triangles (build/<dir>/bench/headless_publish_bench), one STEP
 # file through our publish and through Open CASCADE's own STEP -> glTF pipeline
-# (step_pipelines_bench), and the drilled plates they are measured on (drilled_plate).
+# (step_pipelines_bench), and the models they are measured on: drilled plates (drilled_plate) and
+# generated B-spline parts (bspline_part).
 if(TARGET vexcad AND TARGET vextoolkit_internal AND TARGET cadhost AND TARGET vexgeom)
   add_library(vexbench_support STATIC ${CMAKE_CURRENT_LIST_DIR}/bench_support.cpp)
   target_link_libraries(vexbench_support PUBLIC vexcad vextoolkit_internal vexgeom_headers)
@@ -10,8 +11,14 @@ if(TARGET vexcad AND TARGET vextoolkit_internal AND TARGET cadhost AND TARGET ve
   add_executable(headless_publish_bench ${CMAKE_CURRENT_LIST_DIR}/headless_publish_bench.cpp)
   target_link_libraries(headless_publish_bench PRIVATE vexbench_support)
 
+  # The generated B-spline part (lofted, filleted, with bosses) the STEP benchmarks run on.
+  add_library(vexbench_bspline STATIC ${CMAKE_CURRENT_LIST_DIR}/bspline_part.cpp)
+  target_link_libraries(vexbench_bspline PUBLIC vexgeom TKFillet TKOffset)
+  add_executable(bspline_part ${CMAKE_CURRENT_LIST_DIR}/bspline_part_main.cpp)
+  target_link_libraries(bspline_part PRIVATE vexbench_bspline)
+
   add_executable(step_pipelines_bench ${CMAKE_CURRENT_LIST_DIR}/step_pipelines_bench.cpp)
-  target_link_libraries(step_pipelines_bench PRIVATE vexbench_support vexgeom TKRWMesh)
+  target_link_libraries(step_pipelines_bench PRIVATE vexbench_support vexbench_bspline TKRWMesh)
 
   # An assembly of N instances of one part (instanced_assembly_bench [N ...]).
   add_executable(instanced_assembly_bench ${CMAKE_CURRENT_LIST_DIR}/instanced_assembly_bench.cpp)

@@ -1,8 +1,10 @@
 // The whole headless publish of a STEP part or assembly and of a generated part of at least
-// 10^6 triangles: wall time and peak memory of the staged host running it, the triangles
-// published, and the share of the time spent outside the host's meshing (the same meshing timed
-// on its own).
-// Relative paths are taken from the current folder; the stage from VEXTRA_STAGE (build/stage).
+// 10^6 triangles: wall time, CPU time and peak memory of the staged host running it, the
+// triangles published, and the share of its CPU time spent outside the host's meshing (the
+// same meshing timed on its own).
+// Relative paths are taken from the current folder; the stage is the one of the build this
+// program belongs to (build/<dir>/bench/..), unless VEXTRA_STAGE names another. Exits 1 when a
+// publish fails.
 //   headless_publish_bench [STEP file] [quality 1..100]
 #include <cstdio>
 #include <cstdlib>
@@ -25,19 +27,17 @@ void writeGeneratedPart(const fs::path& file, int rows, int columns) {
       << "\"add\": {\"box\": {\"corner\": [0, 0, 0], \"size\": [" << columns * 10 << ", "
       << rows * 10 << ", 2]}}}";
   int id = 2;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      const int feature = id++;
-      out << ",\n    {\"id\": " << feature << ", \"type\": \"protrusion\", \"name\": \"BALL_" << id
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c, ++id)
+      out << ",\n    {\"id\": " << id << ", \"type\": \"protrusion\", \"name\": \"BALL_" << id
           << "\", \"add\": {\"sphere\": {\"centre\": [" << c * 10 + 5 << ", " << r * 10 + 5
           << ", 6], \"radius\": 4}}}";
-    }
-  }
   out << "\n  ]\n}\n";
 }
 
-void report(const char* name, const fs::path& model, const fs::path& folder, int quality) {
-  fs::path stage = std::getenv("VEXTRA_STAGE") ? std::getenv("VEXTRA_STAGE") : "build/stage";
+// True when the host published the model.
+bool report(const char* name, const fs::path& model, const fs::path& folder, const fs::path& stage,
+            int quality) {
   std::vector<std::string> args{(stage / "cadhost").string(), "+batchvdrw",
                                 "+input=" + model.string(), "+output=" + (folder / name).string(),
                                 "+tessellation=" + std::to_string(quality)};
@@ -47,13 +47,17 @@ void report(const char* name, const fs::path& model, const fs::path& folder, int
   for (const auto& e : fs::directory_iterator(folder))
     if (e.path().filename().string().rfind(name, 0) == 0) bytes = e.file_size();
   std::printf(
-      "%-10s exit %d  wall %7.2f s  peak %7.1f MiB  triangles %9ld  file %7.1f MiB  "
+      "%-10s exit %d  wall %7.2f s  cpu %7.2f s  peak %7.1f MiB  triangles %9ld  file %7.1f MiB  "
       "meshing %6.2f s  outside meshing %5.1f %%\n",
-      name, host.exitCode, host.wallSeconds, host.peakKiB / 1024.0, mesh.triangles,
+      name, host.exitCode, host.wallSeconds, host.cpuSeconds, host.peakKiB / 1024.0, mesh.triangles,
       bytes / 1048576.0, mesh.meshSeconds,
-      host.wallSeconds > 0 ? 100.0 * (host.wallSeconds - mesh.meshSeconds) / host.wallSeconds
-                           : 0.0);
+      host.cpuSeconds > 0 ? 100.0 * (host.cpuSeconds - mesh.meshSeconds) / host.cpuSeconds : 0.0);
   std::fflush(stdout);
+  if (host.exitCode != 0 || !mesh.ok) {
+    std::fprintf(stderr, "%s: the publish failed (host exit %d)\n", model.c_str(), host.exitCode);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -67,19 +71,31 @@ int main(int argc, char** argv) {
                : source / ".." / "shared" / "data" / "step" / "face_recognition_sample_part.stp";
   int quality = argc > 2 ? std::atoi(argv[2]) : 100;
   step = fs::absolute(step);  // before the bench folder becomes the current one
+  // The stage of the build this program belongs to, unless named: the host runs in the bench
+  // folder, where a relative stage would not be found.
+  fs::path stage = std::getenv("VEXTRA_STAGE")
+                       ? fs::absolute(std::getenv("VEXTRA_STAGE"))
+                       : fs::canonical("/proc/self/exe").parent_path().parent_path() / "stage";
+  if (!fs::is_regular_file(stage / "cadhost")) {
+    std::fprintf(stderr, "%s: no staged host here (set VEXTRA_STAGE)\n", stage.c_str());
+    return 1;
+  }
   fs::path folder = vexbench::makeBenchFolder("headless_bench_");
   if (folder.empty()) return 1;
   fs::path generated = folder / "spheres.prt";
   writeGeneratedPart(generated, 10, 12);
   std::printf(
-      "headless publish at +tessellation=%d (host wall time and peak memory; meshing "
-      "timed alone in a process of its own)\n",
+      "headless publish at +tessellation=%d (host wall and CPU time and peak memory; meshing "
+      "CPU time taken alone in a process of its own)\n",
       quality);
-  if (fs::exists(step))
-    report("step", step, folder, quality);
-  else
-    std::printf("no STEP file at %s\n", step.c_str());
-  report("generated", generated, folder, quality);
+  bool ok = true;
+  if (fs::exists(step)) {
+    ok = report("step", step, folder, stage, quality);
+  } else {
+    std::fprintf(stderr, "%s: no such file\n", step.c_str());
+    ok = false;
+  }
+  ok = report("generated", generated, folder, stage, quality) && ok;
   fs::remove_all(folder);
-  return 0;
+  return ok ? 0 : 1;
 }

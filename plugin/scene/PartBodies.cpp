@@ -103,9 +103,13 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes, PartModelWork
   findHoleProps(holes, static_cast<ProSolid>(getModel()));
 
   ProEBodyHolder& holder = ProEBodyHolder::getInstance();
-  // One query serves both bodies: the host integrates over the whole solid for each.
+  // One query serves both bodies: the host integrates over the whole solid for each. The
+  // records' mass properties are read only into the model's total, which only a publish with
+  // mass properties hands on: without them the integration is not asked for.
   MassProperties mass;
-  if (faceBody || curveBody) getPartMassProps(mass);
+  if ((faceBody || curveBody) &&
+      ProEExportSettings::getInstance()->isExportMassProperty(kStoredKind))
+    getPartMassProps(mass);
   if (faceBody) holder.setBody(bodyIndex_, ProEBodyRecord{holes, faceBody, mass});
   if (curveBody) {
     holder.setBody(geometryBodyIndex_, ProEBodyRecord{holes, curveBody, mass});

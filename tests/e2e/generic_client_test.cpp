@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "GltfClient.h"
 #include "HostRun.h"
 #include "file/TinyGltf.h"
 #include "vex_gltf_strict.h"
@@ -41,7 +42,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-using Colour = std::array<double, 4>;  // linear red, green, blue and alpha
+using e2e::Colour;
 
 enum class Source { Example, SharedStep, Fixture };
 
@@ -89,11 +90,6 @@ Colour expectedColour(const json& appearance) {
   return c;
 }
 
-Colour baseColour(const tinygltf::Material& material) {
-  const auto& f = material.pbrMetallicRoughness.baseColorFactor;
-  return {f[0], f[1], f[2], f[3]};
-}
-
 std::string text(const Colour& c) {
   std::ostringstream os;
   os << "(" << c[0] << ", " << c[1] << ", " << c[2] << ", " << c[3] << ")";
@@ -122,13 +118,45 @@ const json* nodeLook(const json& nodes, int node) {
   return nullptr;
 }
 
-// A triangle primitive as a generic client draws it, beside the face our reader says it is.
+// A triangle primitive as a generic client draws it, beside the face our reader says it is. A
+// clipped view draws its parts' faces cut, those outside left out: there a primitive stands
+// beside every drawn face of its part, and must show as one of them.
 struct DrawnFace {
   std::string where;
   const tinygltf::Primitive* primitive;
-  const json* face;
-  int part;  // the scene node drawing it
+  std::vector<const json*> faces;  // the face, or in a clipped view the candidates
+  int part;                        // the scene node drawing it
+  bool clipped = false;
 };
+
+// Whether scene node `node` lies in a drawing view with a clip rectangle.
+bool inClippedView(const json& scene, int node) {
+  const json& nodes = scene["nodes"];
+  while (nodes[node]["parent"].get<int>() >= 0) node = nodes[node]["parent"].get<int>();
+  const int sheet = nodes[node].value("sheet", -1), view = nodes[node].value("view", -1);
+  return sheet >= 0 && view >= 0 &&
+         !scene["drawing"]["sheets"][sheet]["views"][view]["clip"].is_null();
+}
+
+// The triangle primitives below scene node `i` in a clipped view, each beside all drawn faces
+// of the node's bodies.
+void addClippedFaces(const tinygltf::Model& model, const json& scene, int i,
+                     std::vector<DrawnFace>* out) {
+  const json& node = scene["nodes"][i];
+  std::vector<const json*> candidates;
+  for (int b : node["bodies"])
+    for (const json& face : scene["bodies"][b]["faces"])
+      if (!face["indices"].empty()) candidates.push_back(&face);
+  const tinygltf::Node& glNode = model.nodes.at(std::size_t(i));
+  for (std::size_t c = node["children"].size(); c < glNode.children.size(); ++c) {
+    const int mesh = model.nodes.at(std::size_t(glNode.children[c])).mesh;
+    if (mesh < 0) continue;
+    for (const tinygltf::Primitive& primitive : model.meshes.at(std::size_t(mesh)).primitives)
+      if (primitive.mode == TINYGLTF_MODE_TRIANGLES)
+        out->push_back({node["name"].get<std::string>() + " (clipped)", &primitive, candidates, i,
+                        true});
+  }
+}
 
 // Every triangle primitive of the scene nodes' bodies, matched with the face it draws: scene
 // node i is glTF node i, and after its children come one node per drawn body, in order.
@@ -137,6 +165,10 @@ std::vector<DrawnFace> drawnFaces(const tinygltf::Model& model, const json& scen
   const json& nodes = scene["nodes"];
   for (int i = 0; i < int(nodes.size()); ++i) {
     const json& node = nodes[i];
+    if (inClippedView(scene, i)) {
+      addClippedFaces(model, scene, i, &out);
+      continue;
+    }
     const tinygltf::Node& glNode = model.nodes.at(std::size_t(i));
     std::size_t helper = node["children"].size();
     for (int b : node["bodies"]) {
@@ -170,7 +202,7 @@ std::vector<DrawnFace> drawnFaces(const tinygltf::Model& model, const json& scen
           ADD_FAILURE() << faceWhere << ": the primitive has other triangles than the face";
           return out;
         }
-        out.push_back({faceWhere, &primitive, &face, i});
+        out.push_back({faceWhere, &primitive, {&face}, i});
       }
     }
   }
@@ -239,33 +271,40 @@ TEST_P(GenericClient, EachFaceIsDrawnInTheColourOfItsAppearance) {
   const std::vector<DrawnFace> faces = drawnFaces(model, s);
   ASSERT_FALSE(faces.empty()) << "no triangles were checked";
   const json& nodes = s["nodes"];
+  int clipped = 0;
   for (const DrawnFace& drawnFace : faces) {
-    const json& face = *drawnFace.face;
-    const json* look = nodeLook(nodes, drawnFace.part);
-    // A face with a texture picture shows it.
-    const std::string texture = face["textureName"];
-    bool pictured = false;
-    for (const json& t : s["textures"])
-      pictured = pictured || (t["name"] == texture && t["image"].is_object());
-    pictured = pictured && !face["uv"].empty();
-    // The face's own appearance, unless its part's overrides; else the part's, which does not
-    // tint a texture picture.
-    const bool overrides = look && (*look)["appearanceOverride"].get<bool>();
-    const bool own = !face["appearance"].is_null() && !overrides;
-    const json& appearance = own ? face["appearance"] : look ? (*look)["appearance"] : json();
     const int index = drawnFace.primitive->material;
     ASSERT_GE(index, 0) << drawnFace.where << " has no material";
     const tinygltf::Material& material = model.materials.at(std::size_t(index));
-    const Colour expected =
-        pictured && !own && !overrides ? Colour{1, 1, 1, 1} : expectedColour(appearance);
-    EXPECT_TRUE(near(baseColour(material), expected))
-        << drawnFace.where << ": base colour " << text(baseColour(material))
-        << ", its appearance " << appearance << " gives " << text(expected);
-    EXPECT_EQ(material.alphaMode, expected[3] < 1 ? "BLEND" : "OPAQUE") << drawnFace.where;
-    if (pictured) {
-      EXPECT_GE(material.pbrMetallicRoughness.baseColorTexture.index, 0) << drawnFace.where;
+    const Colour colour = e2e::baseColourOf(model, index);
+    clipped += drawnFace.clipped;
+    bool shown = false;
+    std::string looks;
+    for (const json* face : drawnFace.faces) {
+      const json* look = nodeLook(nodes, drawnFace.part);
+      // A face with a texture picture shows it.
+      const std::string texture = (*face)["textureName"];
+      bool pictured = false;
+      for (const json& t : s["textures"])
+        pictured = pictured || (t["name"] == texture && t["image"].is_object());
+      pictured = pictured && !(*face)["uv"].empty();
+      // The face's own appearance, unless its part's overrides; else the part's, which does
+      // not tint a texture picture.
+      const bool overrides = look && (*look)["appearanceOverride"].get<bool>();
+      const bool own = !(*face)["appearance"].is_null() && !overrides;
+      const json& appearance = own ? (*face)["appearance"] : look ? (*look)["appearance"] : json();
+      const Colour expected =
+          pictured && !own && !overrides ? Colour{1, 1, 1, 1} : expectedColour(appearance);
+      shown = shown || (near(colour, expected) &&
+                        material.alphaMode == (expected[3] < 1 ? "BLEND" : "OPAQUE") &&
+                        (!pictured || material.pbrMetallicRoughness.baseColorTexture.index >= 0));
+      looks += " " + text(expected) + " (appearance " + appearance.dump() + ")";
     }
+    EXPECT_TRUE(shown) << drawnFace.where << ": base colour " << text(colour) << ", alpha mode "
+                       << material.alphaMode << "; its face shows" << looks;
   }
+  // The example drawing's scale-3 detail view is clipped.
+  if (row.model == "plate.drw") EXPECT_GT(clipped, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, GenericClient, testing::ValuesIn(kRows),
@@ -273,20 +312,13 @@ INSTANTIATE_TEST_SUITE_P(Models, GenericClient, testing::ValuesIn(kRows),
                            return info.param.name;
                          });
 
-// The base colours of the triangles a glTF node named `name` draws through its children.
-std::vector<Colour> coloursOfNode(const tinygltf::Model& model, const std::string& name) {
-  std::vector<Colour> out;
-  for (const tinygltf::Node& node : model.nodes) {
-    if (node.name != name) continue;
-    for (int child : node.children) {
-      const int mesh = model.nodes[std::size_t(child)].mesh;
-      if (mesh < 0) continue;
-      for (const tinygltf::Primitive& p : model.meshes[std::size_t(mesh)].primitives)
-        if (p.mode == TINYGLTF_MODE_TRIANGLES)
-          out.push_back(p.material < 0 ? Colour{1, 1, 1, 1}
-                                       : baseColour(model.materials[std::size_t(p.material)]));
-    }
-  }
+// The triangle primitives a generic client draws below a node named `name`, in any scene.
+std::vector<e2e::ClientPrimitive> trianglesUnder(const std::vector<e2e::ClientScene>& scenes,
+                                                 const std::string& name) {
+  std::vector<e2e::ClientPrimitive> out;
+  for (const e2e::ClientScene& scene : scenes)
+    for (const e2e::ClientPrimitive& p : scene.primitives)
+      if (p.mode == TINYGLTF_MODE_TRIANGLES && e2e::isUnder(p, name)) out.push_back(p);
   return out;
 }
 
@@ -297,19 +329,19 @@ TEST(GenericClientAssembly, AComponentsOwnAppearanceColoursItsPart) {
   fs::create_directories(dir / "out");
   e2e::HostRun run = folder->run({"+batchvdrw", "+input=mount.asm", "+output=out/mount"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  tinygltf::Model model;
-  std::string err, warn;
-  ASSERT_TRUE(vextest::loadStrictly(vextest::readFile(dir / "out/mount.vASM"), &model, &err, &warn))
-      << err;
+  std::vector<e2e::ClientScene> scenes;
+  std::string err;
+  ASSERT_TRUE(e2e::readAsClient(vextest::readFile(dir / "out/mount.vASM"), &scenes, &err)) << err;
   // SHAFT_RIGHT has the component appearance "signal" (0.95, 0.55, 0.1 at diffuse 0.9); the same
   // part as SHAFT_LEFT keeps the default white.
   const Colour signal{linear(0.95 * 0.9), linear(0.55 * 0.9), linear(0.1 * 0.9), 1};
   const Colour white{linear(0.9), linear(0.9), linear(0.9), 1};
   for (const auto& [name, expected] : {std::pair{"shaft<2>", signal}, {"shaft<1>", white}}) {
-    const std::vector<Colour> colours = coloursOfNode(model, name);
-    ASSERT_FALSE(colours.empty()) << name;
-    for (const Colour& c : colours)
-      EXPECT_TRUE(near(c, expected)) << name << ": " << text(c) << ", not " << text(expected);
+    const std::vector<e2e::ClientPrimitive> triangles = trianglesUnder(scenes, name);
+    ASSERT_FALSE(triangles.empty()) << name;
+    for (const e2e::ClientPrimitive& p : triangles)
+      EXPECT_TRUE(near(p.color, expected))
+          << name << ": " << text(p.color) << ", not " << text(expected);
   }
 }
 
@@ -352,7 +384,7 @@ std::map<std::string, std::vector<Colour>> occtColours(const fs::path& step, con
   std::map<std::string, std::vector<Colour>> out;
   for (const tinygltf::Mesh& mesh : model.meshes)
     for (const tinygltf::Primitive& p : mesh.primitives)
-      if (p.material >= 0) out[mesh.name].push_back(baseColour(model.materials[p.material]));
+      if (p.material >= 0) out[mesh.name].push_back(e2e::baseColourOf(model, p.material));
   return out;
 }
 
@@ -367,34 +399,20 @@ TEST(GenericClientStep, PartsShowTheColoursOpenCascadeGivesTheirStepColours) {
 
   const auto occt = occtColours(dir / model, dir / "occt.glb");
   ASSERT_EQ(occt.size(), 3u);
-  tinygltf::Model ours;
-  std::string err, warn;
-  ASSERT_TRUE(vextest::loadStrictly(vextest::readFile(dir / "out/parts.vASM"), &ours, &err, &warn))
-      << err;
-  // A generic client's walk: each part node by name, the meshes of its children.
-  int parts = 0;
-  for (const tinygltf::Node& node : ours.nodes) {
-    auto expected = occt.find(node.name);
-    if (expected == occt.end()) continue;
-    ++parts;
-    ASSERT_FALSE(expected->second.empty()) << node.name;
-    int triangles = 0;
-    for (int child : node.children) {
-      const int mesh = ours.nodes[std::size_t(child)].mesh;
-      if (mesh < 0) continue;
-      for (const tinygltf::Primitive& p : ours.meshes[std::size_t(mesh)].primitives) {
-        if (p.mode != TINYGLTF_MODE_TRIANGLES) continue;
-        ++triangles;
-        ASSERT_GE(p.material, 0) << node.name;
-        const Colour colour = baseColour(ours.materials[std::size_t(p.material)]);
-        EXPECT_TRUE(near(colour, expected->second.front()))
-            << node.name << ": ours " << text(colour) << ", Open CASCADE's "
-            << text(expected->second.front());
-      }
+  std::vector<e2e::ClientScene> ours;
+  std::string err;
+  ASSERT_TRUE(e2e::readAsClient(vextest::readFile(dir / "out/parts.vASM"), &ours, &err)) << err;
+  // Each part as a generic client draws it: the triangles below its node, found by name.
+  for (const auto& [name, colours] : occt) {
+    ASSERT_FALSE(colours.empty()) << name;
+    const std::vector<e2e::ClientPrimitive> triangles = trianglesUnder(ours, name);
+    EXPECT_FALSE(triangles.empty()) << name << " draws no triangles";
+    for (const e2e::ClientPrimitive& p : triangles) {
+      ASSERT_GE(p.material, 0) << name;
+      EXPECT_TRUE(near(p.color, colours.front()))
+          << name << ": ours " << text(p.color) << ", Open CASCADE's " << text(colours.front());
     }
-    EXPECT_GT(triangles, 0) << node.name;
   }
-  EXPECT_EQ(parts, 3);
 }
 
 }  // namespace

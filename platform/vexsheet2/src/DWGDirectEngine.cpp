@@ -75,14 +75,17 @@ OUTCOME addEdge(VXEdge* edge, const DxfEntity& e, const Transform3d& t) {
     case DxfEntity::Kind::Circle:
     case DxfEntity::Kind::Arc: {
       const Point& c = e.points[0];
-      double a1 = e.kind == DxfEntity::Kind::Circle ? 0 : e.angle1 * toRad;
-      double a2 = e.kind == DxfEntity::Kind::Circle ? 2 * M_PI : e.angle2 * toRad;
+      // A circle goes over as its first half: start, a quarter and the opposite point fix the
+      // circle, where its start, opposite and start again would lie on one line.
+      const bool full = e.kind == DxfEntity::Kind::Circle;
+      double a1 = full ? 0 : e.angle1 * toRad;
+      double a2 = full ? M_PI : e.angle2 * toRad;
       while (a2 <= a1) a2 += 2 * M_PI;
       double mid = (a1 + a2) / 2;
       auto on = [&](double a) {
         return at({c[0] + e.radius * std::cos(a), c[1] + e.radius * std::sin(a), c[2]});
       };
-      return edge->setCircularArc(on(a1), on(mid), on(a2), e.kind == DxfEntity::Kind::Circle);
+      return edge->setCircularArc(on(a1), on(mid), on(a2), full);
     }
     case DxfEntity::Kind::Ellipse: {
       Point3d major = t.apply_to_vector(Point3d(e.majorAxis[0], e.majorAxis[1], e.majorAxis[2]));

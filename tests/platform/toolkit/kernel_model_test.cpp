@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
 #include <Interface_Static.hxx>
 #include <Quantity_Color.hxx>
@@ -19,6 +22,7 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <cmath>
 #include <filesystem>
+#include <gp_Ax2.hxx>
 #include <gp_Pln.hxx>
 #include <set>
 
@@ -93,6 +97,53 @@ TEST(KernelPart, MassPropertiesFollowAReplacedSolid) {
   EXPECT_NEAR(massProperties(*part).area, 22, 1e-9);
 }
 
+TEST(KernelPart, OutlineFollowsAReplacedShape) {
+  auto part = load(kPlate);
+  ASSERT_TRUE(part);
+  Vec3 lo, hi;
+  ASSERT_TRUE(outlineBox(*part, &lo, &hi));
+  EXPECT_NEAR(hi[0], 100, 1e-6);
+  part->shape = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+  ASSERT_TRUE(outlineBox(*part, &lo, &hi));
+  EXPECT_NEAR(lo[0], 0, 1e-9);
+  EXPECT_NEAR(hi[0], 1, 1e-9);
+  EXPECT_NEAR(hi[1], 2, 1e-9);
+  EXPECT_NEAR(hi[2], 3, 1e-9);
+}
+
+// Spline and torus faces count with a box cheaper than the tight one that still holds the part
+// and sizes it as the tight box does (the mesh fineness follows from its diagonal).
+TEST(KernelPart, OutlineOfSplineSurfacesHoldsThePartAndSizesItAsTheTightBox) {
+  auto dir = vextest::makeDir("splines");
+  // A torus of radii 20 and 5 and a cylinder of radius 10 and height 20 above it, as splines.
+  TopoDS_Shape torus = BRepPrimAPI_MakeTorus(20, 5).Shape();
+  TopoDS_Shape cylinder =
+      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 5), gp::DZ()), 10, 20).Shape();
+  BRepTools::Write(BRepBuilderAPI_NurbsConvert(torus).Shape(), (dir / "torus.brep").c_str());
+  BRepTools::Write(BRepBuilderAPI_NurbsConvert(cylinder).Shape(), (dir / "can.brep").c_str());
+  vextest::writeFile(dir / "splines.prt", R"({"features": [
+    {"id": 1, "type": "import", "file": "torus.brep"},
+    {"id": 2, "type": "import", "file": "can.brep"}]})");
+  LoadError error;
+  auto part = loadPartFile((dir / "splines.prt").string(), &error);
+  ASSERT_TRUE(part) << error.text();
+  int splines = 0;
+  for (auto* s : part->solidSurfaces()) splines += surfaceKind(s->face) == kSurfaceSpline;
+  EXPECT_GT(splines, 0);
+  Vec3 lo, hi;
+  ASSERT_TRUE(outlineBox(*part, &lo, &hi));
+  const Vec3 tightLo{-25, -25, -5}, tightHi{25, 25, 25};
+  double diagonal = 0, tight = 0;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_LE(lo[k], tightLo[k] + 1e-6) << k;
+    EXPECT_GE(hi[k], tightHi[k] - 1e-6) << k;
+    diagonal += (hi[k] - lo[k]) * (hi[k] - lo[k]);
+    tight += (tightHi[k] - tightLo[k]) * (tightHi[k] - tightLo[k]);
+  }
+  // The kernel's quick box of these circles made of three arcs is a third larger.
+  EXPECT_LE(std::sqrt(diagonal / tight), 1.02);
+}
+
 TEST(KernelPart, CylinderIsTwoHalvesSharingTwoStraightSeams) {
   auto part = load(kPlate);
   ASSERT_TRUE(part);
@@ -134,6 +185,67 @@ TEST(KernelPart, CylinderIsTwoHalvesSharingTwoStraightSeams) {
   SurfacePoint mid = evaluateSurface(*cylinders[0], (a.umin + a.umax) / 2, (v0 + v1) / 2);
   double towardAxis = (50 - mid.point[0]) * mid.normal[0] + (30 - mid.point[1]) * mid.normal[1];
   EXPECT_GT(towardAxis, 0);
+}
+
+// A plate with holes of different diameters, each hole alone after a feature that needs the
+// body (a suppressed protrusion) or all consecutive.
+std::string holesPlate(bool consecutive) {
+  const char* holes[] = {
+      R"({"id": 11, "type": "hole", "hole": {"point": [10, 10, 5], "diameter": 2, "depth": "through"}})",
+      R"({"id": 12, "type": "hole", "hole": {"point": [30, 10, 5], "diameter": 3, "depth": 4}})",
+      R"({"id": 13, "type": "hole", "hole": {"point": [10, 30, 5], "diameter": 4, "depth": "through"}})",
+      R"({"id": 14, "type": "hole", "hole": {"point": [30, 30, 5], "diameter": 5, "depth": "through"}})"};
+  std::string text = R"({"features": [
+    {"id": 1, "type": "protrusion", "add": {"box": {"corner": [0, 0, 0], "size": [40, 40, 5]}}})";
+  int spacer = 2;  // below the holes' ids: item ids are given out after the highest feature id
+  for (const char* hole : holes) {
+    if (!consecutive)
+      text +=
+          R"(, {"id": )" + std::to_string(spacer++) +
+          R"(, "type": "protrusion", "status": "suppressed", "add": {"box": {"corner": [0, 0, 0], "size": [1, 1, 1]}}})";
+    text += ", ";
+    text += hole;
+  }
+  return text + "]}";
+}
+
+// Consecutive holes are cut together: every item keeps the id, feature and geometry it has when
+// the holes are cut one by one.
+TEST(KernelPart, ConsecutiveHolesKeepTheItemsOfHolesCutOneByOne) {
+  auto together = load(holesPlate(true), "together.prt");
+  auto alone = load(holesPlate(false), "alone.prt");
+  ASSERT_TRUE(together && alone);
+  ASSERT_EQ(together->items().size(), alone->items().size());
+  for (size_t i = 0; i < alone->items().size(); ++i) {
+    const Item* a = alone->items()[i].get();
+    const Item* b = together->items()[i].get();
+    EXPECT_EQ(b->id, a->id);
+    EXPECT_EQ(b->type, a->type);
+    ASSERT_TRUE(a->feature && b->feature);
+    EXPECT_EQ(b->feature->id, a->feature->id) << "item " << a->id;
+    if (a->type != ItemType::Surface) continue;
+    SurfaceGeom ga = surfaceGeom(static_cast<const SurfaceItem*>(a)->face);
+    SurfaceGeom gb = surfaceGeom(static_cast<const SurfaceItem*>(b)->face);
+    EXPECT_EQ(gb.kind, ga.kind) << "surface " << a->id;
+    EXPECT_NEAR(gb.radius, ga.radius, 1e-9) << "surface " << a->id;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(gb.lo[k], ga.lo[k], 1e-6) << "surface " << a->id;
+      EXPECT_NEAR(gb.hi[k], ga.hi[k], 1e-6) << "surface " << a->id;
+    }
+  }
+  // Each hole owns the two halves of its own cylinder.
+  for (int id = 11; id <= 14; ++id) {
+    std::vector<SurfaceItem*> halves;
+    for (auto* s : together->solidSurfaces())
+      if (s->feature && s->feature->id == id && surfaceKind(s->face) == kSurfaceCylinder)
+        halves.push_back(s);
+    ASSERT_EQ(halves.size(), 2u) << "hole " << id;
+    EXPECT_NEAR(surfaceGeom(halves[0]->face).radius, (id - 9) / 2.0, 1e-9) << "hole " << id;
+    EXPECT_EQ(halves[0]->sameGroup, halves[1]->sameGroup);
+  }
+  // Three holes through the plate, one 4 deep.
+  const double volume = 40.0 * 40 * 5 - M_PI * (1 + 4 + 6.25) * 5 - M_PI * 2.25 * 4;
+  EXPECT_NEAR(massProperties(*together).volume / volume, 1.0, 1e-6);
 }
 
 TEST(KernelPart, ItemIdsAreUniqueAndStableAcrossLoads) {

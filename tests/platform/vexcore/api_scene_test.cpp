@@ -233,6 +233,50 @@ TEST_F(SceneTest, EdgesKeepTheirExactGeometryAndTheLastOneSet) {
   EXPECT_EQ(e.pattern, 8);
 }
 
+struct CircularArcCase {
+  const char* name;
+  Point3d start, middle, end;
+  bool full;
+  model::Vec3 centre, axis1, axis2;  // all zero: no circle passes through the points
+  float sweep;
+};
+
+void PrintTo(const CircularArcCase& c, std::ostream* os) { *os << c.name; }
+
+class CircularArcEdge : public SceneTest, public testing::WithParamInterface<CircularArcCase> {};
+
+// The circle of a circular arc is kept with its points: centre, axes from the start (radius
+// long), and the sweep through the middle to the end.
+TEST_P(CircularArcEdge, KeepsItsCircle) {
+  const CircularArcCase& c = GetParam();
+  VXBody* body = nullptr;
+  VXEdge* edge = nullptr;
+  scene->createBody("geom0", &body, 1, nullptr, false);
+  ASSERT_EQ(body->createEdge(&edge, nullptr, false), VX_SUCCESS);
+  ASSERT_EQ(edge->setCircularArc(c.start, c.middle, c.end, c.full), VX_SUCCESS);
+  const model::Edge& e = data().bodies[0].edges[0];
+  EXPECT_EQ(e.points.size(), 3u);
+  EXPECT_EQ(e.fullCircle, c.full);
+  for (auto [got, want] : {std::pair{e.centre, c.centre}, {e.axis1, c.axis1}, {e.axis2, c.axis2}}) {
+    EXPECT_NEAR(got.x, want.x, 1e-12);
+    EXPECT_NEAR(got.y, want.y, 1e-12);
+    EXPECT_NEAR(got.z, want.z, 1e-12);
+  }
+  EXPECT_EQ(e.startAngle, 0.0f);
+  EXPECT_NEAR(e.endAngle, c.sweep, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arcs, CircularArcEdge,
+    testing::Values(
+        CircularArcCase{"FullCircleByItsFirstHalf", {0.3, 0.2, 0}, {0.2, 0.3, 0}, {0.1, 0.2, 0},
+                        true, {0.2, 0.2, 0}, {0.1, 0, 0}, {0, 0.1, 0}, 6.2831853f},
+        CircularArcCase{"QuarterTurnedInSpace", {0, 0, 1}, {0, 0.70710678118654752, 1.2928932188134524},
+                        {0, 1, 2}, false, {0, 0, 2}, {0, 0, -1}, {0, 1, 0}, 1.5707963f},
+        CircularArcCase{"PointsOnALine", {0.3, 0.2, 0}, {0.1, 0.2, 0}, {0.3, 0.2, 0}, true,
+                        {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0.0f}),
+    [](const testing::TestParamInfo<CircularArcCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SceneTest, DrawingSheetsViewsAndTheirContent) {
   VXDrawing* drawing = nullptr;
   VXDrawing* second = nullptr;

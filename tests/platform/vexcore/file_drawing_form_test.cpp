@@ -33,6 +33,7 @@ TEST(DrawingForm, TwoDContentStaysInMetresAndViewPartsArePlacedByTheView) {
   model::Sheet& sheet = scene.drawing->sheets[0];
   sheet.transform = turnedTransform(0, {0, 0, 0}, 0.001);  // millimetres to metres
   model::View& view = sheet.views[0];
+  view.clip.reset();  // unclipped: the view's 2D body lies outside the fixture's rectangle
   view.transform = turnedTransform(1.5707963267948966, {70, 60, -200}, 2.0);
   view.scale = 0.5f;
   std::string bytes, error;

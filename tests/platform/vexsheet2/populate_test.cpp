@@ -9,6 +9,7 @@
 #include <vexsheet2/DWGDirectEngine.h>
 #include <vexsheet2/PopulateLog.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -105,6 +106,31 @@ TEST_F(Populate, EntitiesBecomeEdgesInMetresInTheView) {
   EXPECT_DOUBLE_EQ(edges[0].points[1].y, 0.05);
   EXPECT_TRUE(s.drawing->sheets[0].bodies.empty());
   EXPECT_EQ(vexsheet2::populateCalls().back().added, 1);
+}
+
+// A circle goes over as three points that fix it (not start, opposite and start again, which
+// lie on one line), with the circle's centre and axes; an arc as its start, middle and end.
+TEST_F(Populate, CirclesAndArcsKeepTheirCentreAndRadius) {
+  const std::string circle = group(0, "CIRCLE") + group(8, "V") + group(10, "50") +
+                             group(20, "40") + group(30, "0") + group(40, "10");
+  const std::string arc = group(0, "ARC") + group(8, "V") + group(10, "50") + group(20, "40") +
+                          group(30, "0") + group(40, "20") + group(50, "0") + group(51, "90");
+  std::vector<Edge> edges = viewEdges(populate(dxf(circle + arc), true, true));
+  ASSERT_EQ(edges.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const Edge& e = edges[i];
+    const double radius = i == 0 ? 0.010 : 0.020;
+    EXPECT_EQ(e.kind, vexcore::model::EdgeKind::CircularArc);
+    EXPECT_EQ(e.fullCircle, i == 0);
+    EXPECT_NEAR(e.centre.x, 0.050, 1e-12);
+    EXPECT_NEAR(e.centre.y, 0.040, 1e-12);
+    EXPECT_NEAR(std::hypot(e.axis1.x, e.axis1.y), radius, 1e-12);
+    EXPECT_NEAR(std::hypot(e.axis2.x, e.axis2.y), radius, 1e-12);
+    for (const auto& p : e.points)
+      EXPECT_NEAR(std::hypot(p.x - 0.050, p.y - 0.040), radius, 1e-12);
+  }
+  EXPECT_NEAR(edges[0].endAngle, 2 * M_PI, 1e-6);
+  EXPECT_NEAR(edges[1].endAngle, M_PI / 2, 1e-6);
 }
 
 TEST_F(Populate, WithoutAViewTheSheetTakesThem) {

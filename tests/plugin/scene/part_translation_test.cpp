@@ -23,6 +23,7 @@
 #include "model/SceneModel.h"
 #include "model_test_support.h"
 #include "part/TessellationLog.h"
+#include "vex_control.h"
 #include "vex_process.h"
 #include "vex_test_support.h"
 
@@ -318,6 +319,22 @@ TEST_F(PartTranslation, SurfacesShareFacesByColourIndex) {
   std::multiset<std::pair<size_t, std::string>> expected = {
       {4, "0.20 0.60 0.20"}, {2, "0.80 0.20 0.20"}, {2, "0.80 0.20 0.20"}, {4, "0.10 0.20 0.90"}};
   EXPECT_EQ(faces, expected);
+}
+
+// The host integrates the solid only for a publish that hands mass properties on; the rest of
+// the part is published as with them.
+TEST_F(PartTranslation, MassIsIntegratedOnlyWhenItIsPublished) {
+  ProMdl model = load(modeltest::example("plate.prt"));
+  ProEExportSettings::getInstance()->setExportMassProperty(false, PRO_MDL_PART);
+  vexctl::clearInjections();
+  Scene scene = publish(model, "no mass");
+  EXPECT_EQ(vexctl::callCount("ProSolidMassPropertyGet"), 0);
+  ASSERT_EQ(scene.configurations.size(), 1u);
+  EXPECT_TRUE(scene.configurations[0].massProperties.empty());
+  EXPECT_EQ(scene.configurations[0].holes.size(), 6u);
+  const Body* faces = findBody(scene, "body0");
+  ASSERT_NE(faces, nullptr);
+  EXPECT_FALSE(faces->faces.empty());
 }
 
 // ---- Tessellation parameters, curves and datum planes -----------------------------------------

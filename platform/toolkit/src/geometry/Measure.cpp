@@ -9,6 +9,7 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <BndLib_Add2dCurve.hxx>
+#include <BndLib_AddSurface.hxx>
 #include <Bnd_Box.hxx>
 #include <Bnd_Box2d.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
@@ -19,6 +20,7 @@
 #include <TopoDS.hxx>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,83 @@ bool covers(const Bnd_Box& outer, const Bnd_Box& inner) {
   inner.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
   return b[0] >= a[0] && b[1] >= a[1] && b[2] >= a[2] && b[3] <= a[3] && b[4] <= a[4] &&
          b[5] <= a[5];
+}
+
+// The kinds the kernel bounds exactly in closed form (a torus it bounds by search).
+bool hasClosedFormBox(GeomAbs_SurfaceType type) {
+  return type == GeomAbs_Plane || type == GeomAbs_Cylinder || type == GeomAbs_Cone ||
+         type == GeomAbs_Sphere;
+}
+
+// Points of the surface on a 16 x 16 grid over its uv box: a box within its tight one, short
+// of it by no more than the surface's sag between grid lines.
+Bnd_Box sampledBox(const BRepAdaptor_Surface& surface) {
+  constexpr int kSteps = 16;
+  double u0 = surface.FirstUParameter(), u1 = surface.LastUParameter();
+  double v0 = surface.FirstVParameter(), v1 = surface.LastVParameter();
+  Bnd_Box box;
+  for (int i = 0; i <= kSteps; ++i)
+    for (int j = 0; j <= kSteps; ++j)
+      box.Add(surface.Value(u0 + (u1 - u0) * i / kSteps, v0 + (v1 - v0) * j / kSteps));
+  return box;
+}
+
+// `outer` cut back to `inner` grown by `slack` on every side (`outer` as it is when they do
+// not overlap).
+Bnd_Box clipped(const Bnd_Box& outer, const Bnd_Box& inner, double slack) {
+  if (inner.IsVoid()) return outer;
+  double a[6], b[6], c[6];
+  outer.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+  inner.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+  for (int k = 0; k < 3; ++k) {
+    c[k] = std::max(a[k], b[k] - slack);
+    c[k + 3] = std::min(a[k + 3], b[k + 3] + slack);
+    if (c[k] > c[k + 3]) return outer;
+  }
+  Bnd_Box out;
+  out.Update(c[0], c[1], c[2], c[3], c[4], c[5]);
+  return out;
+}
+
+// The outline of a shape: the box of its faces' uv patches (what the kernel's tight box of a
+// face bounds), each as tight as the size of the part needs: the outline only sizes the mesh.
+// Faces are taken the largest first; one whose quick box (control points, tolerance) lies
+// within what the faces so far cover cannot widen it. Planes, cylinders, cones and spheres are
+// bounded exactly, in closed form. A spline or torus face's tight box is a search that costs
+// more than its mesh: its quick box counts, cut back to within a two-hundredth of the part's
+// size of the surface's own points.
+Bnd_Box outlineOf(const TopoDS_Shape& shape) {
+  std::vector<std::pair<Bnd_Box, TopoDS_Face>> faces;
+  Bnd_Box whole;
+  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) {
+    Bnd_Box quick;
+    BRepBndLib::Add(ex.Current(), quick, false);
+    if (quick.IsVoid()) continue;
+    faces.emplace_back(quick, TopoDS::Face(ex.Current()));
+    whole.Add(quick);
+  }
+  std::stable_sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
+    return a.first.SquareExtent() > b.first.SquareExtent();
+  });
+  const double slack = whole.IsVoid() ? 0.0 : 0.005 * std::sqrt(whole.SquareExtent());
+  Bnd_Box box;
+  for (const auto& [quick, face] : faces) {
+    if (!box.IsVoid() && covers(box, quick)) continue;
+    BRepAdaptor_Surface surface(face, true);
+    if (hasClosedFormBox(surface.GetType())) {
+      BRepBndLib::AddOptimal(face, box, false, false);
+      continue;
+    }
+    Bnd_Box poles;
+    BndLib_AddSurface::Add(surface, 0.0, poles);
+    if (!poles.IsVoid()) box.Add(clipped(poles, sampledBox(surface), slack));
+  }
+  // Edges and vertices outside faces (none in a solid) count as they are.
+  for (TopExp_Explorer ex(shape, TopAbs_EDGE, TopAbs_FACE); ex.More(); ex.Next())
+    BRepBndLib::AddOptimal(ex.Current(), box, false, false);
+  for (TopExp_Explorer ex(shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
+    BRepBndLib::AddOptimal(ex.Current(), box, false, false);
+  return box;
 }
 
 }  // namespace
@@ -91,36 +170,32 @@ MassProps massProperties(const PartGeometry& part) {
   return m;
 }
 
+struct OutlineBox {
+  TopoDS_Shape shape;
+  bool found = false;
+  Vec3 lo{}, hi{};
+};
+
 bool outlineBox(const PartGeometry& part, Vec3* lo, Vec3* hi) {
   if (part.shape.IsNull()) return false;
-  // The tight box is the union of the faces' tight boxes, but a face whose quick box (control
-  // points and tolerance) lies inside what the faces so far cover cannot widen it: only faces
-  // reaching past it are bounded exactly, the largest first.
-  std::vector<std::pair<Bnd_Box, TopoDS_Shape>> faces;
-  for (TopExp_Explorer ex(part.shape, TopAbs_FACE); ex.More(); ex.Next()) {
-    Bnd_Box quick;
-    BRepBndLib::Add(ex.Current(), quick, false);
-    if (!quick.IsVoid()) faces.emplace_back(quick, ex.Current());
+  std::shared_ptr<OutlineBox>& kept = part.outline;
+  if (!kept || !kept->shape.IsEqual(part.shape)) {
+    auto fresh = std::make_shared<OutlineBox>();
+    fresh->shape = part.shape;
+    Bnd_Box box = outlineOf(part.shape);
+    if (!box.IsVoid()) {
+      box.SetGap(0.0);
+      double x0, y0, z0, x1, y1, z1;
+      box.Get(x0, y0, z0, x1, y1, z1);
+      fresh->found = true;
+      fresh->lo = {x0, y0, z0};
+      fresh->hi = {x1, y1, z1};
+    }
+    kept = fresh;
   }
-  std::stable_sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
-    return a.first.SquareExtent() > b.first.SquareExtent();
-  });
-  Bnd_Box box;
-  for (const auto& [quick, face] : faces) {
-    if (!box.IsVoid() && covers(box, quick)) continue;
-    BRepBndLib::AddOptimal(face, box, false, false);
-  }
-  // Edges and vertices outside faces (none in a solid) count as they are.
-  for (TopExp_Explorer ex(part.shape, TopAbs_EDGE, TopAbs_FACE); ex.More(); ex.Next())
-    BRepBndLib::AddOptimal(ex.Current(), box, false, false);
-  for (TopExp_Explorer ex(part.shape, TopAbs_VERTEX, TopAbs_EDGE); ex.More(); ex.Next())
-    BRepBndLib::AddOptimal(ex.Current(), box, false, false);
-  if (box.IsVoid()) return false;
-  box.SetGap(0.0);
-  double x0, y0, z0, x1, y1, z1;
-  box.Get(x0, y0, z0, x1, y1, z1);
-  *lo = {x0, y0, z0};
-  *hi = {x1, y1, z1};
+  if (!kept->found) return false;
+  *lo = kept->lo;
+  *hi = kept->hi;
   return true;
 }
 

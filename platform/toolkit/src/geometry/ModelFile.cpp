@@ -108,6 +108,7 @@ class Reader {
   Appearance readAppearance(const json& v, const Ptr& at);
   void readFeature(const json& f, const Ptr& at, int index);
   TopoDS_Shape readHole(const json& v, const Ptr& at);
+  void cutPendingHoles();
   ShapeFile readFile(const json& f, const Ptr& at);
   std::unique_ptr<CurveItem> curveItem(const json& v, const Ptr& at, Feature* feature,
                                        bool component);
@@ -127,6 +128,12 @@ class Reader {
   // grow the body), so a through hole needs no pass over the whole body.
   Bnd_Box solidBox_;
   std::vector<QuiltPiece> quilts_;
+  // Hole features read but not yet cut, with their places in the file.
+  struct PendingHole {
+    BodyTool tool;
+    Ptr at;
+  };
+  std::vector<PendingHole> holes_;
   std::vector<std::unique_ptr<Item>> later_;  // datums and curves, added after the B-rep items
   std::set<int> ids_;
   std::set<int> reserved_;
@@ -234,6 +241,19 @@ TopoDS_Shape Reader::readHole(const json& v, const Ptr& at) {
   return BRepPrimAPI_MakeCylinder(gp_Ax2(pnt(p), dir(d)), diameter / 2, depth).Shape();
 }
 
+void Reader::cutPendingHoles() {
+  if (holes_.empty()) return;
+  std::vector<BodyTool> tools;
+  for (const PendingHole& h : holes_) tools.push_back(h.tool);
+  std::string fault;
+  // A failing batch is cut again hole by hole (from the body as it was) to name the hole at
+  // fault.
+  if (!cutBody(solid_, tools, &fault))
+    for (const PendingHole& h : holes_)
+      if (!combineBody(solid_, h.tool.shape, h.tool.featureId, true, &fault)) fail(h.at, fault);
+  holes_.clear();
+}
+
 ShapeFile Reader::readFile(const json& f, const Ptr& at) {
   std::string name = text(f, at, "file");
   std::filesystem::path path = name;
@@ -285,6 +305,8 @@ std::unique_ptr<CurveItem> Reader::curveItem(const json& v, const Ptr& at, Featu
 }
 
 void Reader::readFeature(const json& f, const Ptr& at, int index) {
+  // Holes read so far are cut before anything else is read, so that faults come in file order.
+  if (!f.is_object() || !f.contains("type") || f["type"] != "hole") cutPendingHoles();
   if (!f.is_object()) fail(at, "a feature (an object) is needed here");
   auto feature = std::make_unique<Feature>();
   Feature* fe = feature.get();
@@ -338,7 +360,12 @@ void Reader::readFeature(const json& f, const Ptr& at, int index) {
         return;
       }
     }
-    bool cut = t == "cut" || t == "hole";
+    // Consecutive holes are cut together when the next feature needs the body.
+    if (t == "hole") {
+      holes_.push_back({{tool, fe->id}, at});
+      return;
+    }
+    bool cut = t == "cut";
     if (!combineBody(solid_, tool, fe->id, cut, &fault, &colours)) fail(at, fault);
     if (!cut) BRepBndLib::Add(tool, solidBox_);
   } else if (t == "quilt") {
@@ -559,6 +586,7 @@ void Reader::read(const json& root) {
   }
   for (size_t i = 0; i < fs.size(); ++i) readFeature(fs[i], Ptr("/features") / i, int(i));
 
+  cutPendingHoles();
   indexGeometry(part_, solid_, quilts_, &nextId_);
   for (auto& item : later_) {
     if (item->feature) item->feature->items.push_back(item.get());

@@ -207,6 +207,34 @@ bool curveToSpline(const CurveGeom& in, CurveGeom* out) {
   }
 }
 
+namespace {
+
+// The host's kind of an adaptor's surface type.
+int kindOf(GeomAbs_SurfaceType type) {
+  switch (type) {
+    case GeomAbs_Plane:
+      return kSurfacePlane;
+    case GeomAbs_Cylinder:
+      return kSurfaceCylinder;
+    case GeomAbs_Cone:
+      return kSurfaceCone;
+    case GeomAbs_Sphere:
+      return kSurfaceSphere;
+    case GeomAbs_Torus:
+      return kSurfaceTorus;
+    case GeomAbs_SurfaceOfRevolution:
+      return kSurfaceRevolved;
+    default:
+      return kSurfaceSpline;
+  }
+}
+
+}  // namespace
+
+int surfaceKind(const TopoDS_Face& face) {
+  return kindOf(BRepAdaptor_Surface(face, false).GetType());
+}
+
 SurfaceGeom surfaceGeom(const TopoDS_Face& face) {
   SurfaceGeom g;
   BRepAdaptor_Surface s(face, true);
@@ -218,39 +246,33 @@ SurfaceGeom surfaceGeom(const TopoDS_Face& face) {
     g.e2 = vec(ax.YDirection());
     g.e3 = vec(ax.Direction());
   };
+  g.kind = kindOf(s.GetType());
   switch (s.GetType()) {
     case GeomAbs_Plane:
-      g.kind = kSurfacePlane;
       frame(s.Plane().Position());
       break;
     case GeomAbs_Cylinder:
-      g.kind = kSurfaceCylinder;
       frame(s.Cylinder().Position());
       g.radius = s.Cylinder().Radius();
       break;
     case GeomAbs_Cone:
-      g.kind = kSurfaceCone;
       frame(s.Cone().Position());
       g.radius = s.Cone().RefRadius();
       g.halfAngle = s.Cone().SemiAngle();
       break;
     case GeomAbs_Sphere:
-      g.kind = kSurfaceSphere;
       frame(s.Sphere().Position());
       g.radius = s.Sphere().Radius();
       break;
     case GeomAbs_Torus:
-      g.kind = kSurfaceTorus;
       frame(s.Torus().Position());
       g.radius = s.Torus().MajorRadius();
       g.radius2 = s.Torus().MinorRadius();
       break;
     case GeomAbs_SurfaceOfRevolution:
-      g.kind = kSurfaceRevolved;
       frame(gp_Ax3(s.AxeOfRevolution().Location(), s.AxeOfRevolution().Direction()));
       break;
     default:
-      g.kind = kSurfaceSpline;
       frame(gp_Ax3());
   }
   Bnd_Box box;

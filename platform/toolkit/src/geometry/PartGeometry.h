@@ -190,6 +190,7 @@ struct SimpRep {
 };
 
 struct MassIntegrals;  // Measure.cpp
+struct OutlineBox;     // Measure.cpp
 struct MeshCache;      // Tessellate.cpp
 
 class PartGeometry {
@@ -252,6 +253,9 @@ class PartGeometry {
   // The solid's integrals at unit density, kept with the solid they were taken of: a publish
   // asks for the mass properties more than once.
   mutable std::shared_ptr<MassIntegrals> massIntegrals;
+  // The outline box, kept with the shape it was taken of: every publish asks for it (the mesh
+  // fineness follows from it), some more than once.
+  mutable std::shared_ptr<OutlineBox> outline;
 
  private:
   std::vector<std::unique_ptr<Item>> items_;
@@ -267,6 +271,8 @@ class PartGeometry {
 
 // Exact data of a B-rep edge (line, arc, ellipse, else a B-spline).
 CurveGeom edgeGeom(const TopoDS_Edge& edge);
+// The surface's kind alone (cheap: no box, no frame).
+int surfaceKind(const TopoDS_Face& face);
 // The surface's kind, frame, uv range and outline box.
 SurfaceGeom surfaceGeom(const TopoDS_Face& face);
 // A B-spline form of any curve; false for a point.

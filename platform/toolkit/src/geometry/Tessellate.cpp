@@ -44,10 +44,13 @@ using Fineness = MeshCache::Fineness;
 // The part's triangulations at this fineness: kept ones, or the shape meshed afresh and its
 // faces' triangulations kept. Null when the kernel cannot mesh it.
 const Fineness* ensureMesh(PartGeometry& part, double chord, double angle) {
-  double dc, da;
-  defaultFineness(part, &dc, &da);
-  if (chord <= 0) chord = dc;
-  if (angle <= 0) angle = da;
+  // The default needs the outline: only asked for when the caller leaves a value to it.
+  if (chord <= 0 || angle <= 0) {
+    double dc, da;
+    defaultFineness(part, &dc, &da);
+    if (chord <= 0) chord = dc;
+    if (angle <= 0) angle = da;
+  }
   if (!part.meshes) part.meshes = std::make_shared<MeshCache>();
   std::list<Fineness>& sets = part.meshes->sets;
   for (auto it = sets.begin(); it != sets.end(); ++it) {

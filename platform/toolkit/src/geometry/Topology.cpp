@@ -13,6 +13,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <memory>
@@ -21,10 +22,17 @@
 namespace vexhost {
 namespace {
 
+// Cuts or fuses every tool into the body in one operation; each face of the result keeps the
+// feature (and colour) of the face it came from, a face made by none the last tool's feature.
 template <class Op>
-bool runBoolean(OwnedBody& body, const TopoDS_Shape& tool, int featureId, std::string* fault,
-                const FaceColours* toolColours) {
-  Op op(body.shape, tool);
+bool runBoolean(OwnedBody& body, const std::vector<BodyTool>& tools, std::string* fault) {
+  Op op;
+  TopTools_ListOfShape arguments, shapes;
+  arguments.Append(body.shape);
+  for (const BodyTool& t : tools) shapes.Append(t.shape);
+  op.SetArguments(arguments);
+  op.SetTools(shapes);
+  op.Build();
   if (!op.IsDone() || op.HasErrors()) {
     *fault = "the boolean operation failed";
     return false;
@@ -46,17 +54,18 @@ bool runBoolean(OwnedBody& body, const TopoDS_Shape& tool, int featureId, std::s
   TopTools_DataMapOfShapeInteger owners, colours;
   for (TopTools_DataMapOfShapeInteger::Iterator it(body.owner); it.More(); it.Next())
     carry(it.Key(), it.Value(), owners);
-  for (TopExp_Explorer ex(tool, TopAbs_FACE); ex.More(); ex.Next())
-    carry(ex.Current(), featureId, owners);
+  for (const BodyTool& t : tools)
+    for (TopExp_Explorer ex(t.shape, TopAbs_FACE); ex.More(); ex.Next())
+      carry(ex.Current(), t.featureId, owners);
   for (int i = 1; i <= faces.Extent(); ++i)
-    if (!owners.IsBound(faces(i))) owners.Bind(faces(i), featureId);
+    if (!owners.IsBound(faces(i))) owners.Bind(faces(i), tools.back().featureId);
   for (TopTools_DataMapOfShapeInteger::Iterator it(body.colours.index); it.More(); it.Next())
     carry(it.Key(), it.Value(), colours);
-  if (toolColours) {
+  for (const BodyTool& t : tools) {
+    if (!t.colours) continue;
     int offset = int(body.colours.rgb.size());
-    body.colours.rgb.insert(body.colours.rgb.end(), toolColours->rgb.begin(),
-                            toolColours->rgb.end());
-    for (TopTools_DataMapOfShapeInteger::Iterator it(toolColours->index); it.More(); it.Next())
+    body.colours.rgb.insert(body.colours.rgb.end(), t.colours->rgb.begin(), t.colours->rgb.end());
+    for (TopTools_DataMapOfShapeInteger::Iterator it(t.colours->index); it.More(); it.Next())
       carry(it.Key(), it.Value() + offset, colours);
   }
   body.shape = result;
@@ -146,8 +155,18 @@ bool combineBody(OwnedBody& body, const TopoDS_Shape& tool, int featureId, bool 
     if (toolColours) body.colours = *toolColours;
     return true;
   }
-  return cut ? runBoolean<BRepAlgoAPI_Cut>(body, tool, featureId, fault, toolColours)
-             : runBoolean<BRepAlgoAPI_Fuse>(body, tool, featureId, fault, toolColours);
+  std::vector<BodyTool> tools{{tool, featureId, toolColours}};
+  return cut ? runBoolean<BRepAlgoAPI_Cut>(body, tools, fault)
+             : runBoolean<BRepAlgoAPI_Fuse>(body, tools, fault);
+}
+
+bool cutBody(OwnedBody& body, const std::vector<BodyTool>& tools, std::string* fault) {
+  if (tools.empty()) return true;
+  if (body.shape.IsNull()) {
+    *fault = "a cut with no solid before it";
+    return false;
+  }
+  return runBoolean<BRepAlgoAPI_Cut>(body, tools, fault);
 }
 
 void indexGeometry(PartGeometry& part, const OwnedBody& solid,

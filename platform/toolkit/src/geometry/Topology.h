@@ -33,6 +33,17 @@ struct OwnedBody {
 bool combineBody(OwnedBody& body, const TopoDS_Shape& tool, int featureId, bool cut,
                  std::string* fault, const FaceColours* toolColours = nullptr);
 
+// A tool of a boolean operation and the feature that made it.
+struct BodyTool {
+  TopoDS_Shape shape;
+  int featureId = 0;
+  const FaceColours* colours = nullptr;
+};
+
+// Cuts all the tools from `body` in one operation (the kernel's cost of one cut, not one per
+// tool); each tool's faces belong to its own feature. False with `fault` set when it fails.
+bool cutBody(OwnedBody& body, const std::vector<BodyTool>& tools, std::string* fault);
+
 struct QuiltPiece {
   TopoDS_Shape shape;
   int featureId = 0;

@@ -129,7 +129,7 @@ ProError ProSurfaceTypeGet(ProSurface surface, ProSrftype* type) {
   VEX_HOST_CALL();
   SurfaceItem* s = itemOf<SurfaceItem>(surface);
   if (!s || !type) return PRO_TK_BAD_INPUTS;
-  *type = surfaceGeom(s->face).kind;
+  *type = static_cast<ProSrftype>(surfaceKind(s->face));
   return PRO_TK_NO_ERROR;
 }
 

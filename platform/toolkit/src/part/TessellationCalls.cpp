@@ -167,6 +167,7 @@ ProError ProPartTessellate(ProPart part, double chord_ht, double angle_cntrl,
       ProPartTessellationFree(&out);
       return PRO_TK_OUT_OF_MEMORY;
     }
+    meshes[i] = SurfaceMesh();  // copied: the whole part is not held twice
   }
   *tessellation = out;
   return PRO_TK_NO_ERROR;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "api/SceneState.h"
+#include "model/CircleThrough.h"
 
 using vexcore::fail;
 using vexcore::injectedOutcome;
@@ -216,6 +217,15 @@ OUTCOME VXEdge::setCircularArc(const Point3d& start, const Point3d& middle, cons
   resetGeometry(e, model::EdgeKind::CircularArc);
   e.points = {vexcore::toModel(start), vexcore::toModel(middle), vexcore::toModel(end)};
   e.fullCircle = full;
+  // The circle's centre and axes travel with the points, so a reader needs no geometry of its
+  // own; three points on a line give none and keep them zero.
+  model::Circle circle;
+  if (model::circleThrough(e.points[0], e.points[1], e.points[2], &circle)) {
+    e.centre = circle.centre;
+    e.axis1 = {circle.u.x * circle.radius, circle.u.y * circle.radius, circle.u.z * circle.radius};
+    e.axis2 = {circle.v.x * circle.radius, circle.v.y * circle.radius, circle.v.z * circle.radius};
+    e.endAngle = static_cast<float>(model::sweepOf(circle, e.points[1], e.points[2], full));
+  }
   return VX_SUCCESS;
 }
 

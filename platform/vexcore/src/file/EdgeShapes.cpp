@@ -1,9 +1,11 @@
 // Sampling of edges into points for their glTF primitive: lines as they are, arcs and circles at
-// a fixed angular step, NURBS splines by de Boor evaluation.
+// a fixed angular step or within a chord tolerance, NURBS splines by de Boor evaluation.
 #include "file/EdgeShapes.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "model/CircleThrough.h"
 
 namespace vexcore::file {
 namespace {
@@ -11,6 +13,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kStep = kPi / 32;  // angular step of sampled arcs
 constexpr int kMaxSamples = 1024;
+constexpr int kMinCircleSamples = 16;  // points of a full circle at least, however small
 
 void push(std::vector<float>* out, double x, double y, double z) {
   out->push_back(static_cast<float>(x));
@@ -24,57 +27,33 @@ int samplesFor(double angle) {
   return std::clamp(static_cast<int>(std::ceil(std::fabs(angle) / kStep)), 1, kMaxSamples);
 }
 
-// Circle through three points: centre and the in-plane axes, or false when they are collinear.
-bool circleThrough(const model::Vec3& a, const model::Vec3& b, const model::Vec3& c,
-                   model::Vec3* centre, double* radius, model::Vec3* u, model::Vec3* v) {
-  const double ab[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
-  const double ac[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
-  const double n[3] = {ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2],
-                       ab[0] * ac[1] - ab[1] * ac[0]};
-  const double nn = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
-  const double abab = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
-  const double acac = ac[0] * ac[0] + ac[1] * ac[1] + ac[2] * ac[2];
-  if (!(nn > 1e-24 * abab * acac) || !std::isfinite(nn)) return false;
-  // centre = a + ((|ab|^2 ac - |ac|^2 ab) x n) / (2 |n|^2)
-  const double w[3] = {abab * ac[0] - acac * ab[0], abab * ac[1] - acac * ab[1],
-                       abab * ac[2] - acac * ab[2]};
-  const double cx = (w[1] * n[2] - w[2] * n[1]) / (2 * nn);
-  const double cy = (w[2] * n[0] - w[0] * n[2]) / (2 * nn);
-  const double cz = (w[0] * n[1] - w[1] * n[0]) / (2 * nn);
-  *centre = {a.x + cx, a.y + cy, a.z + cz};
-  *radius = std::sqrt(cx * cx + cy * cy + cz * cz);
-  if (!(*radius > 0)) return false;
-  *u = {-cx / *radius, -cy / *radius, -cz / *radius};  // towards a
-  const double len = std::sqrt(nn);
-  const double nz[3] = {n[0] / len, n[1] / len, n[2] / len};
-  *v = {nz[1] * u->z - nz[2] * u->y, nz[2] * u->x - nz[0] * u->z, nz[0] * u->y - nz[1] * u->x};
-  return true;
+// The number of chords for `sweep` radians of a curve of (at most) `radius`.
+int samplesFor(double sweep, double radius, const Sampling& sampling) {
+  if (!(sampling.chord > 0)) return samplesFor(sweep);
+  const double turn = std::fabs(sweep) / (2 * kPi);
+  int floor = static_cast<int>(std::ceil(turn * kMinCircleSamples - 1e-9));
+  int n = 1;
+  if (radius > sampling.chord) {
+    // A chord over the angle a strays radius * (1 - cos(a / 2)) from its arc.
+    const double step = 2 * std::acos(1 - sampling.chord / radius);
+    n = static_cast<int>(std::ceil(std::fabs(sweep) / step - 1e-9));
+  }
+  return std::clamp(std::max(n, floor), 1, kMaxSamples);
 }
 
-EdgeShape circularArc(const model::Edge& e) {
+EdgeShape circularArc(const model::Edge& e, const Sampling& sampling) {
   EdgeShape shape;
-  model::Vec3 centre, u, v;
-  double radius = 0;
-  if (e.points.size() < 3 || !circleThrough(e.points[0], e.points[1], e.points[2], &centre,
-                                            &radius, &u, &v)) {
+  model::Circle circle;
+  if (e.points.size() < 3 ||
+      !model::circleThrough(e.points[0], e.points[1], e.points[2], &circle)) {
     shape.mode = e.points.size() >= 2 ? kModeLineStrip : kModePoints;
     for (const auto& p : e.points) push(&shape.positions, p);
     return shape;
   }
-  auto angleOf = [&](const model::Vec3& p) {
-    const double d[3] = {p.x - centre.x, p.y - centre.y, p.z - centre.z};
-    double t = std::atan2(d[0] * v.x + d[1] * v.y + d[2] * v.z,
-                          d[0] * u.x + d[1] * u.y + d[2] * u.z);
-    return t < 0 ? t + 2 * kPi : t;
-  };
-  double sweep = 2 * kPi;
-  if (!e.fullCircle) {
-    // From the start through the middle to the end: the end angle on the side of the middle.
-    const double mid = angleOf(e.points[1]);
-    const double end = angleOf(e.points[2]);
-    sweep = mid <= end ? end : end - 2 * kPi;
-  }
-  const int n = samplesFor(sweep);
+  const model::Vec3 &centre = circle.centre, &u = circle.u, &v = circle.v;
+  const double radius = circle.radius;
+  const double sweep = model::sweepOf(circle, e.points[1], e.points[2], e.fullCircle);
+  const int n = samplesFor(sweep, radius, sampling);
   const int last = e.fullCircle ? n - 1 : n;
   shape.mode = e.fullCircle ? kModeLineLoop : kModeLineStrip;
   for (int i = 0; i <= last; ++i) {
@@ -86,11 +65,14 @@ EdgeShape circularArc(const model::Edge& e) {
   return shape;
 }
 
-EdgeShape arc(const model::Edge& e) {
+double lengthOf(const model::Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+EdgeShape arc(const model::Edge& e, const Sampling& sampling) {
   EdgeShape shape;
   shape.mode = kModeLineStrip;
   const double sweep = double(e.endAngle) - double(e.startAngle);
-  const int n = samplesFor(sweep);
+  // The chord error of an ellipse is at most that of a circle of its axes' combined length.
+  const int n = samplesFor(sweep, std::hypot(lengthOf(e.axis1), lengthOf(e.axis2)), sampling);
   for (int i = 0; i <= n; ++i) {
     const double t = double(e.startAngle) + sweep * i / n;
     const double c = std::cos(t), s = std::sin(t);
@@ -160,7 +142,7 @@ EdgeShape spline(const model::Edge& e) {
 
 }  // namespace
 
-EdgeShape shapeOfEdge(const model::Edge& e) {
+EdgeShape shapeOfEdge(const model::Edge& e, const Sampling& sampling) {
   EdgeShape shape;
   switch (e.kind) {
     case model::EdgeKind::None:
@@ -175,10 +157,10 @@ EdgeShape shapeOfEdge(const model::Edge& e) {
       }
       break;
     case model::EdgeKind::Arc:
-      shape = arc(e);
+      shape = arc(e, sampling);
       break;
     case model::EdgeKind::CircularArc:
-      shape = circularArc(e);
+      shape = circularArc(e, sampling);
       break;
     case model::EdgeKind::Spline:
       shape = spline(e);

@@ -19,8 +19,18 @@ struct EdgeShape {
   std::vector<float> positions;  // 3 per point; empty: the edge is not drawn
 };
 
+// How finely arcs are sampled. A chord of 0 keeps the fixed angular step of 3D curves; a chord
+// above 0 (2D content of drawings, in metres on the sheet) samples every arc so that no chord
+// strays further from it, with at least 16 points to a full circle.
+struct Sampling {
+  double chord = 0.0;
+};
+
+// The chord tolerance of a drawing's sheets and views: a hundredth of a millimetre on paper.
+inline constexpr double kSheetChord = 1e-5;
+
 // The caller has checked that the edge's numbers are finite; samples that still come out
 // non-finite (a spline with a zero weight) fall back to the control polygon.
-EdgeShape shapeOfEdge(const model::Edge& edge);
+EdgeShape shapeOfEdge(const model::Edge& edge, const Sampling& sampling = {});
 
 }  // namespace vexcore::file

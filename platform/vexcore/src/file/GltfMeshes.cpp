@@ -1,12 +1,15 @@
 // Emitters of images, samplers, textures, edge materials and meshes. Faces become triangle
 // primitives (their materials in GltfMaterials.cpp), edges point or line primitives; identical
-// meshes and materials are written once; a body gets one mesh per appearance it inherits.
+// meshes and materials are written once; a body gets one mesh per appearance it inherits. The
+// views with a clip rectangle get meshes of their own, cut at the rectangle.
 #include <algorithm>
 #include <cmath>
 
 #include "file/EdgeShapes.h"
 #include "file/GltfWriter.h"
 #include "file/ImageCodec.h"
+#include "file/LineDashes.h"
+#include "file/ViewClip.h"
 
 namespace vexcore::file {
 namespace {
@@ -58,10 +61,11 @@ int writeSampler(WriteContext* ctx, const model::Texture& texture) {
   return dedupe(&ctx->samplerByKey, &ctx->samplers, sampler, sampler.dump());
 }
 
-int writeEdgeMaterial(WriteContext* ctx, const model::Edge& edge) {
+int writeEdgeMaterial(WriteContext* ctx, const model::Edge& edge, bool hidden) {
   if (!edge.hasColor) return -1;
-  const double r = (edge.color & 0xFF) / 255.0, g = ((edge.color >> 8) & 0xFF) / 255.0,
-               b = ((edge.color >> 16) & 0xFF) / 255.0;
+  const uint32_t color = hidden ? lighterColor(edge.color) : edge.color;
+  const double r = (color & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0,
+               b = ((color >> 16) & 0xFF) / 255.0;
   Json material;
   material["pbrMetallicRoughness"] = {{"baseColorFactor", {r, g, b, 1.0}},
                                       {"metallicFactor", 0.0}};
@@ -187,6 +191,39 @@ Json edgeToJson(const model::Edge& e, const std::string& where) {
   return out;
 }
 
+// The edge as drawn: 2D content of drawings within the sheet's chord tolerance and its hidden
+// edges in dashes just behind the sheet; other curves at the fixed step.
+EdgeShape drawnEdge(const WriteContext& ctx, std::size_t body, const model::Edge& edge) {
+  if (!ctx.sheetContent[body]) return shapeOfEdge(edge);
+  EdgeShape shape = shapeOfEdge(edge, Sampling{kSheetChord});
+  if (edge.pattern == kHiddenPattern) {
+    shape = dashed(shape);
+    moveAlongZ(&shape, -kHiddenDepth);
+  }
+  return shape;
+}
+
+// The line or point primitive of a drawn edge, with the edge's colour (lighter when hidden).
+Json edgePrimitive(WriteContext* ctx, std::size_t body, const model::Edge& edge,
+                   const EdgeShape& shape) {
+  Json primitive;
+  primitive["attributes"]["POSITION"] = ctx->buffer.addFloats(
+      shape.positions.data(), shape.positions.size() / 3, 3, true, kTargetArray);
+  primitive["mode"] = shape.mode;
+  const bool hidden = ctx->sheetContent[body] && edge.pattern == kHiddenPattern;
+  const int material = writeEdgeMaterial(ctx, edge, hidden);
+  if (material >= 0) primitive["material"] = material;
+  return primitive;
+}
+
+int addMesh(WriteContext* ctx, const model::Body& body, const Json& primitives) {
+  Json mesh;
+  if (!body.name.empty()) mesh["name"] = body.name;
+  mesh["primitives"] = primitives;
+  // Bodies with the same geometry and materials share one mesh, whatever their names.
+  return dedupe(&ctx->meshByKey, &ctx->meshes, std::move(mesh), primitives.dump());
+}
+
 }  // namespace
 
 void writeImagesAndTextures(WriteContext* ctx) {
@@ -223,6 +260,16 @@ void writeMeshes(WriteContext* ctx) {
     }
   }
   ctx->buffer.reserve(estimate);
+  ctx->sheetContent.assign(scene.bodies.size(), false);
+  if (scene.drawing) {
+    auto mark = [&](const std::vector<model::Index>& bodies) {
+      for (model::Index body : bodies) ctx->sheetContent[std::size_t(body)] = true;
+    };
+    for (const model::Sheet& sheet : scene.drawing->sheets) {
+      mark(sheet.bodies);
+      for (const model::View& view : sheet.views) mark(view.bodies);
+    }
+  }
   ctx->bodyPrimitives.assign(scene.bodies.size(), BodyPrimitives{});
   ctx->bodyFaces.assign(scene.bodies.size(), Json::array());
   ctx->bodyEdges.assign(scene.bodies.size(), Json::array());
@@ -253,17 +300,11 @@ void writeMeshes(WriteContext* ctx) {
       const model::Edge& edge = body.edges[e];
       const std::string edgeWhere = at(where + ".edges", e);
       Json json = edgeToJson(edge, edgeWhere);
-      EdgeShape shape = shapeOfEdge(edge);
+      const EdgeShape shape = drawnEdge(*ctx, b, edge);
       if (!shape.positions.empty()) {
         checkFinite(shape.positions.data(), shape.positions.size(), edgeWhere + " (as drawn)");
-        Json primitive;
-        primitive["attributes"]["POSITION"] = ctx->buffer.addFloats(
-            shape.positions.data(), shape.positions.size() / 3, 3, true, kTargetArray);
-        primitive["mode"] = shape.mode;
-        const int material = writeEdgeMaterial(ctx, edge);
-        if (material >= 0) primitive["material"] = material;
         json["primitive"] = out.primitives.size();
-        out.primitives.push_back(std::move(primitive));
+        out.primitives.push_back(edgePrimitive(ctx, b, edge, shape));
         out.faceOf.push_back(-1);
       }
       ctx->bodyEdges[b].push_back(std::move(json));
@@ -330,17 +371,39 @@ int meshForBody(WriteContext* ctx, model::Index body, const model::Appearance* i
     primitives[p]["material"] =
         writeFaceMaterial(ctx, face, appearance, source.open[std::size_t(f)], where);
   }
-  Json mesh;
-  if (!b.name.empty()) mesh["name"] = b.name;
-  mesh["primitives"] = primitives;
-  // Bodies with the same geometry and materials share one mesh, whatever their names.
-  const int index = dedupe(&ctx->meshByKey, &ctx->meshes, std::move(mesh), primitives.dump());
+  const int index = addMesh(ctx, b, primitives);
   ctx->meshOfContext.emplace(std::make_pair(body, context), index);
   if (ctx->meshOf[std::size_t(body)] < 0) {
     ctx->meshOf[std::size_t(body)] = index;
     ctx->meshLookOf[std::size_t(body)] = {inherited, overrides};
   }
   return index;
+}
+
+int writeClippedMesh(WriteContext* ctx, model::Index index, const ClipPlanes& clip, int cutFrom) {
+  const std::size_t b = std::size_t(index);
+  const model::Body& body = ctx->scene.bodies[b];
+  const std::string where = at("bodies", b);
+  const BodyPrimitives& source = ctx->bodyPrimitives[b];
+  // Primitive p of the whole mesh is the same face's: its cut keeps the whole face's material.
+  const Json& whole = ctx->meshes.at(std::size_t(cutFrom)).at("primitives");
+  // The body was written whole before, so its data has passed every check.
+  Json primitives = Json::array();
+  for (std::size_t p = 0; p < source.faceOf.size(); ++p) {
+    const int f = source.faceOf[p];
+    if (f < 0) continue;
+    const model::Face cut = clipFace(body.faces[std::size_t(f)], clip);
+    if (cut.vertexCount() == 0) continue;
+    Json primitive = writeFacePrimitive(ctx, cut, at(where + ".faces", std::size_t(f)));
+    primitive["material"] = whole[p]["material"];
+    primitives.push_back(std::move(primitive));
+  }
+  for (const model::Edge& edge : body.edges) {
+    const EdgeShape shape = clipShape(drawnEdge(*ctx, b, edge), clip);
+    if (!shape.positions.empty()) primitives.push_back(edgePrimitive(ctx, b, edge, shape));
+  }
+  if (primitives.empty()) return -1;
+  return addMesh(ctx, body, primitives);
 }
 
 }  // namespace vexcore::file

@@ -1,6 +1,6 @@
 // Emitters of nodes, scenes and animations. Scene node i is glTF node i; after them come the
 // helper nodes: one per placed body, and per drawing sheet one for the sheet, one per view and
-// one placing each view's parts.
+// one placing each view's parts. The bodies of a view with a clip rectangle are drawn cut to it.
 #include <cmath>
 #include <optional>
 #include <set>
@@ -33,16 +33,34 @@ void placeNode(Json* node, const model::Transform& transform) {
   if (trs.scale != 1.0) (*node)["scale"] = {trs.scale, trs.scale, trs.scale};
 }
 
+// The transform a glTF node carries for `transform` (see placeNode).
+model::Transform carried(const std::optional<model::Transform>& transform) {
+  Trs trs;
+  if (!transform || isIdentity(*transform) || !decomposeTransform(*transform, &trs)) return {};
+  return *transform;
+}
+
+// A view's clip rectangle and where a node of the view lies on the sheet.
+struct Clipping {
+  model::ClipRectangle rect;
+  model::Transform toSheet;
+};
+
 // A helper node drawing `body` under the scene node `owner` (-1: none), whose nearest appearance
-// colours the faces that have none, or -1 when the body has nothing to draw.
-int addBodyNode(WriteContext* ctx, model::Index body, int owner) {
+// colours the faces that have none, or -1 when the body has nothing to draw. In a clipped view it
+// draws the body cut to the view's rectangle, in the materials of its mesh in that look.
+int addBodyNode(WriteContext* ctx, model::Index body, int owner, const Clipping* clipping) {
   const int from = owner >= 0 ? ctx->appearanceFrom[std::size_t(owner)] : -1;
   const model::Node* look = from >= 0 ? &ctx->scene.nodes[std::size_t(from)] : nullptr;
-  const int mesh = meshForBody(ctx, body, look ? &*look->appearance : nullptr,
-                               look && look->appearanceOverride,
-                               look ? nodeName(from) + ".appearance" : "");
-  if (mesh < 0) return -1;
+  int mesh = meshForBody(ctx, body, look ? &*look->appearance : nullptr,
+                         look && look->appearanceOverride,
+                         look ? nodeName(from) + ".appearance" : "");
   const model::Body& b = ctx->scene.bodies[std::size_t(body)];
+  if (mesh >= 0 && clipping) {
+    const model::Transform toSheet = composeTransforms(carried(b.transform), clipping->toSheet);
+    mesh = writeClippedMesh(ctx, body, clipPlanesFor(clipping->rect, toSheet), mesh);
+  }
+  if (mesh < 0) return -1;
   Json node = Json::object();
   if (!b.name.empty()) node["name"] = b.name;
   if (b.transform) placeNode(&node, *b.transform);
@@ -56,10 +74,10 @@ void addChildren(Json* node, const std::vector<int>& children) {
 }
 
 std::vector<int> bodyNodes(WriteContext* ctx, const std::vector<model::Index>& bodies,
-                           int owner = -1) {
+                           int owner, const Clipping* clipping) {
   std::vector<int> out;
   for (model::Index body : bodies) {
-    const int node = addBodyNode(ctx, body, owner);
+    const int node = addBodyNode(ctx, body, owner, clipping);
     if (node >= 0) out.push_back(node);
   }
   return out;
@@ -74,6 +92,30 @@ std::optional<model::Transform> viewPlacement(const model::View& view,
   model::Transform first = view.transform;
   first.scale = double(view.scale) / sheet.scale;
   return composeTransforms(first, sheet);
+}
+
+// For each scene node under a view with a clip rectangle: the rectangle and the node's place
+// on the sheet, through the transforms its glTF nodes carry.
+std::vector<std::optional<Clipping>> clippingOfNodes(const model::Scene& scene) {
+  std::vector<std::optional<Clipping>> out(scene.nodes.size());
+  if (!scene.drawing) return out;
+  for (const model::Sheet& sheet : scene.drawing->sheets) {
+    for (const model::View& view : sheet.views) {
+      if (!view.clip) continue;
+      const model::Transform placed = carried(viewPlacement(view, sheet.transform));
+      std::vector<std::pair<model::Index, model::Transform>> pending;
+      for (model::Index root : view.roots) pending.push_back({root, placed});
+      while (!pending.empty()) {  // the structure check has made these trees
+        auto [index, above] = pending.back();
+        pending.pop_back();
+        const model::Node& node = scene.nodes[std::size_t(index)];
+        const model::Transform toSheet = composeTransforms(carried(node.transform), above);
+        out[std::size_t(index)] = Clipping{*view.clip, toSheet};
+        for (model::Index child : node.children) pending.push_back({child, toSheet});
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -180,13 +222,15 @@ void writeNodes(WriteContext* ctx) {
   }
   ctx->nodes = Json::array();
   for (std::size_t i = 0; i < count; ++i) ctx->nodes.push_back(Json::object());
+  const std::vector<std::optional<Clipping>> clipping = clippingOfNodes(scene);
   for (std::size_t i = 0; i < count; ++i) {
     const model::Node& node = scene.nodes[i];
     Json json = Json::object();
     if (!node.name.empty()) json["name"] = node.name;
     if (node.transform) placeNode(&json, *node.transform);
     std::vector<int> children(node.children.begin(), node.children.end());
-    for (int helper : bodyNodes(ctx, node.bodies, int(i))) children.push_back(helper);
+    const Clipping* clip = clipping[i] ? &*clipping[i] : nullptr;
+    for (int helper : bodyNodes(ctx, node.bodies, int(i), clip)) children.push_back(helper);
     addChildren(&json, children);
     json["extensions"][kExtension] = writeNodeExtension(*ctx, int(i));
     ctx->nodes[i] = std::move(json);
@@ -224,14 +268,19 @@ void writeScenes(WriteContext* ctx) {
         ctx->nodes.push_back(std::move(placed));
         children.push_back(static_cast<int>(ctx->nodes.size()) - 1);
       }
-      for (int helper : bodyNodes(ctx, view.bodies)) children.push_back(helper);
+      // 2D content lies on the sheet as it is.
+      const std::optional<Clipping> clip =
+          view.clip ? std::optional<Clipping>(Clipping{*view.clip, model::Transform{}})
+                    : std::nullopt;
+      for (int helper : bodyNodes(ctx, view.bodies, -1, clip ? &*clip : nullptr))
+        children.push_back(helper);
       Json viewNode = Json::object();
       if (!view.name.empty()) viewNode["name"] = view.name;
       addChildren(&viewNode, children);
       ctx->nodes.push_back(std::move(viewNode));
       sheetChildren.push_back(static_cast<int>(ctx->nodes.size()) - 1);
     }
-    for (int helper : bodyNodes(ctx, sheet.bodies)) sheetChildren.push_back(helper);
+    for (int helper : bodyNodes(ctx, sheet.bodies, -1, nullptr)) sheetChildren.push_back(helper);
     Json sheetNode = Json::object();
     if (!sheet.name.empty()) sheetNode["name"] = sheet.name;
     addChildren(&sheetNode, sheetChildren);

@@ -10,6 +10,7 @@
 
 #include "file/BufferBuilder.h"
 #include "file/SceneJson.h"
+#include "file/ViewClip.h"
 #include "model/SceneModel.h"
 
 namespace vexcore::file {
@@ -56,6 +57,7 @@ struct WriteContext {
   std::vector<BodyPrimitives> bodyPrimitives;  // body -> its primitives
   std::map<std::pair<int, std::string>, int> meshOfContext;  // body, inherited look -> mesh
   std::vector<int> appearanceFrom;            // node -> nearest node with an appearance, or -1
+  std::vector<bool> sheetContent;             // body -> 2D content of a drawing sheet or view
   std::vector<Json> bodyFaces, bodyEdges;     // body -> its faces and edges for the extension
   std::vector<int> sceneOf;                   // configuration -> glTF scene
   std::vector<std::vector<int>> animationOf;  // configuration, animation -> glTF animation
@@ -71,6 +73,10 @@ void writeMeshes(WriteContext* ctx);             // meshes and their materials
 // an appearance of their own take it, all faces when it `overrides`. -1 when nothing is drawn.
 int meshForBody(WriteContext* ctx, model::Index body, const model::Appearance* inherited,
                 bool overrides, const std::string& inheritedWhere);
+// A mesh of body `body` cut to a view's clip, its faces in the materials they have in `cutFrom`
+// (the body's mesh meshForBody gave for the look it is drawn in), or -1 when nothing of it is
+// inside.
+int writeClippedMesh(WriteContext* ctx, model::Index body, const ClipPlanes& clip, int cutFrom);
 
 // After nodes and scenes: a mesh for each body drawn nowhere, and the faces of each body's mesh
 // that show an appearance not their own marked for the extension.

@@ -103,6 +103,7 @@ enum class EdgeKind : int32_t {
   Line = 2,         // points[0] .. points[1]
   Arc = 3,          // centre + axis1 * cos t + axis2 * sin t, t from startAngle to endAngle
   CircularArc = 4,  // through points[0] (start), points[1] (middle), points[2] (end); full circle
+                    // or not; its centre and axes (from the start, angles 0 .. sweep) as Arc's
   Spline = 5,       // NURBS: degree, controlPoints (3 floats each), weights (empty = 1), knots
   Polygon = 6,      // polyline through points (3 floats each); closed when `closed`
 };
@@ -117,7 +118,7 @@ struct Edge {
   // Point, Line, CircularArc: exact points in metres.
   std::vector<Vec3> points;
   bool fullCircle = false;           // CircularArc
-  // Arc (ellipse or circle): centre and the two semi-axis vectors, angles in radians.
+  // Arc (ellipse or circle), CircularArc: centre and the two semi-axis vectors, angles in radians.
   Vec3 centre, axis1, axis2;
   float startAngle = 0.0f, endAngle = 0.0f;
   // Spline

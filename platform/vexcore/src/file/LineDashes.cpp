@@ -1,0 +1,98 @@
+// Cutting a drawn polyline into dashes by its arc length, across its corners.
+#include "file/LineDashes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vexcore::file {
+namespace {
+
+struct Point {
+  double x, y, z;
+};
+
+Point lerp(const Point& a, const Point& b, double t) {
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+void push(std::vector<float>* out, const Point& p) {
+  out->push_back(static_cast<float>(p.x));
+  out->push_back(static_cast<float>(p.y));
+  out->push_back(static_cast<float>(p.z));
+}
+
+// The polyline the shape draws, in order (a loop with its first point again at the end), or
+// empty for shapes that are no single polyline.
+std::vector<Point> pathOf(const EdgeShape& shape) {
+  std::vector<Point> path;
+  const std::vector<float>& p = shape.positions;
+  const std::size_t count = p.size() / 3;
+  if (shape.mode == kModePoints || count < 2) return path;
+  if (shape.mode == kModeLines && count != 2) return path;
+  for (std::size_t i = 0; i < count; ++i) path.push_back({p[i * 3], p[i * 3 + 1], p[i * 3 + 2]});
+  if (shape.mode == kModeLineLoop) path.push_back(path.front());
+  return path;
+}
+
+}  // namespace
+
+EdgeShape dashed(const EdgeShape& shape, double dash, double gap) {
+  const std::vector<Point> path = pathOf(shape);
+  if (path.empty() || !(dash > 0) || !(gap > 0)) return shape;
+  std::vector<double> at(path.size(), 0.0);  // arc length at each point
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const Point &a = path[i - 1], &b = path[i];
+    at[i] = at[i - 1] + std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
+                                  (b.z - a.z) * (b.z - a.z));
+  }
+  const double length = at.back();
+  if (!(length > 0) || !std::isfinite(length)) return shape;
+  // n dashes and n - 1 gaps along an open line, n of each around a loop.
+  const bool loop = shape.mode == kModeLineLoop;
+  const double period = dash + gap;
+  double count = std::round(loop ? length / period : (length + gap) / period);
+  count = std::max(count, loop ? 2.0 : 1.0);
+  if (count > 1e5) return shape;  // a line too long to cut finely stays whole
+  const double stretch = length / (loop ? count * period : count * period - gap);
+  const double on = dash * stretch, step = period * stretch;
+
+  EdgeShape out;
+  out.mode = kModeLines;
+  std::size_t segment = 1;  // the path segment holding the current position
+  auto pointAt = [&](double s) {
+    while (segment + 1 < path.size() && at[segment] < s) ++segment;
+    const double span = at[segment] - at[segment - 1];
+    const double t = span > 0 ? (s - at[segment - 1]) / span : 0.0;
+    return lerp(path[segment - 1], path[segment], std::clamp(t, 0.0, 1.0));
+  };
+  const int dashes = static_cast<int>(count);
+  for (int k = 0; k < dashes; ++k) {
+    const double from = k * step, to = std::min(from + on, length);
+    // A dash keeps the corners it runs through.
+    push(&out.positions, pointAt(from));
+    for (std::size_t i = segment; i + 1 < path.size() && at[i] < to; ++i) {
+      if (at[i] <= from) continue;
+      push(&out.positions, path[i]);
+      push(&out.positions, path[i]);
+    }
+    push(&out.positions, pointAt(to));
+  }
+  return out;
+}
+
+void moveAlongZ(EdgeShape* shape, double dz) {
+  for (std::size_t i = 2; i < shape->positions.size(); i += 3)
+    shape->positions[i] = static_cast<float>(shape->positions[i] + dz);
+}
+
+uint32_t lighterColor(uint32_t color) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t c = (color >> shift) & 0xFFu;
+    out |= ((c + 255u + 1u) / 2u) << shift;
+  }
+  return out;
+}
+
+}  // namespace vexcore::file

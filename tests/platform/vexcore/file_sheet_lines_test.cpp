@@ -1,0 +1,223 @@
+// The 2D content of drawings as any glTF client draws it: circles and arcs as polylines within
+// the sheet's chord tolerance (a full circle a closed loop of at least 16 points on it), hidden
+// edges as dashes in a lighter colour; 3D curves drawn as before; the library's own reader
+// reads the same edges back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "file/SceneDump.h"
+#include "file/TinyGltf.h"
+#include "file/ViewerFile.h"
+#include "model/SceneModel.h"
+#include "vex_gltf_strict.h"
+
+namespace {
+
+namespace model = vexcore::model;
+using Point = std::array<double, 3>;
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kChord = 1e-5;  // the sheet's chord tolerance, metres
+
+struct Drawn {
+  int mode = -1;
+  std::vector<Point> points;
+  std::vector<double> color;  // empty without a material
+};
+
+model::Edge circle(double cx, double cy, double r, bool full, int pattern = 0) {
+  model::Edge e;
+  e.kind = model::EdgeKind::CircularArc;
+  e.hasColor = true;
+  e.pattern = pattern;
+  const double end = full ? kPi : kPi / 3;
+  e.points = {{cx + r, cy, 0},
+              {cx + r * std::cos(end / 2), cy + r * std::sin(end / 2), 0},
+              {cx + r * std::cos(end), cy + r * std::sin(end), 0}};
+  e.fullCircle = full;
+  return e;
+}
+
+model::Edge line(Point a, Point b, int pattern) {
+  model::Edge e;
+  e.kind = model::EdgeKind::Line;
+  e.hasColor = true;
+  e.pattern = pattern;
+  e.points = {{a[0], a[1], a[2]}, {b[0], b[1], b[2]}};
+  return e;
+}
+
+// A scene of one body holding the edges: on a drawing sheet, or the curves of a part.
+model::Scene sceneOf(const std::vector<model::Edge>& edges, bool onSheet) {
+  model::Scene scene;
+  model::Body body;
+  body.name = "lines";
+  body.kind = model::BodyKind::Curves;
+  body.edges = edges;
+  scene.bodies.push_back(body);
+  if (onSheet) {
+    model::Sheet sheet;
+    sheet.name = "Sheet1";
+    sheet.bodies = {0};
+    scene.drawing = model::Drawing{{sheet}};
+  } else {
+    model::Node part;
+    part.name = "PART";
+    part.configuration = 0;
+    part.bodies = {0};
+    scene.nodes.push_back(part);
+    model::Configuration config;
+    config.name = "Default";
+    config.roots = {0};
+    scene.configurations.push_back(config);
+  }
+  return scene;
+}
+
+// The edges' primitives as tinygltf reads them, in order.
+std::vector<Drawn> drawnEdges(const model::Scene& scene, std::string* bytes = nullptr) {
+  std::string data, error;
+  EXPECT_TRUE(vexcore::file::encodeViewerFile(scene, "", &data, &error)) << error;
+  if (bytes) *bytes = data;
+  tinygltf::Model m;
+  std::string err, warn;
+  EXPECT_TRUE(vextest::loadStrictly(data, &m, &err, &warn)) << err;
+  std::vector<Drawn> out;
+  if (m.meshes.empty()) return out;
+  for (const tinygltf::Primitive& p : m.meshes[0].primitives) {
+    Drawn d;
+    d.mode = p.mode;
+    const tinygltf::Accessor& a = m.accessors[size_t(p.attributes.at("POSITION"))];
+    const tinygltf::BufferView& v = m.bufferViews[size_t(a.bufferView)];
+    const unsigned char* base = m.buffers[0].data.data() + v.byteOffset + a.byteOffset;
+    for (size_t i = 0; i < a.count; ++i) {
+      float f[3];
+      std::memcpy(f, base + i * 12, 12);
+      d.points.push_back({f[0], f[1], f[2]});
+    }
+    if (p.material >= 0) d.color = m.materials[size_t(p.material)].pbrMetallicRoughness.baseColorFactor;
+    out.push_back(d);
+  }
+  return out;
+}
+
+double distance(const Point& a, const Point& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                   (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// How far the chord a-b of a circle of radius r strays from its arc.
+double sagitta(const Point& a, const Point& b, double r) {
+  const double half = std::asin(std::min(1.0, distance(a, b) / (2 * r)));
+  return r * (1 - std::cos(half));
+}
+
+struct CircleCase {
+  const char* name;
+  double radius;
+  size_t points;  // the loop's points
+};
+
+void PrintTo(const CircleCase& c, std::ostream* os) { *os << c.name; }
+
+class SheetCircle : public testing::TestWithParam<CircleCase> {};
+
+TEST_P(SheetCircle, IsAClosedLoopOnTheCircleWithinTheChord) {
+  const double r = GetParam().radius;
+  const std::vector<Drawn> drawn = drawnEdges(sceneOf({circle(0.1, 0.2, r, true)}, true));
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].mode, TINYGLTF_MODE_LINE_LOOP);
+  EXPECT_EQ(drawn[0].points.size(), GetParam().points);
+  const Point centre{0.1, 0.2, 0};
+  const auto& p = drawn[0].points;
+  for (size_t i = 0; i < p.size(); ++i) {
+    EXPECT_NEAR(distance(p[i], centre), r, 1e-7) << i;
+    EXPECT_LE(sagitta(p[i], p[(i + 1) % p.size()], r), kChord * 1.001) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radii, SheetCircle,
+    testing::Values(CircleCase{"Tiny", 0.0005, 16}, CircleCase{"Hole", 0.0033, 41},
+                    CircleCase{"Bore", 0.008, 63}, CircleCase{"Large", 0.3, 385}),
+    [](const testing::TestParamInfo<CircleCase>& info) { return std::string(info.param.name); });
+
+TEST(SheetLines, ArcsKeepTheChordAndTheirEnds) {
+  const double r = 0.05;
+  const model::Edge arc = circle(0, 0, r, false);
+  const std::vector<Drawn> drawn = drawnEdges(sceneOf({arc}, true));
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].mode, TINYGLTF_MODE_LINE_STRIP);
+  const auto& p = drawn[0].points;
+  ASSERT_GE(p.size(), 4u);  // a sixth of a circle: a sixth of 16 chords at least
+  EXPECT_NEAR(distance(p.front(), {r, 0, 0}), 0, 1e-7);
+  EXPECT_NEAR(distance(p.back(), {arc.points[2].x, arc.points[2].y, 0}), 0, 1e-7);
+  for (size_t i = 0; i + 1 < p.size(); ++i) EXPECT_LE(sagitta(p[i], p[i + 1], r), kChord * 1.001);
+}
+
+// Curves of parts are not drawing content: their circles keep the fixed step of 64 points.
+TEST(SheetLines, PartCurvesAreDrawnAsBefore) {
+  const std::vector<Drawn> drawn =
+      drawnEdges(sceneOf({circle(0, 0, 0.3, true), line({0, 0, 0}, {0.1, 0, 0}, 1)}, false));
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].points.size(), 64u);
+  EXPECT_EQ(drawn[1].mode, TINYGLTF_MODE_LINE);
+  EXPECT_EQ(drawn[1].points.size(), 2u);
+  EXPECT_EQ(drawn[1].color, (std::vector<double>{0, 0, 0, 1}));
+}
+
+TEST(SheetLines, HiddenEdgesAreDashesInALighterColour) {
+  const std::vector<Drawn> drawn = drawnEdges(sceneOf(
+      {line({0, 0, 0}, {0.02, 0, 0}, 1), line({0, 0.01, 0}, {0.02, 0.01, 0}, 0),
+       circle(0.05, 0.05, 0.01, true, 1)},
+      true));
+  ASSERT_EQ(drawn.size(), 3u);
+  // 20 mm: dashes of 3 mm, gaps of 1.5 mm, stretched so both ends are dashes.
+  const Drawn& hidden = drawn[0];
+  EXPECT_EQ(hidden.mode, TINYGLTF_MODE_LINE);
+  ASSERT_EQ(hidden.points.size(), 10u);  // five dashes
+  EXPECT_NEAR(hidden.points.front()[0], 0.0, 1e-9);
+  EXPECT_NEAR(hidden.points.back()[0], 0.02, 1e-9);
+  // Just behind the sheet, so that a visible edge along it stays in front.
+  for (const Point& p : hidden.points) EXPECT_NEAR(p[2], -1e-4, 1e-9);
+  double inked = 0;
+  for (size_t i = 0; i < hidden.points.size(); i += 2) {
+    const double dash = distance(hidden.points[i], hidden.points[i + 1]);
+    EXPECT_NEAR(dash, 0.02 * 3 / 21, 1e-7);
+    inked += dash;
+    if (i + 2 < hidden.points.size())
+      EXPECT_NEAR(distance(hidden.points[i + 1], hidden.points[i + 2]), 0.02 * 1.5 / 21, 1e-7);
+  }
+  EXPECT_NEAR(inked, 0.02 * 15 / 21, 1e-7);
+  ASSERT_EQ(hidden.color.size(), 4u);
+  EXPECT_NEAR(hidden.color[0], 128 / 255.0, 1e-9);  // black halfway to white
+  // A solid edge stays whole and black.
+  EXPECT_EQ(drawn[1].mode, TINYGLTF_MODE_LINE);
+  EXPECT_EQ(drawn[1].points.size(), 2u);
+  EXPECT_EQ(drawn[1].color, (std::vector<double>{0, 0, 0, 1}));
+  // A hidden circle: dashes around it, their corners on it and their ends on its chords.
+  EXPECT_EQ(drawn[2].mode, TINYGLTF_MODE_LINE);
+  EXPECT_EQ(drawn[2].points.size() % 2, 0u);
+  EXPECT_GT(drawn[2].points.size(), 2 * 14u);  // 63 mm round: 14 dashes, with their corners
+  for (const Point& p : drawn[2].points) {
+    EXPECT_LE(distance(p, {0.05, 0.05, -1e-4}), 0.01 + 1e-7);
+    EXPECT_GE(distance(p, {0.05, 0.05, -1e-4}), 0.01 - kChord);
+  }
+}
+
+// The drawn forms are for others: the library's reader sees the exact edges as they were.
+TEST(SheetLines, TheReaderReadsTheSameEdges) {
+  const model::Scene scene = sceneOf(
+      {circle(0.1, 0.2, 0.01, true), circle(0, 0, 0.05, false, 1), line({0, 0, 0}, {0.02, 0, 0}, 1)},
+      true);
+  std::string bytes;
+  drawnEdges(scene, &bytes);
+  model::Scene back;
+  std::string error;
+  ASSERT_TRUE(vexcore::file::decodeViewerFile(bytes, "", &back, &error)) << error;
+  EXPECT_EQ(vexcore::file::dumpScene(back), vexcore::file::dumpScene(scene));
+}
+
+}  // namespace
