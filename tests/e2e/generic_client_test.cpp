@@ -304,7 +304,9 @@ TEST_P(GenericClient, EachFaceIsDrawnInTheColourOfItsAppearance) {
                        << material.alphaMode << "; its face shows" << looks;
   }
   // The example drawing's scale-3 detail view is clipped.
-  if (row.model == "plate.drw") EXPECT_GT(clipped, 0);
+  if (row.model == "plate.drw") {
+    EXPECT_GT(clipped, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, GenericClient, testing::ValuesIn(kRows),
