@@ -27,6 +27,7 @@ struct Mistake {
   int exitCode;
   const char* said;               // a piece of the line on standard error
   std::set<std::string> written;  // the files in out/ afterwards
+  bool withoutConverter = false;  // the plug-in runs from a folder without VexWrap.exe
 };
 
 void PrintTo(const Mistake& m, std::ostream* os) {
@@ -60,7 +61,10 @@ TEST_P(CommandLineMistake, IsToldInOneLineWithItsExitCode) {
   std::map<std::string, std::string> env = m.env;
   for (auto& [name, value] : env)
     if (value.rfind("DIR/", 0) == 0) value = (folder_->dir() / value.substr(4)).string();
-  HostRun r = folder_->run(m.arguments(folder_->dir()), env);
+  std::vector<std::string> args = m.arguments(folder_->dir());
+  if (m.withoutConverter)
+    args.insert(args.begin(), {"--registration", folder_->pluginCopy({}).string()});
+  HostRun r = folder_->run(args, env);
   EXPECT_EQ(r.exitCode, m.exitCode) << r.err;
   EXPECT_NE(r.err.find(m.said), std::string::npos) << r.err;
   EXPECT_EQ(written(), m.written) << r.err;
@@ -154,7 +158,31 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"VEXTRA_REGISTRY", "DIR/broken.json"}},
                 0,
                 "broken.json is no registry store: its values are not read and none is saved",
-                {"plate.vPRT"}}),
+                {"plate.vPRT"}},
+        // A command run from the host's command line that did nothing useful.
+        Mistake{"BatchPackageWithoutConverter",
+                [](const fs::path& dir) {
+                  vextest::writeFile(dir / "batch.txt",
+                                     "show StartBatchDlg\nset folder " + (dir / "out").string() +
+                                         "\nset saveType 1\nset file " +
+                                         (dir / "plate.prt").string() + "\npress publish\n");
+                  return std::vector<std::string>{"--ui-script", "batch.txt", "--command",
+                                                  "IDS_PM_VEXTRA_BATCH"};
+                },
+                {},
+                73,
+                "VexWrap.exe is missing: build it",
+                {},
+                true},
+        Mistake{"DrawingWithoutTemplate",
+                [](const fs::path&) {
+                  return std::vector<std::string>{"--open", "plate.prt", "--command",
+                                                  "IDS_PM_VEXTRA_3DTO2D"};
+                },
+                {},
+                73,
+                "the host option template_drawing names",
+                {}}),
     [](const testing::TestParamInfo<Mistake>& info) { return std::string(info.param.name); });
 
 }  // namespace

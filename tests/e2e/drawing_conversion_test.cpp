@@ -161,6 +161,7 @@ struct Road {
   const char* message;             // the one message besides the prompt, or ""
   const char* sleeps;
   bool published;
+  int exitCode;  // cadhost's: 73 where the command showed an error
 };
 void PrintTo(const Road& c, std::ostream* os) {
   *os << c.name;
@@ -183,7 +184,7 @@ TEST_P(DrawingConversionRoads, TellWhatHappenedAndLeaveTheUsersWindow) {
   std::vector<std::string> before;
   if (r.openDrawing) before = {"--open", "plate.drw"};
   HostRun run = convert(r.names, templatePath, before, env);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.exitCode, r.exitCode) << run.err;
   // A screenless host tells on standard error what its message area was left showing.
   if (*r.message && !r.published) {
     EXPECT_NE(run.err.find(std::string("cadhost: the message area shows: ") + r.message),
@@ -221,47 +222,45 @@ const char* kNamedNotCreated =
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DrawingConversionRoads,
-    testing::Values(Road{"TakenThenNewName",
-                         {"PLATE", "PLATE_DRW"},
-                         "a4_one_view.drw",
-                         "",
-                         true,
-                         kExists,
-                         "Sleep 3000\n",
-                         true},
-                    Road{"NoName", {}, "a4_one_view.drw", "", false, "", "", false},
-                    Road{"UnsetTemplate",
-                         {"PLATE_DRW"},
-                         "",
-                         "",
-                         false,
-                         kPlateNotCreated,
-                         "",
-                         false},
-                    Road{"MissingTemplate",
-                         {"PLATE_DRW"},
-                         "a5_none.drw",
-                         "",
-                         false,
-                         kNamedNotCreated,
-                         "",
-                         false},
-                    Road{"MalformedTemplate",
-                         {"PLATE_DRW"},
-                         "bad.drw",
-                         "",
-                         false,
-                         kNamedNotCreated,
-                         "",
-                         false},
-                    Road{"NoDrawingWindow",
-                         {"PLATE_DRW"},
-                         "a4_one_view.drw",
-                         "ProMdlWindowGet:1:-1",
-                         false,
-                         kNamedNotCreated,
-                         "",
-                         false}),
+    testing::Values(
+        Road{"TakenThenNewName",
+             {"PLATE", "PLATE_DRW"},
+             "a4_one_view.drw",
+             "",
+             true,
+             kExists,
+             "Sleep 3000\n",
+             true,
+             0},
+        Road{"NoName", {}, "a4_one_view.drw", "", false, "", "", false, 0},
+        Road{"UnsetTemplate", {"PLATE_DRW"}, "", "", false, kPlateNotCreated, "", false, 73},
+        Road{"MissingTemplate",
+             {"PLATE_DRW"},
+             "a5_none.drw",
+             "",
+             false,
+             kNamedNotCreated,
+             "",
+             false,
+             73},
+        Road{"MalformedTemplate",
+             {"PLATE_DRW"},
+             "bad.drw",
+             "",
+             false,
+             kNamedNotCreated,
+             "",
+             false,
+             73},
+        Road{"NoDrawingWindow",
+             {"PLATE_DRW"},
+             "a4_one_view.drw",
+             "ProMdlWindowGet:1:-1",
+             false,
+             kNamedNotCreated,
+             "",
+             false,
+             73}),
     [](const testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
 
 // The menu does not offer the command on a drawing; run anyway (the mode says part), it changes

@@ -137,7 +137,8 @@ TEST_P(EntryCommandsWithPart, RunInPartMode) {
   std::string part = (vextest::stageDir() / "examples" / "plate.prt").string();
   ASSERT_TRUE(std::filesystem::exists(part)) << "the example part is not staged";
   HostRun run = folder.run({"--open", part, "--command", GetParam()});
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  // 3D to 2D runs and, without the host option template_drawing, shows that it made no drawing.
+  EXPECT_EQ(run.exitCode, std::string(GetParam()) == "IDS_PM_VEXTRA_3DTO2D" ? 73 : 0) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Part, EntryCommandsWithPart,
@@ -188,10 +189,11 @@ TEST_P(EntryAccessByMode, CommandsAreOfferedAsTheModeAllows) {
         "IDS_PM_VEXTRA_VIEWER_HELP", "IDS_PM_VEXTRA_ABOUT", "IDS_PM_VEXTRA_CHECKUPDATE"}) {
     EXPECT_EQ(accessOf(run, always), 3) << always;
   }
-  // The host runs a command only when its filter offers it.
+  // The host runs a command only when its filter offers it; run without the host option
+  // template_drawing, 3D to 2D shows that it made no drawing (73).
   HostRun command =
       folder.run({"--open", part, "--mode", mode, "--command", "IDS_PM_VEXTRA_3DTO2D"});
-  EXPECT_EQ(command.exitCode, c.toDrawing == 3 ? 0 : 69) << command.err;
+  EXPECT_EQ(command.exitCode, c.toDrawing == 3 ? 73 : 69) << command.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EntryAccessByMode,

@@ -140,7 +140,7 @@ int expectCirclesDrawnWhole(const Published& p) {
 }
 
 // A colour lighter than the black of the sheets' solid edges.
-bool isLight(const std::array<double, 4>& color) { return color[0] + color[1] + color[2] > 1.2; }
+bool isLight(const std::array<double, 4>& color) { return color[0] + color[1] + color[2] > 0.3; }
 
 // The line segments a client draws in a light colour along the segment a-b (both ends on it,
 // within its span). Hidden edges may lie under visible ones; those are drawn in black.

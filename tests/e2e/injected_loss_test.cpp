@@ -33,7 +33,7 @@ struct LossCase {
   const char* name;
   Publish publish;
   const char* injection;
-  int exitCode;      // headless runs: the host's exit code
+  int exitCode;      // the host's exit code
   const char* told;  // a line (its start) on standard error, or a message shown
   FileState file;
 };
@@ -98,10 +98,8 @@ TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
   HostRun run = publish(c, &target);
   bool headless = c.publish != Publish::ZipPackage;
   std::string told = headless ? run.err : run.out;
-  if (headless) {
-    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
-  } else {
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+  if (!headless) {
     // A package that is not whole is not reported as published.
     EXPECT_TRUE(linesStartingWith(run.out, "message IDS_PM_PROF_FILE_EXPORT_SUCCEEDED").empty())
         << run.out;
@@ -149,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "VXScene::createBody:1:-1", 4,
                  "Vextra: Left out of the file: the geometry of plate", FileState::kWritten},
         LossCase{"PackageTessellationCountUnknownFailsKeepingTheOldFile", Publish::ZipPackage,
-                 "ProArraySizeGet:1:-1", 0, "message IDS_PM_FILE_EXPORT_FAILED",
+                 "ProArraySizeGet:1:-1", 73, "message IDS_PM_FILE_EXPORT_FAILED",
                  FileState::kOldKept}),
     [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 

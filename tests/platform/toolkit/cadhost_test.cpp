@@ -44,7 +44,8 @@ class CadhostTest : public ::testing::Test {
   }
 
   // Runs cadhost with the registration file of this test and `mode` for the fake plug-in.
-  HostRun run(std::vector<std::string> args, const std::string& mode = "") {
+  HostRun run(std::vector<std::string> args, const std::string& mode = "",
+              const std::string& say = "") {
     std::vector<std::string> argv{CADHOST, "--registration", (dir_ / "protk.dat").string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> env;
@@ -57,6 +58,7 @@ class CadhostTest : public ::testing::Test {
     std::filesystem::remove(report);
     env.push_back("FAKE_PLUGIN_REPORT=" + report.string());
     env.push_back("FAKE_PLUGIN_MODE=" + mode);
+    env.push_back("FAKE_PLUGIN_SAY=" + say);
     HostRun r;
     r.code = vextest::runProgram(argv, out, {}, &env);
     r.out = vextest::readFile(out);
@@ -146,6 +148,36 @@ TEST_F(CadhostTest, CommandRunsWhenAvailableAndFailsOtherwise) {
   EXPECT_EQ(run({"--command", "NO_SUCH"}).code, 69);
 }
 
+struct SayCase {
+  const char* name;
+  const char* say;  // the message keys the command shows
+  int code;
+};
+
+class CadhostCommandMessages : public CadhostTest, public ::testing::WithParamInterface<SayCase> {};
+
+// A command that showed an error did not do what it was asked: the host exits 73 and runs no
+// further command. Warnings, information and prompts leave the exit at 0.
+TEST_P(CadhostCommandMessages, AnErrorShownDecidesTheExit) {
+  vextest::writeFile(dir_ / "text" / "pm_messages.txt",
+                     "IDS_FAIL\n%CE The %0s file could not be written.\n"
+                     "IDS_WARN\n%CW Left out of %0s.\n"
+                     "IDS_ASK\n%CP Enter a name:\n"
+                     "IDS_INFO\nThe %0s file was written.\n");
+  HostRun r = run({"--command", "FAKE_SAY", "--command", "FAKE_CMD"}, "", GetParam().say);
+  EXPECT_EQ(r.code, GetParam().code) << r.out;
+  EXPECT_EQ(contains(r.report, "command ran"), GetParam().code == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, CadhostCommandMessages,
+    ::testing::Values(SayCase{"Nothing", "", 0}, SayCase{"Information", "IDS_INFO", 0},
+                      SayCase{"Prompt", "IDS_ASK", 0}, SayCase{"Warning", "IDS_WARN", 0},
+                      SayCase{"Error", "IDS_FAIL", 73},
+                      SayCase{"ErrorThenSuccess", "IDS_FAIL,IDS_INFO", 73},
+                      SayCase{"ErrorCleared", "IDS_FAIL,clear", 73}),
+    [](const ::testing::TestParamInfo<SayCase>& info) { return std::string(info.param.name); });
+
 TEST_F(CadhostTest, UiScriptFilePlaysTheUserInEachShowing) {
   vextest::writeFile(dir_ / "text" / "fake_dlg.res", "pushbutton btnOK text=OK\n");
   auto script = dir_ / "script.txt";
@@ -229,7 +261,7 @@ TEST_F(CadhostTest, TaskArgumentsCarryOtherValueTypes) {
 TEST_F(CadhostTest, HelpDocumentsTheExitCodes) {
   HostRun r = run({"--help"});
   EXPECT_EQ(r.code, 0);
-  for (const char* code : {"64", "65", "66", "67", "68", "69", "70", "71", "72"})
+  for (const char* code : {"64", "65", "66", "67", "68", "69", "70", "71", "72", "73"})
     EXPECT_NE(r.out.find(std::string("\n  ") + code + " "), std::string::npos) << code;
 }
 

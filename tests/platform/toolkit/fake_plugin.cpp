@@ -4,6 +4,7 @@
 #include <ProCmd.h>
 #include <ProConfigopt.h>
 #include <ProMenuBar.h>
+#include <ProMessage.h>
 #include <ProToolkitDll.h>
 #include <ProUIDialog.h>
 #include <ProUIPushbutton.h>
@@ -37,6 +38,23 @@ struct UnloadWitness {
 
 int fakeCommand(uiCmdCmdId, uiCmdValue*, void*) {
   report("command ran");
+  return 0;
+}
+
+// Shows the message keys FAKE_PLUGIN_SAY lists (comma-separated; "clear" clears the area).
+int sayCommand(uiCmdCmdId, uiCmdValue*, void*) {
+  std::string keys = std::getenv("FAKE_PLUGIN_SAY") ? std::getenv("FAKE_PLUGIN_SAY") : "";
+  size_t begin = 0;
+  while (begin < keys.size()) {
+    size_t end = keys.find(',', begin);
+    if (end == std::string::npos) end = keys.size();
+    std::string key = keys.substr(begin, end - begin);
+    if (key == "clear")
+      ProMessageClear();
+    else
+      ProMessageDisplay(L"pm_messages.txt", key.c_str(), L"fake");
+    begin = end + 1;
+  }
   return 0;
 }
 
@@ -93,6 +111,7 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
                               PRO_B_TRUE, id, L"pm_messages.txt");
   ProCmdActionAdd("FAKE_DIALOG", dialogCommand, uiProeImmediate, nullptr, PRO_B_FALSE, PRO_B_FALSE,
                   &id);
+  ProCmdActionAdd("FAKE_SAY", sayCommand, uiProeImmediate, nullptr, PRO_B_FALSE, PRO_B_FALSE, &id);
   ProCmdActionAdd("FAKE_LOCKED", fakeCommand, uiProeImmediate, neverAvailable, PRO_B_FALSE,
                   PRO_B_FALSE, &id);
   return 0;

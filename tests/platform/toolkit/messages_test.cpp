@@ -1,7 +1,9 @@
 // Tests of the message area: keys resolved in the text folder's message file, the one argument
 // formatted in, the log of every call in order, a message formatted into a line without being
-// shown, and typed input answered by the UI script.
+// shown, each message's class as its file gives it, and typed input answered by the UI script.
 #include <ProMessage.h>
+
+#include <algorithm>
 
 #include "host_fixture.h"
 
@@ -23,7 +25,17 @@ class MessagesTest : public HostTest {
               "IDS_NARROW_FORM\n"
               "Saved to %0s\n"
               "IDS_NUMBER\n"
-              "%0d of %1d\n");
+              "%0d of %1d\n"
+              "IDS_FAILED\n"
+              "%CE The %0w file could not be written.\n"
+              "IDS_LEFT_OUT\n"
+              "%CWLeft out: %0w.\n"
+              "IDS_ASK\n"
+              "%CP Enter a name:\n"
+              "IDS_INFO\n"
+              "%CI Saved.\n"
+              "IDS_UNKNOWN_CLASS\n"
+              "%CX stays as written.\n");
   }
 };
 
@@ -60,6 +72,51 @@ TEST_F(MessagesTest, ToBufferFormatsCutsToALineAndShowsNothing) {
             PRO_TK_MSG_NOT_FOUND);
   EXPECT_STREQ(line, L"");
   EXPECT_TRUE(session().messages().log().empty());
+}
+
+struct ClassCase {
+  const char* key;
+  const wchar_t* shown;
+  vexhost::MessageClass messageClass;
+};
+
+class MessageClassTest : public MessagesTest, public testing::WithParamInterface<ClassCase> {};
+
+TEST_P(MessageClassTest, IsKeptWithTheMessageAndNotShown) {
+  const ClassCase& c = GetParam();
+  ASSERT_EQ(ProMessageDisplay(L"pm_messages.txt", c.key, L"Vextra"), PRO_TK_NO_ERROR);
+  ASSERT_EQ(session().messages().log().size(), 1u);
+  EXPECT_EQ(session().messages().log()[0].text, c.shown);
+  EXPECT_EQ(session().messages().log()[0].messageClass, c.messageClass);
+  EXPECT_EQ(session().messages().firstErrorFrom(0) != nullptr,
+            c.messageClass == vexhost::MessageClass::Error);
+  EXPECT_EQ(session().messages().firstErrorFrom(1), nullptr);
+  ProLine line;
+  ASSERT_EQ(ProMessageToBuffer(line, L"pm_messages.txt", c.key, L"Vextra"), PRO_TK_NO_ERROR);
+  EXPECT_STREQ(line, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, MessageClassTest,
+    testing::Values(ClassCase{"IDS_FAILED", L"The Vextra file could not be written.",
+                              vexhost::MessageClass::Error},
+                    ClassCase{"IDS_LEFT_OUT", L"Left out: Vextra.", vexhost::MessageClass::Warning},
+                    ClassCase{"IDS_ASK", L"Enter a name:", vexhost::MessageClass::Prompt},
+                    ClassCase{"IDS_INFO", L"Saved.", vexhost::MessageClass::Info},
+                    ClassCase{"IDS_DONE", L"Vextra was written.", vexhost::MessageClass::Info},
+                    ClassCase{"IDS_UNKNOWN_CLASS", L"%CX stays as written.",
+                              vexhost::MessageClass::Info}),
+    [](const testing::TestParamInfo<ClassCase>& info) {
+      std::string name = info.param.key + 4;
+      name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+      return name;
+    });
+
+TEST_F(MessagesTest, AHostWarningIsAWarningAndNoError) {
+  session().messages().warn("the file was damaged");
+  ASSERT_EQ(session().messages().log().size(), 1u);
+  EXPECT_EQ(session().messages().log()[0].messageClass, vexhost::MessageClass::Warning);
+  EXPECT_EQ(session().messages().firstErrorFrom(0), nullptr);
 }
 
 TEST_F(MessagesTest, ClearEmptiesTheArea) {

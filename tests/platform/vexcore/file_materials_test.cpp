@@ -219,4 +219,29 @@ TEST(ViewerFileMaterials, TheFullSceneIsValidWithAMaterialOnEveryFace) {
   expectValidGltf(path);
 }
 
+// Lines carry their host colour in linear values too, as faces do: a mid grey is not drawn lighter.
+TEST(ViewerFileMaterials, ALineColourIsInLinearValues) {
+  model::Scene scene = partsScene(std::nullopt, {std::nullopt});
+  model::Edge line = edgeOf(model::EdgeKind::Line);
+  line.color = 0x00336699u;  // red 0x99, green 0x66, blue 0x33
+  scene.bodies[0].edges = {line};
+  const auto path = vextest::makeDir("materials") / "line.vPRT";
+  std::string error;
+  ASSERT_TRUE(vexcore::file::writeViewerFile(scene, path.string(), "", &error)) << error;
+  const Json root = glbJson(vextest::readFile(path));
+  int lines = 0;
+  for (const Json& mesh : root["meshes"]) {
+    for (const Json& primitive : mesh["primitives"]) {
+      if (primitive.value("mode", 4) != 1 && primitive.value("mode", 4) != 3) continue;
+      ++lines;
+      const Json& factor =
+          root["materials"][primitive["material"].get<int>()]["pbrMetallicRoughness"]["baseColorFactor"];
+      EXPECT_NEAR(factor[0].get<double>(), linear(0x99 / 255.0), 1e-6);
+      EXPECT_NEAR(factor[1].get<double>(), linear(0x66 / 255.0), 1e-6);
+      EXPECT_NEAR(factor[2].get<double>(), linear(0x33 / 255.0), 1e-6);
+    }
+  }
+  EXPECT_GT(lines, 0);
+}
+
 }  // namespace

@@ -193,7 +193,8 @@ TEST(SheetLines, HiddenEdgesAreDashesInALighterColour) {
   }
   EXPECT_NEAR(inked, 0.02 * 15 / 21, 1e-7);
   ASSERT_EQ(hidden.color.size(), 4u);
-  EXPECT_NEAR(hidden.color[0], 128 / 255.0, 1e-9);  // black halfway to white
+  // Black halfway to white (sRGB 128), in glTF's linear values.
+  EXPECT_NEAR(hidden.color[0], std::pow((128 / 255.0 + 0.055) / 1.055, 2.4), 1e-6);
   // A solid edge stays whole and black.
   EXPECT_EQ(drawn[1].mode, TINYGLTF_MODE_LINE);
   EXPECT_EQ(drawn[1].points.size(), 2u);

@@ -40,6 +40,7 @@ constexpr int kExitCommandFailed = 69;
 constexpr int kExitOpenFailed = 70;
 constexpr int kExitScript = 71;
 constexpr int kExitTaskMissing = 72;
+constexpr int kExitCommandShowedError = 73;
 
 const char kHelp[] = R"(usage: cadhost [options] [plug-in arguments ...]
 
@@ -80,7 +81,8 @@ Every argument that is not one of these options ("+batchvdrw", "+input=...", "-A
 become absolute Windows paths (Z:\...) first, a trailing '/' kept as '\'.
 
 exit codes:
-  0    start-up succeeded and every --open and --command ran; or the plug-in ended the
+  0    start-up succeeded and every --open and --command ran, no command showing an
+       error; or the plug-in ended the
        host (headless publishing) and its start-up returned 0
   N    the plug-in ended the host and its start-up returned N (the publish's result,
        modulo 256: -1 gives 255); or the --task returned N (modulo 256)
@@ -93,6 +95,8 @@ exit codes:
   70   a --open model could not be loaded
   71   the UI script could not be read
   72   the plug-in does not export the --task function
+  73   a --command showed a message its message file classes as an error (%CE): what it
+       was asked to do was not done; the commands and the --task after it do not run
 )";
 
 struct Options {
@@ -421,11 +425,19 @@ int runSession(const Plugin& plugin, const Options& o) {
   }
   for (size_t i = 0; code == 0 && i < o.commands.size() && !session.endRequested(); ++i) {
     int commandResult = 0;
+    const size_t shownBefore = session.messages().log().size();
     int status = session.commands().run(o.commands[i], &commandResult);
     if (status != 0) {
       std::fprintf(stderr, "cadhost: command %s %s\n", o.commands[i].c_str(),
                    status == PRO_TK_E_NOT_FOUND ? "is not registered" : "is not available now");
       code = kExitCommandFailed;
+    } else if (const vexhost::MessageEntry* error =
+                   session.messages().firstErrorFrom(shownBefore)) {
+      // The command's result cannot tell: commands answer 0 whatever happened, and a
+      // cancel by the user gives the same result as a fault. An error it showed can.
+      std::fprintf(stderr, "cadhost: command %s showed the error: %s\n", o.commands[i].c_str(),
+                   vexhost::narrow(error->text).c_str());
+      code = kExitCommandShowedError;
     }
   }
   if (code == 0 && !o.task.empty() && !session.endRequested())

@@ -4,6 +4,7 @@
 #include <ProToolkit.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 
 #include "host/Text.h"
@@ -11,10 +12,23 @@
 namespace vexhost {
 namespace {
 
+// A text's leading class ("%CE The file ..."): taken off the text, with the blank after it.
+MessageClass takeClass(std::wstring* text) {
+  static const wchar_t kLetters[] = L"IPWE";  // in the order of MessageClass
+  if (text->size() < 3 || text->compare(0, 2, L"%C") != 0) return MessageClass::Info;
+  const wchar_t* letter = std::wcschr(kLetters, (*text)[2]);
+  if (!letter || !*letter) return MessageClass::Info;
+  text->erase(0, text->size() > 3 && (*text)[3] == L' ' ? 4 : 3);
+  return static_cast<MessageClass>(letter - kLetters);
+}
+
+}  // namespace
+
 // Message file: entries of a key line and a text line; lines starting with '#' and blank lines
 // between entries are ignored.
-std::map<std::string, std::wstring> readMessageFile(const std::string& path, bool* ok) {
-  std::map<std::string, std::wstring> entries;
+std::map<std::string, MessageArea::FileEntry> MessageArea::readMessageFile(const std::string& path,
+                                                                           bool* ok) {
+  std::map<std::string, FileEntry> entries;
   std::ifstream in(path, std::ios::binary);
   *ok = static_cast<bool>(in);
   std::string line;
@@ -24,10 +38,14 @@ std::map<std::string, std::wstring> readMessageFile(const std::string& path, boo
     std::string text;
     if (!std::getline(in, text)) text.clear();
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    entries.emplace(key, widen(text));
+    FileEntry entry{widen(text)};
+    entry.messageClass = takeClass(&entry.text);
+    entries.emplace(key, std::move(entry));
   }
   return entries;
 }
+
+namespace {
 
 struct Placeholder {
   size_t begin = 0, end = 0;  // [begin, end) in the text
@@ -100,7 +118,8 @@ std::wstring formatMessage(const std::wstring& text, va_list args) {
   return result;
 }
 
-bool MessageArea::lookup(const std::string& filePath, const std::string& key, std::wstring* text) {
+bool MessageArea::lookup(const std::string& filePath, const std::string& key, std::wstring* text,
+                         MessageClass* messageClass) {
   if (filePath.empty()) return false;
   auto it = files_.find(filePath);
   if (it == files_.end()) {
@@ -111,7 +130,8 @@ bool MessageArea::lookup(const std::string& filePath, const std::string& key, st
   }
   auto entry = it->second.find(key);
   if (entry == it->second.end()) return false;
-  *text = entry->second;
+  *text = entry->second.text;
+  if (messageClass) *messageClass = entry->second.messageClass;
   return true;
 }
 
@@ -121,7 +141,7 @@ int MessageArea::display(const std::string& fileName, const std::string& filePat
   e.file = fileName;
   e.key = key;
   std::wstring text;
-  e.found = lookup(filePath, key, &text);
+  e.found = lookup(filePath, key, &text, &e.messageClass);
   if (e.found) e.text = formatMessage(text, args);
   log_.push_back(std::move(e));
   return log_.back().found ? PRO_TK_NO_ERROR : PRO_TK_MSG_NOT_FOUND;
@@ -138,6 +158,7 @@ void MessageArea::warn(const std::string& text) {
   e.key = "(host)";
   e.text = widen(text);
   e.found = true;
+  e.messageClass = MessageClass::Warning;
   log_.push_back(std::move(e));
   std::fprintf(stderr, "host: warning: %s\n", text.c_str());
 }
@@ -153,6 +174,14 @@ std::vector<std::string> MessageArea::printable() const {
       out.push_back(e.key + ": " + narrow(e.text));
   }
   return out;
+}
+
+const MessageEntry* MessageArea::firstErrorFrom(size_t from) const {
+  for (size_t i = from; i < log_.size(); ++i)
+    if (log_[i].kind == MessageEntry::Kind::Display && log_[i].found &&
+        log_[i].messageClass == MessageClass::Error)
+      return &log_[i];
+  return nullptr;
 }
 
 std::wstring MessageArea::current() const {

@@ -1,6 +1,6 @@
 // The host's message area: messages shown from message files of the text folder, formatted with
-// their arguments, and clears; every call is kept in order so tests and `cadhost --messages` can
-// print the log.
+// their arguments, each with the class its file gives it, and clears; every call is kept in order
+// so tests and `cadhost --messages` can print the log.
 #pragma once
 
 #include <cstdarg>
@@ -10,6 +10,10 @@
 
 namespace vexhost {
 
+// How a message file classes a message: the text's leading "%CI", "%CP", "%CW" or "%CE"
+// (information, prompt, warning, error); a text without one is information.
+enum class MessageClass { Info, Prompt, Warning, Error };
+
 struct MessageEntry {
   enum class Kind { Display, Clear };
   Kind kind = Kind::Display;
@@ -17,6 +21,7 @@ struct MessageEntry {
   std::string key;     // "(host)" for a warning of the host's own
   std::wstring text;  // the formatted message ("" when the key was not found)
   bool found = false;
+  MessageClass messageClass = MessageClass::Info;
 };
 
 class MessageArea {
@@ -39,12 +44,21 @@ class MessageArea {
   std::wstring current() const;
   void reset();
 
-  // The text of `key` in a message file, as the file holds it (placeholders unformatted).
-  // False when the file or the key is missing.
-  bool lookup(const std::string& filePath, const std::string& key, std::wstring* text);
+  // The first error displayed from the log's entry `from` on, or null.
+  const MessageEntry* firstErrorFrom(size_t from) const;
+
+  // The text of `key` in a message file, as the file holds it (placeholders unformatted, its
+  // class taken off into `messageClass` when given). False when the file or the key is missing.
+  bool lookup(const std::string& filePath, const std::string& key, std::wstring* text,
+              MessageClass* messageClass = nullptr);
 
  private:
-  std::map<std::string, std::map<std::string, std::wstring>> files_;  // cache by path
+  struct FileEntry {
+    std::wstring text;
+    MessageClass messageClass = MessageClass::Info;
+  };
+  static std::map<std::string, FileEntry> readMessageFile(const std::string& path, bool* ok);
+  std::map<std::string, std::map<std::string, FileEntry>> files_;  // cache by path
   std::vector<MessageEntry> log_;
 };
 

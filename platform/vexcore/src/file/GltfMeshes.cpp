@@ -64,8 +64,10 @@ int writeSampler(WriteContext* ctx, const model::Texture& texture) {
 int writeEdgeMaterial(WriteContext* ctx, const model::Edge& edge, bool hidden) {
   if (!edge.hasColor) return -1;
   const uint32_t color = hidden ? lighterColor(edge.color) : edge.color;
-  const double r = (color & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0,
-               b = ((color >> 16) & 0xFF) / 255.0;
+  // Host colours are sRGB; glTF's base colour is linear, as for faces.
+  const float r = srgbToLinear(float(color & 0xFF) / 255.0f),
+              g = srgbToLinear(float((color >> 8) & 0xFF) / 255.0f),
+              b = srgbToLinear(float((color >> 16) & 0xFF) / 255.0f);
   Json material;
   material["pbrMetallicRoughness"] = {{"baseColorFactor", {r, g, b, 1.0}},
                                       {"metallicFactor", 0.0}};
