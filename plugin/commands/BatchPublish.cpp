@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BatchCallBacks.h"
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "FileTypes.h"
 #include "HeadlessModels.h"
@@ -107,13 +108,13 @@ class JobModel {
     if (!model_) return;
     std::pair<std::wstring, ProMdlType> id;
     bool known = false;
-    try {
+    bool erased = false;
+    runCleanupStep("unloading the job's model", [&] {
       known = identify(model_, &id);
-      bool erased = unloadModel(&model_);
+      erased = unloadModel(&model_);
       ProEApp::getInstance().setCurrent(nullptr);
-      if (erased) return;
-    } catch (...) {
-    }
+    });
+    if (erased) return;
     if (known) jobModels().push_back(std::move(id));
   }
   void take(ProMdl model) { model_ = model; }
@@ -207,12 +208,11 @@ int runJob(const ProEString& input, const char* outputFolder, const BatchJobOpti
 struct TemporaryPart {
   ProSolid part = nullptr;
   ~TemporaryPart() {
-    try {
+    runCleanupStep("erasing the temporary part", [this] {
       if (part) ProMdlErase(static_cast<ProMdl>(part));
       eraseJobLeftovers();
       jobModels().clear();
-    } catch (...) {
-    }
+    });
   }
 };
 

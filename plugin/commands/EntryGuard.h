@@ -3,14 +3,13 @@
 // host. The user is told that the export failed.
 #pragma once
 
+#include "CleanupStep.h"
 #include "HostMessages.h"
 
 // Shows that the export failed; never throws, whatever the host does.
 inline void reportExportFailure() {
-  try {
-    showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra");
-  } catch (...) {
-  }
+  runCleanupStep("showing that the export failed",
+                 [] { showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra"); });
 }
 
 // Runs `run` (returning a Result); an exception gives `textResult` (a text pointer was thrown) or

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "Paths.h"
 
@@ -85,11 +86,10 @@ bool loadModelInProe(const ProEString& path, ProMdl& model, bool display) {
     const wchar_t* kept;
     ~DirectoriesBack() {
       if (!kept) return;
-      try {
+      runCleanupStep("putting the working folders back", [this] {
         ProDirectoryChange(kept);
         SetCurrentDirectoryA(ProEString(kept));
-      } catch (...) {
-      }
+      });
     }
   } back{haveKept ? kept : nullptr};
   ProDirectoryChange(folder.getWideString());

@@ -4,6 +4,7 @@
 #include <vexcore/SceneParam.h>
 #include <vexcore/VXScene.h>
 
+#include "CleanupStep.h"
 #include "ProEApp.h"
 #include "ProEBodyHolder.h"
 #include "ProEObjectRegistry.h"
@@ -45,14 +46,9 @@ void PublishEnvelope::release() {
 void PublishEnvelope::discard() noexcept {
   if (!begun_) return;  // released already, or never begun
   // What the host or the library cannot give back now goes with the next run's clean start.
-  try {
-    ProEObjectRegistry::getInstance().deleteAll();
-  } catch (...) {
-  }
-  try {
-    destroyScene();
-  } catch (...) {
-  }
+  runCleanupStep("ProEObjectRegistry::deleteAll",
+                 [] { ProEObjectRegistry::getInstance().deleteAll(); });
+  runCleanupStep("destroying the scene", [this] { destroyScene(); });
   locale_.reset();
   begun_ = false;
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "CleanupStep.h"
 #include "Configurations.h"
 #include "DialogOption.h"
 #include "DocumentKind.h"
@@ -86,10 +87,8 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
     settings->setExportMode(kExportIdle);
     if (keptSavePath) settings->setLastSavePath(*keptSavePath);
   }
-  try {
-    ProEObjectRegistry::getInstance().deleteAll();
-  } catch (...) {
-  }
+  runCleanupStep("ProEObjectRegistry::deleteAll",
+                 [] { ProEObjectRegistry::getInstance().deleteAll(); });
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "CleanupStep.h"
 #include "Configurations.h"
 #include "DialogOption.h"
 #include "DocumentKind.h"

@@ -6,6 +6,7 @@
 #include <vexcore/VXEngine.h>
 #include <vexcore/VXHelp.h>
 
+#include "CaughtFailure.h"
 #include "EntryLog.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -33,6 +34,7 @@ int Help_vModels(uiCmdCmdId, uiCmdValue*, void*) {
       engine.displayHelp();
     }
   } catch (...) {
+    logCaughtFailure("Help_vModels");
   }
   return 0;
 }
@@ -43,6 +45,7 @@ int Help_VXviewer(uiCmdCmdId, uiCmdValue*, void*) {
     VXEngine engine;
     engine.displayHelp();
   } catch (...) {
+    logCaughtFailure("Help_VXviewer");
   }
   return 0;
 }
@@ -52,6 +55,7 @@ int About_vModels(uiCmdCmdId, uiCmdValue*, void*) {
     logEntry("About_vModels");
     runAboutDialog();
   } catch (...) {
+    logCaughtFailure("About_vModels");
   }
   return 0;
 }
@@ -69,6 +73,7 @@ int Check_Update(uiCmdCmdId, uiCmdValue*, void*) {
     VXEngine engine;
     engine.checkForUpdates("proe_vexpub", kBuildCode, caption, upToDate, failure);
   } catch (...) {
+    logCaughtFailure("Check_Update");
   }
   return 0;
 }
@@ -77,6 +82,7 @@ int Export_Options(uiCmdCmdId, uiCmdValue*, void*) {
   try {
     if (runExportOptionsDialog() == 1) showMessage("IDS_PM_OPTION_CHANGED", "");
   } catch (...) {
+    logCaughtFailure("Export_Options");
   }
   return 0;
 }

@@ -71,10 +71,7 @@ class ExplodedStateKept {
   explicit ExplodedStateKept(ProEAssembly* assembly)
       : assembly_(assembly), exploded_(assembly->isExploded()) {}
   ~ExplodedStateKept() {
-    try {
-      if (exploded_) assembly_->explode();
-    } catch (...) {
-    }
+    if (exploded_) runCleanupStep("ProEAssembly::explode", [this] { assembly_->explode(); });
   }
   ExplodedStateKept(const ExplodedStateKept&) = delete;
   ExplodedStateKept& operator=(const ExplodedStateKept&) = delete;

@@ -27,15 +27,6 @@
 #include "ProEUnit.h"
 #include "TranslationLosses.h"
 
-namespace {
-
-bool notBuilt(const char* name) {
-  Logger::getLogger(nullptr)->warn((std::string(name) + ": not built yet").c_str());
-  return false;
-}
-
-}  // namespace
-
 bool ProEDocument::populateScene(VXScene* scene, const ProEString& configName,
                                  const ProEString& previewPath) {
   logEntry("ProEDocument::populateScene");

@@ -159,7 +159,7 @@ std::vector<Placement> stepLeafPlacements(const fs::path& file) {
 
 TEST_F(AssemblyInHost, StepAssemblyKeepsItsProductTreePlacementsAndColours) {
   fs::path step = stepFile("as1-oc-214.stp");
-  if (!fs::exists(step)) GTEST_SKIP() << step << " is not on this machine";
+  ASSERT_TRUE(fs::is_regular_file(step)) << "the shared STEP sample " << step << " is missing";
   HostRun r = headless(step.string(), "out/as1");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   fs::path file = dir() / "out" / "as1.vASM";
@@ -187,9 +187,15 @@ TEST_F(AssemblyInHost, StepAssemblyKeepsItsProductTreePlacementsAndColours) {
     std::string name = s["nodes"][n]["name"];
     const json& d = s["nodes"][n]["appearance"]["diffuse"];
     int strongest = d[0] > d[1] && d[0] > d[2] ? 0 : d[1] > d[2] ? 1 : 2;
-    if (name.rfind("nut", 0) == 0) EXPECT_EQ(strongest, 0) << name << " " << d;
-    if (name.rfind("bolt", 0) == 0) EXPECT_EQ(strongest, 2) << name << " " << d;
-    if (name.rfind("l-bracket", 0) == 0) EXPECT_EQ(strongest, 1) << name << " " << d;
+    if (name.rfind("nut", 0) == 0) {
+      EXPECT_EQ(strongest, 0) << name << " " << d;
+    }
+    if (name.rfind("bolt", 0) == 0) {
+      EXPECT_EQ(strongest, 2) << name << " " << d;
+    }
+    if (name.rfind("l-bracket", 0) == 0) {
+      EXPECT_EQ(strongest, 1) << name << " " << d;
+    }
   }
   const json& animation = s["configurations"][0]["animations"][0];
   EXPECT_FALSE(animation["exploded"]);
@@ -205,7 +211,7 @@ TEST_F(AssemblyInHost, StepAssemblyKeepsItsProductTreePlacementsAndColours) {
 
 TEST_F(AssemblyInHost, StepAssemblyMassAndBillsOfMaterials) {
   fs::path step = stepFile("as1-oc-214.stp");
-  if (!fs::exists(step)) GTEST_SKIP() << step << " is not on this machine";
+  ASSERT_TRUE(fs::is_regular_file(step)) << "the shared STEP sample " << step << " is missing";
   ASSERT_EQ(headless(step.string(), "out/top", {"+Mass", "+BOM"}).exitCode, 0);
   json s = scene(dir() / "out" / "top.vASM");
   const json& mass = s["configurations"][0]["massProperties"];
@@ -239,7 +245,7 @@ TEST_F(AssemblyInHost, StepAssemblyMassAndBillsOfMaterials) {
 
 TEST_F(AssemblyInHost, CompoundOfSolidsIsAnAssemblyOfItsParts) {
   fs::path step = stepFile("Motor-c.stp");
-  if (!fs::exists(step)) GTEST_SKIP() << step << " is not on this machine";
+  ASSERT_TRUE(fs::is_regular_file(step)) << "the shared STEP sample " << step << " is missing";
   ASSERT_EQ(headless(step.string(), "out/motor", {"+Mass"}).exitCode, 0);
   fs::path file = dir() / "out" / "motor.vASM";
   expectValid(file);

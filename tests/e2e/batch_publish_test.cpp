@@ -95,7 +95,7 @@ class BatchInHost : public testing::Test {
   // What the session holds at exit: its model and window lines.
   static std::vector<std::string> sessionLines(const std::string& out) {
     std::vector<std::string> lines;
-    for (const std::string& prefix : {"model ", "window "})
+    for (const char* prefix : {"model ", "window "})
       for (const std::string& rest : linesStartingWith(out, prefix)) lines.push_back(prefix + rest);
     return lines;
   }

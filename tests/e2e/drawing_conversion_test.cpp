@@ -186,10 +186,11 @@ TEST_P(DrawingConversionRoads, TellWhatHappenedAndLeaveTheUsersWindow) {
   HostRun run = convert(r.names, templatePath, before, env);
   ASSERT_EQ(run.exitCode, r.exitCode) << run.err;
   // A screenless host tells on standard error what its message area was left showing.
-  if (*r.message && !r.published)
+  if (*r.message && !r.published) {
     EXPECT_NE(run.err.find(std::string("cadhost: the message area shows: ") + r.message),
               std::string::npos)
         << run.err;
+  }
   EXPECT_EQ(sleeps(), r.sleeps);
   EXPECT_EQ(fs::exists(seen()), r.published);
   EXPECT_EQ(messages(run, "IDS_PM_PROF_FILE_EXPORT_SUCCEEDED").size(), r.published ? 1u : 0u);

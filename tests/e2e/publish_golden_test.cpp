@@ -97,8 +97,7 @@ TEST_P(GoldenPublish, MatchesItsGoldenFile) {
   const fs::path& dir = folder->dir();
   if (model.shared) {
     const fs::path step = vextest::sharedStepFile(model.file);
-    if (!fs::is_regular_file(step))
-      GTEST_SKIP() << "the shared STEP sample " << step << " is not on this machine";
+    ASSERT_TRUE(fs::is_regular_file(step)) << "the shared STEP sample " << step << " is missing";
     fs::copy_file(step, dir / model.file);
   }
   // The texture images the examples name lie beside them.

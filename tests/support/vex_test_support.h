@@ -43,7 +43,7 @@ inline std::filesystem::path sourceDir() {
 }
 
 // A third-party STEP model of the shared data folder beside the checkout (../shared/data/step).
-// A user's machine has none: tests skip when the file does not exist.
+// A test that reads one fails when it is missing.
 inline std::filesystem::path sharedStepFile(const std::string& name) {
   return (sourceDir() / ".." / "shared" / "data" / "step" / name).lexically_normal();
 }

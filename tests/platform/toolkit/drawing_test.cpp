@@ -367,8 +367,6 @@ TEST_P(BadDrawingFile, IsRefusedWithThePlaceAndLeavesTheSessionAsItWas) {
   EXPECT_TRUE(session().models().empty());  // the models it loaded went again
 }
 
-const char* kSheet = R"("sheets": [{"size": [100, 100], "views": [)";
-
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDrawingFile,
     testing::Values(

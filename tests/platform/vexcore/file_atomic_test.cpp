@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,17 +104,44 @@ std::ostream& operator<<(std::ostream& out, const PlaceCase& c) { return out << 
 
 class UnwritablePlace : public testing::TestWithParam<PlaceCase> {};
 
-TEST_P(UnwritablePlace, IsReportedAndChangesNothing) {
-  if (std::string(GetParam().name) == "ReadOnlyFolder" && geteuid() == 0) {
-    GTEST_SKIP() << "root writes into read-only folders; UnwritableFolderPlayedByInjection "
-                    "covers this case for root";
+// Root passes every permission check. For its scope this thread gives up the capabilities that
+// let it (it keeps them in its permitted set and takes them back after), so that a read-only
+// folder refuses root as it refuses any other user. Nothing to do for other users.
+class PermissionChecksApply {
+ public:
+  PermissionChecksApply() {
+    if (geteuid() != 0) return;
+    if (syscall(SYS_capget, &header_, kept_) != 0) return;
+    __user_cap_data_struct without[2] = {kept_[0], kept_[1]};
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+      without[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+    dropped_ = syscall(SYS_capset, &header_, without) == 0;
   }
+  ~PermissionChecksApply() {
+    if (dropped_) syscall(SYS_capset, &header_, kept_);
+  }
+  PermissionChecksApply(const PermissionChecksApply&) = delete;
+  PermissionChecksApply& operator=(const PermissionChecksApply&) = delete;
+
+  bool hold() const { return geteuid() != 0 || dropped_; }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct kept_[2] = {};
+  bool dropped_ = false;
+};
+
+TEST_P(UnwritablePlace, IsReportedAndChangesNothing) {
   const auto dir = vextest::makeDir("unwritable");
   const auto path = GetParam().make(dir);
   const auto folder = path.parent_path();
   const auto before = namesIn(dir);
   std::string error;
-  EXPECT_FALSE(vexcore::file::writeViewerFile(fullScene(), path.string(), "", &error));
+  {
+    PermissionChecksApply asAUser;
+    ASSERT_TRUE(asAUser.hold()) << "root could not give up its file capabilities";
+    EXPECT_FALSE(vexcore::file::writeViewerFile(fullScene(), path.string(), "", &error));
+  }
   EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
   EXPECT_EQ(namesIn(dir), before);
   if (std::filesystem::is_regular_file(path)) {

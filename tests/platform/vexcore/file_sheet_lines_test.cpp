@@ -187,8 +187,9 @@ TEST(SheetLines, HiddenEdgesAreDashesInALighterColour) {
     const double dash = distance(hidden.points[i], hidden.points[i + 1]);
     EXPECT_NEAR(dash, 0.02 * 3 / 21, 1e-7);
     inked += dash;
-    if (i + 2 < hidden.points.size())
+    if (i + 2 < hidden.points.size()) {
       EXPECT_NEAR(distance(hidden.points[i + 1], hidden.points[i + 2]), 0.02 * 1.5 / 21, 1e-7);
+    }
   }
   EXPECT_NEAR(inked, 0.02 * 15 / 21, 1e-7);
   ASSERT_EQ(hidden.color.size(), 4u);

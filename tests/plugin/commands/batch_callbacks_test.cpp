@@ -33,7 +33,9 @@ TEST_P(DisplayNames, FollowTheMaskAndTheVersionSuffix) {
   // Exactly the room the dialog gives, so that a write past it is caught.
   std::vector<char> buffer(kBatchDisplayNameRoom, '#');
   EXPECT_EQ(getDisplayName_CallBack(c.file.c_str(), c.mask, buffer.data()), c.result);
-  if (c.result == 0) EXPECT_STREQ(buffer.data(), c.display);
+  if (c.result == 0) {
+    EXPECT_STREQ(buffer.data(), c.display);
+  }
 }
 
 const std::string kLongest = std::string(kBatchDisplayNameRoom - 5, 'n') + ".prt";

@@ -240,7 +240,9 @@ TEST_P(BatchResults, GiveTheirCodeWriteNothingAndLeaveTheHostAsItWas) {
   vexctl::clearInjections();
   for (const auto& entry : fs::directory_iterator(dir_ / "out"))
     EXPECT_EQ(entry.path().filename(), "plate.prt.vPRT") << "only an old target";
-  if (fs::exists(out("plate.prt.vPRT"))) EXPECT_EQ(vextest::readFile(out("plate.prt.vPRT")), "old");
+  if (fs::exists(out("plate.prt.vPRT"))) {
+    EXPECT_EQ(vextest::readFile(out("plate.prt.vPRT")), "old");
+  }
   expectCleanedUp(kept);
 }
 

@@ -78,7 +78,9 @@ class DrawingPublish : public PublishTest {
     ProEDocument* document = ProEApp::getInstance().getCurrent();
     bool ok = document && document->populateScene(scene, "Default", "");
     fs::path file = work / "out.vDRW";
-    if (ok) EXPECT_EQ(scene->serialize(file.string().c_str(), ExportParams()), 1);
+    if (ok) {
+      EXPECT_EQ(scene->serialize(file.string().c_str(), ExportParams()), 1);
+    }
     ProEObjectRegistry::getInstance().deleteAll();
     ProEExportSettings::getInstance()->setExportMode(kExportIdle);
     if (ok) *out = readScene(file);

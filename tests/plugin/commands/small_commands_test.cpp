@@ -1,6 +1,7 @@
 // The small commands: Check for Update hands the texts of the user's language to the update
 // check (English when that library is missing, empty without any), and Help falls back to the
-// scene library's help. Options and About are tested with their dialogs (tests/plugin/ui).
+// scene library's help; a command that fails is logged. Options and About are tested with their
+// dialogs (tests/plugin/ui).
 #include <gtest/gtest.h>
 #include <host/Session.h>
 #include <vex_control.h>
@@ -118,6 +119,38 @@ TEST_F(SmallCommands, HelpSurvivesAFailingHelpCall) {
   EXPECT_EQ(Help_vModels(nullptr, nullptr, nullptr), 0);
   vexctl::clearInjections();
 }
+
+// A command that fails ends quietly for the host, and the log says which and why.
+struct FailingCommand {
+  const char* name;
+  int (*command)(uiCmdCmdId, uiCmdValue*, void*);
+  const char* call;  // the call that throws
+};
+
+std::ostream& operator<<(std::ostream& out, const FailingCommand& c) {
+  return out << c.name;
+}
+
+class SmallCommandFailure : public SmallCommands,
+                            public testing::WithParamInterface<FailingCommand> {};
+
+TEST_P(SmallCommandFailure, IsLoggedWithItsReason) {
+  usePluginFolder(pluginCopy("failing", {"vexcadResEng.dll"}));
+  vexctl::injectThrow(GetParam().call, 0, vexctl::ThrowKind::StdException, "broken on purpose");
+  int result = GetParam().command(nullptr, nullptr, nullptr);
+  vexctl::clearInjections();
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(logged(std::string(GetParam().name) + ": broken on purpose (not passed on)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SmallCommandFailure,
+    testing::Values(FailingCommand{"Help_vModels", Help_vModels, "VXHelp::displayFile"},
+                    FailingCommand{"Help_VXviewer", Help_VXviewer, "VXEngine::displayHelp"},
+                    FailingCommand{"About_vModels", About_vModels, "ProUIDialogCreate"},
+                    FailingCommand{"Check_Update", Check_Update, "VXEngine::checkForUpdates"},
+                    FailingCommand{"Export_Options", Export_Options, "ProUIDialogCreate"}),
+    [](const testing::TestParamInfo<FailingCommand>& info) { return info.param.name; });
 
 TEST_F(SmallCommands, ViewerHelpShowsTheScenesLibraryHelp) {
   vexctl::uiRecordClear();

@@ -29,7 +29,8 @@ TEST(ProELocaleGuard, RestoresAnotherLocaleExactly) {
       break;
     }
   }
-  if (other == nullptr) GTEST_SKIP() << "no locale other than C is installed on this machine";
+  // The C library has C.UTF-8 built in (glibc 2.35 and later).
+  ASSERT_NE(other, nullptr) << "no locale other than C is installed on this machine";
   const std::string before = numericLocale();
   {
     ProELocaleGuard guard;

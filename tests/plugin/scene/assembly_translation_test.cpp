@@ -249,7 +249,9 @@ TEST_F(AssemblyTranslation, InPlaceSurfaceWithoutAnIdIsLeftOut) {
   vexctl::injectFailure("ProSurfaceIdGet", 0, PRO_TK_BAD_INPUTS);
   Scene without = publish(model);
   for (const auto& body : without.bodies)
-    if (body.name == "inPlace") EXPECT_TRUE(body.faces.empty());
+    if (body.name == "inPlace") {
+      EXPECT_TRUE(body.faces.empty());
+    }
 }
 
 // With the host option "texture" on, an in-place surface with an image texture shows it; two

@@ -126,8 +126,7 @@ class EveryPart : public PartTranslation, public testing::WithParamInterface<std
 
 TEST_P(EveryPart, TranslatesIntoAValidFileOfClosedBodiesInMetresWithSIMassProperties) {
   fs::path path = partPath(GetParam());
-  if (GetParam().find(".stp") != std::string::npos && !fs::exists(path))
-    GTEST_SKIP() << "the shared STEP sample " << path << " is not on this machine";
+  ASSERT_TRUE(fs::is_regular_file(path)) << path << " is missing";
   ProMdl model = load(path);
   ASSERT_NE(model, nullptr);
   Scene scene = publish(model, fs::path(GetParam()).stem().string());
@@ -238,8 +237,7 @@ TEST_F(PartTranslation, PlateHolesHaveTheModelsDiametersAndAxisEnds) {
 // cylinder's diameter and both ends on its axis.
 TEST_F(PartTranslation, StepPartHolesAreItsSplitCylinders) {
   fs::path path = vextest::sharedStepFile("face_recognition_sample_part.stp");
-  if (!fs::exists(path))
-    GTEST_SKIP() << "the shared STEP sample " << path << " is not on this machine";
+  ASSERT_TRUE(fs::is_regular_file(path)) << "the shared STEP sample " << path << " is missing";
   ProMdl model = load(path);
   double L = metres(model);
   struct Cylinder {

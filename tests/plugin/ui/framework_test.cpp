@@ -176,10 +176,18 @@ TEST_P(FailedHostRead, LeavesTheValue) {
   vexctl::clearInjections();
   // Only the failed call's component is looked at; the others read what the host has.
   std::string failed = GetParam().component;
-  if (failed == "chkBox") EXPECT_EQ(box.value, 0);
-  if (failed == "sldLevel") EXPECT_EQ(slider.value, 7);
-  if (failed == "radioGroupConfigOptions") EXPECT_EQ(group.value, 3);
-  if (failed == "inpText") EXPECT_EQ(std::string(panel.value.GetString()), "kept");
+  if (failed == "chkBox") {
+    EXPECT_EQ(box.value, 0);
+  }
+  if (failed == "sldLevel") {
+    EXPECT_EQ(slider.value, 7);
+  }
+  if (failed == "radioGroupConfigOptions") {
+    EXPECT_EQ(group.value, 3);
+  }
+  if (failed == "inpText") {
+    EXPECT_EQ(std::string(panel.value.GetString()), "kept");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, FailedHostRead,

@@ -110,7 +110,9 @@ TEST_P(TypedName, IsStoredOrRefused) {
     vexctl::uiScriptAdd(a.substr(0, eq), {press(a.substr(eq + 1) == "yes" ? "btnYes" : "btnNo")});
   }
   EXPECT_EQ(run({set("inpFilename", expand(c.typed, dir)), press("btnOK")}), c.status);
-  if (c.status == 1) EXPECT_EQ(output(), expand(c.stored, dir));
+  if (c.status == 1) {
+    EXPECT_EQ(output(), expand(c.stored, dir));
+  }
   std::vector<std::string> expected;
   if (!c.message.empty()) expected.push_back(c.message);
   EXPECT_EQ(refusals(), expected);

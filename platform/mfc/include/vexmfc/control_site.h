@@ -35,7 +35,7 @@ class HostedControl {
 };
 
 // The site the container gives each control it hosts: events go to the parent window.
-class ControlSiteImpl : public ControlSite {
+class ControlSiteImpl final : public ControlSite {
  public:
   explicit ControlSiteImpl(CWnd* control) : control_(control) {}
   void fireEvent(DISPID id, const std::vector<Variant>& arguments) override;

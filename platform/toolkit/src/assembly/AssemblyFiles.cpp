@@ -136,6 +136,115 @@ void readHarnesses(const json& root, AssemblyModel& a, const std::string& path) 
   }
 }
 
+// One component as its entry reads, before the assembly that holds it is made.
+struct ReadComponent {
+  AssemblyComponent c;
+  int number, status;
+  bool visible;
+  std::string name, group;
+};
+
+// The model a component's "file" names, loaded into session (or found there).
+Model* loadComponentModel(const json& c, const Ptr& at, const std::filesystem::path& folder) {
+  std::string file = text(c, at, "file");
+  std::filesystem::path full = folder / file;
+  std::error_code ec;
+  bool exists = std::filesystem::is_regular_file(full, ec);
+  if (!exists && splitModelFileName(full.filename().string()).version == 0) {
+    // "name.prt" also names its versions "name.prt.N".
+    std::string base = lowerCase(full.filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(
+             full.parent_path().empty() ? "." : full.parent_path(), ec)) {
+      ModelFileName s = splitModelFileName(e.path().filename().string());
+      if (s.version > 0 && lowerCase(s.name + "." + s.extension) == base) exists = true;
+    }
+  }
+  if (!exists) fail(at / "file", "the file \"" + full.string() + "\" does not exist");
+  std::string fault;
+  Model* model = Session::instance().loadModel(full.lexically_normal().string(), &fault);
+  // Nesting too deep is told once, not wrapped in the path of every level.
+  if (!model && fault.size() >= kTooDeep.size() &&
+      fault.compare(fault.size() - kTooDeep.size(), kTooDeep.size(), kTooDeep) == 0)
+    fail(at / "file", kTooDeep);
+  if (!model) fail(at / "file", fault);
+  if (model->type != PRO_MDL_PART && model->type != PRO_MDL_ASSEMBLY)
+    fail(at / "file", "\"" + file + "\" is no part or assembly");
+  return model;
+}
+
+// Component i of the list; its id joins `ids`, and `depth` grows to hold its model.
+ReadComponent readComponent(const json& root, size_t i, const std::filesystem::path& folder,
+                            std::set<int>* ids, int* depth) {
+  Ptr at = Ptr("/components") / i;
+  const json& c = root["components"][i];
+  allowOnly(c, at,
+            {"id", "number", "name", "file", "placement", "explode", "status", "visible", "group",
+             "appearance"});
+  ReadComponent r;
+  r.c.id = integer(c, at, "id");
+  if (r.c.id <= 0) fail(at / "id", "an id that is not positive");
+  if (!ids->insert(r.c.id).second)
+    fail(at / "id", "the id " + std::to_string(r.c.id) + " is used twice");
+  r.number = integer(c, at, "number", int(i) + 1);
+  r.c.model = loadComponentModel(c, at, folder);
+  *depth = std::max(*depth, 1 + depthOf(r.c.model));
+  if (*depth > kMaxDepth) fail(at / "file", kTooDeep);
+  r.name = text(c, at, "name", narrow(r.c.model->name));
+  r.c.placement = readPlacement(c, at);
+  r.c.explode = vec3(c, at, "explode", Vec3{0, 0, 0});
+  std::string status = text(c, at, "status", std::string("active"));
+  if (status == "active")
+    r.status = kFeatureActive;
+  else if (status == "suppressed")
+    r.status = kFeatureSuppressed;
+  else
+    fail(at / "status", "an unknown component status \"" + status + "\"");
+  r.visible = flag(c, at, "visible", true);
+  r.group = text(c, at, "group", std::string());
+  if (c.contains("appearance"))
+    r.c.appearance = readAppearanceIn(root, c["appearance"], at / "appearance");
+  return r;
+}
+
+// The assembly's own features and layers, read as a part's; the components' ids are taken.
+std::unique_ptr<PartGeometry> readOwnGeometry(const json& root, const std::string& path,
+                                              const std::set<int>& ids) {
+  auto own = std::make_shared<json>(json::object());
+  (*own)["type"] = "part";
+  for (const char* key : {"units", "appearances", "appearance", "view", "layers"})
+    if (root.contains(key)) (*own)[key] = root[key];
+  (*own)["features"] = root.contains("features") ? root["features"] : json::array();
+  LoadError error;
+  std::unique_ptr<PartGeometry> geometry = loadOwnGeometry(own, path, ids, &error);
+  if (!geometry) throw FileFault{error.place, error.fault};
+  return geometry;
+}
+
+// The simplified representations: each excludes components by id.
+void readSimplifiedReps(const json& root, const std::set<int>& ids, PartGeometry* geometry) {
+  if (!root.contains("simplified_reps")) return;
+  const json& list = root["simplified_reps"];
+  Ptr at("/simplified_reps");
+  if (!list.is_array()) fail(at, "a list of representations is needed here");
+  for (size_t i = 0; i < list.size(); ++i) {
+    Ptr ra = at / i;
+    allowOnly(list[i], ra, {"name", "exclude"});
+    SimpRep rep;
+    rep.id = int(i) + 1;
+    rep.name = text(list[i], ra, "name");
+    if (list[i].contains("exclude")) {
+      const json& ex = list[i]["exclude"];
+      if (!ex.is_array()) fail(ra / "exclude", "a list of component ids is needed here");
+      for (size_t k = 0; k < ex.size(); ++k) {
+        if (!ex[k].is_number_integer() || !ids.count(ex[k].get<int>()))
+          fail(ra / "exclude" / k, "the exclusion names no component");
+        rep.exclude.push_back(ex[k].get<int>());
+      }
+    }
+    geometry->simpreps.push_back(std::move(rep));
+  }
+}
+
 std::unique_ptr<AssemblyModel> readAssemblyJson(const json& root, const std::string& path) {
   if (!root.is_object()) fail(Ptr(), "an assembly model (an object) is needed");
   std::string type = text(root, Ptr(), "type", std::string("assembly"));
@@ -148,113 +257,25 @@ std::unique_ptr<AssemblyModel> readAssemblyJson(const json& root, const std::str
   const json& cs = member(root, Ptr(), "components");
   if (!cs.is_array()) fail(Ptr("/components"), "a list of components is needed here");
 
-  struct Read {
-    AssemblyComponent c;
-    int number, status;
-    bool visible;
-    std::string name, group;
-  };
-  std::vector<Read> read;
+  std::vector<ReadComponent> read;
   std::set<int> ids;
   int depth = 1;
-  for (size_t i = 0; i < cs.size(); ++i) {
-    Ptr at = Ptr("/components") / i;
-    const json& c = cs[i];
-    allowOnly(c, at,
-              {"id", "number", "name", "file", "placement", "explode", "status", "visible",
-               "group", "appearance"});
-    Read r;
-    r.c.id = integer(c, at, "id");
-    if (r.c.id <= 0) fail(at / "id", "an id that is not positive");
-    if (!ids.insert(r.c.id).second)
-      fail(at / "id", "the id " + std::to_string(r.c.id) + " is used twice");
-    r.number = integer(c, at, "number", int(i) + 1);
-    std::string file = text(c, at, "file");
-    std::filesystem::path full = folder / file;
-    std::error_code ec;
-    bool exists = std::filesystem::is_regular_file(full, ec);
-    if (!exists && splitModelFileName(full.filename().string()).version == 0) {
-      // "name.prt" also names its versions "name.prt.N".
-      std::string base = lowerCase(full.filename().string());
-      for (const auto& e : std::filesystem::directory_iterator(
-               full.parent_path().empty() ? "." : full.parent_path(), ec)) {
-        ModelFileName s = splitModelFileName(e.path().filename().string());
-        if (s.version > 0 && lowerCase(s.name + "." + s.extension) == base) exists = true;
-      }
-    }
-    if (!exists) fail(at / "file", "the file \"" + full.string() + "\" does not exist");
-    std::string fault;
-    r.c.model = Session::instance().loadModel(full.lexically_normal().string(), &fault);
-    // Nesting too deep is told once, not wrapped in the path of every level.
-    if (!r.c.model && fault.size() >= kTooDeep.size() &&
-        fault.compare(fault.size() - kTooDeep.size(), kTooDeep.size(), kTooDeep) == 0)
-      fail(at / "file", kTooDeep);
-    if (!r.c.model) fail(at / "file", fault);
-    if (r.c.model->type != PRO_MDL_PART && r.c.model->type != PRO_MDL_ASSEMBLY)
-      fail(at / "file", "\"" + file + "\" is no part or assembly");
-    depth = std::max(depth, 1 + depthOf(r.c.model));
-    if (depth > kMaxDepth) fail(at / "file", kTooDeep);
-    r.name = text(c, at, "name", narrow(r.c.model->name));
-    r.c.placement = readPlacement(c, at);
-    r.c.explode = vec3(c, at, "explode", Vec3{0, 0, 0});
-    std::string status = text(c, at, "status", std::string("active"));
-    if (status == "active")
-      r.status = kFeatureActive;
-    else if (status == "suppressed")
-      r.status = kFeatureSuppressed;
-    else
-      fail(at / "status", "an unknown component status \"" + status + "\"");
-    r.visible = flag(c, at, "visible", true);
-    r.group = text(c, at, "group", std::string());
-    if (c.contains("appearance"))
-      r.c.appearance = readAppearanceIn(root, c["appearance"], at / "appearance");
-    read.push_back(std::move(r));
-  }
+  for (size_t i = 0; i < cs.size(); ++i)
+    read.push_back(readComponent(root, i, folder, &ids, &depth));
 
-  // The own features and layers, read as a part's; the components' ids are taken.
-  auto own = std::make_shared<json>(json::object());
-  (*own)["type"] = "part";
-  for (const char* key : {"units", "appearances", "appearance", "view", "layers"})
-    if (root.contains(key)) (*own)[key] = root[key];
-  (*own)["features"] = root.contains("features") ? root["features"] : json::array();
-  LoadError error;
-  std::unique_ptr<PartGeometry> geometry = loadOwnGeometry(own, path, ids, &error);
-  if (!geometry) throw FileFault{error.place, error.fault};
+  std::unique_ptr<PartGeometry> geometry = readOwnGeometry(root, path, ids);
   int offset = int(read.size());
   for (auto& f : geometry->features) f->number += offset;
 
   auto a = std::make_unique<AssemblyModel>(std::move(geometry));
   a->depth = depth;
   a->exploded = flag(root, Ptr(), "exploded", false);
-  for (Read& r : read) {
-    r.c.feature =
-        addComponentFeature(*a, r.c.id, r.number, r.name, r.status, r.visible, r.group);
+  for (ReadComponent& r : read) {
+    r.c.feature = addComponentFeature(*a, r.c.id, r.number, r.name, r.status, r.visible, r.group);
     a->components.push_back(r.c);
   }
   a->indexComponents();
-
-  if (root.contains("simplified_reps")) {
-    const json& list = root["simplified_reps"];
-    Ptr at("/simplified_reps");
-    if (!list.is_array()) fail(at, "a list of representations is needed here");
-    for (size_t i = 0; i < list.size(); ++i) {
-      Ptr ra = at / i;
-      allowOnly(list[i], ra, {"name", "exclude"});
-      SimpRep rep;
-      rep.id = int(i) + 1;
-      rep.name = text(list[i], ra, "name");
-      if (list[i].contains("exclude")) {
-        const json& ex = list[i]["exclude"];
-        if (!ex.is_array()) fail(ra / "exclude", "a list of component ids is needed here");
-        for (size_t k = 0; k < ex.size(); ++k) {
-          if (!ex[k].is_number_integer() || !ids.count(ex[k].get<int>()))
-            fail(ra / "exclude" / k, "the exclusion names no component");
-          rep.exclude.push_back(ex[k].get<int>());
-        }
-      }
-      a->geometry->simpreps.push_back(std::move(rep));
-    }
-  }
+  readSimplifiedReps(root, ids, a->geometry.get());
   readHarnesses(root, *a, path);
   return a;
 }

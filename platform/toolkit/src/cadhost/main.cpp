@@ -327,13 +327,9 @@ int runTask(void* library, const std::string& name, const std::vector<std::strin
   return result & 0xFF;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options o;
-  int code = parseOptions(argc, argv, &o);
-  if (code >= 0) return code;
-
+// The working directory, its config.pro, the --option values and the UI script; an exit code
+// when one of them is refused, else -1.
+int prepareSession(const Options& o) {
   auto& session = vexhost::Session::instance();
   if (!o.workdir.empty() && !session.changeWorkingDirectory(vexwin::toWindowsPath(o.workdir))) {
     std::fprintf(stderr, "cadhost: working directory %s does not exist\n", o.workdir.c_str());
@@ -358,7 +354,136 @@ int main(int argc, char** argv) {
       return kExitScript;
     }
   }
+  return -1;
+}
 
+// The loaded plug-in library and its two entries.
+struct Plugin {
+  using InitFn = int (*)(int, char**, const char*, const char*, wchar_t*);
+  using TermFn = void (*)();
+  void* library = nullptr;
+  InitFn init = nullptr;
+  TermFn term = nullptr;
+};
+
+// Loads the plug-in the registration names; an exit code when it cannot, else -1.
+int loadPlugin(const std::string& execFile, Plugin* plugin) {
+  plugin->library = dlopen(execFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!plugin->library) {
+    std::fprintf(stderr, "cadhost: cannot load the plug-in %s: %s\n", execFile.c_str(), dlerror());
+    return kExitPluginMissing;
+  }
+  plugin->init = reinterpret_cast<Plugin::InitFn>(dlsym(plugin->library, "user_initialize_plus"));
+  plugin->term = reinterpret_cast<Plugin::TermFn>(dlsym(plugin->library, "user_terminate_plus"));
+  if (!plugin->init || !plugin->term) {
+    std::fprintf(stderr, "cadhost: %s lacks user_initialize_plus or user_terminate_plus\n",
+                 execFile.c_str());
+    dlclose(plugin->library);
+    return kExitPluginEntry;
+  }
+  return -1;
+}
+
+// The toolkit's start-up: the plug-in's user_initialize with its arguments (the host program
+// first, then the host's arguments that are not its own options). Its result.
+int startPlugin(const Plugin& plugin, const Options& o, const char* program) {
+  std::vector<std::string> args{program};
+  for (const auto& a : o.pluginArgs) args.push_back(vexhost::convertPluginArgument(a));
+  std::vector<char*> pluginArgv;
+  for (auto& a : args) pluginArgv.push_back(a.data());
+  pluginArgv.push_back(nullptr);
+  std::vector<char> version(o.version.begin(), o.version.end()),
+      build(o.build.begin(), o.build.end());
+  version.push_back('\0');
+  build.push_back('\0');
+  wchar_t errbuf[PRO_LINE_SIZE] = {};
+
+  int result = plugin.init(static_cast<int>(args.size()), pluginArgv.data(), version.data(),
+                           build.data(), errbuf);
+  errbuf[PRO_LINE_SIZE - 1] = L'\0';
+  if (errbuf[0]) std::fprintf(stderr, "cadhost: plug-in: %s\n", vexhost::narrow(errbuf).c_str());
+  return result;
+}
+
+// After a start-up that did not end the host: the --open models, the --command commands and
+// the --task. The exit code.
+int runSession(const Plugin& plugin, const Options& o) {
+  auto& session = vexhost::Session::instance();
+  int code = 0;
+  std::string error;
+  for (const auto& model : o.open) {
+    std::string posix = std::filesystem::absolute(model).string();
+    vexhost::Model* m = session.loadModel(posix, &error);
+    if (!m) {
+      std::fprintf(stderr, "cadhost: %s\n", error.c_str());
+      code = kExitOpenFailed;
+      break;
+    }
+    int window = session.windowOf(m);
+    if (window == 0) window = session.createWindow(m->name, m);
+    session.setCurrentWindow(window);
+  }
+  for (size_t i = 0; code == 0 && i < o.commands.size() && !session.endRequested(); ++i) {
+    int commandResult = 0;
+    const size_t shownBefore = session.messages().log().size();
+    int status = session.commands().run(o.commands[i], &commandResult);
+    if (status != 0) {
+      std::fprintf(stderr, "cadhost: command %s %s\n", o.commands[i].c_str(),
+                   status == PRO_TK_E_NOT_FOUND ? "is not registered" : "is not available now");
+      code = kExitCommandFailed;
+    } else if (const vexhost::MessageEntry* error =
+                   session.messages().firstErrorFrom(shownBefore)) {
+      // The command's result cannot tell: commands answer 0 whatever happened, and a
+      // cancel by the user gives the same result as a fault. An error it showed can.
+      std::fprintf(stderr, "cadhost: command %s showed the error: %s\n", o.commands[i].c_str(),
+                   vexhost::narrow(error->text).c_str());
+      code = kExitCommandShowedError;
+    }
+  }
+  if (code == 0 && !o.task.empty() && !session.endRequested())
+    code = runTask(plugin.library, o.task, o.taskArgs);
+  return code;
+}
+
+// What the session shows before the plug-in goes: the message area's last text, unused UI
+// script showings, and the summary or the menus asked for.
+void reportBeforeUnload(const Options& o, const std::string& execFile) {
+  auto& session = vexhost::Session::instance();
+  // The host has no screen: what its message area still shows after the commands is what a
+  // user would read there last (a refusal the command ended with), so it is told.
+  if (!o.commands.empty() || !o.task.empty()) {
+    std::wstring shown = session.messages().current();
+    if (!shown.empty())
+      std::fprintf(stderr, "cadhost: the message area shows: %s\n", vexhost::narrow(shown).c_str());
+  }
+  if (int left = vexctl::uiScriptPending())
+    std::fprintf(stderr, "cadhost: %d showing(s) of the UI script were not used\n", left);
+  // The access filters live in the plug-in: ask them before it goes.
+  if (o.summary) printSummary(execFile);
+  if (o.menus && !o.summary) printMenus();
+}
+
+// user_terminate, then the library goes, so that its static destructors run now.
+void unloadPlugin(const Plugin& plugin, const std::string& execFile) {
+  plugin.term();
+  dlclose(plugin.library);
+  // A library with unique symbols cannot be unloaded; its destructors would run only at exit.
+  if (void* still = dlopen(execFile.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    std::fprintf(stderr, "cadhost: %s stayed loaded after dlclose\n", execFile.c_str());
+    dlclose(still);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  int code = parseOptions(argc, argv, &o);
+  if (code >= 0) return code;
+  code = prepareSession(o);
+  if (code >= 0) return code;
+
+  auto& session = vexhost::Session::instance();
   if (o.registration.empty()) o.registration = programFolder(argv[0]) + "/protk.dat";
   vexhost::Registration reg;
   std::string error;
@@ -370,41 +495,10 @@ int main(int argc, char** argv) {
   for (const auto& menu : o.removedMenus) session.commands().removeMenu(menu);
   if (o.mode) session.setModeOverride(static_cast<ProMode>(*o.mode));
 
-  void* library = dlopen(reg.execFile.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    std::fprintf(stderr, "cadhost: cannot load the plug-in %s: %s\n", reg.execFile.c_str(),
-                 dlerror());
-    return kExitPluginMissing;
-  }
-  using InitFn = int (*)(int, char**, const char*, const char*, wchar_t*);
-  using TermFn = void (*)();
-  auto init = reinterpret_cast<InitFn>(dlsym(library, "user_initialize_plus"));
-  auto term = reinterpret_cast<TermFn>(dlsym(library, "user_terminate_plus"));
-  if (!init || !term) {
-    std::fprintf(stderr, "cadhost: %s lacks user_initialize_plus or user_terminate_plus\n",
-                 reg.execFile.c_str());
-    dlclose(library);
-    return kExitPluginEntry;
-  }
-
-  // The plug-in's arguments: the host program first, then the host's arguments that are not
-  // its own options.
-  std::vector<std::string> args{argv[0]};
-  for (const auto& a : o.pluginArgs) args.push_back(vexhost::convertPluginArgument(a));
-  std::vector<char*> pluginArgv;
-  for (auto& a : args) pluginArgv.push_back(a.data());
-  pluginArgv.push_back(nullptr);
-  std::vector<char> version(o.version.begin(), o.version.end()),
-      build(o.build.begin(), o.build.end());
-  version.push_back('\0');
-  build.push_back('\0');
-  wchar_t errbuf[PRO_LINE_SIZE] = {};
-
-  int result =
-      init(static_cast<int>(args.size()), pluginArgv.data(), version.data(), build.data(), errbuf);
-  errbuf[PRO_LINE_SIZE - 1] = L'\0';
-  if (errbuf[0]) std::fprintf(stderr, "cadhost: plug-in: %s\n", vexhost::narrow(errbuf).c_str());
-
+  Plugin plugin;
+  code = loadPlugin(reg.execFile, &plugin);
+  if (code >= 0) return code;
+  int result = startPlugin(plugin, o, argv[0]);
   if (session.endRequested()) {
     code = result & 0xFF;
     if (result != 0)
@@ -413,59 +507,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cadhost: the plug-in's start-up failed (%d)\n", result);
     code = kExitStartupFailed;
   } else {
-    code = 0;
-    for (const auto& model : o.open) {
-      std::string posix = std::filesystem::absolute(model).string();
-      vexhost::Model* m = session.loadModel(posix, &error);
-      if (!m) {
-        std::fprintf(stderr, "cadhost: %s\n", error.c_str());
-        code = kExitOpenFailed;
-        break;
-      }
-      int window = session.windowOf(m);
-      if (window == 0) window = session.createWindow(m->name, m);
-      session.setCurrentWindow(window);
-    }
-    for (size_t i = 0; code == 0 && i < o.commands.size() && !session.endRequested(); ++i) {
-      int commandResult = 0;
-      const size_t shownBefore = session.messages().log().size();
-      int status = session.commands().run(o.commands[i], &commandResult);
-      if (status != 0) {
-        std::fprintf(stderr, "cadhost: command %s %s\n", o.commands[i].c_str(),
-                     status == PRO_TK_E_NOT_FOUND ? "is not registered" : "is not available now");
-        code = kExitCommandFailed;
-      } else if (const vexhost::MessageEntry* error =
-                     session.messages().firstErrorFrom(shownBefore)) {
-        // The command's result cannot tell: commands answer 0 whatever happened, and a
-        // cancel by the user gives the same result as a fault. An error it showed can.
-        std::fprintf(stderr, "cadhost: command %s showed the error: %s\n", o.commands[i].c_str(),
-                     vexhost::narrow(error->text).c_str());
-        code = kExitCommandShowedError;
-      }
-    }
-    if (code == 0 && !o.task.empty() && !session.endRequested())
-      code = runTask(library, o.task, o.taskArgs);
+    code = runSession(plugin, o);
   }
-
-  // The host has no screen: what its message area still shows after the commands is what a
-  // user would read there last (a refusal the command ended with), so it is told.
-  if (!o.commands.empty() || !o.task.empty()) {
-    std::wstring shown = session.messages().current();
-    if (!shown.empty())
-      std::fprintf(stderr, "cadhost: the message area shows: %s\n", vexhost::narrow(shown).c_str());
-  }
-  if (int left = vexctl::uiScriptPending())
-    std::fprintf(stderr, "cadhost: %d showing(s) of the UI script were not used\n", left);
-  // The access filters live in the plug-in: ask them before it goes.
-  if (o.summary) printSummary(reg.execFile);
-  if (o.menus && !o.summary) printMenus();
-  term();
-  dlclose(library);
-  // A library with unique symbols cannot be unloaded; its destructors would run only at exit.
-  if (void* still = dlopen(reg.execFile.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
-    std::fprintf(stderr, "cadhost: %s stayed loaded after dlclose\n", reg.execFile.c_str());
-    dlclose(still);
-  }
+  reportBeforeUnload(o, reg.execFile);
+  unloadPlugin(plugin, reg.execFile);
 
   if (o.messages)
     for (const auto& line : session.messages().printable())

@@ -95,6 +95,48 @@ TopoDS_Shape readPrimitive(const json& v, const Ptr& at) {
   fail(at, "an unknown primitive \"" + kind + "\"");
 }
 
+namespace {
+
+// A spline's degree, poles, knots (clamped and uniform when not given) and weights.
+void readSpline(const json& c, const Ptr& in, CurveGeom* g) {
+  g->entity = kCurveSpline;
+  g->degree = integer(c, in, "degree", 3);
+  if (g->degree < 1 || g->degree > 25) fail(in / "degree", "a degree outside 1..25");
+  const json& pts = member(c, in, "poles");
+  if (!pts.is_array() || int(pts.size()) < g->degree + 1)
+    fail(in / "poles", "too few poles for the degree");
+  for (size_t i = 0; i < pts.size(); ++i) g->points.push_back(vec3(pts[i], in / "poles" / i));
+  int n = int(g->points.size());
+  if (c.contains("knots")) {
+    const json& ks = c["knots"];
+    if (!ks.is_array() || int(ks.size()) != n + g->degree + 1)
+      fail(in / "knots", "the knot count is not the pole count plus the degree plus one");
+    for (size_t i = 0; i < ks.size(); ++i) {
+      g->knots.push_back(number(ks[i], in / "knots" / i));
+      if (i > 0 && g->knots[i] < g->knots[i - 1]) fail(in / "knots" / i, "knots that decrease");
+    }
+  } else {  // clamped and uniform
+    int inner = n - g->degree - 1;
+    for (int i = 0; i <= g->degree; ++i) g->knots.push_back(0);
+    for (int i = 1; i <= inner; ++i) g->knots.push_back(double(i) / (inner + 1));
+    for (int i = 0; i <= g->degree; ++i) g->knots.push_back(1);
+  }
+  if (c.contains("weights")) {
+    const json& ws = c["weights"];
+    if (!ws.is_array() || int(ws.size()) != n)
+      fail(in / "weights", "one weight per pole is needed");
+    for (size_t i = 0; i < ws.size(); ++i) {
+      double w = number(ws[i], in / "weights" / i);
+      if (w <= 0) fail(in / "weights" / i, "a weight that is not positive");
+      g->weights.push_back(w);
+    }
+  }
+  g->start = g->knots.front();
+  g->end = g->knots.back();
+}
+
+}  // namespace
+
 CurveGeom readCurve(const json& v, const Ptr& at) {
   if (!v.is_object()) fail(at, "a curve is needed here");
   static const char* kinds[] = {"point", "line", "arc", "circle", "ellipse", "spline", "polygon"};
@@ -160,41 +202,8 @@ CurveGeom readCurve(const json& v, const Ptr& at) {
     const json& pts = member(c, in, "points");
     if (!pts.is_array() || pts.size() < 2) fail(in / "points", "at least two points are needed");
     for (size_t i = 0; i < pts.size(); ++i) g.points.push_back(vec3(pts[i], in / "points" / i));
-  } else {  // spline
-    g.entity = kCurveSpline;
-    g.degree = integer(c, in, "degree", 3);
-    if (g.degree < 1 || g.degree > 25) fail(in / "degree", "a degree outside 1..25");
-    const json& pts = member(c, in, "poles");
-    if (!pts.is_array() || int(pts.size()) < g.degree + 1)
-      fail(in / "poles", "too few poles for the degree");
-    for (size_t i = 0; i < pts.size(); ++i) g.points.push_back(vec3(pts[i], in / "poles" / i));
-    int n = int(g.points.size());
-    if (c.contains("knots")) {
-      const json& ks = c["knots"];
-      if (!ks.is_array() || int(ks.size()) != n + g.degree + 1)
-        fail(in / "knots", "the knot count is not the pole count plus the degree plus one");
-      for (size_t i = 0; i < ks.size(); ++i) {
-        g.knots.push_back(number(ks[i], in / "knots" / i));
-        if (i > 0 && g.knots[i] < g.knots[i - 1]) fail(in / "knots" / i, "knots that decrease");
-      }
-    } else {  // clamped and uniform
-      int inner = n - g.degree - 1;
-      for (int i = 0; i <= g.degree; ++i) g.knots.push_back(0);
-      for (int i = 1; i <= inner; ++i) g.knots.push_back(double(i) / (inner + 1));
-      for (int i = 0; i <= g.degree; ++i) g.knots.push_back(1);
-    }
-    if (c.contains("weights")) {
-      const json& ws = c["weights"];
-      if (!ws.is_array() || int(ws.size()) != n)
-        fail(in / "weights", "one weight per pole is needed");
-      for (size_t i = 0; i < ws.size(); ++i) {
-        double w = number(ws[i], in / "weights" / i);
-        if (w <= 0) fail(in / "weights" / i, "a weight that is not positive");
-        g.weights.push_back(w);
-      }
-    }
-    g.start = g.knots.front();
-    g.end = g.knots.back();
+  } else {
+    readSpline(c, in, &g);
   }
   return g;
 }

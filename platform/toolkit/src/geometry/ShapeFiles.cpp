@@ -300,28 +300,69 @@ ShapeFile scaledFile(const ShapeFile& file, double factor) {
   return out;
 }
 
-bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    *fault = "the file \"" + path + "\" does not exist";
+namespace {
+
+bool readBrepFile(const std::string& path, ShapeFile* out, std::string* fault) {
+  BRep_Builder b;
+  TopoDS_Shape s;
+  if (!BRepTools::Read(s, path.c_str(), b) || !hasGeometry(s)) {
+    *fault = "\"" + path + "\" is no readable BREP file";
     return false;
   }
-  std::string e = extension(path);
-  if (e == ".brep" || e == ".brp") {
+  out->shape = s;
+  out->unit.reset();
+  return true;
+}
+
+// The free shapes of the document: the one, or a compound of them all.
+TopoDS_Shape rootShape(const Handle(XCAFDoc_ShapeTool) & shapes, const TDF_LabelSequence& roots) {
+  TopoDS_Shape s;
+  if (roots.Length() == 1) {
+    s = shapes->GetShape(roots.First());
+  } else {
+    TopoDS_Compound all;
     BRep_Builder b;
-    TopoDS_Shape s;
-    if (!BRepTools::Read(s, path.c_str(), b) || !hasGeometry(s)) {
-      *fault = "\"" + path + "\" is no readable BREP file";
+    b.MakeCompound(all);
+    for (int i = 1; i <= roots.Length(); ++i) b.Add(all, shapes->GetShape(roots(i)));
+    s = all;
+  }
+  return s;
+}
+
+// The unit, colours and product tree of a transferred STEP document whose free shapes make
+// `s` (in millimetres); the shape goes into `out` in the file's unit.
+void takeStepDocument(const Handle(XCAFDoc_ShapeTool) & shapes,
+                      const Handle(XCAFDoc_ColorTool) & colours, const TDF_LabelSequence& roots,
+                      const TopoDS_Shape& s, const TColStd_SequenceOfAsciiString& lengths,
+                      ShapeFile* out) {
+  auto colourOf = [&](const TopoDS_Shape& shape, Rgb* rgb) {
+    Quantity_Color c;
+    if (!colours->GetColor(shape, XCAFDoc_ColorSurf, c) &&
+        !colours->GetColor(shape, XCAFDoc_ColorGen, c))
       return false;
-    }
-    out->shape = s;
-    out->unit.reset();
+    c.Values((*rgb)[0], (*rgb)[1], (*rgb)[2], Quantity_TOC_sRGB);
     return true;
-  }
-  if (!isStepPath(path)) {
-    *fault = "\"" + path + "\" is neither a STEP nor a BREP file";
-    return false;
-  }
+  };
+  out->unit = lengths.IsEmpty() ? std::optional<UnitDef>() : stepUnit(lengths.First().ToCString());
+  if (!out->unit) out->unit = findLengthUnit("mm");
+  Rgb rgb;
+  out->colour.reset();
+  if (colourOf(s, &rgb)) out->colour = rgb;
+  for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More() && !out->colour; ex.Next())
+    if (colourOf(ex.Current(), &rgb)) out->colour = rgb;
+  std::vector<std::pair<TopoDS_Shape, Rgb>> faces;
+  for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
+    if (colourOf(ex.Current(), &rgb)) faces.push_back({ex.Current(), rgb});
+  out->products.clear();
+  out->roots.clear();
+  TreeReader(shapes, colours, 0.001 / out->unit->siFactor, out).read(roots);
+  // Millimetres to the file's unit; the coloured faces follow the copy.
+  out->shape = s;
+  out->faceColours = faces;
+  *out = scaledFile(*out, 0.001 / out->unit->siFactor);
+}
+
+bool readStepFile(const std::string& path, ShapeFile* out, std::string* fault) {
   // The translator's unit setting is process-wide; keep geometry in millimetres and convert.
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
@@ -359,46 +400,30 @@ bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) 
   Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
   TDF_LabelSequence roots;
   shapes->GetFreeShapes(roots);
-  TopoDS_Shape s;
-  if (roots.Length() == 1) {
-    s = shapes->GetShape(roots.First());
-  } else {
-    TopoDS_Compound all;
-    BRep_Builder b;
-    b.MakeCompound(all);
-    for (int i = 1; i <= roots.Length(); ++i) b.Add(all, shapes->GetShape(roots(i)));
-    s = all;
-  }
+  TopoDS_Shape s = rootShape(shapes, roots);
   if (!hasGeometry(s)) {
     *fault = "\"" + path + "\" holds no surfaces" + lost;
     return false;
   }
-  auto colourOf = [&](const TopoDS_Shape& shape, Rgb* rgb) {
-    Quantity_Color c;
-    if (!colours->GetColor(shape, XCAFDoc_ColorSurf, c) &&
-        !colours->GetColor(shape, XCAFDoc_ColorGen, c))
-      return false;
-    c.Values((*rgb)[0], (*rgb)[1], (*rgb)[2], Quantity_TOC_sRGB);
-    return true;
-  };
-  out->unit = lengths.IsEmpty() ? std::optional<UnitDef>() : stepUnit(lengths.First().ToCString());
-  if (!out->unit) out->unit = findLengthUnit("mm");
-  Rgb rgb;
-  out->colour.reset();
-  if (colourOf(s, &rgb)) out->colour = rgb;
-  for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More() && !out->colour; ex.Next())
-    if (colourOf(ex.Current(), &rgb)) out->colour = rgb;
-  std::vector<std::pair<TopoDS_Shape, Rgb>> faces;
-  for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
-    if (colourOf(ex.Current(), &rgb)) faces.push_back({ex.Current(), rgb});
-  out->products.clear();
-  out->roots.clear();
-  TreeReader(shapes, colours, 0.001 / out->unit->siFactor, out).read(roots);
-  // Millimetres to the file's unit; the coloured faces follow the copy.
-  out->shape = s;
-  out->faceColours = faces;
-  *out = scaledFile(*out, 0.001 / out->unit->siFactor);
+  takeStepDocument(shapes, colours, roots, s, lengths, out);
   return true;
+}
+
+}  // namespace
+
+bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    *fault = "the file \"" + path + "\" does not exist";
+    return false;
+  }
+  std::string e = extension(path);
+  if (e == ".brep" || e == ".brp") return readBrepFile(path, out, fault);
+  if (!isStepPath(path)) {
+    *fault = "\"" + path + "\" is neither a STEP nor a BREP file";
+    return false;
+  }
+  return readStepFile(path, out, fault);
 }
 
 std::string untranslatedWarning(const std::string& path, const ShapeFile& file) {

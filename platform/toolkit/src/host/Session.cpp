@@ -39,7 +39,9 @@ Session& Session::instance() {
   return *session;
 }
 
-Session::Session() : ui_(std::make_unique<DialogHost>()) {
+Session::Session()
+    : ui_(std::make_unique<DialogHost>(
+          [this](const std::string& name) { return textFile(name); })) {
   reset();
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "host/Session.h"
 #include "host/Text.h"
 
 namespace vexhost {
@@ -75,7 +74,7 @@ int DialogHost::create(const std::string& name, const std::string& resource) {
     lastError_ = "dialog " + name + " exists";
     return PRO_TK_E_FOUND;
   }
-  std::string path = Session::instance().textFile(resource + ".res");
+  std::string path = findTextFile_(resource + ".res");
   if (path.empty()) {
     lastError_ = "no resource " + resource + ".res in the text folder";
     return PRO_TK_E_NOT_FOUND;

@@ -4,9 +4,11 @@
 
 #include <vex_control.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/Resource.h"
@@ -29,6 +31,12 @@ struct Dialog {
 
 class DialogHost {
  public:
+  // The path of a file of the plug-in's text folder, empty when it has none of that name.
+  using TextFileFinder = std::function<std::string(const std::string& name)>;
+
+  // Dialog resources are looked up through `findTextFile`.
+  explicit DialogHost(TextFileFinder findTextFile) : findTextFile_(std::move(findTextFile)) {}
+
   void reset();
 
   int create(const std::string& name, const std::string& resource);
@@ -54,6 +62,7 @@ class DialogHost {
   void fire(const std::string& dialog, Component* c);
   void fireClose(const std::string& dialog);
 
+  TextFileFinder findTextFile_;
   std::map<std::string, std::unique_ptr<Dialog>> dialogs_;
   std::map<std::string, std::vector<Component>> lastShown_;
   std::string lastError_;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "api/ImageFiles.h"
-#include "api/PathMap.h"
 #include "api/SceneState.h"
+#include "file/PathMap.h"
 
 namespace vexcore {
 

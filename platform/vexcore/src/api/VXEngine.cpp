@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <string>
 
-#include "api/PathMap.h"
 #include "api/SceneState.h"
+#include "file/PathMap.h"
 #include "vexcore/Logger.h"
 #include "vexcore/VXHelp.h"
 #include "vexcore/VXScene.h"

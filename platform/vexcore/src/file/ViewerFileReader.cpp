@@ -11,12 +11,12 @@
 #include <cstring>
 #include <new>
 
-#include "api/PathMap.h"
 #include "file/AtomicFile.h"
 #include "file/FileCrypto.h"
 #include "file/GlbContainer.h"
 #include "file/GltfReader.h"
 #include "file/ImageCodec.h"
+#include "file/PathMap.h"
 #include "file/ViewerFile.h"
 
 namespace vexcore::file {

@@ -2,11 +2,11 @@
 // points into it), packs the GLB, seals it when a password is given, and replaces the target.
 #include <new>
 
-#include "api/PathMap.h"
 #include "file/AtomicFile.h"
 #include "file/FileCrypto.h"
 #include "file/GlbContainer.h"
 #include "file/GltfWriter.h"
+#include "file/PathMap.h"
 #include "file/ViewerFile.h"
 
 namespace vexcore::file {

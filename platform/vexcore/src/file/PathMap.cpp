@@ -1,7 +1,7 @@
 // Path mapping for the scene library: POSIX paths pass through; Windows paths go through the
 // win32 stand-in when it is built, else drive Z: (the POSIX root) and relative paths are mapped
 // here.
-#include "api/PathMap.h"
+#include "file/PathMap.h"
 
 #if defined(VEXCORE_HAVE_VEXWIN)
 #include <vexwin/paths.h>
