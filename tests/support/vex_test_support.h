@@ -43,7 +43,7 @@ inline std::filesystem::path sourceDir() {
 }
 
 // A third-party STEP model of the shared data folder beside the checkout (../shared/data/step).
-// A test that reads one fails when it is missing.
+// A user's machine has none: tests skip when the file does not exist.
 inline std::filesystem::path sharedStepFile(const std::string& name) {
   return (sourceDir() / ".." / "shared" / "data" / "step" / name).lexically_normal();
 }
