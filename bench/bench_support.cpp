@@ -179,4 +179,16 @@ bool runHostAlone(int argc, char** argv, int* exitCode) {
   return true;
 }
 
+void writeFourViewDrawing(const std::filesystem::path& file, const std::string& model) {
+  std::ofstream out(file);
+  std::string name = std::filesystem::path(model).stem().string();
+  out << "{\"type\": \"drawing\", \"models\": [\"" << model << "\"], \"sheets\": [{\"size\": "
+      << "[1189, 841], \"views\": [";
+  for (int i = 0; i < 4; ++i)
+    out << (i ? ", " : "") << "{\"name\": \"V" << i << "\", \"model\": \"" << name
+        << "\", \"orientation\": \"" << kFourViews[i] << "\", \"scale\": 1, \"place\": ["
+        << 300 + 500 * (i % 2) << ", " << 200 + 400 * (i / 2) << "], \"hidden_lines\": \"dashed\"}";
+  out << "]}]}\n";
+}
+
 }  // namespace vexbench

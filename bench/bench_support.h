@@ -54,4 +54,9 @@ bool runHostAlone(int argc, char** argv, int* exitCode);
 constexpr const char* kFiguresMarker = "figures:";
 std::vector<double> readFigures(const std::filesystem::path& file);
 
+// The drawing benchmarks' sheet: four views of `model` (a file beside it), in the order of
+// kFourViews, hidden lines dashed.
+constexpr const char* kFourViews[] = {"front", "top", "right", "iso"};
+void writeFourViewDrawing(const std::filesystem::path& file, const std::string& model);
+
 }  // namespace vexbench

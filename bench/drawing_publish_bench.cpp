@@ -20,19 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kOrientations[] = {"front", "top", "right", "iso"};
-
-void writeDrawing(const fs::path& file, const std::string& model) {
-  std::ofstream out(file);
-  std::string name = fs::path(model).stem().string();
-  out << "{\"type\": \"drawing\", \"models\": [\"" << model << "\"], \"sheets\": [{\"size\": "
-      << "[1189, 841], \"views\": [";
-  for (int i = 0; i < 4; ++i)
-    out << (i ? ", " : "") << "{\"name\": \"V" << i << "\", \"model\": \"" << name
-        << "\", \"orientation\": \"" << kOrientations[i] << "\", \"scale\": 1, \"place\": ["
-        << 300 + 500 * (i % 2) << ", " << 200 + 400 * (i / 2) << "], \"hidden_lines\": \"dashed\"}";
-  out << "]}]}\n";
-}
 
 // The host's CPU time to open a file (no plug-in command), or -1 when it fails: the drawing's
 // projections are made while it is read.
@@ -63,7 +50,7 @@ int main(int argc, char** argv) {
   fs::path folder = vexbench::makeBenchFolder("drawing_bench_");
   if (folder.empty()) return 1;
   fs::copy_file(model, folder / model.filename());
-  writeDrawing(folder / "four.drw", model.filename().string());
+  vexbench::writeFourViewDrawing(folder / "four.drw", model.filename().string());
   // Per run, in a row: the model opened alone, the drawing opened, and its two publishes. The
   // parts of a publish's CPU time follow from each run's own figures; their medians count.
   const char* kModes[] = {"", "+Shaded"};

@@ -35,7 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const char* kOrientations[] = {"front", "top", "right", "iso"};
 
 // The views' frames as the host names them: z towards the viewer, x to the right.
 std::array<gp_Dir, 2> frameOf(int view) {
@@ -111,18 +110,6 @@ int runPeer(const char* step) {
   return 0;
 }
 
-void writeDrawing(const fs::path& file, const std::string& model) {
-  std::ofstream out(file);
-  std::string name = fs::path(model).stem().string();
-  out << "{\"type\": \"drawing\", \"models\": [\"" << model << "\"], \"sheets\": [{\"size\": "
-      << "[1189, 841], \"views\": [";
-  for (int i = 0; i < 4; ++i)
-    out << (i ? ", " : "") << "{\"name\": \"V" << i << "\", \"model\": \"" << name
-        << "\", \"orientation\": \"" << kOrientations[i] << "\", \"scale\": 1, \"place\": ["
-        << 300 + 500 * (i % 2) << ", " << 200 + 400 * (i / 2) << "], \"hidden_lines\": \"dashed\"}";
-  out << "]}]}\n";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,7 +132,7 @@ int main(int argc, char** argv) {
   fs::path folder = vexbench::makeBenchFolder("drawing_views_bench_");
   if (folder.empty()) return 2;
   fs::copy_file(model, folder / model.filename(), fs::copy_options::overwrite_existing);
-  writeDrawing(folder / "four.drw", model.filename().string());
+  vexbench::writeFourViewDrawing(folder / "four.drw", model.filename().string());
 
   std::vector<double> oursWall, oursCpu, viewsWall, viewsCpu, peerWall, peerCpu;
   std::vector<std::vector<double>> peerViewWall(4), peerViewCpu(4);
@@ -196,7 +183,7 @@ int main(int argc, char** argv) {
               median(viewsCpu));
   for (int v = 0; v < 4; ++v)
     std::printf("  HLRBRep_Algo %-6s             wall %7.3f  cpu %7.3f  %ld edges\n",
-                kOrientations[v], median(peerViewWall[size_t(v)]), median(peerViewCpu[size_t(v)]),
+                vexbench::kFourViews[v], median(peerViewWall[size_t(v)]), median(peerViewCpu[size_t(v)]),
                 peerEdges[v]);
   std::printf("  HLRBRep_Algo, views in a row    wall %7.3f  cpu %7.3f\n", median(peerWall),
               median(peerCpu));

@@ -20,12 +20,6 @@ using vexcore::file::decodeViewerFile;
 using vexcore::file::encodeViewerFile;
 using Json = nlohmann::ordered_json;
 
-Json glbJson(const std::string& bytes) {
-  std::string json, bin, error;
-  EXPECT_TRUE(vexcore::file::unpackGlb(bytes, &json, &bin, &error)) << error;
-  return Json::parse(json);
-}
-
 double linear(double c) {
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }

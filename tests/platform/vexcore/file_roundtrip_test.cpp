@@ -17,12 +17,6 @@ using vexcore::file::decodeViewerFile;
 using vexcore::file::encodeViewerFile;
 using Json = nlohmann::ordered_json;
 
-Json glbJson(const std::string& bytes) {
-  std::string json, bin, error;
-  EXPECT_TRUE(vexcore::file::unpackGlb(bytes, &json, &bin, &error)) << error;
-  return Json::parse(json);
-}
-
 void expectRoundTrip(const model::Scene& scene) {
   const auto path = vextest::makeDir("roundtrip") / "scene.vASM";
   std::string error;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file/GlbContainer.h"
 #include "file/SceneDump.h"
 #include "model/SceneModel.h"
 #include "vex_process.h"
@@ -18,6 +19,13 @@
 namespace filetest {
 
 namespace model = vexcore::model;
+
+// The glTF JSON of a viewer file's bytes, as a client reads it.
+inline nlohmann::ordered_json glbJson(const std::string& bytes) {
+  std::string json, bin, error;
+  EXPECT_TRUE(vexcore::file::unpackGlb(bytes, &json, &bin, &error)) << error;
+  return nlohmann::ordered_json::parse(json);
+}
 
 inline model::Image patternImage(int width, int height, int seed) {
   model::Image image;
