@@ -42,6 +42,14 @@ inline std::filesystem::path sourceDir() {
   return src ? src : "";
 }
 
+// The Windows form the platform reads of a POSIX path: drive Z: is the POSIX root.
+inline std::string windowsForm(const std::filesystem::path& path) {
+  std::string text = "Z:" + path.string();
+  for (char& c : text)
+    if (c == '/') c = '\\';
+  return text;
+}
+
 // A third-party STEP model of the shared data folder beside the checkout (../shared/data/step).
 // A user's machine has none: tests skip when the file does not exist.
 inline std::filesystem::path sharedStepFile(const std::string& name) {

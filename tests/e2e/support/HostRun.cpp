@@ -174,11 +174,4 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
   return lines;
 }
 
-std::string windowsForm(const fs::path& path) {
-  std::string text = "Z:" + path.string();
-  for (char& c : text)
-    if (c == '/') c = '\\';
-  return text;
-}
-
 }  // namespace e2e

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "vex_test_support.h"
+
 namespace e2e {
 
 struct HostRun {
@@ -53,6 +55,6 @@ std::unique_ptr<HostFolder> folderForThisTest(const std::vector<std::string>& ex
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix);
 
 // The Windows form of an absolute POSIX path, as a user types it ("Z:\\tmp\\a" for /tmp/a).
-std::string windowsForm(const std::filesystem::path& path);
+using vextest::windowsForm;
 
 }  // namespace e2e

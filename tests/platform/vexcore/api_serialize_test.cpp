@@ -27,12 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string windowsForm(const fs::path& p) {
-  std::string w = "Z:" + p.string();
-  for (char& c : w)
-    if (c == '/') c = '\\';
-  return w;
-}
+using vextest::windowsForm;
 
 class SerializeTest : public ::testing::Test {
  protected:

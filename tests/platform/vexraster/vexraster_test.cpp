@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -67,11 +66,7 @@ std::vector<std::string> toBmp(const fs::path& in, const fs::path& out) {
   return {in.string(), "-O", "BMP", out.string()};
 }
 
-std::string windowsForm(const fs::path& path) {
-  std::string text = "Z:" + path.string();
-  std::replace(text.begin(), text.end(), '/', '\\');
-  return text;
-}
+using vextest::windowsForm;
 
 // A 5 x 3 image (odd width, so BMP rows need padding) with a distinct colour per pixel.
 std::vector<unsigned char> fixturePixels(int channels) {

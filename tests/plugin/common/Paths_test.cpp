@@ -21,9 +21,7 @@ namespace {
 
 // The Windows form of a POSIX path (drive Z: is the POSIX root).
 ProEString winPath(const fs::path& path) {
-  ProEString text(("Z:" + path.string()).c_str());
-  text.Replace('/', '\\');
-  return text;
+  return ProEString(vextest::windowsForm(path).c_str());
 }
 
 // ---- Predicates -------------------------------------------------------------------------

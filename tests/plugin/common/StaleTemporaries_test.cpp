@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 ProEString winPath(const fs::path& path) {
-  ProEString text(("Z:" + path.string()).c_str());
-  text.Replace('/', '\\');
-  return text;
+  return ProEString(vextest::windowsForm(path).c_str());
 }
 
 // A file (or, with a trailing '/', a folder) `hoursOld` hours old; a folder gets its age after
