@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "BatchArguments.h"
@@ -72,15 +73,22 @@ HostFigures hostAloneInProcess(const fs::path& model, int quality) {
   vexhost::PartModel* part = fresh ? vexhost::partOf(fresh->handle()) : nullptr;
   if (!part) return figures;
   figures.metresPerUnit = part->geometry->lengthUnit.siFactor;
-  // The publish meshed a part once per occurrence, in the order of the component tree.
-  std::vector<vexhost::PartModel*> meshed;
+  // The publish meshes each part model once, where the component tree first shows it; every
+  // occurrence of the model shows that mesh, so its triangles count once per occurrence.
+  std::vector<vexhost::PartModel*> occurrences;
   if (auto* assembly = vexhost::assemblyOf(fresh->handle()))
-    partOccurrences(*assembly, &meshed);
+    partOccurrences(*assembly, &occurrences);
+  else
+    occurrences.push_back(part);
+  std::vector<vexhost::PartModel*> meshed;
+  std::map<vexhost::PartModel*, long> shown;
+  for (vexhost::PartModel* p : occurrences)
+    if (shown[p]++ == 0) meshed.push_back(p);
   size_t next = 0;
   for (const auto& r : requests) {
     if (r.surfaceId != -1) continue;
-    vexhost::PartModel* target = meshed.empty() ? part : next < meshed.size() ? meshed[next++] : nullptr;
-    if (!target) break;
+    if (next == meshed.size()) break;
+    vexhost::PartModel* target = meshed[next++];
     figures.chord = r.chord;
     figures.angle = r.angle;
     figures.ok = true;
@@ -91,7 +99,7 @@ HostFigures hostAloneInProcess(const fs::path& model, int quality) {
     figures.meshSeconds += processCpuSeconds() - start;
     int count = 0;
     if (data) ProArraySizeGet(data, &count);
-    for (int i = 0; i < count; ++i) figures.triangles += data[i].n_facets;
+    for (int i = 0; i < count; ++i) figures.triangles += data[i].n_facets * shown[target];
     ProPartTessellationFree(&data);
   }
   ProMdlErase(fresh->handle());
