@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vexwin/paths.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -107,6 +108,12 @@ HostFigures hostAloneInProcess(const fs::path& model, int quality) {
 }
 
 }  // namespace
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 double processCpuSeconds() {
   timespec t{};

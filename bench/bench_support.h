@@ -14,6 +14,9 @@ namespace vexbench {
 // on failure.
 std::filesystem::path makeBenchFolder(const std::string& prefix);
 
+// The median of the figures of several runs (0 when there are none).
+double median(std::vector<double> v);
+
 struct RunFigures {
   int exitCode = -1;
   double wallSeconds = 0;

@@ -29,11 +29,7 @@ double openCpuSeconds(const fs::path& stage, const fs::path& folder, const std::
   return run.exitCode == 0 ? run.cpuSeconds : -1;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  if (v.empty()) return 0;
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using vexbench::median;
 
 }  // namespace
 

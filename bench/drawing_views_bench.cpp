@@ -15,7 +15,6 @@
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -63,11 +62,7 @@ double cpuNow() {
          double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using vexbench::median;
 
 // "--peer STEP": the STEP file read into one shape, then each view's exact hidden-line removal
 // (regular edges marked as the host does, visible and hidden edges and outlines taken out).

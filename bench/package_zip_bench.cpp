@@ -6,7 +6,6 @@
 //   triangles, about 12 MB; 5 runs)
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+using vexbench::median;
 
 // The program of that name in a folder of the PATH; empty when there is none.
 fs::path onPath(const std::string& name) {
@@ -84,35 +79,30 @@ int main(int argc, char** argv) {
   // The converter deletes its input: each run works on a fresh copy, named as the viewer file.
   const fs::path input = folder / "model.vPRT";
   const fs::path ours = folder / "ours.zip", peer = folder / "peer.zip";
+  // One run on a fresh copy of the viewer file; false, and said, when it fails.
+  auto timed = [&](const std::vector<std::string>& args, const fs::path& package, const char* name,
+                   Figures* into) {
+    fs::copy_file(source, input, fs::copy_options::overwrite_existing);
+    fs::remove(package);  // zip adds to an archive that is there
+    vexbench::RunFigures r = vexbench::runMeasured(args, folder);
+    if (r.exitCode != 0 || !fs::exists(package)) {
+      std::fprintf(stderr, "package_zip_bench: %s failed (exit %d)\n", name, r.exitCode);
+      return false;
+    }
+    into->wall.push_back(r.wallSeconds);
+    into->cpu.push_back(r.cpuSeconds);
+    into->bytes = double(fs::file_size(package));
+    return true;
+  };
   Figures wrap, info;
   bool failed = false;
   for (int run = 0; run < runs && !failed; ++run) {
-    fs::copy_file(source, input, fs::copy_options::overwrite_existing);
-    fs::remove(ours);
     // The writer's command line: argument 1 is the input with one character more.
-    vexbench::RunFigures r = vexbench::runMeasured(
-        {converter.string(), "Z:" + input.string() + "\"", "Z:" + ours.string()}, folder);
-    if (r.exitCode != 0 || !fs::exists(ours)) {
-      std::fprintf(stderr, "package_zip_bench: the converter failed (exit %d)\n", r.exitCode);
-      failed = true;
-      break;
-    }
-    wrap.wall.push_back(r.wallSeconds);
-    wrap.cpu.push_back(r.cpuSeconds);
-    wrap.bytes = double(fs::file_size(ours));
-    if (zip.empty()) continue;
-    fs::copy_file(source, input, fs::copy_options::overwrite_existing);
-    fs::remove(peer);  // zip adds to an archive that is there
-    r = vexbench::runMeasured(
-        {zip.string(), "-q", "-6", peer.filename().string(), input.filename().string()}, folder);
-    if (r.exitCode != 0 || !fs::exists(peer)) {
-      std::fprintf(stderr, "package_zip_bench: zip -6 failed (exit %d)\n", r.exitCode);
-      failed = true;
-      break;
-    }
-    info.wall.push_back(r.wallSeconds);
-    info.cpu.push_back(r.cpuSeconds);
-    info.bytes = double(fs::file_size(peer));
+    failed = !timed({converter.string(), "Z:" + input.string() + "\"", "Z:" + ours.string()}, ours,
+                    "the converter", &wrap) ||
+             (!zip.empty() && !timed({zip.string(), "-q", "-6", peer.filename().string(),
+                                      input.filename().string()},
+                                     peer, "zip -6", &info));
   }
   const double inputBytes = double(fs::file_size(source));
   fs::remove_all(folder);
