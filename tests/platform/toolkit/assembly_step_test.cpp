@@ -14,7 +14,6 @@
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
-#include <algorithm>
 #include <filesystem>
 #include <gp_Trsf.hxx>
 #include <set>
@@ -92,10 +91,8 @@ class StepAssemblyTest : public HostTest {
  protected:
   ProMdl load(const fs::path& file) {
     ProMdl root = nullptr;
-    // Drive Z: is the POSIX root (the windows stand-in's headers clash with the kernel's).
-    std::string windows = "Z:" + file.string();
-    std::replace(windows.begin(), windows.end(), '/', '\\');
-    EXPECT_EQ(ProMdlLoad(vexhost::widen(windows).c_str(), PRO_MDL_UNUSED, PRO_B_FALSE, &root),
+    EXPECT_EQ(ProMdlLoad(vexhost::widen(vextest::windowsForm(file)).c_str(), PRO_MDL_UNUSED,
+                         PRO_B_FALSE, &root),
               PRO_TK_NO_ERROR);
     return root;
   }
@@ -115,13 +112,7 @@ TEST_F(StepAssemblyTest, AProductWithoutFacesIsNoPart) {
 TEST_F(StepAssemblyTest, ProductsAreModelsWithShortUniqueNamesAndInstancesAreComponents) {
   fs::path dir = vextest::makeDir("step_assembly");
   writeLongNames(dir / "long.stp");
-  ProMdl root = nullptr;
-  // Drive Z: is the POSIX root (the windows stand-in's headers clash with the kernel's).
-  std::string windows = "Z:" + (dir / "long.stp").string();
-  std::replace(windows.begin(), windows.end(), '/', '\\');
-  ASSERT_EQ(ProMdlLoad(vexhost::widen(windows).c_str(),
-                       PRO_MDL_UNUSED, PRO_B_FALSE, &root),
-            PRO_TK_NO_ERROR);
+  ProMdl root = load(dir / "long.stp");
   auto* a = vexhost::assemblyOf(root);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->name, L"long");
