@@ -8,10 +8,9 @@
 #include <cstring>
 
 #include "PublishOptionTable.h"
+#include "TessellationQuality.h"
 
 namespace {
-
-constexpr int kHighestQuality = 100;
 
 bool startsWithNoCase(const char* text, const char* prefix) {
   size_t length = std::strlen(prefix);
@@ -72,11 +71,11 @@ ArgumentCheck checkHeadlessArguments(int argc, char** argv) {
     }
     if (startsWithNoCase(text, "+tessellation")) {
       long quality = wholeNumber(valueOf(text, "+tessellation"), 3);
-      if (quality < 0 || quality > kHighestQuality) {
+      if (quality < 0 || quality > kMaxQuality) {
         check.refusal = ProEString(
-            "%s: give the quality as a whole number from 0 to 100 "
+            "%s: give the quality as a whole number from 0 to %d "
             "(+tessellation=60)",
-            text);
+            text, kMaxQuality);
         return check;
       }
     } else if (startsWithNoCase(text, "+stampalignment")) {
