@@ -6,6 +6,7 @@
 
 #include <ProToolkit.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "ProEString.h"
@@ -20,6 +21,14 @@ bool noteBrokenVisit(ProError status, const ProEString& what);
 
 // Notes `what` as lost when a step was not done. Returns `done`.
 bool noteUnlessDone(bool done, const ProEString& what);
+
+// The same for steps run per face, surface or occurrence: the phrase is made (and the model's
+// name asked of the host) only when the step was not done.
+template <class Phrase, class = std::enable_if_t<std::is_invocable_r_v<ProEString, Phrase>>>
+bool noteUnlessDone(bool done, const Phrase& phrase) {
+  if (!done) noteTranslationLoss(phrase());
+  return done;
+}
 
 // The losses noted since the last call, in the order they were first noted; the record is empty
 // after.

@@ -70,7 +70,8 @@ bool ProEAssembly::populateScene(VXScene* scene) {
   PartModelWork work;
   for (ProEObject* object : getAllParts())
     if (auto* part = dynamic_cast<ProEPart*>(object))
-      noteUnlessDone(part->populateScene(scene, false, &work), "the geometry of " + part->getName());
+      noteUnlessDone(part->populateScene(scene, false, &work),
+                     [&] { return "the geometry of " + part->getName(); });
   std::vector<ProEObject*> levels = getAllSubAssemblies();
   std::reverse(levels.begin(), levels.end());
   levels.push_back(this);

@@ -110,8 +110,8 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
     ProEString name;
     float(*uv)[2] = mesh.coordinates.get();
     int uvCount = 0;
-    if (textures && hasTextureFile(props) && uv && ProArraySizeGet(uv, &uvCount) == PRO_TK_NO_ERROR &&
-        uvCount == n) {
+    if (textures && hasTextureFile(props) && uv &&
+        ProArraySizeGet(uv, &uvCount) == PRO_TK_NO_ERROR && uvCount == n) {
       // Named by the file it resolves to, as part surfaces are: two images of one base name in
       // different folders are two textures.
       name = takeTextureIntoScene(scene, props.textureName);
@@ -135,13 +135,13 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
     noteUnlessDone(
         face->setFacets(arrays.vertexCount(), arrays.vertices.data(), arrays.normals.data(),
                         arrays.listLength(), arrays.list.data(), 0) == VX_SUCCESS,
-        "a surface of " + assembly->getName());
+        [&] { return "a surface of " + assembly->getName(); });
     if (textured)
       textured = face->setTextureParams(name.GetString(), 1.0, n, coordinates.data(), transform) ==
                  VX_SUCCESS;
     if (made && !textured)
       noteUnlessDone(face->setAppearance(getFloatAppearance(props)) == VX_SUCCESS,
-                     "the colour of a surface of " + assembly->getName());
+                     [&] { return "the colour of a surface of " + assembly->getName(); });
   }
 }
 

@@ -58,8 +58,7 @@ std::vector<ProEChildInfo> ProEAssmSceneCreator::orderedChildren(ProEAssembly* a
     ProFeature feature = featureOf(child);
     int number = 0;
     if (ProFeatureNumberGet(&feature, &number) != PRO_TK_NO_ERROR) number = 0;
-    records.emplace_back(number, child,
-                         assembly->isDisplayed(static_cast<ProEComponent*>(child)));
+    records.emplace_back(number, child, assembly->isDisplayed(static_cast<ProEComponent*>(child)));
   }
   // Stable: children of equal numbers keep their walk order, so a model gives the same bytes.
   std::stable_sort(records.begin(), records.end(), compareChildInfo);
@@ -130,32 +129,30 @@ bool ProEAssmSceneCreator::populateAssm(ProEAssembly* assembly, VXConfiguration*
   return true;
 }
 
-bool ProEAssmSceneCreator::processVXPart(VXConfiguration* configuration, VXAnimation* animation,
+void ProEAssmSceneCreator::processVXPart(VXConfiguration* configuration, VXAnimation* animation,
                                          VXPart* part, ProEPart* child,
                                          const ProESurfaceProps& props, bool displayed) {
   logEntry("ProEAssmSceneCreator::processVXPart");
-  if (!part || !child) return true;
+  if (!part || !child) return;
   ProEBodyHolder& holder = ProEBodyHolder::getInstance();
   int index = child->getBodyIndex();
-  ProEString name = child->getName();
-  bool whole = true;
   if (VXBody* body = holder.getBody(index))
-    whole = noteUnlessDone(part->addBody(body) == VX_SUCCESS, "the geometry of " + name) && whole;
+    noteUnlessDone(part->addBody(body) == VX_SUCCESS,
+                   [&] { return "the geometry of " + child->getName(); });
   if (VXBody* curves = holder.getBody(index + 1))
-    whole = noteUnlessDone(part->addBody(curves) == VX_SUCCESS, "the curves of " + name) && whole;
+    noteUnlessDone(part->addBody(curves) == VX_SUCCESS,
+                   [&] { return "the curves of " + child->getName(); });
   Transform3d placement = child->getTransform(false);
   // The assembly's total sums the shown occurrences where they sit.
   if (displayed) holder.addPlacedMassProps(index, placement);
-  whole = noteUnlessDone(part->setTransform(placement) == VX_SUCCESS, "the placement of " + name) &&
-          whole;
+  noteUnlessDone(part->setTransform(placement) == VX_SUCCESS,
+                 [&] { return "the placement of " + child->getName(); });
   double factor = child->getLengthUnit().factor / kInchesPerMetre;
   for (const ProEHoleProps& hole : holder.getHoles(index))
     addHoleProps(factor, placement, configuration, hole);
   populateFrames(part, child, animation);
-  whole = noteUnlessDone(part->setAppearance(getFloatAppearance(props), false) == VX_SUCCESS,
-                         "the colour of " + name) &&
-          whole;
-  return whole;
+  noteUnlessDone(part->setAppearance(getFloatAppearance(props), false) == VX_SUCCESS,
+                 [&] { return "the colour of " + child->getName(); });
 }
 
 bool ProEAssmSceneCreator::getPartColor(ProEPart* part, ProESurfaceProps& props) {

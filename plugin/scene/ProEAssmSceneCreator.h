@@ -33,7 +33,7 @@ class ProEAssmSceneCreator {
  public:
   static bool populateAssm(ProEAssembly* assembly, VXConfiguration* configuration,
                            VXAnimation* animation, VXAssembly* levelAssembly, bool exploded);
-  static bool processVXPart(VXConfiguration* configuration, VXAnimation* animation, VXPart* part,
+  static void processVXPart(VXConfiguration* configuration, VXAnimation* animation, VXPart* part,
                             ProEPart* child, const ProESurfaceProps& props, bool displayed);
   static bool getPartColor(ProEPart* part, ProESurfaceProps& props);
   static bool compareChildInfo(const ProEChildInfo& a, const ProEChildInfo& b) {

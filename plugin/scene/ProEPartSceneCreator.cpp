@@ -93,7 +93,7 @@ bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
       }
       if (appearance)
         noteUnlessDone(face->setAppearance(getFloatAppearance(props)) == VX_SUCCESS,
-                       "the colour of a face of " + record.part->getName());
+                       [&] { return "the colour of a face of " + record.part->getName(); });
     }
     faces[c] = face;
   }
