@@ -111,10 +111,14 @@ Transform3d ProEDocument::getViewTransform() {
 }
 
 ProEUnit ProEDocument::getLengthUnit() {
+  if (lengthUnitRead_) return lengthUnit_;
   bool answered = false;
   ProEUnit unit = readUnit(0, &answered);
-  if (answered) lengthUnit_ = unit;
-  return answered ? unit : lengthUnit_;
+  if (answered) {
+    lengthUnit_ = unit;
+    lengthUnitRead_ = true;
+  }
+  return lengthUnit_;
 }
 
 ProEUnit ProEDocument::getUnit(int kind) {
@@ -127,10 +131,15 @@ ProEUnit ProEDocument::readUnit(int kind, bool* answered) {
   if (kind != 0 && kind != 1) return {};
   if (readModelType(getModel()) == PRO_MDL_DRAWING) return {};
   ProUnitsystem system = {};
-  if (ProMdlPrincipalunitsystemGet(getModel(), &system) != PRO_TK_NO_ERROR) return {};
   ProUnititem unit = {};
   ProUnitType type = kind == 0 ? PRO_UNITTYPE_LENGTH : PRO_UNITTYPE_MASS;
-  if (ProUnitsystemUnitGet(&system, type, &unit) != PRO_TK_NO_ERROR) return {};
+  // Whatever is scaled by a unit the host refused is scaled by 0: the loss is named here, for
+  // every step that asks.
+  if (ProMdlPrincipalunitsystemGet(getModel(), &system) != PRO_TK_NO_ERROR ||
+      ProUnitsystemUnitGet(&system, type, &unit) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss((kind == 0 ? "the length unit of " : "the mass unit of ") + getName());
+    return {};
+  }
   *answered = true;
   unit.name[PRO_NAME_SIZE - 1] = L'\0';
   ProEString name(unit.name);

@@ -48,8 +48,9 @@ class ProEDocument : public ProEObject {
   // Kind 0 the length unit, kind 1 the mass unit, any other kind {-1, 0.0}. A drawing has no
   // unit of its own. A length unit that is found is recorded in the export settings.
   ProEUnit getUnit(int kind);
-  // The length unit as getUnit(0) gives it; when the host refuses the unit system, the unit it
-  // gave before, so that one refusal cannot change the scale within a translation.
+  // The length unit as getUnit(0) gives it, asked of the host until it answers and then kept:
+  // every step of a translation scales by the same unit, and a refusal after the first answer
+  // cannot change it. Before any answer, the unknown unit (factor 0).
   ProEUnit getLengthUnit();
   ProEUnit getMassUnit() { return getUnit(1); }
 
@@ -67,6 +68,7 @@ class ProEDocument : public ProEObject {
   // getUnit, with `answered` set when the host gave the unit's name.
   ProEUnit readUnit(int kind, bool* answered);
   ProEUnit lengthUnit_;
+  bool lengthUnitRead_ = false;
 };
 
 // Registry first, else ProEDocument::create.

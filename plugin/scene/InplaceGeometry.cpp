@@ -51,6 +51,14 @@ bool textureOptionOn() {
 void ProEInplace::populate(VXScene* scene, ProEAssembly* assembly, Transform3d placement) {
   if (!scene || !assembly) return;
   placement_ = placement;
+  // Every length of the level's own geometry is scaled by its unit: without it none is placed.
+  if (!(metresOf(assembly) > 0.0)) {
+    if (!curves_.empty() || !surfaces_.empty() || !harnesses_.empty() || !datumSurfaces_.empty())
+      noteTranslationLoss("the in-place geometry of " + assembly->getName());
+    body_ = datumBody_ = nullptr;
+    holes_.clear();
+    return;
+  }
   if (!curves_.empty() || !surfaces_.empty() || !harnesses_.empty()) {
     if (scene->createBody("inPlace", &body_, 1, nullptr, false) != VX_SUCCESS || !body_) {
       noteTranslationLoss("the in-place geometry of " + assembly->getName());

@@ -58,6 +58,14 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes, PartModelWork
   geometryBodyIndex_ = bodyIndex_ + 1;
   counter.value() += 2;
 
+  // Every length of the part is scaled by its unit: without it nothing of the part is placed,
+  // and bodies an earlier part left under these indexes are not this part's.
+  if (!(getMetreFactor() > 0.0)) {
+    ProEBodyHolder::getInstance().removeBody(bodyIndex_);
+    ProEBodyHolder::getInstance().removeBody(geometryBodyIndex_);
+    return readFailed("the length unit", 0);
+  }
+
   // A part whose geometry did not reach the scene must not be published as if it had.
   bool translated = scene != nullptr;
   VXBody* faceBody = nullptr;

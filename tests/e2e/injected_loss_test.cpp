@@ -143,6 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"AssemblyShownComponentsUnreadableNamesThem", Publish::Assembly,
                  "ProSolidDispCompVisit:1:-1", 4,
                  "Vextra: Left out of the file: components shown in mount", FileState::kWritten},
+        // The second bracket's unit is first asked for when its holes are placed.
+        LossCase{"AssemblyOccurrenceUnitUnreadableNamesIt", Publish::Assembly,
+                 "ProUnitsystemUnitGet:9:-1", 4,
+                 "Vextra: Left out of the file: the length unit of bracket", FileState::kWritten},
         LossCase{"AssemblyPartBodyNotMadeNamesThePart", Publish::Assembly,
                  "VXScene::createBody:1:-1", 4,
                  "Vextra: Left out of the file: the geometry of plate", FileState::kWritten},

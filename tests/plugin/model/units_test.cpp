@@ -12,7 +12,9 @@
 #include "ProEExportSettings.h"
 #include "ProEUnit.h"
 #include "model_test_support.h"
+#include "TranslationLosses.h"
 #include "part/PartModel.h"
+#include "vex_control.h"
 
 namespace {
 
@@ -85,19 +87,43 @@ TEST_F(DocumentUnitTest, FoundLengthUnitIsRecordedUnknownOneIsNot) {
   EXPECT_EQ(document->getMassUnit().id, 12);
   EXPECT_EQ(document->getUnit(2).id, -1);
 
+  // The document keeps the unit it was first given; the host's unit is read afresh by getUnit.
   geometryOf(model).lengthUnit.name = "M";
-  EXPECT_EQ(document->getLengthUnit().factor, 39.37007874015748);
+  EXPECT_EQ(document->getLengthUnit().id, 11);
+  EXPECT_EQ(document->getUnit(0).factor, 39.37007874015748);
   EXPECT_EQ(settings->getUnitType(), 13);
 
   geometryOf(model).lengthUnit.name = "micron";
   settings->setUnitType(13);
-  ProEUnit unknown = document->getLengthUnit();
+  ProEUnit unknown = document->getUnit(0);
   EXPECT_EQ(unknown.id, -1);
   EXPECT_EQ(unknown.factor, 0.0);
   EXPECT_EQ(settings->getUnitType(), 13) << "an unknown unit leaves the settings";
   geometryOf(model).massUnit.name = "mm";
   document->getMassUnit();
   EXPECT_EQ(settings->getUnitType(), 13) << "a mass unit never touches the settings";
+}
+
+// A length unit the host refuses scales by 0, and says so; the first answer is kept, so a
+// later refusal changes nothing.
+TEST_F(DocumentUnitTest, RefusedLengthUnitIsNamedFirstAnswerIsKept) {
+  ProMdl model = load(fixture("plate1.prt"));
+  ProEDocument* document = ProEObject::getObject<ProEDocument>(ProEObjectKey(model));
+  ASSERT_NE(document, nullptr);
+  takeTranslationLosses();
+
+  vexctl::injectFailure("ProUnitsystemUnitGet", 0, PRO_TK_GENERAL_ERROR);
+  EXPECT_EQ(document->getLengthUnit().factor, 0.0);
+  std::vector<ProEString> losses = takeTranslationLosses();
+  ASSERT_EQ(losses.size(), 1u);
+  EXPECT_STREQ(losses[0].GetString(), "the length unit of plate1");
+
+  vexctl::clearInjections();
+  EXPECT_EQ(document->getLengthUnit().id, 11);
+  vexctl::injectFailure("ProUnitsystemUnitGet", 0, PRO_TK_GENERAL_ERROR);
+  EXPECT_EQ(document->getLengthUnit().id, 11);
+  EXPECT_TRUE(takeTranslationLosses().empty());
+  vexctl::clearInjections();
 }
 
 TEST_F(DocumentUnitTest, DrawingHasNoUnitOfItsOwn) {
