@@ -11,6 +11,7 @@
 
 #include "DocumentKind.h"
 #include "EntryLog.h"
+#include "HiddenLayerItems.h"
 #include "ProEApp.h"
 #include "ProECurve.h"
 #include "ProEDatumSurface.h"
@@ -73,20 +74,7 @@ void ProEPart::seed() {
 
 ProError ProEPart::visitLayer(ProLayer* layer, ProAppData data) {
   auto* part = static_cast<ProEPart*>(data);
-  ProLayerDisplay status = PRO_LAYER_TYPE_NONE;
-  if (ProLayerDisplaystatusGet(layer, &status) != PRO_TK_NO_ERROR) {
-    noteTranslationLoss("the layers of " + part->getName());
-    return PRO_TK_NO_ERROR;
-  }
-  if (status != PRO_LAYER_TYPE_BLANK && status != PRO_LAYER_TYPE_HIDDEN) return PRO_TK_NO_ERROR;
-  ProLayerItem* raw = nullptr;
-  int count = 0;
-  if (ProLayerItemsGet(layer, &raw, &count) != PRO_TK_NO_ERROR)
-    noteTranslationLoss("the layers of " + part->getName());
-  ProEArray<ProLayerItem> items(raw);
-  if (!items.readSize(&count)) noteTranslationLoss("the layers of " + part->getName());
-  for (int i = 0; i < count; ++i) {
-    ProLayerItem item = items[i];
+  for (const ProLayerItem& item : hiddenLayerItems(layer, part)) {
     part->addInvisibleFeature(item.id);
     ProCurve curve = nullptr;
     if (ProCurveInit(static_cast<ProSolid>(part->getModel()), item.id, &curve) == PRO_TK_NO_ERROR &&

@@ -16,9 +16,9 @@
 #include "CleanupStep.h"
 #include "DocumentKind.h"
 #include "EntryLog.h"
+#include "HiddenLayerItems.h"
 #include "HostMatrix.h"
 #include "ProEApp.h"
-#include "ProEArray.h"
 #include "ProECurve.h"
 #include "ProEExportSettings.h"
 #include "ProEPart.h"
@@ -304,22 +304,7 @@ ProError ProEAssembly::visitGroupFeature(ProFeature* feature, ProError, ProAppDa
 
 ProError ProEAssembly::visitLayer(ProLayer* layer, ProAppData data) {
   auto* self = static_cast<ProEAssembly*>(data);
-  ProLayerDisplay status = 0;
-  if (ProLayerDisplaystatusGet(layer, &status) != PRO_TK_NO_ERROR) {
-    noteTranslationLoss("the layers of " + self->getName());
-    return PRO_TK_NO_ERROR;
-  }
-  if (status != PRO_LAYER_TYPE_BLANK && status != PRO_LAYER_TYPE_HIDDEN) return PRO_TK_NO_ERROR;
-  ProLayerItem* raw = nullptr;
-  if (ProLayerItemsGet(layer, &raw, nullptr) != PRO_TK_NO_ERROR) {
-    noteTranslationLoss("the layers of " + self->getName());
-    return PRO_TK_NO_ERROR;
-  }
-  ProEArray<ProLayerItem> items(raw);
-  int count = 0;
-  if (!items.readSize(&count)) noteTranslationLoss("the layers of " + self->getName());
-  for (int i = 0, n = count; i < n; ++i) {
-    const ProLayerItem item = items[i];
+  for (const ProLayerItem& item : hiddenLayerItems(layer, self)) {
     self->inplace_.addInvisibleFeature(item.id);
     if (item.kind == 1) self->addHiddenAsmComp(item.id);
     ProCurve curve = nullptr;
@@ -348,7 +333,8 @@ ProError ProEAssembly::filterFeature(ProFeature* feature, ProAppData data) {
   ProEInplace* inplace = &self->inplace_;
   switch (type) {
     case PRO_FEAT_SURFACE:
-      ProFeatureGeomitemVisit(feature, PRO_SURFACE, visitFeatureSurface, visitAllGeomitems, inplace);
+      ProFeatureGeomitemVisit(feature, PRO_SURFACE, visitFeatureSurface, visitAllGeomitems,
+                              inplace);
       break;
     case PRO_FEAT_QUILT:
       ProFeatureGeomitemVisit(feature, PRO_QUILT, visitFeatureQuilt, visitAllGeomitems, inplace);
@@ -357,7 +343,8 @@ ProError ProEAssembly::filterFeature(ProFeature* feature, ProAppData data) {
       ProFeatureGeomitemVisit(feature, PRO_CURVE, visitFeatureCurve, visitAllGeomitems, inplace);
       break;
     case PRO_FEAT_IMPORT:
-      ProFeatureGeomitemVisit(feature, PRO_SURFACE, visitFeatureSurface, visitAllGeomitems, inplace);
+      ProFeatureGeomitemVisit(feature, PRO_SURFACE, visitFeatureSurface, visitAllGeomitems,
+                              inplace);
       ProFeatureGeomitemVisit(feature, PRO_QUILT, visitFeatureQuilt, visitAllGeomitems, inplace);
       ProFeatureGeomitemVisit(feature, PRO_CURVE, visitFeatureCurve, visitAllGeomitems, inplace);
       break;
