@@ -1,12 +1,11 @@
 // ProEComponent::getPartMassProps: a part's mass properties in SI units with its material name,
-// as its body records carry them.
+// as its body records carry them. Asked only by a publish whose file holds them, so whatever
+// the host refuses is lost from the file.
 #include <ProMaterial.h>
 #include <ProSolid.h>
 
-#include "DocumentKind.h"
 #include "EntryLog.h"
 #include "ProEComponent.h"
-#include "ProEExportSettings.h"
 #include "TranslationLosses.h"
 
 bool ProEComponent::getPartMassProps(MassProperties& value) {
@@ -14,11 +13,7 @@ bool ProEComponent::getPartMassProps(MassProperties& value) {
   double metres = getLengthUnit().factor / kInchesPerMetre;
   double kilograms = getMassUnit().factor / kPoundsPerKilogram;
   ProMassProperty host{};  // zeros when the host gives nothing
-  // Only mass properties the file is to hold can be lost from it.
-  bool wanted = ProEExportSettings::getInstance()->isExportMassProperty(kStoredKind);
-  if (ProSolidMassPropertyGet(static_cast<ProSolid>(getModel()), nullptr, &host) !=
-          PRO_TK_NO_ERROR &&
-      wanted)
+  if (ProSolidMassPropertyGet(static_cast<ProSolid>(getModel()), nullptr, &host) != PRO_TK_NO_ERROR)
     noteTranslationLoss("the mass properties of " + getName());
   double cube = metres * metres * metres;
   value.mass = host.mass * kilograms;
@@ -33,7 +28,7 @@ bool ProEComponent::getPartMassProps(MassProperties& value) {
   ProError found = ProMaterialCurrentGet(static_cast<ProSolid>(getModel()), &material);
   if (found == PRO_TK_NO_ERROR)
     value.setText(ProEString(material.matl_name).GetString());
-  else if (found != PRO_TK_E_NOT_FOUND && wanted)
+  else if (found != PRO_TK_E_NOT_FOUND)
     noteTranslationLoss("the material of " + getName());
   return true;
 }

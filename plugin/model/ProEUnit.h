@@ -2,8 +2,6 @@
 // names for a model's principal unit system, and the unit codes of drawing sheets.
 #pragma once
 
-// id: the unit code, -1 when unknown; factor: inches per model length unit or pounds per model
-// mass unit, 0.0 when unknown.
 // The codes of length units.
 enum LengthUnitId : int {
   kLengthInch = 1,
@@ -16,6 +14,8 @@ enum LengthUnitId : int {
   kLengthMile = 17,
 };
 
+// id: the unit code, -1 when unknown; factor: inches per model length unit or pounds per model
+// mass unit, 0.0 when unknown.
 struct ProEUnit {
   int id = -1;
   double factor = 0.0;

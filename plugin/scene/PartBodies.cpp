@@ -44,7 +44,7 @@ bool readFailed(const char* step, int status) {
 bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes, PartModelWork* work) {
   logEntry("ProEPart::populateScene");
   // An occurrence of a model translated before shares its bodies and their records.
-  const bool sameAppearance = work ? compareAppearance() : true;
+  const bool sameAppearance = compareAppearance();
   if (const PartModelBodies* made = work ? work->find(getModel(), sameAppearance) : nullptr) {
     bodyIndex_ = made->bodyIndex;
     geometryBodyIndex_ = made->geometryBodyIndex;
@@ -85,8 +85,7 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes, PartModelWork
         translated = readFailed("ProPartTessellate", tessellationStatus_);
       } else {
         std::pair<double, double> params = getTessellationParams();
-        bool same = compareAppearance();
-        if (!ProEPartSceneCreator::populateFaces(record, faceBody, params, same))
+        if (!ProEPartSceneCreator::populateFaces(record, faceBody, params, sameAppearance))
           translated = readFailed("ProEPartSceneCreator::populateFaces", 0);
       }
       tessellation_ = ProEArray<ProSurfaceTessellationData>();  // the host's arrays go now
