@@ -137,10 +137,7 @@ PublishResult writeConfigurations(VXScene* scene, int populated, LeftOut& leftOu
   if (nothingPopulated(populated)) return PublishResult::kNotWritten;
   // The wrappers of the configurations may be gone: the current document is fetched again.
   if (!write_vmodel(ProEApp::getInstance().getCurrent(), scene)) return PublishResult::kNotWritten;
-  leftOut.addTranslationLosses(kWholeFile);
-  if (!leftOut.any()) return PublishResult::kWritten;
-  showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
-  return PublishResult::kIncomplete;
+  return leftOut.writtenResult(kWholeFile);
 }
 
 // What the user chose in the configuration dialog, or the stored choice when it is not shown.
@@ -505,8 +502,5 @@ PublishResult batchPublishConfigurations(VXScene* scene, PublishOptions* options
   OUTCOME outcome = batch_write_vmodel(app.getCurrent(), scene, options);
   scene->releaseBMPHandle();
   if (outcome != VX_SUCCESS) return PublishResult::kNotWritten;
-  leftOut.addTranslationLosses(kWholeFile);
-  if (!leftOut.any()) return PublishResult::kWritten;
-  showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
-  return PublishResult::kIncomplete;
+  return leftOut.writtenResult(kWholeFile);
 }

@@ -5,6 +5,7 @@
 
 #include "HostMessages.h"
 #include "ProEString.h"
+#include "PublishResult.h"
 #include "TranslationLosses.h"
 
 class LeftOut {
@@ -20,6 +21,14 @@ class LeftOut {
       add("IDS_PM_CONTENT_LEFT_OUT", what + " (" + configuration + ")");
   }
   bool any() const { return count_ > 0; }
+  // A road's result once its file is written: the losses of the file's own records (view,
+  // background) named under `configuration`, then whole, or incomplete and said so.
+  PublishResult writtenResult(const ProEString& configuration) {
+    addTranslationLosses(configuration);
+    if (!any()) return PublishResult::kWritten;
+    showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
+    return PublishResult::kIncomplete;
+  }
 
  private:
   int count_ = 0;

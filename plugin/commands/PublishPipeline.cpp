@@ -159,13 +159,8 @@ PublishResult publishDefaultConfiguration(VXScene* scene) {
   if (document && document->populateScene(scene, "Default", "")) {
     LeftOut leftOut;
     leftOut.addTranslationLosses("Default");
-    bool written = write_vmodel(document, scene);
-    // What the file's own records (view, background) lost while it was written.
-    if (written) leftOut.addTranslationLosses("Default");
-    if (!written) return PublishResult::kNotWritten;
-    if (!leftOut.any()) return PublishResult::kWritten;
-    showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
-    return PublishResult::kIncomplete;
+    if (!write_vmodel(document, scene)) return PublishResult::kNotWritten;
+    return leftOut.writtenResult("Default");
   }
   // Nothing was translated, so nothing is written; the user is told instead of left guessing.
   auto* drawing = dynamic_cast<ProEDrawing*>(document);
@@ -188,9 +183,5 @@ PublishResult batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* o
   LeftOut leftOut;
   leftOut.addTranslationLosses("Default");
   if (batch_write_vmodel(document, scene, options) != VX_SUCCESS) return PublishResult::kNotWritten;
-  // What the file's own records (view, background) lost while it was written.
-  leftOut.addTranslationLosses("Default");
-  if (!leftOut.any()) return PublishResult::kWritten;
-  showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
-  return PublishResult::kIncomplete;
+  return leftOut.writtenResult("Default");
 }
