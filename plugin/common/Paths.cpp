@@ -87,6 +87,11 @@ PathParts splitPath(const ProEString& path) {
   return {ProEString(text.Left(cut)), ProEString(text.Mid(cut + 1)), true};
 }
 
+bool endsWithNoCase(const ProEString& text, const ProEString& tail) {
+  int n = tail.GetLength();
+  return text.GetLength() >= n && (n == 0 || text.Right(n).CompareNoCase(tail.GetString()) == 0);
+}
+
 bool isUNCPath(const ProEString& path, bool prefixOnly) {
   if (path.Left(2) != "\\\\") return false;
   if (prefixOnly) return true;

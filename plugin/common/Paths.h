@@ -42,6 +42,9 @@ struct PathParts {
 // The path's folder and file name, as PathParts describes them.
 PathParts splitPath(const ProEString& path);
 
+// Whether `text` ends with `tail` in any letter case (an extension, say).
+bool endsWithNoCase(const ProEString& text, const ProEString& tail);
+
 // "\\server\share\..." (with `prefixOnly`, the leading two backslashes are enough).
 bool isUNCPath(const ProEString& path, bool prefixOnly);
 

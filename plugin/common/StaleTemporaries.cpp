@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Paths.h"
+
 namespace {
 
 // Seconds since 1970 of a file time (100 ns steps since 1601).
@@ -21,18 +23,9 @@ bool isStale(const WIN32_FIND_DATAA& found) {
   return std::time(nullptr) - secondsOf(found.ftLastWriteTime) > kStaleTemporarySeconds;
 }
 
-bool endsWithNoCase(const std::string& text, const char* tail) {
-  std::string end(tail);
-  if (text.size() < end.size()) return false;
-  for (size_t i = 0; i < end.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i])
-      return false;
-  return true;
-}
-
 bool isViewerFileName(const std::string& name) {
-  return endsWithNoCase(name, ".vprt") || endsWithNoCase(name, ".vasm") ||
-         endsWithNoCase(name, ".vdrw");
+  return endsWithNoCase(name.c_str(), ".vprt") || endsWithNoCase(name.c_str(), ".vasm") ||
+         endsWithNoCase(name.c_str(), ".vdrw");
 }
 
 bool allOf(const std::string& text, size_t from, size_t to, int (*test)(int)) {
@@ -53,8 +46,8 @@ bool isRunFolderName(const std::string& name) {
 // "sheet<N>.dxf" or "sheet<N>.dxf.part".
 bool isSheetExportName(const std::string& name) {
   std::string stem = name;
-  if (endsWithNoCase(stem, ".part")) stem.resize(stem.size() - 5);
-  if (stem.size() < 10 || stem.compare(0, 5, "sheet") != 0 || !endsWithNoCase(stem, ".dxf"))
+  if (endsWithNoCase(stem.c_str(), ".part")) stem.resize(stem.size() - 5);
+  if (stem.size() < 10 || stem.compare(0, 5, "sheet") != 0 || !endsWithNoCase(stem.c_str(), ".dxf"))
     return false;
   return allOf(stem, 5, stem.size() - 4, &isdigit);
 }

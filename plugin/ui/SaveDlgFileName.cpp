@@ -17,10 +17,6 @@ bool isPackageExtension(const ProEString& extension) {
   return extension.CompareNoCase(".exe") == 0 || extension.CompareNoCase(".zip") == 0;
 }
 
-bool endsWithNoCase(const ProEString& text, const ProEString& end) {
-  return text.GetLength() >= end.GetLength() && text.Right(end.GetLength()).CompareNoCase(end) == 0;
-}
-
 bool isFolder(const ProEString& path) {
   DWORD attributes = GetFileAttributesA(path.GetString());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
