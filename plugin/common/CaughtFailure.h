@@ -8,23 +8,25 @@
 #include <exception>
 #include <string>
 
+// Call only inside a catch block: the text of what is being handled, "an exception" when it has
+// none of its own.
+inline std::string caughtText() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (const char* text) {
+    return text ? text : "an exception";
+  } catch (...) {
+    return "an exception";
+  }
+}
+
 // Call only inside a catch block. Logs "<where>: <what was thrown> (not passed on)"; never
 // throws.
 inline void logCaughtFailure(const char* where) noexcept {
   try {
-    std::string what = "an exception";
-    if (std::exception_ptr caught = std::current_exception()) {
-      try {
-        std::rethrow_exception(caught);
-      } catch (const std::exception& e) {
-        what = e.what();
-      } catch (const char* text) {
-        if (text) what = text;
-      } catch (...) {
-        // Anything else has no text of its own: the plain words stay.
-      }
-    }
-    std::string line = std::string(where ? where : "?") + ": " + what + " (not passed on)";
+    std::string line = std::string(where ? where : "?") + ": " + caughtText() + " (not passed on)";
     Logger::getLogger(nullptr)->warn(line.c_str());
   } catch (...) {
     // The log itself failed (no memory left): there is nothing left to tell it with.

@@ -5,10 +5,12 @@
 
 #include <string>
 
-void logCleanupFault(const char* what, const char* reason) noexcept {
+#include "CaughtFailure.h"
+
+void logCleanupFault(const char* what) noexcept {
   try {
     Logger::getLogger(nullptr)->warn(
-        (std::string("clean-up: ") + what + " threw: " + (reason ? reason : "")).c_str());
+        (std::string("clean-up: ") + what + " threw: " + caughtText()).c_str());
   } catch (...) {
     // Nothing more can be done about a log that fails while cleaning up.
   }

@@ -3,21 +3,16 @@
 // step, such as the removal of temporary files; what it throws is logged and dropped instead.
 #pragma once
 
-#include <exception>
-
-// Logs that the clean-up step `what` threw `reason`; never throws.
-void logCleanupFault(const char* what, const char* reason) noexcept;
+// Call only inside a catch block: logs that the clean-up step `what` threw what is being
+// handled; never throws.
+void logCleanupFault(const char* what) noexcept;
 
 // Runs `step` (a callable without arguments); whatever it throws is logged under `what`.
 template <class Step>
 void runCleanupStep(const char* what, Step&& step) noexcept {
   try {
     step();
-  } catch (const std::exception& e) {
-    logCleanupFault(what, e.what());
-  } catch (const char* reason) {
-    logCleanupFault(what, reason);
   } catch (...) {
-    logCleanupFault(what, "an exception");
+    logCleanupFault(what);
   }
 }
