@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "EntryLog.h"
-#include "ExportParamCodes.h"
 #include "ExportMode.h"
+#include "ExportParamCodes.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
 #include "Paths.h"
@@ -29,13 +29,6 @@
 namespace {
 
 constexpr std::uint32_t kSolidBackground = 0x009B5D00;
-
-bool endsWithNoCase(const ProEString& text, const ProEString& tail) {
-  int n = tail.GetLength();
-  if (n == 0) return true;
-  if (text.GetLength() < n) return false;
-  return text.Right(n).CompareNoCase(tail.GetString()) == 0;
-}
 
 // The extension of the path's file name, with its ".", as the path splitting gives it.
 ProEString extensionOf(const ProEString& path) {
@@ -189,8 +182,7 @@ ProEString converterParameters(const ProEString& tempFile, const ProEString& tar
 
 namespace {
 
-// save_as_exe's work; `fault` (when given) gets why the package was not made, where the reason
-// is the converter's and not the scene library's.
+// save_as_exe's work.
 OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& tag,
                     ExportParams& params, ProEString* fault) {
   char tempPath[MAX_PATH] = {};
@@ -268,9 +260,9 @@ OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& 
 }  // namespace
 
 OUTCOME save_as_exe(VXScene* scene, const ProEString& target, const ProEString& tag,
-                    ExportParams& params) {
+                    ExportParams& params, ProEString* fault) {
   logEntry("save_as_exe");
-  return makePackage(scene, target, tag, params, nullptr);
+  return makePackage(scene, target, tag, params, fault);
 }
 
 bool write_vmodel(ProEDocument* document, VXScene* scene) {
@@ -346,8 +338,7 @@ OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOption
   if (options->saveType == kSaveViewerFile) {
     outcome = scene->serialize(output.GetString(), params);
   } else {
-    logEntry("save_as_exe");
-    outcome = makePackage(scene, output, tag, params, &converterFault);
+    outcome = save_as_exe(scene, output, tag, params, &converterFault);
   }
   settings->setPrevExportCrashed(false);
   showMessage(outcome == VX_SUCCESS ? "IDS_PM_FILE_EXPORT_SUCCEEDED" : "IDS_PM_FILE_EXPORT_FAILED",

@@ -29,8 +29,10 @@ ProEString batchTargetOf(ProEDocument* document, const PublishOptions& options);
 void set_stamp(VXScene* scene);
 // Writes the scene to a temporary viewer file and has the converter "VexWrap" beside the
 // plug-in package it under `target`. 1 only when the converter ended well and wrote the target.
+// `fault` (when given) gets why the package was not made, where the reason is the converter's
+// and not the scene library's.
 OUTCOME save_as_exe(VXScene* scene, const ProEString& target, const ProEString& tag,
-                    ExportParams& params);
+                    ExportParams& params, ProEString* fault = nullptr);
 // The scene library's unit code of a length unit; -1 for units it has none for.
 int get_kw_unittype(const ProEUnit& unit);
 
