@@ -221,8 +221,7 @@ class TreeReader {
   }
 
   static bool isEmpty(const ShapeFile::Product& p) {
-    if (p.assembly) return p.instances.empty();
-    return p.shape.IsNull() || !TopExp_Explorer(p.shape, TopAbs_FACE).More();
+    return p.assembly ? p.instances.empty() : !hasGeometry(p.shape);
   }
 
   int product(const TDF_Label& label) {

@@ -144,20 +144,16 @@ void addContours(PartGeometry& part, SurfaceItem* s) {
 
 bool combineBody(OwnedBody& body, const TopoDS_Shape& tool, int featureId, bool cut,
                  std::string* fault, const FaceColours* toolColours) {
+  std::vector<BodyTool> tools{{tool, featureId, toolColours}};
+  if (cut) return cutBody(body, tools, fault);
   if (body.shape.IsNull()) {
-    if (cut) {
-      *fault = "a cut with no solid before it";
-      return false;
-    }
     body.shape = tool;
     for (TopExp_Explorer ex(tool, TopAbs_FACE); ex.More(); ex.Next())
       body.owner.Bind(ex.Current(), featureId);
     if (toolColours) body.colours = *toolColours;
     return true;
   }
-  std::vector<BodyTool> tools{{tool, featureId, toolColours}};
-  return cut ? runBoolean<BRepAlgoAPI_Cut>(body, tools, fault)
-             : runBoolean<BRepAlgoAPI_Fuse>(body, tools, fault);
+  return runBoolean<BRepAlgoAPI_Fuse>(body, tools, fault);
 }
 
 bool cutBody(OwnedBody& body, const std::vector<BodyTool>& tools, std::string* fault) {
