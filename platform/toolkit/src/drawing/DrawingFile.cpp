@@ -143,10 +143,9 @@ class Reader {
   std::string path_;
   DrawingModel& drawing_;
   std::vector<Model*> loaded_;
-  // Views read and not projected yet, with their places in the file: all of them are
-  // projected together, side by side.
-  std::vector<DrawingView*> unprojected_;
-  std::vector<Ptr> unprojectedAt_;
+  // The place in the file of each view read, in the order of the drawing's views: all of them
+  // are projected together, side by side, once the sheets are read.
+  std::vector<Ptr> viewAt_;
   bool done_ = false;
 };
 
@@ -219,21 +218,21 @@ void Reader::readView(const json& v, const Ptr& at, int sheet) {
     view->perspective = {p[0], p[1]};
   }
   view->erased = flag(v, at, "erased", false);
-  unprojected_.push_back(view.get());
-  unprojectedAt_.push_back(at);
+  viewAt_.push_back(at);
   drawing_.views.push_back(std::move(view));
 }
 
 void Reader::projectViews() {
+  std::vector<DrawingView*> views;
   std::vector<int> units;
-  for (DrawingView* view : unprojected_)
+  for (const auto& view : drawing_.views) {
+    views.push_back(view.get());
     units.push_back(drawing_.sheets[size_t(view->sheet - 1)].unit);
+  }
   size_t failed = 0;
   std::string fault;
-  bool ok = vexhost::projectViews(unprojected_, units, &failed, &fault);
-  if (!ok) fail(unprojectedAt_[failed], fault);
-  unprojected_.clear();
-  unprojectedAt_.clear();
+  bool ok = vexhost::projectViews(views, units, &failed, &fault);
+  if (!ok) fail(viewAt_[failed], fault);
 }
 
 void Reader::readSheets(const json& sheets) {
