@@ -163,9 +163,7 @@ Model* loadComponentModel(const json& c, const Ptr& at, const std::filesystem::p
   std::string fault;
   Model* model = Session::instance().loadModel(full.lexically_normal().string(), &fault);
   // Nesting too deep is told once, not wrapped in the path of every level.
-  if (!model && fault.size() >= kTooDeep.size() &&
-      fault.compare(fault.size() - kTooDeep.size(), kTooDeep.size(), kTooDeep) == 0)
-    fail(at / "file", kTooDeep);
+  if (!model && fault.ends_with(kTooDeep)) fail(at / "file", kTooDeep);
   if (!model) fail(at / "file", fault);
   if (model->type != PRO_MDL_PART && model->type != PRO_MDL_ASSEMBLY)
     fail(at / "file", "\"" + file + "\" is no part or assembly");

@@ -139,8 +139,7 @@ ProError ProHarnessTessellationGet(ProHarness harness, ProSurfaceTessellationInp
   if (input->chord > 0 && input->chord < h->radius) {
     double step = 2 * std::acos(1 - input->chord / h->radius);
     // Clamped as a double: a chord tiny beside the radius makes the step 0 and the count infinite.
-    double wanted = std::ceil(2 * M_PI / step);
-    sides = int(std::clamp(std::isfinite(wanted) ? wanted : 64.0, 6.0, 64.0));
+    sides = int(std::clamp(std::ceil(2 * M_PI / step), 6.0, 64.0));
   }
   auto* t = new pro_tessellation;
   arrayAlloc(0, sizeof(ProTriangle), 64, &t->facets);

@@ -116,7 +116,8 @@ std::unique_ptr<CurveItem> Reader::curveItem(const json& v, const Ptr& at, Featu
 }
 
 void Reader::readFeature(const json& f, const Ptr& at, int index) {
-  // Holes read so far are cut before anything else is read, so that faults come in file order.
+  // Holes read so far are cut before any other feature is read, so that its faults come after
+  // theirs; within a run of holes, a hole's reading fault comes before an earlier hole's cut.
   if (!f.is_object() || !f.contains("type") || f["type"] != "hole") cutPendingHoles();
   if (!f.is_object()) fail(at, "a feature (an object) is needed here");
   Feature* fe = readFeatureHeader(f, at, index);
