@@ -17,12 +17,6 @@ bool isIdentityMap(const model::Transform& t) {
          t.rotation[4] == 1 && t.translation.x == 0 && t.translation.y == 0;
 }
 
-int dedupe(std::map<std::string, int>* byKey, Json* list, Json item, const std::string& key) {
-  auto [it, inserted] = byKey->emplace(key, static_cast<int>(list->size()));
-  if (inserted) list->push_back(std::move(item));
-  return it->second;
-}
-
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // The face's texture transform as KHR_texture_transform (offset, rotation, scale in the

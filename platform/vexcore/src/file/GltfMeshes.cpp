@@ -21,12 +21,6 @@ std::string at(const std::string& list, std::size_t index) {
   return list + "[" + std::to_string(index) + "]";
 }
 
-int dedupe(std::map<std::string, int>* byKey, Json* list, Json item, const std::string& key) {
-  auto [it, inserted] = byKey->emplace(key, static_cast<int>(list->size()));
-  if (inserted) list->push_back(std::move(item));
-  return it->second;
-}
-
 int writeImage(WriteContext* ctx, const model::Image& image, const std::string& where) {
   if (image.empty()) return -1;
   if (image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4) {
@@ -227,6 +221,12 @@ int addMesh(WriteContext* ctx, const model::Body& body, const Json& primitives) 
 }
 
 }  // namespace
+
+int dedupe(std::map<std::string, int>* byKey, Json* list, Json item, const std::string& key) {
+  auto [it, inserted] = byKey->emplace(key, static_cast<int>(list->size()));
+  if (inserted) list->push_back(std::move(item));
+  return it->second;
+}
 
 void writeImagesAndTextures(WriteContext* ctx) {
   const model::Scene& scene = ctx->scene;

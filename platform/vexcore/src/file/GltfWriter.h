@@ -94,6 +94,8 @@ std::vector<bool> facesOnOpenBoundary(const model::Body& body);
 int textureForFace(const WriteContext& ctx, const model::Face& face);
 // A colour value of the host (sRGB, 0..1) in glTF's linear space.
 float srgbToLinear(float value);
+// The index of `item` in `list`, appended the first time `key` is seen (GltfMeshes.cpp).
+int dedupe(std::map<std::string, int>* byKey, Json* list, Json item, const std::string& key);
 void writeNodes(WriteContext* ctx);              // nodes: scene nodes first, then helpers
 void writeScenes(WriteContext* ctx);             // configurations, then drawing sheets
 void writeAnimations(WriteContext* ctx);         // explode frames
