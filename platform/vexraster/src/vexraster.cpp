@@ -50,9 +50,16 @@ bool mapPath(const std::string& path, std::string* posix, std::string* error) {
 // texture file from a model must not make the converter take gigabytes.
 constexpr uint64_t kMaxPixels = uint64_t{1} << 28;
 
+bool tooManyPixels(uint64_t width, uint64_t height) {
+  return width * height > kMaxPixels;
+}
+
 bool acceptableSize(int width, int height) {
-  return width > 0 && height > 0 &&
-         static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= kMaxPixels;
+  return width > 0 && height > 0 && !tooManyPixels(uint64_t(width), uint64_t(height));
+}
+
+std::string tooLarge(long long width, long long height) {
+  return "the image is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")";
 }
 
 // The size in a PNG file's header (its IHDR chunk). stb refuses a PNG whose pixels pass 2^30
@@ -178,17 +185,15 @@ int main(int argc, char** argv) {
   if (!stbi_info_from_file(in, &width, &height, &channels)) {
     std::string reason = stbi_failure_reason();
     uint64_t pngWidth = 0, pngHeight = 0;
-    if (readPngSize(in, &pngWidth, &pngHeight) && pngWidth * pngHeight > kMaxPixels)
-      reason = "the image is too large (" + std::to_string(pngWidth) + " x " +
-               std::to_string(pngHeight) + ")";
+    if (readPngSize(in, &pngWidth, &pngHeight) && tooManyPixels(pngWidth, pngHeight))
+      reason = tooLarge(static_cast<long long>(pngWidth), static_cast<long long>(pngHeight));
     std::fclose(in);
     return fail(kExitInput, "cannot read '" + sourceArg + "': " + reason);
   }
   int keep = (channels == 2 || channels == 4) ? 4 : 3;
   if (!acceptableSize(width, height)) {
     std::fclose(in);
-    return fail(kExitInput, "cannot read '" + sourceArg + "': the image is too large (" +
-                                std::to_string(width) + " x " + std::to_string(height) + ")");
+    return fail(kExitInput, "cannot read '" + sourceArg + "': " + tooLarge(width, height));
   }
   unsigned char* pixels = stbi_load_from_file(in, &width, &height, &channels, keep);
   std::fclose(in);
