@@ -69,7 +69,6 @@ void CFlintorApp::ParseCommandLine(CCommandLineInfo& info) {
       info.ParseParam(input.Left(input.GetLength() - 1), flag, i + 1 == __argc);
     } else if (i == 2) {
       m_strOutput = argument;
-      m_bWriterLine = true;
     } else {
       m_strOutput += " ";
       m_strOutput += argument;
@@ -94,10 +93,13 @@ BOOL CFlintorApp::InitInstance() {
   CCommandLineInfo info;
   ParseCommandLine(info);
   CString input = info.m_strFileName;
+  // A second argument, even an empty one, makes the writer's line, whose input is a temporary
+  // file for the converter to remove.
+  const bool writerLine = __argc > 2;
   if (!ProcessShellCommand(info)) {
     m_nResult = kExitStartFailed;
     // The writer's temporary file is the converter's to remove, whatever became of the run.
-    if (m_bWriterLine) DeleteFileA(input);
+    if (writerLine) DeleteFileA(input);
     return FALSE;
   }
   CWnd* main = GetMainWnd();
@@ -112,7 +114,7 @@ BOOL CFlintorApp::InitInstance() {
   SendMessageA(main->m_hWnd, WM_CLOSE, 0, 0);
   // A file given alone is the user's own: only the writer's temporary file is removed, also
   // when its target came empty and nothing was converted.
-  if (m_bWriterLine) DeleteFileA(input);
+  if (writerLine) DeleteFileA(input);
   return TRUE;
 }
 

@@ -24,9 +24,6 @@ class CFlintorApp : public CWinApp {
   CString m_strOutput;
   CFlintorDoc* m_pPrivateDoc = nullptr;
   int m_nResult = 0;
-  // Set when a second argument came, even an empty one: the writer's line, whose input is a
-  // temporary file for the converter to remove.
-  bool m_bWriterLine = false;
 
  protected:
   DECLARE_MESSAGE_MAP()
