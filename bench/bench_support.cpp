@@ -109,6 +109,12 @@ HostFigures hostAloneInProcess(const fs::path& model, int quality) {
 
 }  // namespace
 
+fs::path stageDir() {
+  const char* named = std::getenv("VEXTRA_STAGE");
+  return named ? fs::absolute(named)
+               : fs::canonical("/proc/self/exe").parent_path().parent_path() / "stage";
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());

@@ -14,6 +14,11 @@ namespace vexbench {
 // on failure.
 std::filesystem::path makeBenchFolder(const std::string& prefix);
 
+// The stage the benchmarks run: VEXTRA_STAGE when set, else the stage of the build this program
+// belongs to (build/<dir>/bench/../stage); absolute either way, since the programs run in their
+// own folders.
+std::filesystem::path stageDir();
+
 // The median of the figures of several runs (0 when there are none).
 double median(std::vector<double> v);
 

@@ -4,7 +4,8 @@
 // publishes it; a publish's CPU time is split into opening the model, the projections (opening
 // the drawing less opening the model) and the plug-in's own work (the publish less opening the
 // drawing), each the median over the runs, so the share stays within its whole on a busy machine.
-// Relative paths are taken from the current folder; the stage from VEXTRA_STAGE (build/stage).
+// Relative paths are taken from the current folder; the stage from VEXTRA_STAGE, else the one of
+// the build this program belongs to.
 //   drawing_publish_bench [model or STEP file] [RUNS]   (default examples/plate.prt, 3 runs)
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
 
 // The host's CPU time to open a file (no plug-in command), or -1 when it fails: the drawing's
 // projections are made while it is read.
@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drawing_publish_bench: RUNS must be 1 or more\n");
     return 2;
   }
-  fs::path stage =
-      fs::absolute(std::getenv("VEXTRA_STAGE") ? std::getenv("VEXTRA_STAGE") : "build/stage");
+  fs::path stage = vexbench::stageDir();
   fs::path folder = vexbench::makeBenchFolder("drawing_bench_");
   if (folder.empty()) return 1;
   fs::copy_file(model, folder / model.filename());

@@ -3,8 +3,8 @@
 // exact hidden-line removal alone, the same four views one after another on the same shape, in a
 // child process of this program. Each is run RUNS times in pairs; the medians count. The host's
 // share for the views is its drawing run less its run opening the model alone, paired.
-//   drawing_views_bench STEP [RUNS]   (default 3 runs; the stage is found beside this program)
-#include <sys/resource.h>
+//   drawing_views_bench STEP [RUNS]   (default 3 runs; the stage: VEXTRA_STAGE, else beside this
+//   program)
 
 #include <BRepLib.hxx>
 #include <HLRAlgo_Projector.hxx>
@@ -34,7 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-
 // The views' frames as the host names them: z towards the viewer, x to the right.
 std::array<gp_Dir, 2> frameOf(int view) {
   switch (view) {
@@ -55,13 +54,6 @@ double seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-double cpuNow() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
 using vexbench::median;
 
 // "--peer STEP": the STEP file read into one shape, then each view's exact hidden-line removal
@@ -80,7 +72,7 @@ int runPeer(const char* step) {
   try {
     BRepLib::EncodeRegularity(shape);
     for (int view = 0; view < 4; ++view) {
-      const double cpu = cpuNow();
+      const double cpu = vexbench::processCpuSeconds();
       start = Clock::now();
       auto [z, x] = frameOf(view);
       Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
@@ -93,7 +85,7 @@ int runPeer(const char* step) {
       for (const TopoDS_Shape& part : {result.VCompound(), result.OutLineVCompound(),
                                        result.HCompound(), result.OutLineHCompound()})
         for (TopExp_Explorer e(part, TopAbs_EDGE); !part.IsNull() && e.More(); e.Next()) ++edges;
-      std::printf(" %.6f %.6f %ld", seconds(start), cpuNow() - cpu, edges);
+      std::printf(" %.6f %.6f %ld", seconds(start), vexbench::processCpuSeconds() - cpu, edges);
     }
   } catch (const Standard_Failure& f) {
     std::printf("\n");
@@ -115,7 +107,7 @@ int main(int argc, char** argv) {
   }
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   const fs::path self = fs::canonical("/proc/self/exe");
-  const fs::path stage = self.parent_path().parent_path() / "stage";
+  const fs::path stage = vexbench::stageDir();
   const fs::path model = fs::absolute(argv[1]);
   if (runs < 1 || !fs::is_regular_file(model) || !fs::exists(stage / "cadhost")) {
     std::fprintf(stderr, "drawing_views_bench: %s\n",
@@ -178,8 +170,8 @@ int main(int argc, char** argv) {
               median(viewsCpu));
   for (int v = 0; v < 4; ++v)
     std::printf("  HLRBRep_Algo %-6s             wall %7.3f  cpu %7.3f  %ld edges\n",
-                vexbench::kFourViews[v], median(peerViewWall[size_t(v)]), median(peerViewCpu[size_t(v)]),
-                peerEdges[v]);
+                vexbench::kFourViews[v], median(peerViewWall[size_t(v)]),
+                median(peerViewCpu[size_t(v)]), peerEdges[v]);
   std::printf("  HLRBRep_Algo, views in a row    wall %7.3f  cpu %7.3f\n", median(peerWall),
               median(peerCpu));
   std::vector<double> ratio;

@@ -71,11 +71,7 @@ int main(int argc, char** argv) {
                : source / ".." / "shared" / "data" / "step" / "face_recognition_sample_part.stp";
   int quality = argc > 2 ? std::atoi(argv[2]) : 100;
   step = fs::absolute(step);  // before the bench folder becomes the current one
-  // The stage of the build this program belongs to, unless named: the host runs in the bench
-  // folder, where a relative stage would not be found.
-  fs::path stage = std::getenv("VEXTRA_STAGE")
-                       ? fs::absolute(std::getenv("VEXTRA_STAGE"))
-                       : fs::canonical("/proc/self/exe").parent_path().parent_path() / "stage";
+  fs::path stage = vexbench::stageDir();
   if (!fs::is_regular_file(stage / "cadhost")) {
     std::fprintf(stderr, "%s: no staged host here (set VEXTRA_STAGE)\n", stage.c_str());
     return 1;

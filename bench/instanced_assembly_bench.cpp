@@ -1,7 +1,8 @@
 // The headless publish of an assembly holding N instances of one part: the staged host's wall
 // time and peak memory per N, to show how the publish grows with the instances of one part.
 // The part is a small drilled plate (two through holes, so the hole search has work to do).
-// Relative paths are taken from the current folder; the stage from VEXTRA_STAGE (build/stage).
+// Relative paths are taken from the current folder; the stage from VEXTRA_STAGE, else the one of
+// the build this program belongs to.
 //   instanced_assembly_bench [N ...]        (default: 1000 10000 100000)
 //   instanced_assembly_bench --write N FOLDER   -> FOLDER/drilled.prt, FOLDER/instances_N.asm
 #include <cmath>
@@ -64,14 +65,14 @@ bool writeModels(long count, const fs::path& folder) {
   return writePart(folder / "drilled.prt") && writeAssembly(folder / assemblyName(count), count);
 }
 
-void report(long count, const fs::path& folder) {
+// One publish of `count` instances; false when it failed.
+bool report(long count, const fs::path& folder, const fs::path& stage) {
   if (!writeModels(count, folder)) {
     std::printf("%8ld  the models could not be written in %s\n", count, folder.c_str());
-    return;
+    return false;
   }
-  fs::path stage = std::getenv("VEXTRA_STAGE") ? std::getenv("VEXTRA_STAGE") : "build/stage";
   std::string output = "instances_" + std::to_string(count);
-  std::vector<std::string> args{(fs::absolute(stage) / "cadhost").string(), "+batchvdrw",
+  std::vector<std::string> args{(stage / "cadhost").string(), "+batchvdrw",
                                 "+input=" + (folder / assemblyName(count)).string(),
                                 "+output=" + (folder / output).string()};
   vexbench::RunFigures run = vexbench::runMeasured(args, folder);
@@ -84,6 +85,7 @@ void report(long count, const fs::path& folder) {
       count, run.exitCode, run.wallSeconds, run.cpuSeconds, run.peakKiB / 1024.0, bytes / 1048576.0,
       1000.0 * run.wallSeconds / double(count));
   std::fflush(stdout);
+  return run.exitCode == 0 && bytes > 0;
 }
 
 long countOf(const char* text) {
@@ -119,12 +121,12 @@ int main(int argc, char** argv) {
     counts.push_back(count);
   }
   if (counts.empty()) counts = {1000, 10000, 100000};
-  fs::path stage = std::getenv("VEXTRA_STAGE") ? std::getenv("VEXTRA_STAGE") : "build/stage";
-  setenv("VEXTRA_STAGE", fs::absolute(stage).c_str(), 1);  // before the bench folder is current
+  const fs::path stage = vexbench::stageDir();  // before the bench folder is current
   fs::path folder = vexbench::makeBenchFolder("instanced_bench_");
   if (folder.empty()) return 1;
   std::printf("headless publish of an assembly of N instances of one part\n");
-  for (long count : counts) report(count, folder);
+  bool ok = true;
+  for (long count : counts) ok = report(count, folder, stage) && ok;
   fs::remove_all(folder);
-  return 0;
+  return ok ? 0 : 1;
 }

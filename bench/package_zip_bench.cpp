@@ -1,7 +1,8 @@
 // A viewer file packaged as a .zip, side by side: the staged converter VexWrap.exe (at time scale
 // 0, so its closing pause costs nothing) against Info-ZIP's `zip -6` on the same file, each run
 // RUNS times in pairs; the medians of wall and CPU time, the package sizes and the ratios. The
-// stage is found beside this program; `zip` on the PATH (left out, with a note, when missing).
+// stage is VEXTRA_STAGE or the one beside this program; `zip` on the PATH (left out, with a
+// note, when missing).
 //   package_zip_bench [VIEWER-FILE] [RUNS]   (default: a generated viewer file of 1,000,000
 //   triangles, about 12 MB; 5 runs)
 #include <unistd.h>
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
-  const fs::path stage = fs::canonical("/proc/self/exe").parent_path().parent_path() / "stage";
+  const fs::path stage = vexbench::stageDir();
   const fs::path converter = stage / "VexWrap.exe";
   const fs::path given = argc > 1 ? fs::absolute(argv[1]) : fs::path();
   if (runs < 1 || !fs::exists(converter) || (!given.empty() && !fs::is_regular_file(given))) {

@@ -126,9 +126,7 @@ int main(int argc, char** argv) {
   }
   fs::path step = generated ? fs::path() : fs::absolute(argv[1]);
   fs::path self = fs::canonical("/proc/self/exe");
-  // The stage of the build this program belongs to (build/<dir>/bench/..), unless named.
-  fs::path stage = std::getenv("VEXTRA_STAGE") ? fs::absolute(std::getenv("VEXTRA_STAGE"))
-                                               : self.parent_path().parent_path() / "stage";
+  fs::path stage = vexbench::stageDir();
   if (!fs::is_regular_file(stage / "cadhost")) {
     std::fprintf(stderr, "%s: no staged host here (set VEXTRA_STAGE)\n", stage.c_str());
     return 1;
