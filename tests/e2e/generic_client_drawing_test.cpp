@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawingEdges.h"
 #include "GltfClient.h"
 #include "HostRun.h"
 #include "vex_process.h"
@@ -24,15 +25,15 @@ using e2e::ClientScene;
 using e2e::Point3;
 using nlohmann::json;
 
-constexpr double kOnCircle = 1e-6;      // metres: float positions on a sheet
-constexpr double kChord = 1e-5;         // the sheet's chord tolerance, metres
-constexpr double kOutside = 1e-6;       // metres past a clip rectangle still counted inside
-constexpr int kHiddenPattern = 1;       // the host's dashed line style
+constexpr double kOnCircle = 1e-6;  // metres: float positions on a sheet
+constexpr double kChord = 1e-5;     // the sheet's chord tolerance, metres
+constexpr double kOutside = 1e-6;   // metres past a clip rectangle still counted inside
+constexpr int kHiddenPattern = 1;   // the host's dashed line style
 constexpr int kLines = 1, kLineLoop = 2;
 constexpr double kLongestDash = 0.005;  // metres: a dash of 3 mm, stretched to fit its edge
 
 struct Published {
-  json scene;                      // vexdump's scene: what the file holds
+  json scene;                       // vexdump's scene: what the file holds
   std::vector<ClientScene> client;  // what a client draws
 };
 
@@ -62,9 +63,9 @@ class GenericClientDrawing : public testing::Test {
   }
 
   Published exampleDrawing() {
-    e2e::HostRun run = folder_->run({"+batchvdrw", "+input=plate.drw", "+output=out/plate",
-                                     "+Shaded"},
-                                    {{"TMPDIR", (dir() / "tmp").string()}});
+    e2e::HostRun run =
+        folder_->run({"+batchvdrw", "+input=plate.drw", "+output=out/plate", "+Shaded"},
+                     {{"TMPDIR", (dir() / "tmp").string()}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return read(dir() / "out/plate.vDRW");
   }
@@ -86,15 +87,13 @@ class GenericClientDrawing : public testing::Test {
   std::unique_ptr<e2e::HostFolder> folder_;
 };
 
-// The 2D edges of a sheet, its own and its views' (vexdump's bodies by index).
+// The 2D edges of a sheet, its own and its views' (a view lists its bodies as a sheet does).
 std::vector<json> edgesOfSheet(const json& scene, const json& sheet) {
-  std::vector<json> edges;
-  auto add = [&](const json& bodies) {
-    for (const json& b : bodies)
-      for (const json& e : scene["bodies"][b.get<size_t>()]["edges"]) edges.push_back(e);
-  };
-  add(sheet["bodies"]);
-  for (const json& view : sheet["views"]) add(view["bodies"]);
+  std::vector<json> edges = e2e::sheetEdges(scene, sheet);
+  for (const json& view : sheet["views"]) {
+    std::vector<json> more = e2e::sheetEdges(scene, view);
+    edges.insert(edges.end(), more.begin(), more.end());
+  }
   return edges;
 }
 
@@ -103,7 +102,9 @@ double distance(const Point3& a, const Point3& b) {
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-Point3 pointOf(const json& p) { return {p[0].get<double>(), p[1].get<double>(), p[2].get<double>()}; }
+Point3 pointOf(const json& p) {
+  return {p[0].get<double>(), p[1].get<double>(), p[2].get<double>()};
+}
 
 // A closed loop of at least 16 points, every one on the circle and every chord within the
 // tolerance of its arc.
@@ -140,7 +141,9 @@ int expectCirclesDrawnWhole(const Published& p) {
 }
 
 // A colour lighter than the black of the sheets' solid edges.
-bool isLight(const std::array<double, 4>& color) { return color[0] + color[1] + color[2] > 0.3; }
+bool isLight(const std::array<double, 4>& color) {
+  return color[0] + color[1] + color[2] > 0.3;
+}
 
 // The line segments a client draws in a light colour along the segment a-b (both ends on it,
 // within its span). Hidden edges may lie under visible ones; those are drawn in black.
@@ -153,8 +156,8 @@ std::vector<std::array<Point3, 2>> drawnLightAlong(const ClientScene& scene, con
     const double t =
         ((q[0] - a[0]) * (b[0] - a[0]) + (q[1] - a[1]) * (b[1] - a[1])) / (length * length);
     const double fx = a[0] + (b[0] - a[0]) * t, fy = a[1] + (b[1] - a[1]) * t;
-    return t >= -1e-6 && t <= 1 + 1e-6 && std::hypot(q[0] - fx, q[1] - fy) < 1e-7 &&
-           q[2] <= a[2] && q[2] > a[2] - 0.001;
+    return t >= -1e-6 && t <= 1 + 1e-6 && std::hypot(q[0] - fx, q[1] - fy) < 1e-7 && q[2] <= a[2] &&
+           q[2] > a[2] - 0.001;
   };
   for (const ClientPrimitive& p : scene.primitives) {
     if (!isLight(p.color)) continue;
@@ -181,7 +184,8 @@ int expectHiddenLinesDashed(const Published& p) {
       // the strokes along one are counted, not its share of ink.
       const auto strokes = drawnLightAlong(p.client.at(s), a, b);
       double longest = 0;
-      for (const auto& stroke : strokes) longest = std::max(longest, distance(stroke[0], stroke[1]));
+      for (const auto& stroke : strokes)
+        longest = std::max(longest, distance(stroke[0], stroke[1]));
       EXPECT_GE(strokes.size(), 2u) << "hidden edge " << e["points"] << " is not dashed";
       EXPECT_LE(longest, kLongestDash) << "hidden edge " << e["points"] << " has a long stroke";
     }
@@ -228,7 +232,7 @@ int expectClippedViewsInside(const Published& p) {
 TEST_F(GenericClientDrawing, ExampleDrawingShowsCirclesDashesAndClippedViews) {
   const Published p = exampleDrawing();
   ASSERT_EQ(p.client.size(), 2u);
-  EXPECT_EQ(expectCirclesDrawnWhole(p), 7);  // six holes in TOP, the circle of Sheet2
+  EXPECT_EQ(expectCirclesDrawnWhole(p), 7);   // six holes in TOP, the circle of Sheet2
   EXPECT_EQ(expectHiddenLinesDashed(p), 32);  // the hidden straight edges of FRONT and RIGHT
   EXPECT_EQ(expectClippedViewsInside(p), 1);  // the scale-3 detail of Sheet2
 }

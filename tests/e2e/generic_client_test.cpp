@@ -48,14 +48,16 @@ enum class Source { Example, SharedStep, Fixture };
 
 // One published model. Add a row to check another model or option.
 struct ClientRow {
-  std::string name;                 // the test's name
-  std::string model;                // file name in its source folder
+  std::string name;   // the test's name
+  std::string model;  // file name in its source folder
   Source source = Source::Example;
-  std::vector<std::string> host;    // host arguments before the publish (options of the host)
-  std::vector<std::string> publish; // publish options
+  std::vector<std::string> host;     // host arguments before the publish (options of the host)
+  std::vector<std::string> publish;  // publish options
 };
 
-void PrintTo(const ClientRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ClientRow& row, std::ostream* os) {
+  *os << row.name;
+}
 
 const std::vector<ClientRow> kRows = {
     {"plate", "plate.prt", Source::Example, {}, {}},
@@ -71,20 +73,16 @@ const std::vector<ClientRow> kRows = {
     {"coloured_parts", "coloured_parts.stp", Source::Fixture, {}, {}},
 };
 
-// A colour value of the host (sRGB) in glTF's linear space: the sRGB transfer function.
-double linear(double c) {
-  c = std::clamp(c, 0.0, 1.0);
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
+using vextest::srgbToLinear;
 
 // The base colour a generic client draws for an appearance as vexdump prints it (null: none,
 // the host's default white at diffuse 0.9).
 Colour expectedColour(const json& appearance) {
-  if (appearance.is_null()) return {linear(0.9), linear(0.9), linear(0.9), 1.0};
+  if (appearance.is_null()) return {srgbToLinear(0.9), srgbToLinear(0.9), srgbToLinear(0.9), 1.0};
   const unsigned flags = appearance["flags"];
   Colour c{1, 1, 1, 1};
   if (flags & 2)
-    for (int k = 0; k < 3; ++k) c[k] = linear(appearance["diffuse"][k].get<double>());
+    for (int k = 0; k < 3; ++k) c[k] = srgbToLinear(appearance["diffuse"][k].get<double>());
   const double transparency = appearance["transparency"];
   if ((flags & 32) && transparency > 0) c[3] = std::clamp(1.0 - transparency, 0.0, 1.0);
   return c;
@@ -153,8 +151,8 @@ void addClippedFaces(const tinygltf::Model& model, const json& scene, int i,
     if (mesh < 0) continue;
     for (const tinygltf::Primitive& primitive : model.meshes.at(std::size_t(mesh)).primitives)
       if (primitive.mode == TINYGLTF_MODE_TRIANGLES)
-        out->push_back({node["name"].get<std::string>() + " (clipped)", &primitive, candidates, i,
-                        true});
+        out->push_back(
+            {node["name"].get<std::string>() + " (clipped)", &primitive, candidates, i, true});
   }
 }
 
@@ -197,8 +195,7 @@ std::vector<DrawnFace> drawnFaces(const tinygltf::Model& model, const json& scen
         const tinygltf::Primitive& primitive = primitives[p++];
         if (primitive.mode != TINYGLTF_MODE_TRIANGLES) continue;
         // The same triangles as the face, or the match is wrong.
-        if (model.accessors.at(std::size_t(primitive.indices)).count !=
-            face["indices"].size()) {
+        if (model.accessors.at(std::size_t(primitive.indices)).count != face["indices"].size()) {
           ADD_FAILURE() << faceWhere << ": the primitive has other triangles than the face";
           return out;
         }
@@ -335,8 +332,9 @@ TEST(GenericClientAssembly, AComponentsOwnAppearanceColoursItsPart) {
   ASSERT_TRUE(e2e::readAsClient(vextest::readFile(dir / "out/mount.vASM"), &scenes, &err)) << err;
   // SHAFT_RIGHT has the component appearance "signal" (0.95, 0.55, 0.1 at diffuse 0.9); the same
   // part as SHAFT_LEFT keeps the default white.
-  const Colour signal{linear(0.95 * 0.9), linear(0.55 * 0.9), linear(0.1 * 0.9), 1};
-  const Colour white{linear(0.9), linear(0.9), linear(0.9), 1};
+  const Colour signal{srgbToLinear(0.95 * 0.9), srgbToLinear(0.55 * 0.9), srgbToLinear(0.1 * 0.9),
+                      1};
+  const Colour white{srgbToLinear(0.9), srgbToLinear(0.9), srgbToLinear(0.9), 1};
   for (const auto& [name, expected] : {std::pair{"shaft<2>", signal}, {"shaft<1>", white}}) {
     const std::vector<e2e::ClientPrimitive> triangles = trianglesUnder(scenes, name);
     ASSERT_FALSE(triangles.empty()) << name;

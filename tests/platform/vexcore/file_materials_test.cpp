@@ -12,6 +12,7 @@
 #include "file/GlbContainer.h"
 #include "file/ViewerFile.h"
 #include "file_scene_fixture.h"
+#include "vex_test_support.h"
 
 namespace {
 
@@ -20,17 +21,15 @@ using vexcore::file::decodeViewerFile;
 using vexcore::file::encodeViewerFile;
 using Json = nlohmann::ordered_json;
 
-double linear(double c) {
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
+using vextest::srgbToLinear;
 
 model::Appearance colour(float r, float g, float b, float transparency = 0) {
   model::Appearance a;
   a.diffuse = {r, g, b};
   a.specular = {0.5f, 0.5f, 0.5f};
   a.shininess = 0.5f;
-  a.flags = model::Appearance::kDiffuse | model::Appearance::kSpecular |
-            model::Appearance::kShininess;
+  a.flags =
+      model::Appearance::kDiffuse | model::Appearance::kSpecular | model::Appearance::kShininess;
   if (transparency > 0) {
     a.transparency = transparency;
     a.flags |= model::Appearance::kTransparency;
@@ -89,7 +88,8 @@ Json materialOf(const Json& root, int node, int face) {
 
 std::vector<double> expectedFactor(const model::Appearance& a) {
   const double alpha = a.transparency > 0 ? 1.0 - a.transparency : 1.0;
-  return {linear(a.diffuse[0]), linear(a.diffuse[1]), linear(a.diffuse[2]), alpha};
+  return {srgbToLinear(a.diffuse[0]), srgbToLinear(a.diffuse[1]), srgbToLinear(a.diffuse[2]),
+          alpha};
 }
 
 void expectColour(const Json& material, const model::Appearance& a, const std::string& what) {
@@ -109,7 +109,9 @@ struct LookCase {
   model::Appearance seenFirst, seenSecond;  // the looks of the two faces
 };
 
-std::ostream& operator<<(std::ostream& out, const LookCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const LookCase& c) {
+  return out << c.name;
+}
 
 const model::Appearance kRed = colour(0.8f, 0.2f, 0.1f);
 const model::Appearance kOrange = colour(0.855f, 0.495f, 0.09f);
@@ -228,11 +230,11 @@ TEST(ViewerFileMaterials, ALineColourIsInLinearValues) {
     for (const Json& primitive : mesh["primitives"]) {
       if (primitive.value("mode", 4) != 1 && primitive.value("mode", 4) != 3) continue;
       ++lines;
-      const Json& factor =
-          root["materials"][primitive["material"].get<int>()]["pbrMetallicRoughness"]["baseColorFactor"];
-      EXPECT_NEAR(factor[0].get<double>(), linear(0x99 / 255.0), 1e-6);
-      EXPECT_NEAR(factor[1].get<double>(), linear(0x66 / 255.0), 1e-6);
-      EXPECT_NEAR(factor[2].get<double>(), linear(0x33 / 255.0), 1e-6);
+      const Json& factor = root["materials"][primitive["material"].get<int>()]
+                               ["pbrMetallicRoughness"]["baseColorFactor"];
+      EXPECT_NEAR(factor[0].get<double>(), srgbToLinear(0x99 / 255.0), 1e-6);
+      EXPECT_NEAR(factor[1].get<double>(), srgbToLinear(0x66 / 255.0), 1e-6);
+      EXPECT_NEAR(factor[2].get<double>(), srgbToLinear(0x33 / 255.0), 1e-6);
     }
   }
   EXPECT_GT(lines, 0);

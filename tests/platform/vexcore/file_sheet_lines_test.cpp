@@ -12,6 +12,7 @@
 #include "file/ViewerFile.h"
 #include "model/SceneModel.h"
 #include "vex_gltf_strict.h"
+#include "vex_test_support.h"
 
 namespace {
 
@@ -97,7 +98,8 @@ std::vector<Drawn> drawnEdges(const model::Scene& scene, std::string* bytes = nu
       std::memcpy(f, base + i * 12, 12);
       d.points.push_back({f[0], f[1], f[2]});
     }
-    if (p.material >= 0) d.color = m.materials[size_t(p.material)].pbrMetallicRoughness.baseColorFactor;
+    if (p.material >= 0)
+      d.color = m.materials[size_t(p.material)].pbrMetallicRoughness.baseColorFactor;
     out.push_back(d);
   }
   return out;
@@ -120,7 +122,9 @@ struct CircleCase {
   size_t points;  // the loop's points
 };
 
-void PrintTo(const CircleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CircleCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SheetCircle : public testing::TestWithParam<CircleCase> {};
 
@@ -169,10 +173,10 @@ TEST(SheetLines, PartCurvesAreDrawnAsBefore) {
 }
 
 TEST(SheetLines, HiddenEdgesAreDashesInALighterColour) {
-  const std::vector<Drawn> drawn = drawnEdges(sceneOf(
-      {line({0, 0, 0}, {0.02, 0, 0}, 1), line({0, 0.01, 0}, {0.02, 0.01, 0}, 0),
-       circle(0.05, 0.05, 0.01, true, 1)},
-      true));
+  const std::vector<Drawn> drawn =
+      drawnEdges(sceneOf({line({0, 0, 0}, {0.02, 0, 0}, 1), line({0, 0.01, 0}, {0.02, 0.01, 0}, 0),
+                          circle(0.05, 0.05, 0.01, true, 1)},
+                         true));
   ASSERT_EQ(drawn.size(), 3u);
   // 20 mm: dashes of 3 mm, gaps of 1.5 mm, stretched so both ends are dashes.
   const Drawn& hidden = drawn[0];
@@ -194,7 +198,7 @@ TEST(SheetLines, HiddenEdgesAreDashesInALighterColour) {
   EXPECT_NEAR(inked, 0.02 * 15 / 21, 1e-7);
   ASSERT_EQ(hidden.color.size(), 4u);
   // Black halfway to white (sRGB 128), in glTF's linear values.
-  EXPECT_NEAR(hidden.color[0], std::pow((128 / 255.0 + 0.055) / 1.055, 2.4), 1e-6);
+  EXPECT_NEAR(hidden.color[0], vextest::srgbToLinear(128 / 255.0), 1e-6);
   // A solid edge stays whole and black.
   EXPECT_EQ(drawn[1].mode, TINYGLTF_MODE_LINE);
   EXPECT_EQ(drawn[1].points.size(), 2u);
@@ -211,9 +215,9 @@ TEST(SheetLines, HiddenEdgesAreDashesInALighterColour) {
 
 // The drawn forms are for others: the library's reader sees the exact edges as they were.
 TEST(SheetLines, TheReaderReadsTheSameEdges) {
-  const model::Scene scene = sceneOf(
-      {circle(0.1, 0.2, 0.01, true), circle(0, 0, 0.05, false, 1), line({0, 0, 0}, {0.02, 0, 0}, 1)},
-      true);
+  const model::Scene scene = sceneOf({circle(0.1, 0.2, 0.01, true), circle(0, 0, 0.05, false, 1),
+                                      line({0, 0, 0}, {0.02, 0, 0}, 1)},
+                                     true);
   std::string bytes;
   drawnEdges(scene, &bytes);
   model::Scene back;

@@ -14,6 +14,7 @@
 #include "file/ViewerFile.h"
 #include "file_scene_fixture.h"
 #include "vex_gltf_strict.h"
+#include "vex_test_support.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ double areaXY(const model::Face& f) {
   return sum / 2;
 }
 
-model::ClipRectangle rect(float x1, float y1, float x2, float y2) { return {x1, y1, x2, y2}; }
+model::ClipRectangle rect(float x1, float y1, float x2, float y2) {
+  return {x1, y1, x2, y2};
+}
 
 TEST(ViewClip, TrianglesAreCutAtTheRectangleWithTheirData) {
   model::Face square = squareFace("top", 1.0f);
@@ -77,7 +80,8 @@ TEST(ViewClip, LinesAndPointsAreCutOrDropped) {
   strip.positions = {-1, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f, 2, 0};
   const file::EdgeShape cut = file::clipShape(strip, clip);
   EXPECT_EQ(cut.mode, file::kModeLines);
-  EXPECT_EQ(cut.positions, (std::vector<float>{0, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f, 1, 0}));
+  EXPECT_EQ(cut.positions,
+            (std::vector<float>{0, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f, 1, 0}));
   file::EdgeShape inside = strip;
   inside.positions = {0.1f, 0.1f, 0, 0.9f, 0.9f, 0};
   EXPECT_EQ(file::clipShape(inside, clip).positions, inside.positions);  // kept as it is
@@ -114,9 +118,18 @@ TEST(ViewClip, NoVertexOfAClippedViewLiesOutsideItInTheFile) {
     double s = n.scale.empty() ? 1.0 : n.scale[0];
     if (n.rotation.size() == 4) {
       const double x = n.rotation[0], y = n.rotation[1], z = n.rotation[2], w = n.rotation[3];
-      local = {1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w),
-               2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w),
-               2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y), 0, 0, 0};
+      local = {1 - 2 * (y * y + z * z),
+               2 * (x * y - z * w),
+               2 * (x * z + y * w),
+               2 * (x * y + z * w),
+               1 - 2 * (x * x + z * z),
+               2 * (y * z - x * w),
+               2 * (x * z - y * w),
+               2 * (y * z + x * w),
+               1 - 2 * (x * x + y * y),
+               0,
+               0,
+               0};
     }
     for (int k = 0; k < 9; ++k) local[size_t(k)] *= s;
     if (n.translation.size() == 3)
@@ -127,7 +140,8 @@ TEST(ViewClip, NoVertexOfAClippedViewLiesOutsideItInTheFile) {
         for (int k = 0; k < 3; ++k)
           world[size_t(r * 3 + c)] += parent[size_t(r * 3 + k)] * local[size_t(k * 3 + c)];
       world[size_t(9 + r)] = parent[size_t(9 + r)];
-      for (int k = 0; k < 3; ++k) world[size_t(9 + r)] += parent[size_t(r * 3 + k)] * local[size_t(9 + k)];
+      for (int k = 0; k < 3; ++k)
+        world[size_t(9 + r)] += parent[size_t(r * 3 + k)] * local[size_t(9 + k)];
     }
     if (n.mesh >= 0) {
       for (const auto& p : m.meshes[size_t(n.mesh)].primitives) {
@@ -159,7 +173,7 @@ TEST(ViewClip, NoVertexOfAClippedViewLiesOutsideItInTheFile) {
   EXPECT_EQ(file::dumpScene(back), file::dumpScene(scene));
 }
 
-double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+using vextest::srgbToLinear;
 
 // The clipped view's part has an appearance of its own: its cut faces keep the materials its whole
 // mesh has in that look (the textured face its own colour and picture unless the part
@@ -195,7 +209,7 @@ TEST_P(ClippedLook, CutFacesKeepTheMaterialsOfTheLookTheyAreDrawnIn) {
     const std::vector<double>& factor = material.pbrMetallicRoughness.baseColorFactor;
     ASSERT_EQ(factor.size(), 4u);
     for (int k = 0; k < 3; ++k)
-      EXPECT_NEAR(factor[size_t(k)], linear(seen.diffuse[size_t(k)]), 1e-6);
+      EXPECT_NEAR(factor[size_t(k)], srgbToLinear(seen.diffuse[size_t(k)]), 1e-6);
     EXPECT_NEAR(factor[3], textured && !overrides ? 1.0 - own.transparency : 1.0, 1e-6);
     EXPECT_EQ(material.pbrMetallicRoughness.baseColorTexture.index >= 0, textured);
   }
