@@ -49,13 +49,7 @@ class AssemblyInHost : public testing::Test {
     return run(args);
   }
 
-  json scene(const fs::path& file) const {
-    fs::path printed = dir() / "dump.json";
-    EXPECT_EQ(vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()},
-                                  printed),
-              0);
-    return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
-  }
+  json scene(const fs::path& file) const { return e2e::dumpedScene(file, dir() / "dump.json"); }
 
   void expectValid(const fs::path& file) const {
     auto report = vextest::validateGltf(file, dir() / "report.json");

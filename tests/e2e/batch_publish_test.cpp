@@ -63,13 +63,7 @@ class BatchInHost : public testing::Test {
   }
 
   // The scene of a viewer file as vexdump prints it.
-  json scene(const fs::path& file) const {
-    fs::path printed = dir() / "dump.json";
-    int code =
-        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed);
-    EXPECT_EQ(code, 0) << file;
-    return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
-  }
+  json scene(const fs::path& file) const { return e2e::dumpedScene(file, dir() / "dump.json"); }
 
   void expectValid(const fs::path& file) const {
     auto report = vextest::validateGltf(file, dir() / "report.json");

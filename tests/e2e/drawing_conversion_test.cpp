@@ -59,13 +59,7 @@ class DrawingConversionInHost : public testing::Test {
   fs::path sleepLog() const { return dir() / "sleep.log"; }
   std::string sleeps() const { return fs::exists(sleepLog()) ? vextest::readFile(sleepLog()) : ""; }
 
-  json dump(const fs::path& file) const {
-    fs::path printed = dir() / "dump.json";
-    EXPECT_EQ(
-        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed),
-        0);
-    return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
-  }
+  json dump(const fs::path& file) const { return e2e::dumpedScene(file, dir() / "dump.json"); }
   static std::vector<std::string> messages(const HostRun& run, const std::string& key) {
     return linesStartingWith(run.out, "message " + key + ": ");
   }

@@ -48,11 +48,7 @@ class GenericClientDrawing : public testing::Test {
 
   Published read(const fs::path& file) const {
     Published p;
-    const fs::path printed = dir() / "dump.json";
-    EXPECT_EQ(
-        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed),
-        0);
-    p.scene = json::parse(vextest::readFile(printed), nullptr, false)["scene"];
+    p.scene = e2e::dumpedScene(file, dir() / "dump.json");
     std::string error;
     EXPECT_TRUE(e2e::readAsClient(vextest::readFile(file), &p.client, &error)) << error;
     auto report = vextest::validateGltf(file, dir() / "report.json");

@@ -238,11 +238,7 @@ class GenericClient : public testing::TestWithParam<ClientRow> {
   }
 
   json scene(const fs::path& file) const {
-    const fs::path printed = folder_->dir() / "dump.json";
-    EXPECT_EQ(
-        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed),
-        0);
-    return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
+    return e2e::dumpedScene(file, folder_->dir() / "dump.json");
   }
 
   std::unique_ptr<e2e::HostFolder> folder_;

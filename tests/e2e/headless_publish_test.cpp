@@ -59,12 +59,7 @@ class HeadlessInHost : public testing::Test {
   }
 
   // The scene of a viewer file as vexdump prints it.
-  json scene(const fs::path& file) const {
-    fs::path printed = dir() / "dump.json";
-    int code = runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed);
-    EXPECT_EQ(code, 0) << file;
-    return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
-  }
+  json scene(const fs::path& file) const { return e2e::dumpedScene(file, dir() / "dump.json"); }
 
   // The Khronos validator's report of a file.
   void expectValid(const fs::path& file) const {

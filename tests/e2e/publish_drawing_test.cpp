@@ -53,13 +53,7 @@ class DrawingInHost : public testing::Test {
   }
   fs::path written() const { return dir() / "out/drawing.vDRW"; }
 
-  json dump(const fs::path& file) const {
-    fs::path printed = dir() / "dump.json";
-    EXPECT_EQ(
-        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed),
-        0);
-    return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
-  }
+  json dump(const fs::path& file) const { return e2e::dumpedScene(file, dir() / "dump.json"); }
   std::vector<std::string> tempFiles() const {
     std::vector<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(dir() / "tmp"))

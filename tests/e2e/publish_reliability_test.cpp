@@ -48,11 +48,7 @@ class ReliabilityInHost : public testing::Test {
 
   // The scene of a viewer file as vexdump reads it; null when it cannot be read.
   json scene(const fs::path& file) const {
-    fs::path printed = dir() / ("dump-" + file.filename().string() + ".json");
-    int code =
-        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed);
-    EXPECT_EQ(code, 0) << file;
-    return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
+    return e2e::dumpedScene(file, dir() / ("dump-" + file.filename().string() + ".json"));
   }
   int flagOf(const std::string& output) const {
     return scene(dir() / "out" / (output + ".vPRT"))["exportParams"]["previousExportCrashed"];

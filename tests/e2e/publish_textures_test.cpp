@@ -104,11 +104,7 @@ class TexturedCrate : public testing::Test {
   }
 
   json scene(const fs::path& file) const {
-    fs::path printed = dir() / (file.stem().string() + ".json");
-    EXPECT_EQ(
-        vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed),
-        0);
-    return json::parse(vextest::readFile(printed), nullptr, false)["scene"];
+    return e2e::dumpedScene(file, dir() / (file.stem().string() + ".json"));
   }
 
   std::unique_ptr<e2e::HostFolder> folder_;

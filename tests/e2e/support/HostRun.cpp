@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "vex_process.h"
 #include "vex_test_support.h"
 
 extern char** environ;
@@ -172,6 +173,13 @@ std::vector<std::string> linesStartingWith(const std::string& text, const std::s
     if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
   }
   return lines;
+}
+
+nlohmann::json dumpedScene(const fs::path& file, const fs::path& printed) {
+  int code =
+      vextest::runProgram({(vextest::stageDir() / "vexdump").string(), file.string()}, printed);
+  EXPECT_EQ(code, 0) << file;
+  return nlohmann::json::parse(vextest::readFile(printed), nullptr, false)["scene"];
 }
 
 }  // namespace e2e

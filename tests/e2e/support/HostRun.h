@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ std::unique_ptr<HostFolder> folderForThisTest(const std::vector<std::string>& ex
 
 // The lines of `text` that start with `prefix`, with the prefix removed.
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix);
+
+// The scene of a viewer file as the staged vexdump prints it (its output kept in `printed`); a
+// test failure, and null, when it cannot be read.
+nlohmann::json dumpedScene(const std::filesystem::path& file, const std::filesystem::path& printed);
 
 // The Windows form of an absolute POSIX path, as a user types it ("Z:\\tmp\\a" for /tmp/a).
 using vextest::windowsForm;
