@@ -35,6 +35,11 @@ bool takeAfterPrefix(const CString& lower, const char* text, const char* prefix,
   return true;
 }
 
+// A run that publishes, or names a model to publish, ends the host once the plug-in is done.
+bool endsHost(const HostArguments& arguments) {
+  return arguments.headless || !arguments.inputPath.IsEmpty() || !arguments.outputPath.IsEmpty();
+}
+
 // Fills the record as the command line's defaults have it and publishes; the result of
 // SAVE_VEXTRA, or -1 when it did not return.
 void publishHeadless(const HostArguments& arguments, int argc, char** argv, int* result) {
@@ -79,29 +84,29 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
     ProEApp::getInstance().setVersion(version, build);
     if (arguments.headless) {
       publishHeadless(arguments, argc, argv, &result);
-    } else {
+    } else if (endsHost(arguments)) {
       // Without the switch the host starts for its user and publishes nothing: a run that names
-      // a model to publish ends at once and says so; stray options are named.
-      if (!arguments.inputPath.IsEmpty() || !arguments.outputPath.IsEmpty()) {
-        reportSaveFailure(arguments.outputPath, SaveFailure::kBadArgument,
-                          "+input= and +output= publish only with +batchvdrw: add +batchvdrw");
-        endHostSession();
-        return exitCodeOf(PublishResult::kBadArguments);
-      }
+      // a model to publish ends at once and says so.
+      reportSaveFailure(arguments.outputPath, SaveFailure::kBadArgument,
+                        "+input= and +output= publish only with +batchvdrw: add +batchvdrw");
+      result = exitCodeOf(PublishResult::kBadArguments);
+    } else {
+      // Stray options are named.
       for (const ProEString& argument : argumentsWithoutHeadlessSwitch(argc, argv))
         reportRunWarning(argument + " is read only by a headless publish (+batchvdrw); ignored");
       addVextraMenu();
       result = 0;
     }
   } catch (...) {
-    if (!arguments.headless) {
+    if (!endsHost(arguments)) {
       showMessage("IDS_PM_FILE_EXPORT_EXCEPTION", "");
       return -1;
     }
     reportSaveFailure(arguments.outputPath, SaveFailure::kException);
   }
-  // A headless start ends the host whatever happened, also when the end call throws.
-  if (arguments.headless) runCleanupStep("ending the host", [] { endHostSession(); });
+  // A run that publishes, or was to, ends the host whatever happened, also when the end call
+  // throws.
+  if (endsHost(arguments)) runCleanupStep("ending the host", [] { endHostSession(); });
   return result;
 }
 
