@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BatchCallBacks.h"
+#include "CaughtFailure.h"
 #include "CleanupStep.h"
 #include "EntryLog.h"
 #include "FileTypes.h"
@@ -22,6 +23,7 @@
 #include "ProEApp.h"
 #include "ProEResources.h"
 #include "PublishOptions.h"
+#include "SaveFailure.h"
 #include "SaveType.h"
 #include "SaveVextra.h"
 #include "WindowOnScreen.h"
@@ -198,6 +200,8 @@ int runJob(const ProEString& input, const char* outputFolder, const BatchJobOpti
   try {
     result = saveModel(&model, target, &record);
   } catch (...) {
+    showCaughtFailure("publishing a batch job", "IDS_PM_FILE_EXPORT_EXCEPTION");
+    reportSaveFailure(target, SaveFailure::kException);
     result = PublishResult::kNotWritten;
   }
   return result == PublishResult::kWritten ? kJobPublished : kJobNotPublished;
@@ -244,6 +248,7 @@ int batch_CallBack(const char* inputPath, const char* outputFolder, BatchJobOpti
     if (!inputPath || !job) return kJobSkipped;
     return runJob(ProEString(inputPath), outputFolder, *job, dialog);
   } catch (...) {
+    showCaughtFailure("batch_CallBack", "IDS_PM_FILE_EXPORT_EXCEPTION");
     return kJobNotPublished;
   }
 }
@@ -276,6 +281,7 @@ int Batch_Publish(uiCmdCmdId, uiCmdValue*, void*) {
     BatchStatus status = StartBatchDlg(&callBacks, 0, 0);
     return status == kBatchClosed ? 0 : -1;
   } catch (...) {
+    showCaughtFailure("Batch_Publish", "IDS_PM_FILE_EXPORT_EXCEPTION");
     return -1;
   }
 }

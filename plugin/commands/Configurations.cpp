@@ -48,6 +48,20 @@ bool nothingPopulated(int populated) {
   return true;
 }
 
+// Translates `document` into the scene as the configuration `name` with its preview image;
+// what the host could not give is named, and the configuration counted in `populated`. False
+// when the translation failed (told to the user): nothing may be written then.
+bool populateConfiguration(ProEDocument* document, VXScene* scene, const ProEString& name,
+                           const ProEString& preview, LeftOut& leftOut, int& populated) {
+  if (!document->populateScene(scene, name, preview)) {
+    failedConfiguration(name);
+    return false;
+  }
+  leftOut.addTranslationLosses(name);
+  ++populated;
+  return true;
+}
+
 // The name of a configuration: the family entry in the representation.
 ProEString configurationName(const ProEString& family, const ProEString& rep) {
   return family + " [ " + rep + " ]";
@@ -120,13 +134,10 @@ bool translateConfigurations(const std::vector<ConfigurationEntry>& entries,
       if (entry.previewOnly) continue;
       if (preview.IsEmpty()) leftOut.add("IDS_PM_PREVIEW_LEFT_OUT", entry.name);
     }
-    if (!document->populateScene(scene, entry.name, preview)) {
-      failedConfiguration(entry.name);
+    if (!populateConfiguration(document, scene, entry.name, preview, leftOut, populated)) {
       failedName = entry.name;
       return false;
     }
-    leftOut.addTranslationLosses(entry.name);
-    ++populated;
   }
   return true;
 }
@@ -137,7 +148,7 @@ PublishResult writeConfigurations(VXScene* scene, int populated, LeftOut& leftOu
   if (nothingPopulated(populated)) return PublishResult::kNotWritten;
   // The wrappers of the configurations may be gone: the current document is fetched again.
   if (!write_vmodel(ProEApp::getInstance().getCurrent(), scene)) return PublishResult::kNotWritten;
-  return leftOut.writtenResult(kWholeFile);
+  return leftOut.writtenResult(kWholeFile, scene);
 }
 
 // What the user chose in the configuration dialog, or the stored choice when it is not shown.
@@ -385,14 +396,8 @@ InstanceOutcome translateInstance(HostRestorer& host, int index, const InstanceC
         previewPaths.push_back(path);
       }
     }
-    if (translate && !document->populateScene(scene, configName, path)) {
-      failedConfiguration(configName);
+    if (translate && !populateConfiguration(document, scene, configName, path, leftOut, populated))
       return InstanceOutcome::kFailed;
-    }
-    if (translate) {
-      leftOut.addTranslationLosses(configName);
-      ++populated;
-    }
   }
   if (!ownWindow) host.eraseNow(instance);
   return translate ? InstanceOutcome::kTranslated : InstanceOutcome::kLeftOut;
@@ -434,12 +439,8 @@ PublishResult publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
       else
         previewPaths.push_back(path);
     }
-    if (!document->populateScene(scene, "Default", path)) {
-      failedConfiguration("Default");
+    if (!populateConfiguration(document, scene, "Default", path, leftOut, populated))
       return PublishResult::kNotWritten;
-    }
-    leftOut.addTranslationLosses("Default");
-    ++populated;
   }
 
   // Without previews one configuration is made: the generic, or else the first instance.
@@ -472,8 +473,7 @@ PublishResult batchPublishConfigurations(VXScene* scene, PublishOptions* options
   LeftOut leftOut;
   collectSources(sources, host, leftOut);
   if (sources.familyNames.size() == 1 && sources.repNames.size() == 1) {
-    PublishResult result = batchPublishDefaultConfiguration(scene, options);
-    return result == PublishResult::kWritten && leftOut.any() ? PublishResult::kIncomplete : result;
+    return batchPublishDefaultConfiguration(scene, options, &leftOut);
   }
 
   // With the family-table option of instances each family entry is published in the master
@@ -502,5 +502,5 @@ PublishResult batchPublishConfigurations(VXScene* scene, PublishOptions* options
   OUTCOME outcome = batch_write_vmodel(app.getCurrent(), scene, options);
   scene->releaseBMPHandle();
   if (outcome != VX_SUCCESS) return PublishResult::kNotWritten;
-  return leftOut.writtenResult(kWholeFile);
+  return leftOut.writtenResult(kWholeFile, scene);
 }

@@ -14,8 +14,9 @@
 class VXScene;
 struct PublishOptions;
 
-// Interactive road, the configurations of the current part or assembly in one file: kWritten, or
-// kIncomplete when configurations, previews or elements were left out (each named); kNotWritten
+// Interactive road, the configurations of the current part or assembly in one file: kWritten
+// (configurations, previews or elements left out are each named, and the file said to be not
+// whole); kNotWritten
 // when a translation failed or nothing could be translated (the user told); kNotRun when the
 // dialog was cancelled; kAbandoned without a current model; else the result of the road it
 // handed over to (the default configuration, or the family table).
@@ -29,6 +30,6 @@ PublishResult processFamilyTable(ProMdl model, VXScene* scene);
 PublishResult publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
                                           std::vector<ProEString>& previewPaths);
 // Non-interactive road: all configurations with previews; kWritten when the file was written
-// whole, kIncomplete when it was written without configurations or previews the host could not
-// give (each named to the user), else kNotWritten (nothing written, reported on standard error).
+// (what the host could not give named to the user), else kNotWritten (nothing written, reported
+// on standard error).
 PublishResult batchPublishConfigurations(VXScene* scene, PublishOptions* options);

@@ -18,6 +18,7 @@
 #include "HostMessages.h"
 #include "Paths.h"
 #include "PublishPipeline.h"
+#include "WindowOnScreen.h"
 
 namespace {
 
@@ -64,13 +65,12 @@ ProError createInTemplateFolder(const ProName name, const TemplateName& templ,
 // Publishes the drawing in its own window, then makes the user's window current again. Without
 // the drawing's window nothing is published and no window closed.
 int publishInItsWindow(ProDrawing drawing, const ProName name) {
-  int userWindow = 0;
-  bool haveUserWindow = ProWindowCurrentGet(&userWindow) == PRO_TK_NO_ERROR;
+  WindowOnScreen onScreen(WindowOnScreen::Back::kActivated);
   int window = 0;
   ProError status = ProMdlWindowGet(static_cast<ProMdl>(drawing), &window);
   if (status == PRO_TK_NO_ERROR) {
-    status = ProWindowCurrentSet(window);
-    if (status != PRO_TK_NO_ERROR) ProWindowDelete(window);  // the user's window stays current
+    onScreen.take(window);
+    if (!onScreen.makeCurrent(window)) status = PRO_TK_GENERAL_ERROR;
   }
   if (status != PRO_TK_NO_ERROR) {
     showMessage("IDS_PM_DRAWING_ERROR_MSG", ProEString(name));
@@ -79,11 +79,6 @@ int publishInItsWindow(ProDrawing drawing, const ProName name) {
   ProWindowActivate(window);
   Publish_vModel(nullptr, nullptr, nullptr);
   ProWindowCurrentClose();
-  if (haveUserWindow) {
-    ProWindowCurrentSet(userWindow);
-    ProWindowActivate(userWindow);
-  }
-  ProWindowDelete(window);
   return 0;
 }
 

@@ -14,9 +14,9 @@
 #include "BatchArguments.h"
 #include "CleanupStep.h"
 #include "EntryLog.h"
-#include "HeadlessArgumentCheck.h"
 #include "HostMessages.h"
 #include "Menus.h"
+#include "OptionWarnings.h"
 #include "ProEApp.h"
 #include "PublishOptionTable.h"
 #include "SaveFailure.h"
@@ -35,24 +35,27 @@ bool takeAfterPrefix(const CString& lower, const char* text, const char* prefix,
   return true;
 }
 
-// A run that publishes, or names a model to publish, ends the host once the plug-in is done.
-bool endsHost(const HostArguments& arguments) {
-  return arguments.headless || !arguments.inputPath.IsEmpty() || !arguments.outputPath.IsEmpty();
-}
-
 // Fills the record as the command line's defaults have it and publishes; the result of
-// SAVE_VEXTRA, or -1 when it did not return.
+// SAVE_VEXTRA, or -1 when it did not return. What the arguments ask that the publish does
+// otherwise is told first, one line each.
 void publishHeadless(const HostArguments& arguments, int argc, char** argv, int* result) {
-  ArgumentCheck check = checkHeadlessArguments(argc, argv);
-  if (!check.refusal.IsEmpty()) {
-    reportSaveFailure(arguments.outputPath, SaveFailure::kBadArgument, check.refusal);
-    *result = exitCodeOf(PublishResult::kBadArguments);
-    return;
-  }
-  for (const ProEString& warning : check.warnings) reportRunWarning(warning);
+  for (const ProEString& warning : headlessArgumentWarnings(argc, argv)) reportRunWarning(warning);
   PublishOptions options = newPublishOptions(OptionRoad::kCommandLine);
   parseBatchArguments(argc, argv, &options);
   *result = SAVE_VEXTRA(arguments.inputPath, arguments.outputPath, &options);
+}
+
+// The host starts for its user: the Vextra menu. Arguments that only a headless publish reads
+// are named.
+void startInteractive(int argc, char** argv) {
+  std::vector<ProEString> unread = argumentsWithoutHeadlessSwitch(argc, argv);
+  if (!unread.empty()) {
+    ProEString named = unread[0];
+    for (size_t i = 1; i < unread.size(); ++i) named += ", " + unread[i];
+    reportRunWarning(named + (unread.size() == 1 ? " is" : " are") +
+                     " read only by a headless publish (+batchvdrw); ignored");
+  }
+  addVextraMenu();
 }
 
 }  // namespace
@@ -84,29 +87,19 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
     ProEApp::getInstance().setVersion(version, build);
     if (arguments.headless) {
       publishHeadless(arguments, argc, argv, &result);
-    } else if (endsHost(arguments)) {
-      // Without the switch the host starts for its user and publishes nothing: a run that names
-      // a model to publish ends at once and says so.
-      reportSaveFailure(arguments.outputPath, SaveFailure::kBadArgument,
-                        "+input= and +output= publish only with +batchvdrw: add +batchvdrw");
-      result = exitCodeOf(PublishResult::kBadArguments);
     } else {
-      // Stray options are named.
-      for (const ProEString& argument : argumentsWithoutHeadlessSwitch(argc, argv))
-        reportRunWarning(argument + " is read only by a headless publish (+batchvdrw); ignored");
-      addVextraMenu();
+      startInteractive(argc, argv);
       result = 0;
     }
   } catch (...) {
-    if (!endsHost(arguments)) {
+    if (!arguments.headless) {
       showMessage("IDS_PM_FILE_EXPORT_EXCEPTION", "");
       return -1;
     }
     reportSaveFailure(arguments.outputPath, SaveFailure::kException);
   }
-  // A run that publishes, or was to, ends the host whatever happened, also when the end call
-  // throws.
-  if (endsHost(arguments)) runCleanupStep("ending the host", [] { endHostSession(); });
+  // A headless run ends the host whatever happened, also when the end call throws.
+  if (arguments.headless) runCleanupStep("ending the host", [] { endHostSession(); });
   return result;
 }
 

@@ -9,8 +9,10 @@
 #include <cwchar>
 
 #include "EntryGuard.h"
+#include "OptionWarnings.h"
 #include "ProEString.h"
 #include "PublishOptionTable.h"
+#include "SaveFailure.h"
 #include "SaveVextra.h"
 
 namespace {
@@ -31,7 +33,8 @@ void applyArgument(const CString& name, const char* value, PublishOptions* optio
 }  // namespace
 
 void readJlinkArguments(const ProArgument* arguments, int count, PublishOptions* options,
-                        const char** inputPath, const char** outputPath) {
+                        const char** inputPath, const char** outputPath,
+                        std::vector<ProEString>* warnings) {
   *options = newPublishOptions(OptionRoad::kJlink);
   *inputPath = nullptr;
   *outputPath = nullptr;
@@ -42,7 +45,16 @@ void readJlinkArguments(const ProArgument* arguments, int count, PublishOptions*
     wchar_t label[PRO_NAME_SIZE];
     std::wmemcpy(label, argument.label, PRO_NAME_SIZE);
     label[PRO_NAME_SIZE - 1] = L'\0';
-    applyArgument(CString(label), argument.value.v.s, options, inputPath, outputPath);
+    CString name(label);
+    applyArgument(name, argument.value.v.s, options, inputPath, outputPath);
+    if (warnings) {
+      std::vector<ProEString> more = jlinkArgumentWarnings(name.GetString(), argument.value.v.s);
+      warnings->insert(warnings->end(), more.begin(), more.end());
+    }
+  }
+  if (warnings) {
+    std::vector<ProEString> more = stampWarnings(*options);
+    warnings->insert(warnings->end(), more.begin(), more.end());
   }
 }
 
@@ -61,7 +73,9 @@ extern "C" int saveVextrafromJlink(ProArgument* arguments) {
         PublishOptions options;
         const char* inputPath = nullptr;
         const char* outputPath = nullptr;
-        readJlinkArguments(arguments, count, &options, &inputPath, &outputPath);
+        std::vector<ProEString> warnings;
+        readJlinkArguments(arguments, count, &options, &inputPath, &outputPath, &warnings);
+        for (const ProEString& warning : warnings) reportRunWarning(warning);
         return SAVE_VEXTRA(inputPath, outputPath, &options);
       },
       exitCodeOf(PublishResult::kNotWritten), exitCodeOf(PublishResult::kNotWritten));

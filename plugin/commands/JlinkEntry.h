@@ -5,6 +5,9 @@
 #include <ProToolkit.h>
 #include <ProToolkitDll.h>
 
+#include <vector>
+
+#include "ProEString.h"
 #include "PublishOptions.h"
 
 extern "C" {
@@ -16,5 +19,8 @@ __attribute__((visibility("default"))) int saveVextrafromJlink(ProArgument* argu
 
 // The record and the paths of a J-Link call: the J-Link defaults, then each named string
 // argument in order (a later one overrides an earlier one; other value types are ignored).
+// `warnings`, when given, receives a line for each argument ignored or read otherwise than
+// written.
 void readJlinkArguments(const ProArgument* arguments, int count, PublishOptions* options,
-                        const char** inputPath, const char** outputPath);
+                        const char** inputPath, const char** outputPath,
+                        std::vector<ProEString>* warnings = nullptr);

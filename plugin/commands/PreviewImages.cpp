@@ -9,6 +9,7 @@
 #include "CleanupStep.h"
 #include "EntryLog.h"
 #include "Paths.h"
+#include "WindowOnScreen.h"
 
 ProEString writePreviewImage(int window) {
   ProEString folder;
@@ -41,26 +42,15 @@ ProEString createPreviewBitmap(ProMdl model) {
   ProMdlNameGet(model, name);
   if (type != PRO_MDL_PART && type != PRO_MDL_ASSEMBLY) return ProEString();
 
-  int previous = -1;
-  ProWindowCurrentGet(&previous);
+  // A window the host opened for the preview goes again, unless it is the model's own.
+  WindowOnScreen onScreen;
   int window = 0;
-  if (ProObjectwindowCreate(name, type, &window) != PRO_TK_NO_ERROR) return ProEString();
-  // A window the host opened for the preview goes again, also when the model had one already.
-  auto windowBack = [&] {
-    ProWindowCurrentSet(previous);
-    if (!hasOwnWindow || window != ownWindow) ProWindowDelete(window);
-  };
-  ProEString path;
-  try {
-    ProWindowCurrentSet(window);
-    ProMdlDisplay(model);
-    if (ProWindowRefit(window) == PRO_TK_NO_ERROR) path = writePreviewImage(window);
-  } catch (...) {
-    windowBack();
-    throw;
-  }
-  windowBack();
-  return path;
+  if (!onScreen.open(name, type, &window)) return ProEString();
+  if (hasOwnWindow && window == ownWindow) onScreen.leaveOpen();
+  onScreen.makeCurrent(window);
+  ProMdlDisplay(model);
+  if (ProWindowRefit(window) != PRO_TK_NO_ERROR) return ProEString();
+  return writePreviewImage(window);
 }
 
 void deletePreviewBitmaps(const std::vector<ProEString>& paths) {

@@ -71,6 +71,28 @@ void applyValue(const PublishOption& option, const char* argument, PublishOption
   option.readValue(argumentValue(argument, std::strlen(option.argument) + 1), options);
 }
 
+// The first row that a command-line argument applies: a switch when the whole text equals it,
+// a value option when the text begins with it, in any case.
+const PublishOption* commandLineRow(const char* argument) {
+  ProEString lower(argument);
+  lower.MakeLower();
+  for (const PublishOption& option : kOptions) {
+    ProEString name(option.argument);
+    name.MakeLower();
+    bool matches = option.readValue
+                       ? std::strncmp(lower.GetString(), name.GetString(), name.GetLength()) == 0
+                       : lower.Compare(name.GetString()) == 0;
+    if (matches) return &option;
+  }
+  return nullptr;
+}
+
+const PublishOption* jlinkRow(const char* name) {
+  for (const PublishOption& option : kOptions)
+    if (ProEString(name).CompareNoCase(option.jlinkName) == 0) return &option;
+  return nullptr;
+}
+
 }  // namespace
 
 PublishOptions newPublishOptions(OptionRoad road) {
@@ -94,23 +116,20 @@ void resetOptionFields(PublishOptions& options, OptionRoad road) {
   }
 }
 
+const char* commandLineOptionOf(const char* argument) {
+  const PublishOption* option = commandLineRow(argument);
+  return option ? option->argument : nullptr;
+}
+
 bool applyCommandLineOption(const char* argument, PublishOptions& options) {
-  ProEString lower(argument);
-  lower.MakeLower();
-  for (const PublishOption& option : kOptions) {
-    ProEString name(option.argument);
-    name.MakeLower();
-    if (!option.readValue && lower.Compare(name.GetString()) == 0) {
-      options.*option.field = option.given;
-      return true;
-    }
-    if (option.readValue &&
-        std::strncmp(lower.GetString(), name.GetString(), name.GetLength()) == 0) {
-      applyValue(option, argument, options);
-      return true;
-    }
+  const PublishOption* option = commandLineRow(argument);
+  if (!option) return false;
+  if (option->readValue) {
+    applyValue(*option, argument, options);
+  } else {
+    options.*option->field = option->given;
   }
-  return false;
+  return true;
 }
 
 std::vector<const char*> commandLineOptionArguments() {
@@ -119,18 +138,27 @@ std::vector<const char*> commandLineOptionArguments() {
   return names;
 }
 
+std::vector<const char*> jlinkOptionNames() {
+  std::vector<const char*> names;
+  for (const PublishOption& option : kOptions) names.push_back(option.jlinkName);
+  return names;
+}
+
+const char* jlinkOptionOf(const char* name) {
+  const PublishOption* option = jlinkRow(name);
+  return option ? option->argument : nullptr;
+}
+
 bool applyJlinkOption(const char* name, const char* value, PublishOptions& options) {
-  for (const PublishOption& option : kOptions) {
-    if (ProEString(name).CompareNoCase(option.jlinkName) != 0) continue;
-    if (option.readValue) {
-      applyValue(option, value, options);
-    } else {
-      bool equal = ProEString(value).CompareNoCase(option.argument) == 0;
-      options.*option.field = equal ? option.given : 1 - option.given;
-    }
-    return true;
+  const PublishOption* option = jlinkRow(name);
+  if (!option) return false;
+  if (option->readValue) {
+    applyValue(*option, value, options);
+  } else {
+    bool equal = ProEString(value).CompareNoCase(option->argument) == 0;
+    options.*option->field = equal ? option->given : 1 - option->given;
   }
-  return false;
+  return true;
 }
 
 const char* argumentValue(const char* argument, size_t skip) {

@@ -21,12 +21,18 @@ void resetOptionFields(PublishOptions& options, OptionRoad road);
 // Applies one command-line argument: a switch when the whole text equals it, a value option
 // when the text begins with it, in any case. False when the argument is no option.
 bool applyCommandLineOption(const char* argument, PublishOptions& options);
+// The table's command-line argument ("+tessellation") that `argument` applies; null when none.
+const char* commandLineOptionOf(const char* argument);
 // The command-line arguments of the table, in its order ("+Measure" ... "+stampalignment").
 std::vector<const char*> commandLineOptionArguments();
 // Applies one J-Link argument: its name compared in any case; a switch takes its given value
 // when the value equals its command-line argument (in any case) and the other one otherwise; a
 // value option reads its value in the command-line form. False when the name is no option.
 bool applyJlinkOption(const char* name, const char* value, PublishOptions& options);
+// The J-Link argument names of the table, in its order ("Measure" ... "stampalignment").
+std::vector<const char*> jlinkOptionNames();
+// The table's command-line argument of a J-Link argument name; null when the name is no option.
+const char* jlinkOptionOf(const char* name);
 
 // The value of a "+name<separator>value" argument: the text from `skip` characters on, or the
 // empty text when the argument is shorter than that.

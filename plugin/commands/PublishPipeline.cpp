@@ -160,7 +160,7 @@ PublishResult publishDefaultConfiguration(VXScene* scene) {
     LeftOut leftOut;
     leftOut.addTranslationLosses("Default");
     if (!write_vmodel(document, scene)) return PublishResult::kNotWritten;
-    return leftOut.writtenResult("Default");
+    return leftOut.writtenResult("Default", scene);
   }
   // Nothing was translated, so nothing is written; the user is told instead of left guessing.
   auto* drawing = dynamic_cast<ProEDrawing*>(document);
@@ -171,7 +171,8 @@ PublishResult publishDefaultConfiguration(VXScene* scene) {
   return PublishResult::kNotWritten;
 }
 
-PublishResult batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options) {
+PublishResult batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options,
+                                               LeftOut* leftOut) {
   logEntry("batchPublishDefaultConfiguration");
   ProEDocument* document = ProEApp::getInstance().getCurrent();
   // A translation that failed must not become a file reported as written.
@@ -180,8 +181,9 @@ PublishResult batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* o
     reportSaveFailure(batchTargetOf(document, *options), SaveFailure::kNotTranslated);
     return PublishResult::kNotWritten;
   }
-  LeftOut leftOut;
-  leftOut.addTranslationLosses("Default");
+  LeftOut own;
+  if (!leftOut) leftOut = &own;
+  leftOut->addTranslationLosses("Default");
   if (batch_write_vmodel(document, scene, options) != VX_SUCCESS) return PublishResult::kNotWritten;
-  return leftOut.writtenResult("Default");
+  return leftOut->writtenResult("Default", scene);
 }

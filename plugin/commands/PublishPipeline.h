@@ -6,6 +6,7 @@
 
 #include "PublishResult.h"
 
+class LeftOut;
 class VXScene;
 struct PublishOptions;
 
@@ -22,9 +23,11 @@ int Save_vModel(uiCmdCmdId command, uiCmdValue* value, void* data);
 // user was told), -1 when no scene was made or the save dialog was cancelled, 1 or 2 when it
 // stopped or threw.
 int v_Publish_vModel();
-// "Default" without preview, then write_vmodel: kWritten, kIncomplete (elements left out, the
-// user warned) or kNotWritten (the translation or the write failed, or a drawing's translation
+// "Default" without preview, then write_vmodel: kWritten (elements left out named, the user
+// warned) or kNotWritten (the translation or the write failed, or a drawing's translation
 // was cancelled; the user told).
 PublishResult publishDefaultConfiguration(VXScene* scene);
 // The same for the non-interactive roads; a failure is also reported on standard error.
-PublishResult batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options);
+// `leftOut`, when given, holds what the road already left out (its configurations).
+PublishResult batchPublishDefaultConfiguration(VXScene* scene, PublishOptions* options,
+                                               LeftOut* leftOut = nullptr);

@@ -3,7 +3,8 @@
 #pragma once
 
 enum class PublishResult : int {
-  // The file holds every configuration asked for.
+  // The file was written. What the host could not give (a configuration, a preview, an element)
+  // was left out of it and named where the road's user looks.
   kWritten = 0,
   // Nothing was written; the user was told why (a failure, or a cancel inside the translation).
   kNotWritten = 1,
@@ -11,9 +12,6 @@ enum class PublishResult : int {
   kNoVersionStamp = 2,
   // Headless only: the output path is null, blank or names a folder, or there is no record.
   kBadArguments = 3,
-  // Written, but without configurations, previews or elements the host could not give; each is
-  // named in the message area (and on standard error without a user).
-  kIncomplete = 4,
   // Headless only: the record's password is refused.
   kPasswordRefused = 7,
   // Nothing was started: no scene, a dialog before the translation cancelled, a family table
@@ -26,9 +24,9 @@ enum class PublishResult : int {
   kThrewOther = -4,
 };
 
-// The file was written, whole or not.
+// The file was written, whole or with what it left out named.
 constexpr bool wasWritten(PublishResult result) {
-  return result == PublishResult::kWritten || result == PublishResult::kIncomplete;
+  return result == PublishResult::kWritten;
 }
 
 // The run ended in an exception or stopped like one: its crash-list line stays.
@@ -37,15 +35,14 @@ constexpr bool endedAbnormally(PublishResult result) {
          result == PublishResult::kThrewOther;
 }
 
-// The exit code of the headless saves (SAVE_VEXTRA and the entries over it): 0 written whole,
-// 4 written incomplete, 2 no version stamp, 3 bad arguments, 7 password refused, 1 anything else.
+// The exit code of the headless saves (SAVE_VEXTRA and the entries over it): 0 written, 2 no
+// version stamp, 3 bad arguments, 7 password refused, 1 anything else.
 constexpr int exitCodeOf(PublishResult result) {
   switch (result) {
     case PublishResult::kWritten:
     case PublishResult::kNotWritten:
     case PublishResult::kNoVersionStamp:
     case PublishResult::kBadArguments:
-    case PublishResult::kIncomplete:
     case PublishResult::kPasswordRefused:
       return static_cast<int>(result);
     default:

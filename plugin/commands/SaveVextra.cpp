@@ -31,7 +31,6 @@
 #include "PublishPipeline.h"
 #include "SaveFailure.h"
 #include "TessellationQuality.h"
-#include "TextureImages.h"
 #include "WindowOnScreen.h"
 
 namespace {
@@ -39,17 +38,14 @@ namespace {
 // The second header text of a scene published without a user.
 constexpr char kUnattendedVersionText[] = "Vexpub Version : 7.0";
 
-// What keeps an output path from naming a file to write: none, a blank one, or one that names a
-// folder ("out\\", "out\\."), which would give a file named by its tag alone (".vPRT").
+// What keeps an output path from naming a file to write: none, a blank one, or one that ends in
+// a folder ("out\\", "out\\."), which would give a file named by its tag alone (".vPRT"). A
+// name that an existing folder has ("out") still names a file: its tag is added ("out.vPRT").
 std::optional<SaveFailure> outputPathFault(const char* path) {
   if (!path) return SaveFailure::kNoOutputFile;
   ProEString name(path);
   trimString(name);
   if (name.IsEmpty()) return SaveFailure::kNoOutputFile;
-  // A folder that exists is no file name either, with or without its trailing separator.
-  DWORD attributes = GetFileAttributesA(name.GetString());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    return SaveFailure::kOutputIsFolder;
   name = splitPath(name).name;
   if (name.IsEmpty() || name == "." || name == "..") return SaveFailure::kOutputIsFolder;
   return std::nullopt;
@@ -210,17 +206,11 @@ PublishResult publishWithOptions(const char* outputPath, PublishOptions* options
       recordAsksConfigurations(o) && (type == PRO_MDL_PART || type == PRO_MDL_ASSEMBLY)
           ? batchPublishConfigurations(envelope.scene(), options)
           : batchPublishDefaultConfiguration(envelope.scene(), options);
-  // A texture image that could not be taken leaves its faces in their colours; it was named.
-  const bool texturesWhole = texturesLeftOut(envelope.scene()) == 0;
   envelope.release();
-  if (road == PublishResult::kWritten && !texturesWhole) {
-    showWarning("IDS_PM_FILE_EXPORT_INCOMPLETE", "");
-    return PublishResult::kIncomplete;
-  }
   return road;
 }
 
-// KTS_SAVE_VEXTRA's steps: kBadArguments, kWritten, kIncomplete, kPasswordRefused or kNotWritten.
+// KTS_SAVE_VEXTRA's steps: kBadArguments, kWritten, kPasswordRefused or kNotWritten.
 PublishResult saveCurrentModel(const char* outputPath, PublishOptions* options);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "SaveFailure.h"
 #include "SaveType.h"
 #include "StaleTemporaries.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -166,10 +167,17 @@ void set_stamp(VXScene* scene) {
   int alignment = settings->getLastAlignment();
   bool doNotResize = settings->isDoNotResize();
   bool keepAspect = settings->isMaintainAspectRatio();
-  if (GetFileAttributesA(image.GetString()) == INVALID_FILE_ATTRIBUTES || !scene) return;
+  if (!scene) return;
+  // A stamp image that is missing or no image leaves the stamp out; the user is told which.
   VXStamp* stamp = nullptr;
-  scene->createStamp("stamp_1", &stamp);
-  if (stamp) stamp->setImage(image.GetString(), alignment, doNotResize, keepAspect);
+  bool stamped = GetFileAttributesA(image.GetString()) != INVALID_FILE_ATTRIBUTES &&
+                 scene->createStamp("stamp_1", &stamp) == VX_SUCCESS && stamp &&
+                 stamp->setImage(image.GetString(), alignment, doNotResize, keepAspect) ==
+                     VX_SUCCESS;
+  noteUnlessDone(stamped, [&] {
+    return image.IsEmpty() ? ProEString("the stamp (no stamp image is set)")
+                           : ProEString("the stamp image %s", splitPath(image).name.GetString());
+  });
 }
 
 ProEString converterParameters(const ProEString& tempFile, const ProEString& target) {

@@ -8,6 +8,8 @@
 #include <exception>
 #include <string>
 
+#include "HostMessages.h"
+
 // Call only inside a catch block: the text of what is being handled, "an exception" when it has
 // none of its own.
 inline std::string caughtText() {
@@ -30,5 +32,16 @@ inline void logCaughtFailure(const char* where) noexcept {
     Logger::getLogger(nullptr)->warn(line.c_str());
   } catch (...) {
     // The log itself failed (no memory left): there is nothing left to tell it with.
+  }
+}
+
+// Call only inside a catch block. Logs as logCaughtFailure does and shows `messageKey` in the
+// host's message area, so that the user of a command that stopped sees it; never throws.
+inline void showCaughtFailure(const char* where, const char* messageKey) noexcept {
+  logCaughtFailure(where);
+  try {
+    showMessage(messageKey, "");
+  } catch (...) {
+    // The message area itself failed; the log holds the failure.
   }
 }

@@ -99,12 +99,11 @@ CrashGuard::CrashGuard(ProEExportSettings& settings, const ProEString& model)
 }
 
 CrashGuard::~CrashGuard() {
-  try {
-    releaseSlot();
+  // A closing handle releases its locks anyway, so it is closed whatever the release did.
+  runCleanupStep("releasing the crash list's slot", [this] { releaseSlot(); });
+  runCleanupStep("closing the crash list's lock", [this] {
     if (lockFile_ != INVALID_HANDLE_VALUE) CloseHandle(lockFile_);
-  } catch (...) {
-    // A closing handle releases its locks anyway.
-  }
+  });
   settings_.setPrevExportCrashed(false);
 }
 

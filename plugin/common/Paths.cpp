@@ -119,3 +119,25 @@ bool isFileNameOnly(const ProEString& text) {
 int checkDriveLetter(const ProEString& text) {
   return isAsciiLetter(text.GetAt(0)) ? 0 : -1;
 }
+
+std::vector<ProEString> getNetworkShares(const ProEString& server) {
+  ProEString name("\\\\");
+  name += server;
+  std::wstring wideName = name.getWideString();
+  std::vector<ProEString> shares;
+  DWORD resume = 0;
+  NET_API_STATUS status;
+  do {
+    LPBYTE buffer = nullptr;
+    DWORD read = 0;
+    DWORD total = 0;
+    status =
+        NetShareEnum(wideName.data(), 1, &buffer, MAX_PREFERRED_LENGTH, &read, &total, &resume);
+    if ((status == NERR_Success || status == ERROR_MORE_DATA) && buffer != nullptr) {
+      const auto* info = reinterpret_cast<const SHARE_INFO_1*>(buffer);
+      for (DWORD i = 0; i < read; ++i) shares.emplace_back(info[i].shi1_netname);
+    }
+    if (buffer != nullptr) NetApiBufferFree(buffer);
+  } while (status == ERROR_MORE_DATA);
+  return shares;
+}

@@ -2,6 +2,8 @@
 // probes, unique temporary names, and the predicates on Windows-form path texts.
 #pragma once
 
+#include <vector>
+
 #include "ProEString.h"
 
 // The host's working directory (ending in '\' as the host gives it); empty when the host gives
@@ -59,3 +61,6 @@ bool isFileNameOnly(const ProEString& text);
 
 // 0 when the text begins with a letter A-Z or a-z, -1 otherwise.
 int checkDriveLetter(const ProEString& text);
+
+// The share names of a server ("\\" and the name), as Windows enumerates them.
+std::vector<ProEString> getNetworkShares(const ProEString& server);

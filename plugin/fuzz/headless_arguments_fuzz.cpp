@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BatchArguments.h"
-#include "HeadlessArgumentCheck.h"
 #include "HostEntry.h"
+#include "OptionWarnings.h"
 #include "argument_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   HostArguments host = scanHostArguments(int(argv.size()), argv.data());
   (void)host;
-  ArgumentCheck check = checkHeadlessArguments(int(argv.size()), argv.data());
-  (void)check;
+  std::vector<ProEString> warnings = headlessArgumentWarnings(int(argv.size()), argv.data());
+  (void)warnings;
   std::vector<ProEString> unused = argumentsWithoutHeadlessSwitch(int(argv.size()), argv.data());
   (void)unused;
   PublishOptions options;

@@ -34,6 +34,7 @@
 #include "ProEPart.h"
 #include "RunFolder.h"
 #include "TranslationLosses.h"
+#include "WindowOnScreen.h"
 
 namespace {
 
@@ -98,25 +99,6 @@ class ViewDisplayGuard {
   std::vector<std::pair<ProEDrawingView*, bool>> state_;
 };
 
-// The current window, made current again, and the window opened for a model, closed.
-class WindowGuard {
- public:
-  WindowGuard() {
-    if (ProWindowCurrentGet(&window_) != PRO_TK_NO_ERROR) window_ = -1;
-  }
-  ~WindowGuard() {
-    if (window_ > 0)
-      runCleanupStep("ProWindowCurrentSet", [this] { ProWindowCurrentSet(window_); });
-    if (opened_ > 0 && opened_ != window_)
-      runCleanupStep("ProWindowDelete", [this] { ProWindowDelete(opened_); });
-    if (window_ > 0) runCleanupStep("ProWindowRefresh", [this] { ProWindowRefresh(window_); });
-  }
-  void opened(int window) { opened_ = window; }
-
- private:
-  int window_ = -1;
-  int opened_ = -1;
-};
 
 std::vector<ProEDrawingView*> nonOverlayViews(ProEDrawingSheet* sheet) {
   std::vector<ProEDrawingView*> out;
@@ -241,7 +223,8 @@ double ProEDrawingSceneCreator::getViewExtent(const Point3d& p, const Point3d& q
 void ProEDrawingSceneCreator::populateView(ProEDrawingSheet* sheet, ProEDrawingView* view,
                                            VXScene* scene, VXView* sceneView,
                                            std::vector<ProEString>& populatedModels) {
-  WindowGuard windows;
+  // The current window comes back, and the window opened for the view's model goes.
+  WindowOnScreen windows(WindowOnScreen::Back::kRefreshed);
   Point3d corner1, corner2;
   view->getBoundary(corner1, corner2);
   Transform3d sheetTransform = sheet->getTransform();
@@ -250,7 +233,7 @@ void ProEDrawingSceneCreator::populateView(ProEDrawingSheet* sheet, ProEDrawingV
   if (!view->showSolidData()) return;
   int windowId = -1, opened = -1;
   ProEComponent* model = view->getSolid(windowId, opened);
-  windows.opened(opened);
+  windows.take(opened);
   if (!model) return;
   if (view->isClipNeeded())
     sceneView->setClipRectangle(float(corner1.x), float(corner2.y), float(corner2.x),

@@ -1,7 +1,7 @@
 // The mistakes a user makes on the host's command line, one row each: the arguments, the exit
 // code, the one line standard error holds, and what the run wrote. A mistake that leaves
-// nothing useful to do is refused with a non-zero code; one the publish can work around is a
-// warning beside a written file.
+// nothing useful to do fails with a non-zero code; a text the publish reads otherwise than
+// written, or ignores, is a warning beside a written file.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,35 +76,45 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"MisspelledOption",
                 [](const fs::path&) { return headless({"+Masss"}); },
                 {},
-                3,
-                "+Masss is no option argument; the options are +Measure",
-                {}},
+                0,
+                "Vextra: +Masss is no option; did you mean +Mass?",
+                {"plate.vPRT"}},
         Mistake{"QualityNotANumber",
                 [](const fs::path&) { return headless({"+tessellation=abc"}); },
                 {},
-                3,
-                "+tessellation=abc: give the quality as a whole number from 0 to 100",
-                {}},
-        Mistake{"QualityOutOfRange",
+                0,
+                "Vextra: +tessellation=abc: 'abc' is no whole number; quality 25 used",
+                {"plate.vPRT"}},
+        Mistake{"QualityAboveItsRange",
                 [](const fs::path&) { return headless({"+tessellation=200"}); },
                 {},
-                3,
-                "+tessellation=200: give the quality as a whole number from 0 to 100",
-                {}},
+                0,
+                "Vextra: +tessellation=200: the quality goes from 0 to 100; 100 used",
+                {"plate.vPRT"}},
         Mistake{"StampImageMissing",
                 [](const fs::path&) {
                   return headless({"+Stamp", "+stampfile=logo.png"});
                 },
                 {},
-                3,
-                "logo.png (+stampfile) does not exist",
-                {}},
+                0,
+                "Vextra: Left out of the file: the stamp image logo.png",
+                {"plate.vPRT"}},
+        Mistake{"StampImageNoImage",
+                [](const fs::path& dir) {
+                  vextest::writeFile(dir / "logo.png", "no image");
+                  return headless({"+Stamp", "+stampfile=logo.png"});
+                },
+                {},
+                0,
+                "Vextra: Left out of the file: the stamp image logo.png",
+                {"plate.vPRT"}},
         Mistake{"StampWithoutImage",
                 [](const fs::path&) { return headless({"+Stamp"}); },
                 {},
-                3,
-                "+Stamp needs the stamp image: add +stampfile=FILE",
-                {}},
+                0,
+                "Vextra: +Stamp: no stamp image is given (+stampfile=FILE); the file is published "
+                "without a stamp",
+                {"plate.vPRT"}},
         Mistake{"StampImageWithoutStamp",
                 [](const fs::path& dir) {
                   vextest::writeFile(dir / "logo.png", "an image");
@@ -114,13 +124,20 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "Vextra: +stampfile puts no stamp into the file without +Stamp",
                 {"plate.vPRT"}},
+        Mistake{"PackageAskedOfAHeadlessPublish",
+                [](const fs::path&) { return headless({}, "+output=out/plate.zip"); },
+                {},
+                0,
+                "plate.zip: a publish without a user writes a viewer file",
+                {"plate.zip.vPRT"}},
+        // Without the switch the host starts for its user; the plug-in publishes nothing.
         Mistake{"NoHeadlessSwitch",
                 [](const fs::path&) {
                   return std::vector<std::string>{"+input=plate.prt", "+output=out/plate"};
                 },
                 {},
-                3,
-                "+input= and +output= publish only with +batchvdrw: add +batchvdrw",
+                0,
+                "plate are read only by a headless publish (+batchvdrw); ignored",
                 {}},
         Mistake{"OptionWithoutHeadlessSwitch",
                 [](const fs::path&) { return std::vector<std::string>{"+Mass"}; },
@@ -128,12 +145,16 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "Vextra: +Mass is read only by a headless publish (+batchvdrw); ignored",
                 {}},
-        Mistake{"OutputIsAFolder",
-                [](const fs::path&) { return headless({}, "+output=out"); },
+        // A name an existing folder has still names a file: the tag is added beside the folder.
+        Mistake{"OutputNamesAnExistingFolder",
+                [](const fs::path& dir) {
+                  fs::create_directories(dir / "out" / "plate");
+                  return headless({}, "+output=out/plate");
+                },
                 {},
-                1,
-                "the output names a folder: give a file name in it",
-                {}},
+                0,
+                "",
+                {"plate", "plate.vPRT"}},
         Mistake{"OutputIsAFolderWithItsSlash",
                 [](const fs::path&) { return headless({}, "+output=out/"); },
                 {},

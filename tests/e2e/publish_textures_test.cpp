@@ -199,7 +199,7 @@ TEST_F(TexturedCrate, WithoutTheTextureOptionFacesNameTexturesAndNoImageIsTaken)
   EXPECT_TRUE(fs::is_empty(temporary_));
 }
 
-TEST_F(TexturedCrate, AnImageTooLargeToTakeIsNamedWithItsReasonAndTheFileIsNotWhole) {
+TEST_F(TexturedCrate, AnImageTooLargeToTakeIsNamedWithItsReasonAndTheFileStillWritten) {
   // The planks claim 50000 x 50000 pixels in their header.
   std::string png = vextest::readFile(models_ / "planks.png");
   const char size[8] = {0, 0, char(0xC3), 0x50, 0, 0, char(0xC3), 0x50};
@@ -208,7 +208,7 @@ TEST_F(TexturedCrate, AnImageTooLargeToTakeIsNamedWithItsReasonAndTheFileIsNotWh
   run_ = folder_->run(
       {"--option", "texture=yes", "+batchvdrw", "+input=models/crate.prt", "+output=out/crate"},
       {{"TMPDIR", temporary_.string()}});
-  EXPECT_EQ(run_.exitCode, 4) << run_.err;
+  EXPECT_EQ(run_.exitCode, 0) << run_.err;
   EXPECT_NE(run_.err.find("the image is too large (50000 x 50000)"), std::string::npos) << run_.err;
   EXPECT_NE(run_.err.find("Vextra: The texture planks.png was left out"), std::string::npos)
       << run_.err;

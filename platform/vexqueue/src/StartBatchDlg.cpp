@@ -144,7 +144,14 @@ class Showing {
     int result = cb_.getDisplayName(fileNameOf(path).c_str(), choices_.mask(), display);
     vexctl::uiRecord("file " + quoted(path.c_str(), path.size()) + " display " +
                      quoted(display, sizeof display) + " result " + std::to_string(result));
-    if (result == 0) files_.push_back(path);
+    if (result == 0) {
+      files_.push_back(path);
+      return;
+    }
+    // The dialog keeps only the files the plug-in publishes; the user sees which were not taken.
+    std::string line = std::string(kDialog) + ": " + path +
+                       " is not listed: the plug-in does not publish files of its type";
+    std::fprintf(stderr, "%s\n", line.c_str());
   }
 
   // Runs the work for each listed file in order; the list is empty afterwards.

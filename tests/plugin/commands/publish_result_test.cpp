@@ -26,7 +26,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ResultCase{"NotWritten", PublishResult::kNotWritten, 1, 0},
                     ResultCase{"NoVersionStamp", PublishResult::kNoVersionStamp, 2, 0},
                     ResultCase{"BadArguments", PublishResult::kBadArguments, 3, 0},
-                    ResultCase{"Incomplete", PublishResult::kIncomplete, 4, 0},
                     ResultCase{"PasswordRefused", PublishResult::kPasswordRefused, 7, 0},
                     ResultCase{"NotRun", PublishResult::kNotRun, 1, -1},
                     ResultCase{"Abandoned", PublishResult::kAbandoned, 1, 1},

@@ -239,4 +239,9 @@ TEST(Paths, TempFileWithAnEmptyExtensionIsTheBareWindowsName) {
   EXPECT_EQ(base.Find('.'), base.GetLength() - 4);  // one dot: "XXXX.tmp"
 }
 
+// The stand-in network answers no shares: the enumeration ends at once with none.
+TEST(NetworkShares, OfAServerWithoutSharesAreNone) {
+  EXPECT_TRUE(getNetworkShares("fileserver").empty());
+}
+
 }  // namespace

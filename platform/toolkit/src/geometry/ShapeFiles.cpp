@@ -80,6 +80,10 @@ class KernelFaultsCaught {
   KernelFaultsCaught() {
     for (int s = 1; s < kSignals; ++s) kept_[s] = ::sigaction(s, nullptr, &saved_[s]) == 0;
     OSD::SetSignal(false);
+    // Only faults become exceptions: an interrupt (Ctrl-C) or a request to end keeps its own
+    // handling, so that it stops the host rather than failing the entity being read.
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+      if (kept_[s]) ::sigaction(s, &saved_[s], nullptr);
   }
   ~KernelFaultsCaught() {
     for (int s = 1; s < kSignals; ++s)

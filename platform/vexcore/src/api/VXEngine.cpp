@@ -120,10 +120,12 @@ OUTCOME VXEngine::publish(VXScene* scene, const ExportParams& params, const char
   std::string error;
   int status = runViewer(viewer, file, &error);
   removeTemporaryFiles();
-  if (status < 0) return fail(VX_FAILURE, call, error);
-  if (status != 0)
-    return fail(VX_FAILURE, call, std::string(viewer) + " exited with " + std::to_string(status));
-  return VX_SUCCESS;
+  if (status > 0) error = std::string(viewer) + " exited with " + std::to_string(status);
+  if (status == 0) return VX_SUCCESS;
+  // The viewer's own window would show why; without it the reason goes to standard error.
+  std::fprintf(stderr, "Vextra viewer: %s\n", error.c_str());
+  std::fflush(stderr);
+  return fail(VX_FAILURE, call, error);
 }
 
 OUTCOME VXEngine::displayHelp() {
