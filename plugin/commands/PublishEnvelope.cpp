@@ -9,9 +9,12 @@
 #include "ProEBodyHolder.h"
 #include "ProEObjectRegistry.h"
 #include "ProductVersion.h"
+#include "RunTemporaries.h"
 
 PublishEnvelope::~PublishEnvelope() {
   discard();
+  // What the run made in the temporary folder is gone by now.
+  forgetRunTemporaries();
 }
 
 void PublishEnvelope::enterCrashList() {

@@ -26,6 +26,7 @@
 #include "SaveType.h"
 #include "StaleTemporaries.h"
 #include "TranslationLosses.h"
+#include "RunTemporaries.h"
 
 namespace {
 
@@ -207,6 +208,7 @@ OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& 
   ProEString tempFile = folder + "\\" + name + tag;
   if (tempFile.GetLength() > MAX_PATH - 1) return VX_FAILURE;  // no room in a Windows path
 
+  noteRunTemporary(tempFile);
   OUTCOME outcome = scene->serialize(tempFile.GetString(), params);
   if (outcome != VX_SUCCESS) return outcome;
 

@@ -1,6 +1,7 @@
 // Paths, files and temporary files: the host's working directory, existence and writability
 // probes, unique temporary names, and the predicates on Windows-form path texts.
 #include "Paths.h"
+#include "RunTemporaries.h"
 
 #include <ProDirectory.h>
 #include <windows.h>
@@ -71,6 +72,7 @@ ProEString getTempFile(const ProEString& extension, ProEString& tempFolder) {
     if (extension[0] != '.') result += '.';
     result += extension;
   }
+  noteRunTemporary(result);
   return result;
 }
 

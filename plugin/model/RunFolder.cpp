@@ -6,6 +6,7 @@
 
 #include "CleanupStep.h"
 #include "Paths.h"
+#include "RunTemporaries.h"
 #include "StaleTemporaries.h"
 
 RunFolder::RunFolder() {
@@ -17,6 +18,7 @@ RunFolder::RunFolder() {
   ProEString name = getTempFileNameIn(kRunFolderPrefix, folder);
   if (name.IsEmpty() || !CreateDirectoryA(name.GetString(), nullptr)) return;
   path_ = name + "\\";
+  noteRunTemporary(name);
 }
 
 RunFolder::~RunFolder() {
@@ -34,6 +36,8 @@ RunFolder::~RunFolder() {
   });
   runCleanupStep("RemoveDirectoryA",
                  [this] { RemoveDirectoryA(path_.Left(path_.GetLength() - 1).GetString()); });
+  runCleanupStep("forgetRunTemporary",
+                 [this] { forgetRunTemporary(path_.Left(path_.GetLength() - 1)); });
 }
 
 void RunFolder::deleteFile(const ProEString& file) {

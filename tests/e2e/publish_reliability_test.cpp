@@ -86,6 +86,54 @@ TEST_F(ReliabilityInHost, AKilledPublishFlagsOnlyTheNextOneThatEndsWell) {
   EXPECT_EQ(flagOf("later"), 0);
 }
 
+// Ctrl-C at one stage of a publish: the host ends at once as an interrupted program, the older
+// file stays, and nothing the run made is left in the temporary folder or beside the target.
+struct InterruptCase {
+  const char* name;
+  const char* model;
+  const char* target;  // in out/
+  const char* stage;   // the call at which the user presses Ctrl-C
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class InterruptedPublish : public ReliabilityInHost,
+                           public testing::WithParamInterface<InterruptCase> {};
+
+TEST_P(InterruptedPublish, EndsAtOnceKeepingTheOldFileAndLeavingNothing) {
+  const InterruptCase& c = GetParam();
+  folder_ = e2e::folderForThisTest({"plate.prt", "plate.drw", "mount.asm", "bracket_pair.asm",
+                                    "bracket.prt", "datums.prt", "flange.prt", "shaft.prt"});
+  fs::create_directories(dir() / "out");
+  fs::create_directories(dir() / "tmp");
+  vextest::writeFile(dir() / "out" / c.target, "older file");
+  HostRun run = folder_->run(
+      {"+batchvdrw", std::string("+input=") + c.model, "+output=out/model", "+Config"},
+      {{"VEXTRA_INJECT", c.stage}, {"TMPDIR", (dir() / "tmp").string()}});
+  EXPECT_EQ(run.exitCode, 128 + 2) << run.err;
+  EXPECT_EQ(vextest::readFile(dir() / "out" / c.target), "older file");
+  std::vector<std::string> left;
+  for (const fs::path& folder : {dir() / "out", dir() / "tmp"})
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      left.push_back(fs::relative(e.path(), dir()).string());
+  EXPECT_EQ(left, std::vector<std::string>{std::string("out/") + c.target});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, InterruptedPublish,
+    testing::Values(
+        InterruptCase{"Loading", "plate.prt", "model.vPRT", "ProMdlLoad:1:interrupt"},
+        InterruptCase{"Meshing", "plate.prt", "model.vPRT", "ProPartTessellate:2:interrupt"},
+        InterruptCase{"Previews", "plate.prt", "model.vPRT", "ProRasterFileWrite:2:interrupt"},
+        InterruptCase{"WritingTheFile", "plate.prt", "model.vPRT", "vexcore.write:1:interrupt"},
+        InterruptCase{"SheetExports", "plate.drw", "model.vDRW",
+                      "ProOutputFileWrite:1:interrupt"}),
+    [](const testing::TestParamInfo<InterruptCase>& info) {
+      return std::string(info.param.name);
+    });
+
 // One host failure injected into a publish of the plate's six configurations, on each road.
 // The interactive roads: every configuration, or (family-table option 1) the instances alone.
 enum class Road { Headless, Interactive, InteractiveFamilyTable };

@@ -66,7 +66,8 @@ void injectKill(const std::string& call, int nth);
 void clearInjections();
 
 // Adds the injections of a text, entries separated by ';', each CALL:N:WHAT with WHAT a status
-// number, "throw" (a const char*), "throw-std" (a std::runtime_error) or "kill". Returns false
+// number, "throw" (a const char*), "throw-std" (a std::runtime_error), "kill" or "interrupt"
+// (SIGINT raised at that call, as a user's Ctrl-C; the call then goes on). Returns false
 // and fills `error` (naming the entry and the reason) on a malformed entry; nothing is added
 // then. A process whose environment has VEXTRA_INJECT starts with its injections (a malformed
 // one is reported on standard error and ignored), so tests can inject into the programs they run.

@@ -22,6 +22,7 @@ struct Injection {
   ThrowKind kind = ThrowKind::None;
   std::string message;
   bool kill = false;
+  bool interrupt = false;
 };
 
 std::string trim(const std::string& s) {
@@ -80,8 +81,10 @@ bool parseInjections(const std::string& text, InjectionList* out, std::string* e
       injection.message = "injected failure of " + call;
     } else if (what == "kill") {
       injection.kill = true;
+    } else if (what == "interrupt") {
+      injection.interrupt = true;
     } else if (!parseNumber(what, &injection.status)) {
-      *error = "'" + entry + "': WHAT is neither a status nor throw, throw-std or kill";
+      *error = "'" + entry + "': WHAT is neither a status nor throw, throw-std, kill or interrupt";
       return false;
     }
     out->emplace_back(call, injection);
@@ -286,6 +289,12 @@ bool injected(const char* call, int* status) {
   if (due.kill) {
     std::fflush(nullptr);
     raise(SIGKILL);
+  }
+  if (due.interrupt) {
+    // The user pressed Ctrl-C just then; a program that goes on makes the call as asked.
+    std::fflush(nullptr);
+    raise(SIGINT);
+    return false;
   }
   if (due.kind == ThrowKind::StdException) throw std::runtime_error(due.message);
   if (status) *status = due.status;

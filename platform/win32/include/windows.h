@@ -685,6 +685,13 @@ extern "C" {
 #endif
 
 // ---- Errors
+// Console control events. Ctrl-C (SIGINT) calls the registered handlers, newest first, on a
+// thread of their own while the interrupted thread waits; when none returns TRUE the process
+// ends as an interrupted one.
+#define CTRL_C_EVENT 0
+typedef BOOL(WINAPI* PHANDLER_ROUTINE)(DWORD CtrlType);
+BOOL SetConsoleCtrlHandler(PHANDLER_ROUTINE HandlerRoutine, BOOL Add);
+
 DWORD GetLastError(void);
 void SetLastError(DWORD dwErrCode);
 

@@ -12,9 +12,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include "vex_control.h"
+
+#ifdef VEXCORE_HAVE_VEXWIN
+#include <windows.h>
+#endif
 
 namespace vexcore::file {
 namespace {
@@ -81,6 +89,45 @@ void sweepStaleTemporaries(const std::string& path) {
   ::closedir(dir);
 }
 
+// The temporaries of the writes under way. When the user interrupts the program (Ctrl-C) they
+// are removed before it ends, so that an interrupted write leaves nothing beside its target. The
+// interrupt's handler runs on a thread of its own while the interrupted one waits, perhaps
+// holding the list: it takes the list only when it can have it at once.
+class WritesUnderWay {
+ public:
+  static void add(const std::string& path) {
+#ifdef VEXCORE_HAVE_VEXWIN
+    static const bool handling = SetConsoleCtrlHandler(removeOnInterrupt, TRUE);
+    (void)handling;
+#endif
+    std::lock_guard<std::timed_mutex> lock(mutex());
+    paths().insert(path);
+  }
+  static void remove(const std::string& path) {
+    std::lock_guard<std::timed_mutex> lock(mutex());
+    paths().erase(path);
+  }
+
+ private:
+  static std::timed_mutex& mutex() {
+    static std::timed_mutex m;
+    return m;
+  }
+  static std::set<std::string>& paths() {
+    static std::set<std::string> p;
+    return p;
+  }
+#ifdef VEXCORE_HAVE_VEXWIN
+  static BOOL WINAPI removeOnInterrupt(DWORD event) {
+    if (event == CTRL_C_EVENT && mutex().try_lock_for(std::chrono::milliseconds(200))) {
+      for (const std::string& path : paths()) ::unlink(path.c_str());
+      mutex().unlock();
+    }
+    return FALSE;
+  }
+#endif
+};
+
 // The temporary file of one write. It is created beside the target (mode 0666 less the umask,
 // like any new file) and locked for the whole write; it is removed on every road but the one
 // that renames it into place, an exception's included.
@@ -91,6 +138,7 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
     if (!path_.empty() && !placed_) ::unlink(path_.c_str());
+    if (!path_.empty()) WritesUnderWay::remove(path_);
     if (fd_ >= 0) ::close(fd_);
     if (lock_ >= 0) ::close(lock_);
   }
@@ -123,6 +171,7 @@ class TemporaryFile {
       }
       fd_ = fd;
       path_ = name;
+      WritesUnderWay::add(path_);
       return true;
     }
     errno = EEXIST;
