@@ -76,6 +76,17 @@ ProEString getTempFile(const ProEString& extension, ProEString& tempFolder) {
   return result;
 }
 
+void deleteFilesIn(const ProEString& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "*").GetString(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      DeleteFileA((folder + found.cFileName).GetString());
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
 ProEString getFolderPath(const ProEString& path) {
   int last = path.ReverseFind('\\');
   return last < 0 ? ProEString() : ProEString(path.Left(last));

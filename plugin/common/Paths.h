@@ -33,6 +33,8 @@ ProEString getTempFile(const ProEString& extension, ProEString& tempFolder);
 
 // The text before the last '\'; empty when there is none.
 ProEString getFolderPath(const ProEString& path);
+// Deletes the files (not the folders) in `folder` (with its trailing '\').
+void deleteFilesIn(const ProEString& folder);
 
 // A Windows path cut at its last separator, '\' or '/' (a drive's ':' is none).
 struct PathParts {

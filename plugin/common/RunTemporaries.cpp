@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+#include "Paths.h"
+
 namespace {
 
 std::timed_mutex listMutex;
@@ -26,15 +28,7 @@ void removeTemporary(const std::string& path) {
     return;
   }
   std::string folder = path.back() == '\\' ? path : path + "\\";
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        DeleteFileA((folder + found.cFileName).c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
+  deleteFilesIn(folder.c_str());
   RemoveDirectoryA(folder.substr(0, folder.size() - 1).c_str());
 }
 

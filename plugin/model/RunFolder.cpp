@@ -23,17 +23,7 @@ RunFolder::RunFolder() {
 
 RunFolder::~RunFolder() {
   if (path_.IsEmpty()) return;
-  runCleanupStep("RunFolder::~RunFolder", [this] {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((path_ + "*").GetString(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-          DeleteFileA((path_ + found.cFileName).GetString());
-      } while (FindNextFileA(search, &found));
-      FindClose(search);
-    }
-  });
+  runCleanupStep("RunFolder::~RunFolder", [this] { deleteFilesIn(path_); });
   runCleanupStep("RemoveDirectoryA",
                  [this] { RemoveDirectoryA(path_.Left(path_.GetLength() - 1).GetString()); });
   runCleanupStep("forgetRunTemporary",
