@@ -1,10 +1,12 @@
 // Drawings as a generic glTF client sees them, from core glTF alone (tinygltf, the private
 // extension unread): the example drawing with its views' parts and the 3D-to-2D drawing of the
 // plate. Every full circle is a closed loop of at least 16 points on the circle within the
-// sheet's chord tolerance, nothing of a clipped view lies outside its rectangle, and hidden
-// edges are dashes in a lighter colour. What the file should show is taken from vexdump.
+// sheet's chord tolerance, nothing of a clipped view lies outside its rectangle, hidden edges
+// are dashes in a lighter colour, and the views' parts lie just behind their sheet. What the
+// file should show is taken from vexdump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -31,6 +33,7 @@ constexpr double kOutside = 1e-6;   // metres past a clip rectangle still counte
 constexpr int kHiddenPattern = 1;   // the host's dashed line style
 constexpr int kLines = 1, kLineLoop = 2;
 constexpr double kLongestDash = 0.005;  // metres: a dash of 3 mm, stretched to fit its edge
+constexpr double kHiddenDepth = 1e-4;   // metres: hidden edges are drawn this far behind
 
 struct Published {
   json scene;                       // vexdump's scene: what the file holds
@@ -225,12 +228,35 @@ int expectClippedViewsInside(const Published& p) {
   return clipped;
 }
 
+// Each view's parts lie right behind their sheet, as near as a client with a depth buffer needs:
+// their nearest point within 1 mm behind, and behind the hidden edges' dashes too, so that every
+// line of the sheet is drawn over them. Returns the views checked.
+int expectViewPartsJustBehindTheSheet(const Published& p) {
+  int views = 0;
+  const json& sheets = p.scene["drawing"]["sheets"];
+  for (size_t s = 0; s < sheets.size(); ++s) {
+    for (const json& view : sheets[s]["views"]) {
+      if (view["roots"].empty()) continue;
+      ++views;
+      const std::string placed = view["name"].get<std::string>() + " 3D";
+      double nearest = -1e300;
+      for (const ClientPrimitive& prim : p.client.at(s).primitives)
+        if (e2e::isUnder(prim, placed))
+          for (const Point3& q : prim.points) nearest = std::max(nearest, q[2]);
+      EXPECT_LT(nearest, -kHiddenDepth) << view["name"] << " reaches the sheet's lines";
+      EXPECT_GT(nearest, -0.001) << view["name"] << " lies further than 1 mm behind its sheet";
+    }
+  }
+  return views;
+}
+
 TEST_F(GenericClientDrawing, ExampleDrawingShowsCirclesDashesAndClippedViews) {
   const Published p = exampleDrawing();
   ASSERT_EQ(p.client.size(), 2u);
   EXPECT_EQ(expectCirclesDrawnWhole(p), 7);   // six holes in TOP, the circle of Sheet2
   EXPECT_EQ(expectHiddenLinesDashed(p), 32);  // the hidden straight edges of FRONT and RIGHT
   EXPECT_EQ(expectClippedViewsInside(p), 1);  // the scale-3 detail of Sheet2
+  EXPECT_EQ(expectViewPartsJustBehindTheSheet(p), 6);  // four views of Sheet1, two of Sheet2
 }
 
 TEST_F(GenericClientDrawing, ConvertedPlateShowsCirclesAndDashes) {

@@ -1,13 +1,16 @@
 // The glTF form of a drawing: 2D content arrives in metres, so neither the sheet's transform nor
 // a view's 3D placement moves it; a view's parts are turned as the view, at the view's scale, at
-// its place on the sheet in metres, the depth behind.
+// its place on the sheet in metres, and moved along the view's direction until their nearest
+// point (inside the view's clip rectangle) lies just behind the sheet.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "file/TinyGltf.h"
 #include "file/ViewerFile.h"
 #include "file_scene_fixture.h"
+#include "vex_gltf_strict.h"
 
 namespace {
 
@@ -70,10 +73,60 @@ TEST(DrawingForm, TwoDContentStaysInMetresAndViewPartsArePlacedByTheView) {
   ASSERT_EQ(placed->translation.size(), 3u);
   EXPECT_NEAR(placed->translation[0], 0.070, 1e-12);
   EXPECT_NEAR(placed->translation[1], 0.060, 1e-12);
-  EXPECT_NEAR(placed->translation[2], -0.200, 1e-12);
+  // The view's depth (0.2 m) gives way: the part's nearest point, 40 mm up in its body (0.5 of
+  // it on the sheet), lies 0.2 mm behind the sheet.
+  EXPECT_NEAR(placed->translation[2], -0.0002 - 0.5 * 0.040, 1e-9);
   ASSERT_EQ(placed->rotation.size(), 4u);  // a quarter turn about z
   EXPECT_NEAR(std::fabs(placed->rotation[2]), std::sqrt(0.5), 1e-9);
   EXPECT_NEAR(std::fabs(placed->rotation[3]), std::sqrt(0.5), 1e-9);
+}
+
+// A view's part of one sloping square, rising 0.1 m along x, seen straight on at scale 1 and
+// 1 m deep in the view; with a clip rectangle that keeps x up to `clipX` when it is above 0.
+model::Scene slopeInAView(double clipX) {
+  model::Scene scene;
+  model::Body body;
+  body.name = "slope";
+  model::Face face;
+  face.positions = {0, 0, 0, 0.1f, 0, 0.1f, 0.1f, 0.1f, 0.1f, 0, 0.1f, 0};
+  face.indices = {0, 1, 2, 0, 2, 3};
+  body.faces.push_back(face);
+  scene.bodies.push_back(body);
+  model::Node part = makeNode(model::NodeKind::Part, "SLOPE", model::kNone, model::kNone);
+  part.sheet = 0;
+  part.view = 0;
+  part.bodies = {0};
+  scene.nodes.push_back(part);
+  model::View view;
+  view.name = "FRONT";
+  view.transform = turnedTransform(0, {0, 0, -1}, 1.0);
+  view.roots = {0};
+  if (clipX > 0) view.clip = model::ClipRectangle{0, 0, float(clipX), 0.1f};
+  model::Sheet sheet;
+  sheet.name = "Sheet 1";
+  sheet.views.push_back(view);
+  scene.drawing = model::Drawing{{sheet}};
+  return scene;
+}
+
+TEST(DrawingForm, ViewPartsLieJustBehindTheSheetAtTheirNearestShownPoint) {
+  // The slope's top is 0.1 m above its foot; cut at x = 0.05 m, its shown top is halfway up.
+  for (const auto& [clipX, top] : {std::pair{0.0, 0.1}, {0.05, 0.05}}) {
+    SCOPED_TRACE("clipped at " + std::to_string(clipX));
+    std::string bytes, error;
+    ASSERT_TRUE(vexcore::file::encodeViewerFile(slopeInAView(clipX), "", &bytes, &error)) << error;
+    tinygltf::Model m;
+    std::string err, warn;
+    ASSERT_TRUE(vextest::loadStrictly(bytes, &m, &err, &warn)) << err;
+    int index = -1;
+    const tinygltf::Node* placed = nodeNamed(m, "FRONT 3D", &index);
+    ASSERT_TRUE(placed);
+    // Only along the view's direction: x and y stay where the view puts them.
+    ASSERT_EQ(placed->translation.size(), 3u);
+    EXPECT_EQ(placed->translation[0], 0);
+    EXPECT_EQ(placed->translation[1], 0);
+    EXPECT_NEAR(placed->translation[2], -top - 0.0002, 1e-7);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "file/GltfWriter.h"
 #include "file/NodeTransforms.h"
+#include "file/ViewDepth.h"
 
 namespace vexcore::file {
 namespace {
@@ -33,13 +34,6 @@ void placeNode(Json* node, const model::Transform& transform) {
   if (trs.scale != 1.0) (*node)["scale"] = {trs.scale, trs.scale, trs.scale};
 }
 
-// The transform a glTF node carries for `transform` (see placeNode).
-model::Transform carried(const std::optional<model::Transform>& transform) {
-  Trs trs;
-  if (!transform || isIdentity(*transform) || !decomposeTransform(*transform, &trs)) return {};
-  return *transform;
-}
-
 // A view's clip rectangle and where a node of the view lies on the sheet.
 struct Clipping {
   model::ClipRectangle rect;
@@ -57,7 +51,8 @@ int addBodyNode(WriteContext* ctx, model::Index body, int owner, const Clipping*
                          look ? nodeName(from) + ".appearance" : "");
   const model::Body& b = ctx->scene.bodies[std::size_t(body)];
   if (mesh >= 0 && clipping) {
-    const model::Transform toSheet = composeTransforms(carried(b.transform), clipping->toSheet);
+    const model::Transform toSheet =
+        composeTransforms(carriedTransform(b.transform), clipping->toSheet);
     mesh = writeClippedMesh(ctx, body, clipPlanesFor(clipping->rect, toSheet), mesh);
   }
   if (mesh < 0) return -1;
@@ -102,14 +97,14 @@ std::vector<std::optional<Clipping>> clippingOfNodes(const model::Scene& scene) 
   for (const model::Sheet& sheet : scene.drawing->sheets) {
     for (const model::View& view : sheet.views) {
       if (!view.clip) continue;
-      const model::Transform placed = carried(viewPlacement(view, sheet.transform));
+      const model::Transform placed = carriedTransform(viewPlacement(view, sheet.transform));
       std::vector<std::pair<model::Index, model::Transform>> pending;
       for (model::Index root : view.roots) pending.push_back({root, placed});
       while (!pending.empty()) {  // the structure check has made these trees
         auto [index, above] = pending.back();
         pending.pop_back();
         const model::Node& node = scene.nodes[std::size_t(index)];
-        const model::Transform toSheet = composeTransforms(carried(node.transform), above);
+        const model::Transform toSheet = composeTransforms(carriedTransform(node.transform), above);
         out[std::size_t(index)] = Clipping{*view.clip, toSheet};
         for (model::Index child : node.children) pending.push_back({child, toSheet});
       }
@@ -263,7 +258,16 @@ void writeScenes(WriteContext* ctx) {
         Json placed = Json::object();
         placed["name"] = view.name + " 3D";
         std::optional<model::Transform> placement = viewPlacement(view, sheet.transform);
-        if (placement) placeNode(&placed, *placement);
+        if (placement) {
+          // Moved along the view's direction only, so that x and y on the sheet stay.
+          Trs trs;
+          const std::optional<double> nearest =
+              decomposeTransform(*placement, &trs)
+                  ? nearestOnSheet(scene, view.roots, *placement, view.clip)
+                  : std::nullopt;
+          if (nearest) placement->translation.z -= *nearest + kPartsBehindSheet;
+          placeNode(&placed, *placement);
+        }
         addChildren(&placed, std::vector<int>(view.roots.begin(), view.roots.end()));
         ctx->nodes.push_back(std::move(placed));
         children.push_back(static_cast<int>(ctx->nodes.size()) - 1);

@@ -74,6 +74,12 @@ bool isIdentity(const model::Transform& t) {
          t.translation.z == 0 && t.scale == 1.0;
 }
 
+model::Transform carriedTransform(const std::optional<model::Transform>& transform) {
+  Trs trs;
+  if (!transform || isIdentity(*transform) || !decomposeTransform(*transform, &trs)) return {};
+  return *transform;
+}
+
 model::Transform composeTransforms(const model::Transform& a, const model::Transform& b) {
   // p -> sa (p Ra) + ta -> sb ((sa p Ra + ta) Rb) + tb = sa sb p (Ra Rb) + sb (ta Rb) + tb
   model::Transform out;

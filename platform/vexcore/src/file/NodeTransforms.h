@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "model/SceneModel.h"
 
@@ -19,6 +20,10 @@ struct Trs {
 bool decomposeTransform(const model::Transform& t, Trs* trs);
 
 bool isIdentity(const model::Transform& t);
+
+// The transform a glTF node carries for `transform`: the identity when there is none or glTF
+// cannot say it (see decomposeTransform).
+model::Transform carriedTransform(const std::optional<model::Transform>& transform);
 
 // `first` then `second`.
 model::Transform composeTransforms(const model::Transform& first, const model::Transform& second);
