@@ -68,6 +68,7 @@ const std::vector<ClientRow> kRows = {
     {"crate_textured", "crate.prt", Source::Example, {"--option", "texture=yes"}, {}},
     {"bracket_pair", "bracket_pair.asm", Source::Example, {}, {}},
     {"mount", "mount.asm", Source::Example, {}, {}},
+    {"mount_hidden", "mount.asm", Source::Example, {}, {"+Hidden"}},
     {"plate_drawing_shaded", "plate.drw", Source::Example, {}, {"+Shaded"}},
     {"as1_oc_214", "as1-oc-214.stp", Source::SharedStep, {}, {}},
     {"coloured_parts", "coloured_parts.stp", Source::Fixture, {}, {}},
@@ -116,6 +117,20 @@ const json* nodeLook(const json& nodes, int node) {
   return nullptr;
 }
 
+// For each scene node: whether a configuration hides it or a node above it.
+std::vector<bool> hiddenNodes(const json& scene) {
+  const json& nodes = scene["nodes"];
+  std::vector<bool> hidden(nodes.size(), false);
+  for (const json& config : scene["configurations"])
+    for (const json& v : config["visibility"])
+      if (!v["visible"].get<bool>()) hidden[v["node"].get<size_t>()] = true;
+  for (size_t i = 0; i < nodes.size(); ++i)
+    for (int n = nodes[i]["parent"].get<int>(); n >= 0 && !hidden[i];
+         n = nodes[n]["parent"].get<int>())
+      hidden[i] = hidden[size_t(n)];
+  return hidden;
+}
+
 // A triangle primitive as a generic client draws it, beside the face our reader says it is. A
 // clipped view draws its parts' faces cut, those outside left out: there a primitive stands
 // beside every drawn face of its part, and must show as one of them.
@@ -161,8 +176,10 @@ void addClippedFaces(const tinygltf::Model& model, const json& scene, int i,
 std::vector<DrawnFace> drawnFaces(const tinygltf::Model& model, const json& scene) {
   std::vector<DrawnFace> out;
   const json& nodes = scene["nodes"];
+  const std::vector<bool> hidden = hiddenNodes(scene);
   for (int i = 0; i < int(nodes.size()); ++i) {
     const json& node = nodes[i];
+    if (hidden[size_t(i)]) continue;  // drawn by our viewer alone (see HiddenComponents)
     if (inClippedView(scene, i)) {
       addClippedFaces(model, scene, i, &out);
       continue;
@@ -338,6 +355,63 @@ TEST(GenericClientAssembly, AComponentsOwnAppearanceColoursItsPart) {
       EXPECT_TRUE(near(p.color, expected))
           << name << ": " << text(p.color) << ", not " << text(expected);
   }
+}
+
+// The corners of the box around every point a client draws in `scenes`.
+std::array<e2e::Point3, 2> boundsOf(const std::vector<e2e::ClientScene>& scenes) {
+  std::array<e2e::Point3, 2> box{e2e::Point3{1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}};
+  for (const e2e::ClientScene& scene : scenes)
+    for (const e2e::ClientPrimitive& p : scene.primitives)
+      for (const e2e::Point3& q : p.points)
+        for (size_t k = 0; k < 3; ++k) {
+          box[0][k] = std::min(box[0][k], q[k]);
+          box[1][k] = std::max(box[1][k], q[k]);
+        }
+  return box;
+}
+
+// A component on a hidden layer, published with +Hidden, is in the file for our viewer (which
+// shows it as the part's visibility says) but a client that reads core glTF alone, knowing no
+// visibility, draws nothing of it: it sees what it sees without +Hidden.
+TEST(GenericClientAssembly, HiddenComponentsAreNotDrawnButStayInTheFile) {
+  auto folder = e2e::folderForThisTest({"mount.asm", "plate.prt", "shaft.prt", "bracket.prt",
+                                        "bracket_pair.asm", "flange.prt", "datums.prt"});
+  const fs::path& dir = folder->dir();
+  fs::create_directories(dir / "out");
+  for (const char* out : {"out/shown", "out/hidden"}) {
+    std::vector<std::string> args = {"+batchvdrw", "+input=mount.asm",
+                                     std::string("+output=") + out};
+    if (std::string(out) == "out/hidden") args.push_back("+Hidden");
+    e2e::HostRun run = folder->run(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+  }
+  std::vector<e2e::ClientScene> shown, hidden;
+  std::string err;
+  ASSERT_TRUE(e2e::readAsClient(vextest::readFile(dir / "out/shown.vASM"), &shown, &err)) << err;
+  ASSERT_TRUE(e2e::readAsClient(vextest::readFile(dir / "out/hidden.vASM"), &hidden, &err)) << err;
+
+  // Our reader: the datum part is there, hidden, with its faces.
+  const json s = e2e::dumpedScene(dir / "out/hidden.vASM", dir / "dump.json");
+  ASSERT_TRUE(s.is_object());
+  std::vector<int> hiddenParts;
+  for (const json& v : s["configurations"][0]["visibility"])
+    if (!v["visible"].get<bool>()) hiddenParts.push_back(v["node"]);
+  ASSERT_EQ(hiddenParts.size(), 1u);
+  const json& part = s["nodes"][hiddenParts[0]];
+  EXPECT_EQ(part["name"], "datums");
+  size_t triangles = 0;
+  for (int b : part["bodies"])
+    for (const json& face : s["bodies"][b]["faces"]) triangles += face["indices"].size() / 3;
+  EXPECT_GT(triangles, 0u);
+
+  // A client: nothing below the hidden part, and the same box as without it.
+  ASSERT_EQ(hidden.size(), 1u);
+  for (const e2e::ClientPrimitive& p : hidden[0].primitives)
+    EXPECT_FALSE(e2e::isUnder(p, "datums")) << "a primitive of the hidden part is drawn";
+  EXPECT_EQ(hidden[0].primitives.size(), shown.at(0).primitives.size());
+  const auto box = boundsOf(hidden), expected = boundsOf(shown);
+  for (size_t c = 0; c < 2; ++c)
+    for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(box[c][k], expected[c][k], 1e-9) << c << k;
 }
 
 // The base colours Open CASCADE's STEP to glTF pipeline (XCAF reader, its mesher,

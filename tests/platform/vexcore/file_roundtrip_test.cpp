@@ -1,6 +1,7 @@
 // Write-and-read-back of the viewer file: every object kind with all its fields comes back as
-// written, in a file the Khronos validator accepts; identical geometry is stored once; index width follows the vertex count; numbers that
-// are not finite and inconsistent geometry are refused; the same scene gives the same bytes.
+// written, in a file the Khronos validator accepts; identical geometry is stored once; a hidden
+// part draws nothing in core glTF; index width follows the vertex count; numbers that are not
+// finite and inconsistent geometry are refused; the same scene gives the same bytes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -135,8 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<KindCase>& info) { return info.param.name; });
 
 TEST(ViewerFile, InstancesOfTheSameGeometryShareMeshesAndAccessors) {
+  model::Scene scene = fullScene();
+  scene.configurations[0].visibility.clear();  // both occurrences shown
   std::string bytes, error;
-  ASSERT_TRUE(encodeViewerFile(fullScene(), "", &bytes, &error)) << error;
+  ASSERT_TRUE(encodeViewerFile(scene, "", &bytes, &error)) << error;
   const Json root = glbJson(bytes);
   const auto& nodes = root["nodes"];
   // Scene nodes 1 and 2 are two occurrences of the plate; each draws its body through a helper
@@ -146,6 +149,44 @@ TEST(ViewerFile, InstancesOfTheSameGeometryShareMeshesAndAccessors) {
   // No two accessors read the same bytes.
   std::set<int> views;
   for (const auto& a : root["accessors"]) EXPECT_TRUE(views.insert(int(a["bufferView"])).second);
+}
+
+// Clients that read core glTF alone know no visibility: a hidden part, with all below it, draws
+// nothing there, while its node stays and the extension still names its body's mesh, in the
+// look it is seen in, for our reader.
+TEST(ViewerFile, AHiddenPartDrawsNothingInCoreGltfButKeepsItsMesh) {
+  model::Scene scene = fullScene();
+  scene.configurations[0].visibility = {{0, false}};  // the assembly over the plates
+  scene.nodes[1].appearance = fullAppearance(0.3f);   // the first plate in a look of its own
+  scene.nodes[1].appearanceOverride = true;
+  std::string bytes, error;
+  ASSERT_TRUE(encodeViewerFile(scene, "", &bytes, &error)) << error;
+  const Json root = glbJson(bytes);
+  const auto& nodes = root["nodes"];
+  const Json& scenes = root["scenes"];
+  // The default configuration's scene reaches no mesh.
+  std::vector<int> pending = scenes[0]["nodes"].get<std::vector<int>>();
+  int reached = 0;
+  while (!pending.empty()) {
+    const Json& node = nodes[pending.back()];
+    pending.pop_back();
+    ++reached;
+    EXPECT_FALSE(node.contains("mesh")) << node.dump();
+    if (node.contains("children"))
+      for (int child : node["children"]) pending.push_back(child);
+  }
+  EXPECT_EQ(reached, 4);  // the assembly, its two plates and its feature
+  // The first plate's appearance overrides its faces: the mesh the extension names for its body
+  // is the one in that look.
+  const Json& bodies = root["extensions"]["VEXTRA_scene"]["bodies"];
+  ASSERT_TRUE(bodies[0].contains("mesh"));
+  const Json& primitive = root["meshes"][bodies[0]["mesh"].get<int>()]["primitives"][0];
+  const Json& face = bodies[0]["faces"][0];
+  EXPECT_TRUE(face.value("inherited", false)) << face.dump();
+  EXPECT_TRUE(primitive.contains("material"));
+  model::Scene back;
+  ASSERT_TRUE(decodeViewerFile(bytes, "", &back, &error)) << error;
+  EXPECT_EQ(dumpText(back), dumpText(scene));
 }
 
 class IndexWidth : public testing::TestWithParam<std::pair<int, int>> {};

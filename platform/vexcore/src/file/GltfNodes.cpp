@@ -1,6 +1,7 @@
 // Emitters of nodes, scenes and animations. Scene node i is glTF node i; after them come the
-// helper nodes: one per placed body, and per drawing sheet one for the sheet, one per view and
-// one placing each view's parts. The bodies of a view with a clip rectangle are drawn cut to it.
+// helper nodes: one per placed body of a node that no configuration hides, and per drawing sheet
+// one for the sheet, one per view and one placing each view's parts. The bodies of a view with a
+// clip rectangle are drawn cut to it.
 #include <cmath>
 #include <optional>
 #include <set>
@@ -40,15 +41,20 @@ struct Clipping {
   model::Transform toSheet;
 };
 
-// A helper node drawing `body` under the scene node `owner` (-1: none), whose nearest appearance
-// colours the faces that have none, or -1 when the body has nothing to draw. In a clipped view it
-// draws the body cut to the view's rectangle, in the materials of its mesh in that look.
-int addBodyNode(WriteContext* ctx, model::Index body, int owner, const Clipping* clipping) {
+// The mesh drawing `body` in the look of the scene node `owner` (-1: none): its nearest
+// appearance colours the faces that have none. -1 when the body has nothing to draw.
+int meshInLookOf(WriteContext* ctx, model::Index body, int owner) {
   const int from = owner >= 0 ? ctx->appearanceFrom[std::size_t(owner)] : -1;
   const model::Node* look = from >= 0 ? &ctx->scene.nodes[std::size_t(from)] : nullptr;
-  int mesh = meshForBody(ctx, body, look ? &*look->appearance : nullptr,
-                         look && look->appearanceOverride,
-                         look ? nodeName(from) + ".appearance" : "");
+  return meshForBody(ctx, body, look ? &*look->appearance : nullptr,
+                     look && look->appearanceOverride, look ? nodeName(from) + ".appearance" : "");
+}
+
+// A helper node drawing `body` under the scene node `owner` (-1: none) in the owner's look, or
+// -1 when the body has nothing to draw. In a clipped view it draws the body cut to the view's
+// rectangle, in the materials of its mesh in that look.
+int addBodyNode(WriteContext* ctx, model::Index body, int owner, const Clipping* clipping) {
+  int mesh = meshInLookOf(ctx, body, owner);
   const model::Body& b = ctx->scene.bodies[std::size_t(body)];
   if (mesh >= 0 && clipping) {
     const model::Transform toSheet =
@@ -111,6 +117,28 @@ std::vector<std::optional<Clipping>> clippingOfNodes(const model::Scene& scene) 
     }
   }
   return out;
+}
+
+// The scene nodes that a configuration hides, with everything below them.
+std::vector<bool> hiddenNodes(const model::Scene& scene) {
+  std::vector<bool> hidden(scene.nodes.size(), false);
+  for (const model::Configuration& config : scene.configurations)
+    for (const model::PartVisibility& v : config.visibility)
+      if (!v.visible) hidden[std::size_t(v.node)] = true;
+  // The structure check has made the nodes a forest: walk down from the hidden ones.
+  std::vector<model::Index> pending;
+  for (std::size_t i = 0; i < hidden.size(); ++i)
+    if (hidden[i]) pending.push_back(model::Index(i));
+  while (!pending.empty()) {
+    const model::Node& node = scene.nodes[std::size_t(pending.back())];
+    pending.pop_back();
+    for (model::Index child : node.children) {
+      if (hidden[std::size_t(child)]) continue;
+      hidden[std::size_t(child)] = true;
+      pending.push_back(child);
+    }
+  }
+  return hidden;
 }
 
 }  // namespace
@@ -218,14 +246,21 @@ void writeNodes(WriteContext* ctx) {
   ctx->nodes = Json::array();
   for (std::size_t i = 0; i < count; ++i) ctx->nodes.push_back(Json::object());
   const std::vector<std::optional<Clipping>> clipping = clippingOfNodes(scene);
+  const std::vector<bool> hidden = hiddenNodes(scene);
   for (std::size_t i = 0; i < count; ++i) {
     const model::Node& node = scene.nodes[i];
     Json json = Json::object();
     if (!node.name.empty()) json["name"] = node.name;
     if (node.transform) placeNode(&json, *node.transform);
     std::vector<int> children(node.children.begin(), node.children.end());
-    const Clipping* clip = clipping[i] ? &*clipping[i] : nullptr;
-    for (int helper : bodyNodes(ctx, node.bodies, int(i), clip)) children.push_back(helper);
+    if (hidden[i]) {
+      // Clients that read core glTF alone know no visibility, so a hidden part draws nothing
+      // there; our reader still finds its meshes, in its look, through the extension.
+      for (model::Index body : node.bodies) meshInLookOf(ctx, body, int(i));
+    } else {
+      const Clipping* clip = clipping[i] ? &*clipping[i] : nullptr;
+      for (int helper : bodyNodes(ctx, node.bodies, int(i), clip)) children.push_back(helper);
+    }
     addChildren(&json, children);
     json["extensions"][kExtension] = writeNodeExtension(*ctx, int(i));
     ctx->nodes[i] = std::move(json);
