@@ -39,6 +39,12 @@ Point3d projectOntoPlane(const Point3d& p, const Point3d& axis, const Point3d& n
   return p - ((p.dot(n) - o.dot(n)) / along) * axis;
 }
 
+// The rectangle's two triangles, c1 c2 c3 and c3 c4 c1, each as its corner count and corners;
+// then the same triangles turning the other way.
+constexpr int kListLength = 8;
+constexpr int kCornerOrder[kListLength] = {3, 0, 1, 2, 3, 2, 3, 0};
+constexpr int kReversedOrder[kListLength] = {3, 2, 1, 0, 3, 0, 3, 2};
+
 void appendFloats(float* out, const Point3d& p) {
   out[0] = static_cast<float>(p.x);
   out[1] = static_cast<float>(p.y);
@@ -76,13 +82,16 @@ void addDatumRectangle(VXBody* body, const ProSurfacedata& data, double s,
     appendFloats(vertices + 3 * k, corners[k]);
     appendFloats(normals + 3 * k, n);
   }
-  const int list[8] = {3, 0, 1, 2, 3, 2, 3, 0};
+  // Triangles turn counter-clockwise about their normal, as every face's do, so that clients
+  // that light by the normal and cull by the winding agree.
+  const Point3d winding = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+  const int* list = winding.dot(n) >= 0 ? kCornerOrder : kReversedOrder;
   FloatAppearance appearance;
   appearance.setSpecular(0, 0, 0);
   appearance.setDiffuse(0, 0, 0);
   appearance.setTransparency(static_cast<float>(transparency) * 0.01f);
   face->setAppearance(appearance);
-  face->setFacets(4, vertices, normals, 8, list, 0);
+  face->setFacets(4, vertices, normals, kListLength, list, 0);
 }
 
 bool ProEPart::populateDatumPlanes(ProEPart* part, VXBody* faceBody) {

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -316,6 +317,78 @@ TEST_P(GenericClient, EachFaceIsDrawnInTheColourOfItsAppearance) {
   if (row.model == "plate.drw") {
     EXPECT_GT(clipped, 0);
   }
+}
+
+// The position (or normal) `i` of an accessor of three floats.
+std::array<double, 3> vectorAt(const tinygltf::Model& model, int accessor, size_t i) {
+  const tinygltf::Accessor& a = model.accessors.at(size_t(accessor));
+  const tinygltf::BufferView& view = model.bufferViews.at(size_t(a.bufferView));
+  const size_t stride = size_t(a.ByteStride(view));
+  float v[3];
+  std::memcpy(v,
+              model.buffers.at(size_t(view.buffer)).data.data() + view.byteOffset + a.byteOffset +
+                  i * stride,
+              sizeof v);
+  return {v[0], v[1], v[2]};
+}
+
+size_t indexAt(const tinygltf::Model& model, int accessor, size_t i) {
+  const tinygltf::Accessor& a = model.accessors.at(size_t(accessor));
+  const tinygltf::BufferView& view = model.bufferViews.at(size_t(a.bufferView));
+  const unsigned char* at = model.buffers.at(size_t(view.buffer)).data.data() + view.byteOffset +
+                            a.byteOffset + i * size_t(a.ByteStride(view));
+  if (a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) {
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+  }
+  uint16_t v;
+  std::memcpy(&v, at, 2);
+  return v;
+}
+
+// Clients light a triangle by its normals and may cull it by its winding: the two agree for
+// every triangle (datum planes included), the winding's normal along the corners' ones.
+TEST_P(GenericClient, EveryTriangleTurnsCounterClockwiseAboutItsNormals) {
+  const ClientRow& row = GetParam();
+  const fs::path file = publish(row);
+  if (file.empty() && row.source == Source::SharedStep)
+    GTEST_SKIP() << "the shared STEP model " << row.model << " is not on this machine";
+  ASSERT_FALSE(file.empty());
+  tinygltf::Model model;
+  std::string err, warn;
+  ASSERT_TRUE(vextest::loadStrictly(vextest::readFile(file), &model, &err, &warn)) << err;
+  size_t checked = 0, against = 0;
+  for (size_t m = 0; m < model.meshes.size(); ++m) {
+    for (const tinygltf::Primitive& p : model.meshes[m].primitives) {
+      if (p.mode != TINYGLTF_MODE_TRIANGLES || !p.attributes.count("NORMAL") || p.indices < 0)
+        continue;
+      const int position = p.attributes.at("POSITION"), normal = p.attributes.at("NORMAL");
+      const size_t count = model.accessors.at(size_t(p.indices)).count;
+      for (size_t t = 0; t + 2 < count; t += 3) {
+        std::array<size_t, 3> corner;
+        for (size_t k = 0; k < 3; ++k) corner[k] = indexAt(model, p.indices, t + k);
+        const auto a = vectorAt(model, position, corner[0]),
+                   b = vectorAt(model, position, corner[1]),
+                   c = vectorAt(model, position, corner[2]);
+        const std::array<double, 3> u{b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+            v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const std::array<double, 3> turn{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                                         u[0] * v[1] - u[1] * v[0]};
+        std::array<double, 3> n{0, 0, 0};
+        for (size_t k = 0; k < 3; ++k) {
+          const auto nk = vectorAt(model, normal, corner[k]);
+          for (size_t d = 0; d < 3; ++d) n[d] += nk[d];
+        }
+        ++checked;
+        if (turn[0] * n[0] + turn[1] * n[1] + turn[2] * n[2] < 0) {
+          if (++against <= 5) ADD_FAILURE() << "mesh " << m << " triangle " << t / 3;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 0u);
+  EXPECT_EQ(against, 0u) << "of " << checked << " triangles";
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, GenericClient, testing::ValuesIn(kRows),

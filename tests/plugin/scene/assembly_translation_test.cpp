@@ -182,7 +182,7 @@ TEST_F(AssemblyTranslation, SceneObjectsNotMadeAreLeftOut) {
   EXPECT_TRUE(s.configurations[0].boms.empty());
 }
 
-// A datum plane of a turned level is turned whole: its corners and its normals.
+// A datum plane of a turned level is turned whole: its corners, its normals and its winding.
 TEST_F(AssemblyTranslation, DatumRectangleNormalsTurnWithTheirLevel) {
   write("sub.asm", R"({"type": "assembly", "components": [{"id": 1, "file": "block.prt"}],
     "features": [{"id": 2, "type": "datum_plane", "origin": [5, 5, 0], "normal": [0, 0, 1],
@@ -203,6 +203,14 @@ TEST_F(AssemblyTranslation, DatumRectangleNormalsTurnWithTheirLevel) {
         EXPECT_NEAR(face.normals[i + 2], 0, 1e-6);
       }
       for (size_t i = 1; i < face.positions.size(); i += 3) EXPECT_NEAR(face.positions[i], 0, 1e-6);
+      // Its triangles turn counter-clockwise about that normal: their winding points along -y.
+      for (size_t t = 0; t + 2 < face.indices.size(); t += 3) {
+        const float* a = &face.positions[3 * face.indices[t]];
+        const float* b = &face.positions[3 * face.indices[t + 1]];
+        const float* c = &face.positions[3 * face.indices[t + 2]];
+        const double turn = (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2]);
+        EXPECT_LT(turn, 0) << "triangle " << t / 3;
+      }
     }
   }
   EXPECT_EQ(datumFaces, 1);

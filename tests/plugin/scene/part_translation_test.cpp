@@ -63,6 +63,15 @@ double signedVolume(const Body& body) {
   return volume;
 }
 
+// The normal of the triangle a b c by its winding, dotted with the normal of its corner a.
+double windingAlongNormal(const Face& face, uint32_t a, uint32_t b, uint32_t c) {
+  const Vec3 p = vertex(face, a), q = vertex(face, b), r = vertex(face, c);
+  const Vec3 u{q.x - p.x, q.y - p.y, q.z - p.z}, v{r.x - p.x, r.y - p.y, r.z - p.z};
+  const float* n = &face.normals[3 * a];
+  return (u.y * v.z - u.z * v.y) * n[0] + (u.z * v.x - u.x * v.z) * n[1] +
+         (u.x * v.y - u.y * v.x) * n[2];
+}
+
 double distance(const Vec3& a, const Vec3& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
                    (a.z - b.z) * (a.z - b.z));
@@ -168,6 +177,16 @@ TEST_P(EveryPart, TranslatesIntoAValidFileOfClosedBodiesInMetresWithSIMassProper
     }
   }
   EXPECT_GT(triangles, 0u);
+
+  // Datum rectangles turn counter-clockwise about their normals, as the solid's faces do.
+  for (const Face& face : faces->faces) {
+    if (!isDatumFace(face)) continue;
+    for (size_t t = 0; t + 2 < face.indices.size(); t += 3) {
+      const uint32_t i = face.indices[t];
+      EXPECT_GT(windingAlongNormal(face, i, face.indices[t + 1], face.indices[t + 2]), 0)
+          << "datum triangle " << t / 3;
+    }
+  }
 
   // Triangles run the other way round from the host's: the solid encloses a positive volume.
   ProMassProperty mass{};
