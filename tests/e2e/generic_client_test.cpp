@@ -47,6 +47,8 @@ using e2e::Colour;
 
 enum class Source { Example, SharedStep, Fixture };
 
+constexpr double kLongestDash = 0.005;  // metres: a dash of 3 mm, stretched to fit its curve
+
 // One published model. Add a row to check another model or option.
 struct ClientRow {
   std::string name;   // the test's name
@@ -143,6 +145,13 @@ struct DrawnFace {
   bool clipped = false;
 };
 
+// An edge's line or point primitive as a generic client draws it, beside the edge.
+struct DrawnEdge {
+  std::string where;
+  const tinygltf::Primitive* primitive;
+  const json* edge;
+};
+
 // Whether scene node `node` lies in a drawing view with a clip rectangle.
 bool inClippedView(const json& scene, int node) {
   const json& nodes = scene["nodes"];
@@ -173,8 +182,11 @@ void addClippedFaces(const tinygltf::Model& model, const json& scene, int i,
 }
 
 // Every triangle primitive of the scene nodes' bodies, matched with the face it draws: scene
-// node i is glTF node i, and after its children come one node per drawn body, in order.
-std::vector<DrawnFace> drawnFaces(const tinygltf::Model& model, const json& scene) {
+// node i is glTF node i, and after its children come one node per drawn body, in order. With
+// `edges`, also the line or point primitive of each edge with geometry (after the faces' ones) of
+// the bodies drawn whole.
+std::vector<DrawnFace> drawnFaces(const tinygltf::Model& model, const json& scene,
+                                  std::vector<DrawnEdge>* edges = nullptr) {
   std::vector<DrawnFace> out;
   const json& nodes = scene["nodes"];
   const std::vector<bool> hidden = hiddenNodes(scene);
@@ -218,6 +230,14 @@ std::vector<DrawnFace> drawnFaces(const tinygltf::Model& model, const json& scen
           return out;
         }
         out.push_back({faceWhere, &primitive, {&face}, i});
+      }
+      for (const json& edge : body["edges"]) {
+        if (!edges || edge["kind"] == 0) continue;
+        if (p >= primitives.size()) {
+          ADD_FAILURE() << where << ": an edge has no primitive";
+          return out;
+        }
+        edges->push_back({where, &primitives[p++], &edge});
       }
     }
   }
@@ -389,6 +409,40 @@ TEST_P(GenericClient, EveryTriangleTurnsCounterClockwiseAboutItsNormals) {
   }
   EXPECT_GT(checked, 0u);
   EXPECT_EQ(against, 0u) << "of " << checked << " triangles";
+}
+
+// A curve in a line style (dashed, centre line ...) is drawn as separate strokes, as hidden
+// edges of drawings are: a client knows no line style.
+TEST_P(GenericClient, CurvesInALineStyleAreDrawnInDashes) {
+  const ClientRow& row = GetParam();
+  const fs::path file = publish(row);
+  if (file.empty() && row.source == Source::SharedStep)
+    GTEST_SKIP() << "the shared STEP model " << row.model << " is not on this machine";
+  ASSERT_FALSE(file.empty());
+  tinygltf::Model model;
+  std::string err, warn;
+  ASSERT_TRUE(vextest::loadStrictly(vextest::readFile(file), &model, &err, &warn)) << err;
+  const json s = scene(file);
+  std::vector<DrawnEdge> edges;
+  drawnFaces(model, s, &edges);
+  int styled = 0;
+  for (const DrawnEdge& e : edges) {
+    if ((*e.edge)["pattern"] == 0) continue;
+    ++styled;
+    const tinygltf::Primitive& p = *e.primitive;
+    EXPECT_EQ(p.mode, TINYGLTF_MODE_LINE) << e.where;
+    const int position = p.attributes.at("POSITION");
+    const size_t count = model.accessors.at(size_t(position)).count;
+    EXPECT_GE(count, 4u) << e.where << ": fewer than two dashes";
+    for (size_t k = 0; k + 1 < count; k += 2) {
+      const auto a = vectorAt(model, position, k), b = vectorAt(model, position, k + 1);
+      EXPECT_LE(std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]), kLongestDash) << e.where;
+    }
+  }
+  // The centre line QUARTER_ARC of the datums example.
+  if (row.model == "datums.prt") {
+    EXPECT_GT(styled, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, GenericClient, testing::ValuesIn(kRows),

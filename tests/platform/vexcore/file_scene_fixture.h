@@ -122,6 +122,7 @@ inline model::Edge edgeOf(model::EdgeKind kind) {
     case model::EdgeKind::CircularArc:
       e.points = {{0.1, 0, 0}, {0, 0.1, 0}, {-0.1, 0, 0}};
       e.fullCircle = true;
+      e.pattern = 0;  // solid: drawn whole, a loop (its open copy a strip)
       break;
     case model::EdgeKind::Spline:
       e.degree = 2;

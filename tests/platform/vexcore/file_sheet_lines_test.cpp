@@ -1,7 +1,7 @@
 // The 2D content of drawings as any glTF client draws it: circles and arcs as polylines within
 // the sheet's chord tolerance (a full circle a closed loop of at least 16 points on it), hidden
-// edges as dashes in a lighter colour; 3D curves drawn as before; the library's own reader
-// reads the same edges back.
+// edges as dashes in a lighter colour; 3D curves at their fixed step, in dashes when their line
+// is not solid; the library's own reader reads the same edges back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -161,15 +161,34 @@ TEST(SheetLines, ArcsKeepTheChordAndTheirEnds) {
   for (size_t i = 0; i + 1 < p.size(); ++i) EXPECT_LE(sagitta(p[i], p[i + 1], r), kChord * 1.001);
 }
 
-// Curves of parts are not drawing content: their circles keep the fixed step of 64 points.
-TEST(SheetLines, PartCurvesAreDrawnAsBefore) {
-  const std::vector<Drawn> drawn =
-      drawnEdges(sceneOf({circle(0, 0, 0.3, true), line({0, 0, 0}, {0.1, 0, 0}, 1)}, false));
-  ASSERT_EQ(drawn.size(), 2u);
+// Curves of parts are not drawing content: their circles keep the fixed step of 64 points. A
+// curve whose line is not solid (dashed, dotted, centre line, phantom) is cut into dashes as
+// hidden edges are, where it lies and in its own colour.
+TEST(SheetLines, PartCurvesKeepTheirStepAndShowTheirLineStyle) {
+  const std::vector<int> patterns = {0, 1, 2, 4, 8};
+  std::vector<model::Edge> edges = {circle(0, 0, 0.3, true)};
+  for (int pattern : patterns) edges.push_back(line({0, 0, 0.05}, {0.1, 0, 0.05}, pattern));
+  const std::vector<Drawn> drawn = drawnEdges(sceneOf(edges, false));
+  ASSERT_EQ(drawn.size(), edges.size());
   EXPECT_EQ(drawn[0].points.size(), 64u);
-  EXPECT_EQ(drawn[1].mode, TINYGLTF_MODE_LINE);
-  EXPECT_EQ(drawn[1].points.size(), 2u);
-  EXPECT_EQ(drawn[1].color, (std::vector<double>{0, 0, 0, 1}));
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    const Drawn& d = drawn[i + 1];
+    SCOPED_TRACE("pattern " + std::to_string(patterns[i]));
+    EXPECT_EQ(d.mode, TINYGLTF_MODE_LINE);
+    EXPECT_EQ(d.color, (std::vector<double>{0, 0, 0, 1}));
+    ASSERT_EQ(d.points.size() % 2, 0u);
+    for (const Point& p : d.points) {
+      EXPECT_NEAR(p[1], 0, 1e-9);
+      EXPECT_NEAR(p[2], 0.05, 1e-7);
+    }
+    if (patterns[i] == 0) {
+      EXPECT_EQ(d.points.size(), 2u);
+      continue;
+    }
+    EXPECT_GE(d.points.size(), 2 * 10u);  // 100 mm in dashes of 3 mm
+    for (size_t k = 0; k < d.points.size(); k += 2)
+      EXPECT_LE(distance(d.points[k], d.points[k + 1]), 0.005);
+  }
 }
 
 TEST(SheetLines, HiddenEdgesAreDashesInALighterColour) {

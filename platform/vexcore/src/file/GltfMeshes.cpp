@@ -188,9 +188,13 @@ Json edgeToJson(const model::Edge& e, const std::string& where) {
 }
 
 // The edge as drawn: 2D content of drawings within the sheet's chord tolerance and its hidden
-// edges in dashes just behind the sheet; other curves at the fixed step.
+// edges in dashes just behind the sheet; other curves at the fixed step, in dashes as hidden
+// edges are when their line is not solid (centre lines, dashed and dotted lines ...).
 EdgeShape drawnEdge(const WriteContext& ctx, std::size_t body, const model::Edge& edge) {
-  if (!ctx.sheetContent[body]) return shapeOfEdge(edge);
+  if (!ctx.sheetContent[body]) {
+    const EdgeShape shape = shapeOfEdge(edge);
+    return edge.pattern != 0 ? dashed(shape) : shape;
+  }
   EdgeShape shape = shapeOfEdge(edge, Sampling{kSheetChord});
   if (edge.pattern == kHiddenPattern) {
     shape = dashed(shape);
