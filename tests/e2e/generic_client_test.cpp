@@ -279,19 +279,27 @@ class GenericClient : public testing::TestWithParam<ClientRow> {
     return e2e::dumpedScene(file, folder_->dir() / "dump.json");
   }
 
+  // Publishes the row's model and loads the file strictly as tinygltf does; skips the test when
+  // the row's shared STEP model is not on this machine. The caller goes on unless it was skipped
+  // or failed fatally.
+  void publishAndLoad(const ClientRow& row, fs::path* file, tinygltf::Model* model) {
+    *file = publish(row);
+    if (file->empty() && row.source == Source::SharedStep)
+      GTEST_SKIP() << "the shared STEP model " << row.model << " is not on this machine";
+    ASSERT_FALSE(file->empty());
+    std::string err, warn;
+    ASSERT_TRUE(vextest::loadStrictly(vextest::readFile(*file), model, &err, &warn)) << err;
+  }
+
   std::unique_ptr<e2e::HostFolder> folder_;
 };
 
 TEST_P(GenericClient, EachFaceIsDrawnInTheColourOfItsAppearance) {
   const ClientRow& row = GetParam();
-  const fs::path file = publish(row);
-  if (file.empty() && row.source == Source::SharedStep)
-    GTEST_SKIP() << "the shared STEP model " << row.model << " is not on this machine";
-  ASSERT_FALSE(file.empty());
-
+  fs::path file;
   tinygltf::Model model;
-  std::string err, warn;
-  ASSERT_TRUE(vextest::loadStrictly(vextest::readFile(file), &model, &err, &warn)) << err;
+  publishAndLoad(row, &file, &model);
+  if (IsSkipped() || HasFatalFailure()) return;
   auto report = vextest::validateGltf(file, folder_->dir() / "report.json");
   ASSERT_TRUE(report);
   EXPECT_EQ(report->code, 0) << report->text;  // no errors, no warnings
@@ -371,13 +379,10 @@ size_t indexAt(const tinygltf::Model& model, int accessor, size_t i) {
 // every triangle (datum planes included), the winding's normal along the corners' ones.
 TEST_P(GenericClient, EveryTriangleTurnsCounterClockwiseAboutItsNormals) {
   const ClientRow& row = GetParam();
-  const fs::path file = publish(row);
-  if (file.empty() && row.source == Source::SharedStep)
-    GTEST_SKIP() << "the shared STEP model " << row.model << " is not on this machine";
-  ASSERT_FALSE(file.empty());
+  fs::path file;
   tinygltf::Model model;
-  std::string err, warn;
-  ASSERT_TRUE(vextest::loadStrictly(vextest::readFile(file), &model, &err, &warn)) << err;
+  publishAndLoad(row, &file, &model);
+  if (IsSkipped() || HasFatalFailure()) return;
   size_t checked = 0, against = 0;
   for (size_t m = 0; m < model.meshes.size(); ++m) {
     for (const tinygltf::Primitive& p : model.meshes[m].primitives) {
@@ -415,13 +420,10 @@ TEST_P(GenericClient, EveryTriangleTurnsCounterClockwiseAboutItsNormals) {
 // edges of drawings are: a client knows no line style.
 TEST_P(GenericClient, CurvesInALineStyleAreDrawnInDashes) {
   const ClientRow& row = GetParam();
-  const fs::path file = publish(row);
-  if (file.empty() && row.source == Source::SharedStep)
-    GTEST_SKIP() << "the shared STEP model " << row.model << " is not on this machine";
-  ASSERT_FALSE(file.empty());
+  fs::path file;
   tinygltf::Model model;
-  std::string err, warn;
-  ASSERT_TRUE(vextest::loadStrictly(vextest::readFile(file), &model, &err, &warn)) << err;
+  publishAndLoad(row, &file, &model);
+  if (IsSkipped() || HasFatalFailure()) return;
   const json s = scene(file);
   std::vector<DrawnEdge> edges;
   drawnFaces(model, s, &edges);
@@ -460,16 +462,32 @@ std::vector<e2e::ClientPrimitive> trianglesUnder(const std::vector<e2e::ClientSc
   return out;
 }
 
-TEST(GenericClientAssembly, AComponentsOwnAppearanceColoursItsPart) {
-  auto folder = e2e::folderForThisTest({"mount.asm", "plate.prt", "shaft.prt", "bracket.prt",
-                                        "bracket_pair.asm", "flange.prt", "datums.prt"});
-  const fs::path& dir = folder->dir();
-  fs::create_directories(dir / "out");
-  e2e::HostRun run = folder->run({"+batchvdrw", "+input=mount.asm", "+output=out/mount"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+// The example assembly published headless with `options` into out/NAME.vASM of `folder`, as a
+// client sees it; a test failure, and no scene, when that fails.
+std::vector<e2e::ClientScene> publishedMount(const e2e::HostFolder& folder, const std::string& name,
+                                             const std::vector<std::string>& options = {}) {
+  fs::create_directories(folder.dir() / "out");
+  std::vector<std::string> args = {"+batchvdrw", "+input=mount.asm", "+output=out/" + name};
+  args.insert(args.end(), options.begin(), options.end());
+  e2e::HostRun run = folder.run(args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   std::vector<e2e::ClientScene> scenes;
   std::string err;
-  ASSERT_TRUE(e2e::readAsClient(vextest::readFile(dir / "out/mount.vASM"), &scenes, &err)) << err;
+  EXPECT_TRUE(
+      e2e::readAsClient(vextest::readFile(folder.dir() / "out" / (name + ".vASM")), &scenes, &err))
+      << err;
+  return scenes;
+}
+
+std::unique_ptr<e2e::HostFolder> mountFolder() {
+  return e2e::folderForThisTest({"mount.asm", "plate.prt", "shaft.prt", "bracket.prt",
+                                 "bracket_pair.asm", "flange.prt", "datums.prt"});
+}
+
+TEST(GenericClientAssembly, AComponentsOwnAppearanceColoursItsPart) {
+  auto folder = mountFolder();
+  const std::vector<e2e::ClientScene> scenes = publishedMount(*folder, "mount");
+  ASSERT_FALSE(scenes.empty());
   // SHAFT_RIGHT has the component appearance "signal" (0.95, 0.55, 0.1 at diffuse 0.9); the same
   // part as SHAFT_LEFT keeps the default white.
   const Colour signal{srgbToLinear(0.95 * 0.9), srgbToLinear(0.55 * 0.9), srgbToLinear(0.1 * 0.9),
@@ -501,21 +519,10 @@ std::array<e2e::Point3, 2> boundsOf(const std::vector<e2e::ClientScene>& scenes)
 // shows it as the part's visibility says) but a client that reads core glTF alone, knowing no
 // visibility, draws nothing of it: it sees what it sees without +Hidden.
 TEST(GenericClientAssembly, HiddenComponentsAreNotDrawnButStayInTheFile) {
-  auto folder = e2e::folderForThisTest({"mount.asm", "plate.prt", "shaft.prt", "bracket.prt",
-                                        "bracket_pair.asm", "flange.prt", "datums.prt"});
+  auto folder = mountFolder();
+  const std::vector<e2e::ClientScene> shown = publishedMount(*folder, "shown");
+  const std::vector<e2e::ClientScene> hidden = publishedMount(*folder, "hidden", {"+Hidden"});
   const fs::path& dir = folder->dir();
-  fs::create_directories(dir / "out");
-  for (const char* out : {"out/shown", "out/hidden"}) {
-    std::vector<std::string> args = {"+batchvdrw", "+input=mount.asm",
-                                     std::string("+output=") + out};
-    if (std::string(out) == "out/hidden") args.push_back("+Hidden");
-    e2e::HostRun run = folder->run(args);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-  }
-  std::vector<e2e::ClientScene> shown, hidden;
-  std::string err;
-  ASSERT_TRUE(e2e::readAsClient(vextest::readFile(dir / "out/shown.vASM"), &shown, &err)) << err;
-  ASSERT_TRUE(e2e::readAsClient(vextest::readFile(dir / "out/hidden.vASM"), &hidden, &err)) << err;
 
   // Our reader: the datum part is there, hidden, with its faces.
   const json s = e2e::dumpedScene(dir / "out/hidden.vASM", dir / "dump.json");
@@ -533,9 +540,10 @@ TEST(GenericClientAssembly, HiddenComponentsAreNotDrawnButStayInTheFile) {
 
   // A client: nothing below the hidden part, and the same box as without it.
   ASSERT_EQ(hidden.size(), 1u);
+  ASSERT_EQ(shown.size(), 1u);
   for (const e2e::ClientPrimitive& p : hidden[0].primitives)
     EXPECT_FALSE(e2e::isUnder(p, "datums")) << "a primitive of the hidden part is drawn";
-  EXPECT_EQ(hidden[0].primitives.size(), shown.at(0).primitives.size());
+  EXPECT_EQ(hidden[0].primitives.size(), shown[0].primitives.size());
   const auto box = boundsOf(hidden), expected = boundsOf(shown);
   for (size_t c = 0; c < 2; ++c)
     for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(box[c][k], expected[c][k], 1e-9) << c << k;
