@@ -185,7 +185,9 @@ std::vector<ProEString> jlinkArgumentWarnings(const char* name, const char* valu
     names.insert(names.end(), {"inputFile", "outputFile"});
     return {unknownOption(name, names)};
   }
-  return valueWarnings(option, written, value);
+  // The value is read as on the command line: the number follows the option's name and one
+  // separator ("+tessellation=50").
+  return valueWarnings(option, written, argumentValue(value, std::strlen(option) + 1));
 }
 
 std::vector<ProEString> stampWarnings(const PublishOptions& options) {

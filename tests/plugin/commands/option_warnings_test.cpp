@@ -107,10 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
         JlinkWarningCase{"Slip", "Masss", "+Mass", {"Masss is no option; did you mean Mass?"}},
         JlinkWarningCase{
             "PathNameInAnotherCase", "outputfile", "o/a", {"outputfile is no option; did you mean outputFile?"}},
-        JlinkWarningCase{"QualityNotANumber",
+        // A value is read as on the command line: the number after the name and a separator.
+        JlinkWarningCase{"QualityAsWritten", "tessellation", "+tessellation=40", {}},
+        JlinkWarningCase{"StampAlignmentAsWritten", "stampalignment", "+stampalignment=4", {}},
+        JlinkWarningCase{
+            "QualityNotANumber",
+            "tessellation",
+            "+tessellation=fine",
+            {"tessellation=+tessellation=fine: 'fine' is no whole number; quality 25 used"}},
+        JlinkWarningCase{"QualityWithoutTheCommandLineName",
                          "tessellation",
                          "fine",
-                         {"tessellation=fine: 'fine' is no whole number; quality 25 used"}},
+                         {"tessellation=fine: '' is no whole number; quality 25 used"}},
+        JlinkWarningCase{"QualityAboveItsRange",
+                         "Tessellation",
+                         "+tessellation=150",
+                         {"Tessellation=+tessellation=150: the quality goes from 0 to 100; 100 "
+                          "used"}},
         JlinkWarningCase{"OutputAskingForAPackage",
                          "outputFile",
                          "o/a.exe",
