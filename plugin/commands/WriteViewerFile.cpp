@@ -284,7 +284,9 @@ bool write_vmodel(ProEDocument* document, VXScene* scene) {
   ProEString output = settings->getOutputFileName();
   ProEString extension = extensionOf(output);
   ProEString tag = getFileExtension(document, true);
-  if (settings->isStamp()) set_stamp(scene);
+  // The stamp flag is on until the user changes it; without an image chosen no stamp was asked
+  // for (the options dialog shows it unchecked then), so nothing is left out.
+  if (settings->isStamp() && !settings->getLastBmpPath().IsEmpty()) set_stamp(scene);
   params.previousExportCrashed = settings->isPrevExportCrashed() ? 1 : 0;
 
   OUTCOME outcome = VX_FAILURE;
