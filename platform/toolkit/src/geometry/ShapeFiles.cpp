@@ -1,6 +1,8 @@
 // STEP and BREP reading through Open CASCADE, with the STEP file's own length unit.
 #include "ShapeFiles.h"
 
+#include "StepColours.h"
+
 #include <signal.h>
 
 #include <BRepBuilderAPI_Transform.hxx>
@@ -183,8 +185,8 @@ std::string labelName(const TDF_Label& label) {
 // order, locations turned into host matrices in the file's unit (`scale` from millimetres).
 class TreeReader {
  public:
-  TreeReader(const Handle(XCAFDoc_ShapeTool) & shapes, const Handle(XCAFDoc_ColorTool) & colours,
-             double scale, ShapeFile* out)
+  TreeReader(const Handle(XCAFDoc_ShapeTool) & shapes, StepColours& colours, double scale,
+             ShapeFile* out)
       : shapes_(shapes), colours_(colours), scale_(scale), out_(out) {}
 
   void read(const TDF_LabelSequence& roots) {
@@ -198,23 +200,6 @@ class TreeReader {
   }
 
  private:
-  bool labelColour(const TDF_Label& label, Rgb* rgb) {
-    Quantity_Color c;
-    if (!colours_->GetColor(label, XCAFDoc_ColorSurf, c) &&
-        !colours_->GetColor(label, XCAFDoc_ColorGen, c))
-      return false;
-    c.Values((*rgb)[0], (*rgb)[1], (*rgb)[2], Quantity_TOC_sRGB);
-    return true;
-  }
-  bool shapeColour(const TopoDS_Shape& shape, Rgb* rgb) {
-    Quantity_Color c;
-    if (!colours_->GetColor(shape, XCAFDoc_ColorSurf, c) &&
-        !colours_->GetColor(shape, XCAFDoc_ColorGen, c))
-      return false;
-    c.Values((*rgb)[0], (*rgb)[1], (*rgb)[2], Quantity_TOC_sRGB);
-    return true;
-  }
-
   std::array<std::array<double, 4>, 4> placement(const gp_Trsf& t) const {
     std::array<std::array<double, 4>, 4> m{};
     for (int r = 0; r < 3; ++r)
@@ -236,17 +221,11 @@ class TreeReader {
     ShapeFile::Product p;
     p.name = labelName(label);
     p.assembly = XCAFDoc_ShapeTool::IsAssembly(label);
-    Rgb rgb;
-    if (labelColour(label, &rgb)) p.colour = rgb;
+    p.colour = colours_.labelColour(label);
     if (!p.assembly) {
-      TopoDS_Shape s = XCAFDoc_ShapeTool::GetShape(label);
-      if (!p.colour && shapeColour(s, &rgb)) p.colour = rgb;
-      for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More() && !p.colour; ex.Next())
-        if (shapeColour(ex.Current(), &rgb)) p.colour = rgb;
       ShapeFile own;
-      own.shape = s;
-      for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
-        if (shapeColour(ex.Current(), &rgb)) own.faceColours.push_back({ex.Current(), rgb});
+      own.shape = XCAFDoc_ShapeTool::GetShape(label);
+      own.faceColours = colours_.subShapeColours(label);
       own = scaledFile(own, scale_);
       p.shape = own.shape;
       p.faceColours = std::move(own.faceColours);
@@ -269,7 +248,7 @@ class TreeReader {
       in.name = labelName(components(i));
       if (in.name.empty()) in.name = out_->products[in.product].name;
       in.placement = placement(XCAFDoc_ShapeTool::GetLocation(components(i)).Transformation());
-      if (labelColour(components(i), &rgb)) in.colour = rgb;
+      in.colour = colours_.labelColour(components(i));
       instances.push_back(std::move(in));
     }
     out_->products[index].instances = std::move(instances);
@@ -277,7 +256,7 @@ class TreeReader {
   }
 
   Handle(XCAFDoc_ShapeTool) shapes_;
-  Handle(XCAFDoc_ColorTool) colours_;
+  StepColours& colours_;
   double scale_;
   ShapeFile* out_;
   std::map<std::string, int> index_;  // by label entry ("0:1:1:3")
@@ -338,27 +317,14 @@ void takeStepDocument(const Handle(XCAFDoc_ShapeTool) & shapes,
                       const Handle(XCAFDoc_ColorTool) & colours, const TDF_LabelSequence& roots,
                       const TopoDS_Shape& s, const TColStd_SequenceOfAsciiString& lengths,
                       ShapeFile* out) {
-  auto colourOf = [&](const TopoDS_Shape& shape, Rgb* rgb) {
-    Quantity_Color c;
-    if (!colours->GetColor(shape, XCAFDoc_ColorSurf, c) &&
-        !colours->GetColor(shape, XCAFDoc_ColorGen, c))
-      return false;
-    c.Values((*rgb)[0], (*rgb)[1], (*rgb)[2], Quantity_TOC_sRGB);
-    return true;
-  };
   out->unit = lengths.IsEmpty() ? std::optional<UnitDef>() : stepUnit(lengths.First().ToCString());
   if (!out->unit) out->unit = findLengthUnit("mm");
-  Rgb rgb;
-  out->colour.reset();
-  if (colourOf(s, &rgb)) out->colour = rgb;
-  for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More() && !out->colour; ex.Next())
-    if (colourOf(ex.Current(), &rgb)) out->colour = rgb;
-  std::vector<std::pair<TopoDS_Shape, Rgb>> faces;
-  for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next())
-    if (colourOf(ex.Current(), &rgb)) faces.push_back({ex.Current(), rgb});
+  StepColours resolved(colours);
+  FaceColourList faces;
+  resolved.readDocument(roots, &out->colour, &faces);
   out->products.clear();
   out->roots.clear();
-  TreeReader(shapes, colours, 0.001 / out->unit->siFactor, out).read(roots);
+  TreeReader(shapes, resolved, 0.001 / out->unit->siFactor, out).read(roots);
   // Millimetres to the file's unit; the coloured faces follow the copy.
   out->shape = s;
   out->faceColours = faces;
