@@ -1,10 +1,11 @@
 // ProEComponent::getPartMassProps: a part's mass properties in SI units with its material name,
 // as its body records carry them. Asked only by a publish whose file holds them, so whatever
-// the host refuses is lost from the file.
+// the host refuses is lost from the file, and a density the host made up is named.
 #include <ProMaterial.h>
 #include <ProSolid.h>
 
 #include "EntryLog.h"
+#include "HostMessages.h"
 #include "ProEComponent.h"
 #include "TranslationLosses.h"
 
@@ -30,5 +31,10 @@ bool ProEComponent::getPartMassProps(MassProperties& value) {
     value.setText(ProEString(material.matl_name).GetString());
   else if (found != PRO_TK_E_NOT_FOUND)
     noteTranslationLoss("the material of " + getName());
+  else
+    // Without a material the host integrates at a density of its own choosing (a STEP file
+    // carries none), so the mass is a guess the user must be told of. A message line holds
+    // 80 characters: the part's name (31 at most) and the density fit.
+    showWarning("IDS_PM_DEFAULT_DENSITY", getName() + ProEString(" (%g kg/m3)", value.density));
   return true;
 }

@@ -74,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"IDS_PM_REPRESENTATIONS_NOT_LISTED", true},
         MessageCase{"IDS_PM_INSTANCES_NOT_LISTED", true},
         MessageCase{"IDS_PM_CONTENT_LEFT_OUT", true},
+        MessageCase{"IDS_PM_DEFAULT_DENSITY", true},
         MessageCase{"IDS_PM_FILE_EXPORT_INCOMPLETE", false},
         MessageCase{"IDS_PM_ENTER_DRAWING_FILE", false},
         MessageCase{"IDS_PM_DRAWING_FILE_ALREADY_EXIST", true},
