@@ -79,6 +79,8 @@ TopoDS_Shape faceOf(const TopoDS_Shape& shape, int n) {
 //   LAYERED  no colour of its own, on a coloured layer
 //   SUB      an assembly with a product colour holding PLAIN, which has no colour of its own;
 //            PLAIN also placed in the top assembly, once with an instance colour, once without
+//   WRAPPED  a product colour, wrapping one solid that has a face colour (one part to the
+//            host); once with an instance colour, once without
 void writeColouredAssembly(const fs::path& file) {
   Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
   Handle(TDocStd_Document) doc;
@@ -153,6 +155,17 @@ void writeColouredAssembly(const fs::path& file) {
   place(top, sub, 130);
   colours->SetColor(place(top, plain, 150), colour(0, 0.9, 0.9), XCAFDoc_ColorSurf);
   place(top, plain, 170);
+
+  TDF_Label wrapped = shapes->NewShape();
+  TDataStd_Name::Set(wrapped, "WRAPPED");
+  colours->SetColor(wrapped, colour(0.2, 0.2, 0.8), XCAFDoc_ColorSurf);
+  TopoDS_Shape wrappedShape = boxAt(0);
+  TDF_Label solid = product(wrappedShape, "SOLID");
+  colours->SetColor(shapes->AddSubShape(solid, faceOf(wrappedShape, 1)), colour(0.6, 0.6, 0),
+                    XCAFDoc_ColorSurf);
+  place(wrapped, solid, 1, 2);
+  colours->SetColor(place(top, wrapped, 190), colour(0.8, 0.2, 0.2), XCAFDoc_ColorSurf);
+  place(top, wrapped, 210);
 
   shapes->UpdateAssemblies();
   STEPCAFControl_Writer writer;

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "assembly/AssemblyModel.h"
+#include "Measure.h"
 #include "host/Text.h"
 #include "host_fixture.h"
 #include "vex_test_support.h"
@@ -87,6 +88,44 @@ void writeWithEmptyCompounds(const fs::path& file) {
   app->Close(doc);
 }
 
+// An assembly whose parts PLATE, BOLT (placed three times) and NUT are each a product wrapping
+// one solid named SOLID, placed inside it, beside PAIR, a true sub-assembly of two parts.
+void writeWrappedParts(const fs::path& file) {
+  Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
+  Handle(TDocStd_Document) doc;
+  app->NewDocument("MDTV-XCAF", doc);
+  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+  auto at = [](double x, double y, double z) {
+    gp_Trsf t;
+    t.SetTranslation(gp_Vec(x, y, z));
+    return TopLoc_Location(t);
+  };
+  TDF_Label top = shapes->NewShape();
+  TDataStd_Name::Set(top, "top");
+  const char* parts[] = {"PLATE", "BOLT", "NUT"};
+  for (int i = 0; i < 3; ++i) {
+    TDF_Label part = shapes->NewShape();
+    TDataStd_Name::Set(part, parts[i]);
+    TDF_Label solid = shapes->AddShape(BRepPrimAPI_MakeBox(10 + i, 10, 10).Shape(), false);
+    TDataStd_Name::Set(solid, "SOLID");
+    shapes->AddComponent(part, solid, at(1, 2, 3));
+    for (int n = 0; n < (i == 1 ? 3 : 1); ++n) shapes->AddComponent(top, part, at(30 * i, 20 * n, 0));
+  }
+  TDF_Label pair = shapes->NewShape();
+  TDataStd_Name::Set(pair, "PAIR");
+  for (const char* side : {"LEFT", "RIGHT"}) {
+    TDF_Label part = shapes->AddShape(BRepPrimAPI_MakeBox(4, 4, 4).Shape(), false);
+    TDataStd_Name::Set(part, side);
+    shapes->AddComponent(pair, part, at(side[0] == 'L' ? 0 : 10, 0, 0));
+  }
+  shapes->AddComponent(top, pair, at(0, -30, 0));
+  shapes->UpdateAssemblies();
+  STEPCAFControl_Writer writer;
+  ASSERT_TRUE(writer.Transfer(doc, STEPControl_AsIs));
+  ASSERT_EQ(writer.Write(file.string().c_str()), IFSelect_RetDone);
+  app->Close(doc);
+}
+
 class StepAssemblyTest : public HostTest {
  protected:
   ProMdl load(const fs::path& file) {
@@ -131,6 +170,29 @@ TEST_F(StepAssemblyTest, ProductsAreModelsWithShortUniqueNamesAndInstancesAreCom
   ASSERT_EQ(ProAsmcomppathInit(static_cast<ProSolid>(root), table, 1, &path), PRO_TK_NO_ERROR);
   ASSERT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_TRUE, m), PRO_TK_NO_ERROR);
   EXPECT_NEAR(m[3][0], 20, 1e-9);
+}
+
+TEST_F(StepAssemblyTest, AProductWrappingOneSolidIsOnePartNamedAfterTheProduct) {
+  fs::path dir = vextest::makeDir("step_wrapped");
+  writeWrappedParts(dir / "wrapped.stp");
+  auto* a = vexhost::assemblyOf(load(dir / "wrapped.stp"));
+  ASSERT_NE(a, nullptr);
+  std::set<std::wstring> names;
+  for (vexhost::Model* m : session().models()) names.insert(m->name);
+  EXPECT_EQ(names, (std::set<std::wstring>{L"wrapped", L"PLATE", L"BOLT", L"NUT", L"PAIR", L"LEFT",
+                                           L"RIGHT"}));
+  ASSERT_EQ(a->components.size(), 6u);
+  for (int n : {1, 2, 3}) {
+    EXPECT_EQ(a->components[n].model, a->components[1].model);
+    EXPECT_EQ(a->components[n].model->type, PRO_MDL_PART);
+  }
+  // The solid keeps its place inside its product: the box 11 x 10 x 10 moved by (1, 2, 3).
+  auto* bolt = dynamic_cast<vexhost::PartModel*>(a->components[1].model);
+  ASSERT_NE(bolt, nullptr);
+  const vexhost::MassProps mass = vexhost::massProperties(*bolt->geometry);
+  EXPECT_NEAR(mass.volume, 1100, 1e-6);
+  const double centre[3] = {6.5, 7, 8};
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(mass.centre[k], centre[k], 1e-9) << k;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <ProAsmcomppath.h>
 
 #include <TopExp_Explorer.hxx>
-#include <TopTools_MapOfShape.hxx>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -343,14 +342,6 @@ class StepBuilder {
     sf.shape = shape;
     sf.colour = p.colour;
     sf.faceColours = p.faceColours;
-    // A product's own colour goes to every face its sub-shapes leave, so that it beats the
-    // colour of an instance, as in Open CASCADE's reading.
-    if (p.colour) {
-      TopTools_MapOfShape styled;
-      for (const auto& face : p.faceColours) styled.Add(face.first);
-      for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
-        if (!styled.Contains(ex.Current())) sf.faceColours.push_back({ex.Current(), *p.colour});
-    }
     auto geometry = partFromShape(uniqueName(name), sf, *file_.unit);
     return keep(std::make_unique<PartModel>(std::move(geometry)));
   }

@@ -29,6 +29,7 @@
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 #include <Transfer_TransientProcess.hxx>
 #include <XCAFApp_Application.hxx>
@@ -209,6 +210,53 @@ class TreeReader {
     return m;
   }
 
+  // The faces of product `label`'s shape, placed at `at`, into `p` in the file's unit, with the
+  // colours its sub-shapes give and `fill` for the other faces: a product's own colour beats
+  // its instance's, as in Open CASCADE's reading.
+  void takeShape(const TDF_Label& label, const TopLoc_Location& at,
+                 const std::optional<Rgb>& fill, ShapeFile::Product* p) {
+    ShapeFile own;
+    own.shape = XCAFDoc_ShapeTool::GetShape(label).Moved(at);
+    TopTools_MapOfShape styled;
+    for (const auto& [face, rgb] : colours_.subShapeColours(label)) {
+      own.faceColours.push_back({face.Moved(at), rgb});
+      styled.Add(own.faceColours.back().first);
+    }
+    if (fill)
+      for (TopExp_Explorer ex(own.shape, TopAbs_FACE); ex.More(); ex.Next())
+        if (!styled.Contains(ex.Current())) own.faceColours.push_back({ex.Current(), *fill});
+    own = scaledFile(own, scale_);
+    p->shape = own.shape;
+    p->faceColours = std::move(own.faceColours);
+  }
+
+  static bool isOneSolid(const TopoDS_Shape& s) {
+    TopExp_Explorer solids(s, TopAbs_SOLID);
+    if (!solids.More()) return false;
+    solids.Next();
+    return !solids.More() && !TopExp_Explorer(s, TopAbs_FACE, TopAbs_SOLID).More();
+  }
+
+  // The one component of an assembly product that shows anything, when it holds one solid and
+  // nothing else: many writers wrap each part's solid so, in a representation without a product
+  // of its own, which the reader then names after its kind ("SOLID"). A null label otherwise.
+  static TDF_Label wrappedSolid(const TDF_Label& label) {
+    TDF_LabelSequence components;
+    XCAFDoc_ShapeTool::GetComponents(label, components, false);
+    TDF_Label found;
+    for (int i = 1; i <= components.Length(); ++i) {
+      TDF_Label referred;
+      if (!XCAFDoc_ShapeTool::GetReferredShape(components(i), referred) ||
+          !hasGeometry(XCAFDoc_ShapeTool::GetShape(referred)))
+        continue;
+      if (!found.IsNull() || XCAFDoc_ShapeTool::IsAssembly(referred) ||
+          !isOneSolid(XCAFDoc_ShapeTool::GetShape(referred)))
+        return TDF_Label();
+      found = components(i);
+    }
+    return found;
+  }
+
   static bool isEmpty(const ShapeFile::Product& p) {
     return p.assembly ? p.instances.empty() : !hasGeometry(p.shape);
   }
@@ -222,13 +270,18 @@ class TreeReader {
     p.name = labelName(label);
     p.assembly = XCAFDoc_ShapeTool::IsAssembly(label);
     p.colour = colours_.labelColour(label);
-    if (!p.assembly) {
-      ShapeFile own;
-      own.shape = XCAFDoc_ShapeTool::GetShape(label);
-      own.faceColours = colours_.subShapeColours(label);
-      own = scaledFile(own, scale_);
-      p.shape = own.shape;
-      p.faceColours = std::move(own.faceColours);
+    const TDF_Label wrapped = p.assembly ? wrappedSolid(label) : TDF_Label();
+    if (!wrapped.IsNull()) {
+      // One part named after the product, its solid placed as the product places it.
+      TDF_Label solid;
+      XCAFDoc_ShapeTool::GetReferredShape(wrapped, solid);
+      std::optional<Rgb> fill = colours_.labelColour(solid);
+      if (!fill) fill = colours_.labelColour(wrapped);
+      if (!p.colour) p.colour = fill;
+      p.assembly = false;
+      takeShape(solid, XCAFDoc_ShapeTool::GetLocation(wrapped), fill, &p);
+    } else if (!p.assembly) {
+      takeShape(label, TopLoc_Location(), p.colour, &p);
     }
     int index = int(out_->products.size());
     out_->products.push_back(std::move(p));

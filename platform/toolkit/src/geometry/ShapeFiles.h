@@ -35,8 +35,12 @@ struct ShapeFile {
   struct Product {
     std::string name;
     bool assembly = false;
-    TopoDS_Shape shape;  // a product that is no assembly: its shape in its own frame
+    // A product that is no assembly: its shape in its own frame. An assembly product that only
+    // wraps one solid is no assembly: its solid placed in it.
+    TopoDS_Shape shape;
     std::optional<Rgb> colour;
+    // The colours of its faces: its sub-shapes', then its own (or the wrapped solid's) colour
+    // on every other face.
     std::vector<std::pair<TopoDS_Shape, Rgb>> faceColours;
     std::vector<Instance> instances;  // an assembly's, in XCAF order
   };
