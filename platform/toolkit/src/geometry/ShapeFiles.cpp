@@ -225,6 +225,8 @@ class TreeReader {
     if (fill)
       for (TopExp_Explorer ex(own.shape, TopAbs_FACE); ex.More(); ex.Next())
         if (!styled.Contains(ex.Current())) own.faceColours.push_back({ex.Current(), *fill});
+    // One colour on every face (a coloured solid) is the product's.
+    if (!p->colour) p->colour = commonColour(own.faceColours, faceCount(own.shape));
     own = scaledFile(own, scale_);
     p->shape = own.shape;
     p->faceColours = std::move(own.faceColours);

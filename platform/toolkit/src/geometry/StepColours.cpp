@@ -5,7 +5,9 @@
 #include <NCollection_DataMap.hxx>
 #include <Quantity_ColorRGBA.hxx>
 #include <TDF_Tool.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
 #include <XCAFPrs.hxx>
@@ -28,6 +30,19 @@ std::string entryOf(const TDF_Label& label) {
 }
 
 }  // namespace
+
+std::optional<Rgb> commonColour(const FaceColourList& faces, int faceCount) {
+  if (faces.empty() || int(faces.size()) != faceCount) return std::nullopt;
+  for (const auto& face : faces)
+    if (face.second != faces.front().second) return std::nullopt;
+  return faces.front().second;
+}
+
+int faceCount(const TopoDS_Shape& shape) {
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  return faces.Extent();
+}
 
 std::optional<Rgb> StepColours::labelColour(const TDF_Label& label) const {
   Quantity_ColorRGBA c;
@@ -83,6 +98,11 @@ void StepColours::readDocument(const TDF_LabelSequence& roots, std::optional<Rgb
     whole_ = *colour;
     readNode(roots(i), TopLoc_Location(), own, faces);
   }
+  // One colour on every face (a coloured solid) is the whole shape's.
+  if (*colour) return;
+  int count = 0;
+  for (int i = 1; i <= roots.Length(); ++i) count += faceCount(XCAFDoc_ShapeTool::GetShape(roots(i)));
+  if ((*colour = commonColour(*faces, count))) faces->clear();
 }
 
 void StepColours::readNode(const TDF_Label& label, const TopLoc_Location& location,

@@ -18,6 +18,12 @@ namespace vexhost {
 
 using FaceColourList = std::vector<std::pair<TopoDS_Shape, Rgb>>;
 
+// The colour every one of `faceCount` faces has when `faces` gives them all one; none otherwise.
+std::optional<Rgb> commonColour(const FaceColourList& faces, int faceCount);
+
+// The number of faces of `shape`, each counted once.
+int faceCount(const TopoDS_Shape& shape);
+
 class StepColours {
  public:
   explicit StepColours(const Handle(XCAFDoc_ColorTool) & tool) : tool_(tool) {}
