@@ -73,7 +73,7 @@ TopoDS_Shape faceOf(const TopoDS_Shape& shape, int n) {
 
 // The coloured assembly, every product placed apart from the others:
 //   BODY     a product colour, one face of its own colour; twice, once with an instance colour
-//   SKIN     an open shell coloured as a shell (a surface model), nothing else
+//   SKIN     two open shells, one coloured as a shell (a styled surface model), nothing else
 //   CRATE    two solids, one coloured as a solid; its instance coloured
 //   FACED    a product colour, its shell's colour and one face's: the face's, then the shell's
 //   LAYERED  no colour of its own, on a coloured layer
@@ -110,14 +110,18 @@ void writeColouredAssembly(const fs::path& file) {
   place(top, body, 0);
   colours->SetColor(place(top, body, 20), colour(0.1, 0.1, 0.9), XCAFDoc_ColorSurf);
 
-  TopoDS_Shell open;
+  // Two open shells, so that each is a shell-based surface model of its own in the file.
+  TopoDS_Shell open, other;
   BRep_Builder builder;
   builder.MakeShell(open);
+  builder.MakeShell(other);
   TopoDS_Shape skinBox = boxAt(0);
   for (int i = 0; i < 3; ++i) builder.Add(open, faceOf(skinBox, i));
+  for (int i = 3; i < 5; ++i) builder.Add(other, faceOf(skinBox, i));
   TopoDS_Compound skinShape;
   builder.MakeCompound(skinShape);
   builder.Add(skinShape, open);
+  builder.Add(skinShape, other);
   TDF_Label skin = product(skinShape, "SKIN");
   colours->SetColor(shapes->AddSubShape(skin, open), colour(0, 0, 0), XCAFDoc_ColorSurf);
   place(top, skin, 40);
@@ -261,10 +265,10 @@ TEST_F(StepColoursTest, EveryFaceHasTheColourOpenCascadeGivesIt) {
   for (const auto& [at, colour] : occt) {
     auto mine = ours.find(at);
     ASSERT_NE(mine, ours.end()) << "no face of the host at " << at[0] << " " << at[1] << " " << at[2];
-    ASSERT_EQ(mine->second.has_value(), colour.has_value())
+    EXPECT_EQ(mine->second.has_value(), colour.has_value())
         << "at " << at[0] << " " << at[1] << " " << at[2] << ": ours " << text(mine->second)
         << ", Open CASCADE's " << text(colour);
-    if (!colour) continue;
+    if (!colour || !mine->second) continue;
     ++coloured;
     for (int k = 0; k < 3; ++k)
       EXPECT_NEAR((*mine->second)[k], (*colour)[k], 1e-6)
