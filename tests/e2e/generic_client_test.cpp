@@ -5,20 +5,10 @@
 // the colours Open CASCADE's own STEP to glTF pipeline gives them.
 #include <gtest/gtest.h>
 
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <IFSelect_ReturnStatus.hxx>
-#include <Message.hxx>
-#include <Message_Messenger.hxx>
-#include <Message_PrinterOStream.hxx>
 #include <Message_ProgressRange.hxx>
 #include <RWGltf_CafWriter.hxx>
-#include <STEPCAFControl_Reader.hxx>
 #include <TColStd_IndexedDataMapOfStringString.hxx>
-#include <TDF_LabelSequence.hxx>
 #include <TDocStd_Document.hxx>
-#include <XCAFApp_Application.hxx>
-#include <XCAFDoc_DocumentTool.hxx>
-#include <XCAFDoc_ShapeTool.hxx>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -35,6 +25,7 @@
 #include "HostRun.h"
 #include "file/TinyGltf.h"
 #include "vex_gltf_strict.h"
+#include "vex_occt_step.h"
 #include "vex_process.h"
 #include "vex_test_support.h"
 
@@ -552,25 +543,14 @@ TEST(GenericClientAssembly, HiddenComponentsAreNotDrawnButStayInTheFile) {
 // The base colours Open CASCADE's STEP to glTF pipeline (XCAF reader, its mesher,
 // RWGltf_CafWriter) writes for `step`, by mesh (product) name.
 std::map<std::string, std::vector<Colour>> occtColours(const fs::path& step, const fs::path& glb) {
-  Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
-  Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
-  Handle(TDocStd_Document) doc;
-  app->NewDocument("MDTV-XCAF", doc);
-  STEPCAFControl_Reader reader;
-  reader.SetColorMode(true);
-  reader.SetNameMode(true);
-  if (reader.ReadFile(step.c_str()) != IFSelect_RetDone || !reader.Transfer(doc)) {
-    ADD_FAILURE() << step << ": Open CASCADE could not read it";
-    return {};
+  bool written = false;
+  {
+    vextest::OcctStepDocument occt(step, 0.5);
+    if (occt.document().IsNull()) return {};
+    RWGltf_CafWriter writer(glb.c_str(), true);
+    TColStd_IndexedDataMapOfStringString metadata;
+    written = writer.Perform(occt.document(), metadata, Message_ProgressRange());
   }
-  TDF_LabelSequence roots;
-  XCAFDoc_DocumentTool::ShapeTool(doc->Main())->GetFreeShapes(roots);
-  for (int i = 1; i <= roots.Length(); ++i)
-    BRepMesh_IncrementalMesh(XCAFDoc_ShapeTool::GetShape(roots(i)), 0.5, false, 0.5, false);
-  RWGltf_CafWriter writer(glb.c_str(), true);
-  TColStd_IndexedDataMapOfStringString metadata;
-  const bool written = writer.Perform(doc, metadata, Message_ProgressRange());
-  app->Close(doc);
   if (!written) {
     ADD_FAILURE() << glb << ": Open CASCADE could not write it";
     return {};

@@ -48,7 +48,9 @@ TEST_P(MassDensity, APartWithoutDensityIsNamedWithTheDensityUsed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Models, MassDensity,
-    testing::Values(DensityRow{"StepParts", "coloured_parts.stp", {"+Mass"},
+    testing::Values(DensityRow{"StepParts",
+                               "coloured_parts.stp",
+                               {"+Mass"},
                                {"RED_BOX", "BLUE_CYLINDER", "GREEN_CONE"}},
                     DensityRow{"StepPartsWithoutMass", "coloured_parts.stp", {}, {}},
                     DensityRow{"PartWithMaterial", "plate.prt", {"+Mass"}, {}}),

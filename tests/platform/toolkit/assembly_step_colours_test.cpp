@@ -4,14 +4,10 @@
 #include <ProMdl.h>
 
 #include <BRepGProp.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
-#include <Message.hxx>
-#include <Message_PrinterOStream.hxx>
 #include <RWMesh_FaceIterator.hxx>
-#include <STEPCAFControl_Reader.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <TDataStd_Name.hxx>
 #include <TDocStd_Document.hxx>
@@ -36,6 +32,7 @@
 #include "assembly/AssemblyModel.h"
 #include "host/Text.h"
 #include "host_fixture.h"
+#include "vex_occt_step.h"
 #include "vex_test_support.h"
 
 namespace {
@@ -88,7 +85,9 @@ void writeColouredAssembly(const fs::path& file) {
   Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
   Handle(XCAFDoc_ColorTool) colours = XCAFDoc_DocumentTool::ColorTool(doc->Main());
   Handle(XCAFDoc_LayerTool) layers = XCAFDoc_DocumentTool::LayerTool(doc->Main());
-  auto colour = [](double r, double g, double b) { return Quantity_Color(r, g, b, Quantity_TOC_sRGB); };
+  auto colour = [](double r, double g, double b) {
+    return Quantity_Color(r, g, b, Quantity_TOC_sRGB);
+  };
   auto product = [&](const TopoDS_Shape& s, const char* name) {
     TDF_Label l = shapes->AddShape(s, false);
     TDataStd_Name::Set(l, name);
@@ -182,24 +181,11 @@ void writeColouredAssembly(const fs::path& file) {
 // document explorer's instance styles and the glTF writer's face iterator; none when it gives
 // none.
 std::map<Point, std::optional<Rgb>> occtFaceColours(const fs::path& file) {
-  Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
-  Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
-  Handle(TDocStd_Document) doc;
-  app->NewDocument("MDTV-XCAF", doc);
-  STEPCAFControl_Reader reader;
-  reader.SetColorMode(true);
-  reader.SetLayerMode(true);
   std::map<Point, std::optional<Rgb>> out;
-  if (reader.ReadFile(file.string().c_str()) != IFSelect_RetDone || !reader.Transfer(doc)) {
-    ADD_FAILURE() << file << ": Open CASCADE could not read it";
-    return out;
-  }
-  TDF_LabelSequence roots;
-  XCAFDoc_DocumentTool::ShapeTool(doc->Main())->GetFreeShapes(roots);
-  for (int i = 1; i <= roots.Length(); ++i)
-    BRepMesh_IncrementalMesh(XCAFDoc_ShapeTool::GetShape(roots(i)), 1, false, 0.5, false);
-  for (XCAFPrs_DocumentExplorer ex(doc, XCAFPrs_DocumentExplorerFlags_OnlyLeafNodes); ex.More();
-       ex.Next()) {
+  vextest::OcctStepDocument occt(file, 1);
+  if (occt.document().IsNull()) return out;
+  for (XCAFPrs_DocumentExplorer ex(occt.document(), XCAFPrs_DocumentExplorerFlags_OnlyLeafNodes);
+       ex.More(); ex.Next()) {
     const XCAFPrs_DocumentNode& node = ex.Current();
     for (RWMesh_FaceIterator face(node.RefLabel, node.Location, true, node.Style); face.More();
          face.Next()) {
@@ -211,14 +197,12 @@ std::map<Point, std::optional<Rgb>> occtFaceColours(const fs::path& file) {
       out[keyOf(centreOf(face.Face()))] = c;
     }
   }
-  app->Close(doc);
   return out;
 }
 
 gp_Pnt placed(const gp_Pnt& p, const vexhost::Matrix4& m) {
   double c[3];
-  for (int k = 0; k < 3; ++k)
-    c[k] = p.X() * m[0][k] + p.Y() * m[1][k] + p.Z() * m[2][k] + m[3][k];
+  for (int k = 0; k < 3; ++k) c[k] = p.X() * m[0][k] + p.Y() * m[1][k] + p.Z() * m[2][k] + m[3][k];
   return gp_Pnt(c[0], c[1], c[2]);
 }
 
@@ -264,7 +248,8 @@ TEST_F(StepColoursTest, EveryFaceHasTheColourOpenCascadeGivesIt) {
   int coloured = 0;
   for (const auto& [at, colour] : occt) {
     auto mine = ours.find(at);
-    ASSERT_NE(mine, ours.end()) << "no face of the host at " << at[0] << " " << at[1] << " " << at[2];
+    ASSERT_NE(mine, ours.end()) << "no face of the host at " << at[0] << " " << at[1] << " "
+                                << at[2];
     EXPECT_EQ(mine->second.has_value(), colour.has_value())
         << "at " << at[0] << " " << at[1] << " " << at[2] << ": ours " << text(mine->second)
         << ", Open CASCADE's " << text(colour);

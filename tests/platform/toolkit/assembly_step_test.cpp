@@ -19,8 +19,8 @@
 #include <set>
 #include <string>
 
-#include "assembly/AssemblyModel.h"
 #include "Measure.h"
+#include "assembly/AssemblyModel.h"
 #include "host/Text.h"
 #include "host_fixture.h"
 #include "vex_test_support.h"
@@ -109,7 +109,8 @@ void writeWrappedParts(const fs::path& file) {
     TDF_Label solid = shapes->AddShape(BRepPrimAPI_MakeBox(10 + i, 10, 10).Shape(), false);
     TDataStd_Name::Set(solid, "SOLID");
     shapes->AddComponent(part, solid, at(1, 2, 3));
-    for (int n = 0; n < (i == 1 ? 3 : 1); ++n) shapes->AddComponent(top, part, at(30 * i, 20 * n, 0));
+    for (int n = 0; n < (i == 1 ? 3 : 1); ++n)
+      shapes->AddComponent(top, part, at(30 * i, 20 * n, 0));
   }
   TDF_Label pair = shapes->NewShape();
   TDataStd_Name::Set(pair, "PAIR");
@@ -135,12 +136,16 @@ class StepAssemblyTest : public HostTest {
               PRO_TK_NO_ERROR);
     return root;
   }
+  // The assembly `write` makes as `name` in a folder of its own, loaded.
+  vexhost::AssemblyModel* loadWritten(const std::string& name, void (*write)(const fs::path&)) {
+    fs::path file = vextest::makeDir("step_" + name) / (name + ".stp");
+    write(file);
+    return vexhost::assemblyOf(load(file));
+  }
 };
 
 TEST_F(StepAssemblyTest, AProductWithoutFacesIsNoPart) {
-  fs::path dir = vextest::makeDir("step_empty_compounds");
-  writeWithEmptyCompounds(dir / "pair.stp");
-  auto* a = vexhost::assemblyOf(load(dir / "pair.stp"));
+  auto* a = loadWritten("pair", writeWithEmptyCompounds);
   ASSERT_NE(a, nullptr);
   std::set<std::wstring> parts;
   for (const auto& c : a->components) parts.insert(c.model->name);
@@ -173,9 +178,7 @@ TEST_F(StepAssemblyTest, ProductsAreModelsWithShortUniqueNamesAndInstancesAreCom
 }
 
 TEST_F(StepAssemblyTest, AProductWrappingOneSolidIsOnePartNamedAfterTheProduct) {
-  fs::path dir = vextest::makeDir("step_wrapped");
-  writeWrappedParts(dir / "wrapped.stp");
-  auto* a = vexhost::assemblyOf(load(dir / "wrapped.stp"));
+  auto* a = loadWritten("wrapped", writeWrappedParts);
   ASSERT_NE(a, nullptr);
   std::set<std::wstring> names;
   for (vexhost::Model* m : session().models()) names.insert(m->name);

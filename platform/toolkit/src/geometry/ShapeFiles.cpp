@@ -1,8 +1,6 @@
 // STEP and BREP reading through Open CASCADE, with the STEP file's own length unit.
 #include "ShapeFiles.h"
 
-#include "StepColours.h"
-
 #include <signal.h>
 
 #include <BRepBuilderAPI_Transform.hxx>
@@ -44,6 +42,8 @@
 #include <gp_Trsf.hxx>
 #include <mutex>
 #include <set>
+
+#include "StepColours.h"
 
 namespace vexhost {
 namespace {
@@ -213,8 +213,8 @@ class TreeReader {
   // The faces of product `label`'s shape, placed at `at`, into `p` in the file's unit, with the
   // colours its sub-shapes give and `fill` for the other faces: a product's own colour beats
   // its instance's, as in Open CASCADE's reading.
-  void takeShape(const TDF_Label& label, const TopLoc_Location& at,
-                 const std::optional<Rgb>& fill, ShapeFile::Product* p) {
+  void takeShape(const TDF_Label& label, const TopLoc_Location& at, const std::optional<Rgb>& fill,
+                 ShapeFile::Product* p) {
     ShapeFile own;
     own.shape = XCAFDoc_ShapeTool::GetShape(label).Moved(at);
     TopTools_MapOfShape styled;

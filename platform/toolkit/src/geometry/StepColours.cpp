@@ -101,7 +101,8 @@ void StepColours::readDocument(const TDF_LabelSequence& roots, std::optional<Rgb
   // One colour on every face (a coloured solid) is the whole shape's.
   if (*colour) return;
   int count = 0;
-  for (int i = 1; i <= roots.Length(); ++i) count += faceCount(XCAFDoc_ShapeTool::GetShape(roots(i)));
+  for (int i = 1; i <= roots.Length(); ++i)
+    count += faceCount(XCAFDoc_ShapeTool::GetShape(roots(i)));
   if ((*colour = commonColour(*faces, count))) faces->clear();
 }
 

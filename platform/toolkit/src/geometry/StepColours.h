@@ -47,7 +47,7 @@ class StepColours {
 
   Handle(XCAFDoc_ColorTool) tool_;
   std::map<std::string, FaceColourList> products_;  // by label entry
-  std::optional<Rgb> whole_;                         // the whole document's colour
+  std::optional<Rgb> whole_;                        // the whole document's colour
 };
 
 }  // namespace vexhost
