@@ -311,6 +311,15 @@ TEST_F(HeadlessInHost, AllPartsSurvivesTheNextStart) {
   EXPECT_EQ(registryOptions()["bom_table_option"]["data"], 0);
 }
 
+// Nothing the plug-in's libraries bind to keeps it loaded: the host unloads it at the end, after
+// a publish and after a start for the user alike.
+TEST_F(HeadlessInHost, ThePlugInIsUnloadedWhenTheHostEnds) {
+  for (const HostRun& r : {headless({"+Config", "+Mass"}), run({"--open", "plate.prt"})}) {
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("stayed loaded"), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(HeadlessInHost, JlinkPublishesTheModelItLoadedBesideTheOneOnScreen) {
   HostRun r = run({"--open", "shaft.prt", "--summary", "--task", "saveVextrafromJlink",
                    "--task-arg", "inputFile=" + (dir() / "plate.prt").string(), "--task-arg",
