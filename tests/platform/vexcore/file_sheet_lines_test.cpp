@@ -4,6 +4,7 @@
 // is not solid; the library's own reader reads the same edges back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -20,7 +21,8 @@ namespace model = vexcore::model;
 using Point = std::array<double, 3>;
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kChord = 1e-5;  // the sheet's chord tolerance, metres
+constexpr double kChord = 1e-5;    // the sheet's chord tolerance, metres
+constexpr int kHiddenPattern = 1;  // the host's dashed line style
 
 struct Drawn {
   int mode = -1;
@@ -231,6 +233,163 @@ TEST(SheetLines, HiddenEdgesAreDashesInALighterColour) {
     EXPECT_GE(distance(p, {0.05, 0.05, -1e-4}), 0.01 - kChord);
   }
 }
+
+// A one-span NURBS curve (a Bezier, rational when weighted) in the plane z = 0.
+struct SplineCase {
+  const char* name;
+  std::vector<Point> poles;
+  std::vector<double> weights;  // empty: all 1
+};
+
+void PrintTo(const SplineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+model::Edge splineEdge(const SplineCase& c) {
+  model::Edge e;
+  e.kind = model::EdgeKind::Spline;
+  e.hasColor = true;
+  e.degree = int(c.poles.size()) - 1;
+  for (const Point& p : c.poles)
+    for (double v : p) e.controlPoints.push_back(float(v));
+  for (double w : c.weights) e.weights.push_back(float(w));
+  for (int end = 0; end < 2; ++end)
+    for (size_t i = 0; i < c.poles.size(); ++i) e.knots.push_back(float(end));
+  return e;
+}
+
+// The curve at t in Bernstein form, from the poles as the edge holds them (floats).
+Point bezierAt(const model::Edge& e, double t) {
+  const size_t n = e.controlPoints.size() / 3;
+  double x = 0, y = 0, z = 0, sum = 0, binomial = 1;
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) binomial = binomial * double(n - i) / double(i);
+    const double b = binomial * std::pow(t, double(i)) * std::pow(1 - t, double(n - 1 - i)) *
+                     (e.weights.empty() ? 1.0 : e.weights[i]);
+    x += b * e.controlPoints[i * 3];
+    y += b * e.controlPoints[i * 3 + 1];
+    z += b * e.controlPoints[i * 3 + 2];
+    sum += b;
+  }
+  return {x / sum, y / sum, z / sum};
+}
+
+double distanceToSegment(const Point& q, const Point& a, const Point& b) {
+  double ab2 = 0, dot = 0;
+  for (int i = 0; i < 3; ++i) {
+    ab2 += (b[i] - a[i]) * (b[i] - a[i]);
+    dot += (q[i] - a[i]) * (b[i] - a[i]);
+  }
+  const double t = ab2 > 0 ? std::clamp(dot / ab2, 0.0, 1.0) : 0.0;
+  return distance(q,
+                  {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t});
+}
+
+class SheetSpline : public testing::TestWithParam<SplineCase> {};
+
+// Every point of the curve lies within the chord of the strip drawn for it, which runs from its
+// start to its end through points on it.
+TEST_P(SheetSpline, IsDrawnWithinTheChord) {
+  const model::Edge e = splineEdge(GetParam());
+  const std::vector<Drawn> drawn = drawnEdges(sceneOf({e}, true));
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].mode, TINYGLTF_MODE_LINE_STRIP);
+  const auto& p = drawn[0].points;
+  ASSERT_GE(p.size(), 2u);
+  EXPECT_LE(distance(p.front(), bezierAt(e, 0)), 1e-7);
+  EXPECT_LE(distance(p.back(), bezierAt(e, 1)), 1e-7);
+  constexpr int kChecks = 2000;
+  for (int i = 0; i <= kChecks; ++i) {
+    const Point q = bezierAt(e, double(i) / kChecks);
+    double nearest = 1e300;
+    for (size_t k = 0; k + 1 < p.size(); ++k)
+      nearest = std::min(nearest, distanceToSegment(q, p[k], p[k + 1]));
+    ASSERT_LE(nearest, kChord * 1.001) << "at t = " << double(i) / kChecks;
+  }
+}
+
+const double kHalf = std::sqrt(0.5);
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, SheetSpline,
+    testing::Values(
+        SplineCase{"QuarterCircle", {{0.05, 0, 0}, {0.05, 0.05, 0}, {0, 0.05, 0}}, {1, kHalf, 1}},
+        SplineCase{"QuarterEllipse", {{0.05, 0, 0}, {0.05, 0.02, 0}, {0, 0.02, 0}}, {1, kHalf, 1}},
+        SplineCase{"SBend", {{0, 0, 0}, {0.03, 0.02, 0}, {0.06, -0.02, 0}, {0.09, 0, 0}}, {}}),
+    [](const testing::TestParamInfo<SplineCase>& info) { return std::string(info.param.name); });
+
+constexpr double kSliver = 1e-4;  // metres: the shortest piece of a dash
+
+model::Edge hiddenPolyline(const std::vector<Point>& points) {
+  model::Edge e;
+  e.kind = model::EdgeKind::Polygon;
+  e.hasColor = true;
+  e.pattern = kHiddenPattern;
+  for (const Point& p : points)
+    for (double v : p) e.polygon.push_back(float(v));
+  return e;
+}
+
+struct DashCase {
+  const char* name;
+  model::Edge edge;
+  std::vector<Point> path;  // what the edge draws (a loop: its first point again at the end)
+};
+
+void PrintTo(const DashCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SheetDashes : public testing::TestWithParam<DashCase> {};
+
+// A hidden edge is one primitive of separate segments on its path, none shorter than a sliver.
+TEST_P(SheetDashes, AreSegmentsOnThePathWithoutSlivers) {
+  const DashCase& c = GetParam();
+  const std::vector<Drawn> drawn = drawnEdges(sceneOf({c.edge}, true));
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].mode, TINYGLTF_MODE_LINE);
+  const auto& p = drawn[0].points;
+  ASSERT_EQ(p.size() % 2, 0u);
+  ASSERT_GE(p.size(), 4u);
+  for (size_t i = 0; i < p.size(); i += 2)
+    EXPECT_GE(distance(p[i], p[i + 1]), kSliver * 0.999) << "segment " << i / 2;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const Point onSheet{p[i][0], p[i][1], 0};  // drawn just behind the sheet
+    double nearest = 1e300;
+    for (size_t k = 0; k + 1 < c.path.size(); ++k)
+      nearest = std::min(nearest, distanceToSegment(onSheet, c.path[k], c.path[k + 1]));
+    EXPECT_LE(nearest, 1e-7) << "point " << i;
+  }
+}
+
+// The points of a circle's loop as drawn whole, its first point again at the end.
+std::vector<Point> loopOf(const model::Edge& circle) {
+  model::Edge whole = circle;
+  whole.pattern = 0;
+  std::vector<Point> path = drawnEdges(sceneOf({whole}, true)).at(0).points;
+  path.push_back(path.front());
+  return path;
+}
+
+std::vector<DashCase> dashCases() {
+  const model::Edge bore = circle(0.05, 0.05, 0.01, true, kHiddenPattern);
+  const model::Edge hole = circle(0.02, 0.03, 0.0033, true, kHiddenPattern);
+  // 12 mm: dashes of 3 mm at 0, 4.5 and 9 mm, unstretched; corners 0.05 mm inside the first
+  // dash's end and the second's start.
+  const std::vector<Point> corners{
+      {0, 0, 0}, {0.00295, 0, 0}, {0.00295, 0.0016, 0}, {0.0104, 0.0016, 0}};
+  // A corner 0.01 mm after another, inside a dash: it is left out.
+  const std::vector<Point> doubled{{0, 0, 0}, {0.001, 0, 0}, {0.00101, 0, 0}, {0.012, 0.001, 0}};
+  const std::vector<Point> undoubled{{0, 0, 0}, {0.001, 0, 0}, {0.012, 0.001, 0}};
+  return {DashCase{"Bore", bore, loopOf(bore)}, DashCase{"Hole", hole, loopOf(hole)},
+          DashCase{"CornersNearDashEnds", hiddenPolyline(corners), corners},
+          DashCase{"CornersCloseTogether", hiddenPolyline(doubled), undoubled}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, SheetDashes, testing::ValuesIn(dashCases()),
+                         [](const testing::TestParamInfo<DashCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The drawn forms are for others: the library's reader sees the exact edges as they were.
 TEST(SheetLines, TheReaderReadsTheSameEdges) {

@@ -19,9 +19,9 @@ struct EdgeShape {
   std::vector<float> positions;  // 3 per point; empty: the edge is not drawn
 };
 
-// How finely arcs are sampled. A chord of 0 keeps the fixed angular step of 3D curves; a chord
-// above 0 (2D content of drawings, in metres on the sheet) samples every arc so that no chord
-// strays further from it, with at least 16 points to a full circle.
+// How finely curves are sampled. A chord of 0 keeps the fixed steps of 3D curves; a chord above
+// 0 (2D content of drawings, in metres on the sheet) samples every arc, evenly, and every spline
+// so that no chord strays further from it, with at least 16 points to a full circle.
 struct Sampling {
   double chord = 0.0;
 };

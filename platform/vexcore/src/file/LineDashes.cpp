@@ -1,4 +1,4 @@
-// Cutting a drawn polyline into dashes by its arc length, across its corners.
+// Cutting a drawn polyline into dashes by its arc length, across its corners, without slivers.
 #include "file/LineDashes.h"
 
 #include <algorithm>
@@ -22,30 +22,39 @@ void push(std::vector<float>* out, const Point& p) {
   out->push_back(static_cast<float>(p.z));
 }
 
-// The polyline the shape draws, in order (a loop with its first point again at the end), or
-// empty for shapes that are no single polyline.
-std::vector<Point> pathOf(const EdgeShape& shape) {
+double distance(const Point& a, const Point& b) {
+  return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
+                   (b.z - a.z) * (b.z - a.z));
+}
+
+// The polyline the shape draws, in order (a loop with its first point again at the end), without
+// the corners within `sliver` of the corner kept before them (or of its end), or empty for
+// shapes that are no single polyline.
+std::vector<Point> pathOf(const EdgeShape& shape, double sliver) {
   std::vector<Point> path;
   const std::vector<float>& p = shape.positions;
   const std::size_t count = p.size() / 3;
   if (shape.mode == kModePoints || count < 2) return path;
   if (shape.mode == kModeLines && count != 2) return path;
-  for (std::size_t i = 0; i < count; ++i) path.push_back({p[i * 3], p[i * 3 + 1], p[i * 3 + 2]});
-  if (shape.mode == kModeLineLoop) path.push_back(path.front());
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point q{p[i * 3], p[i * 3 + 1], p[i * 3 + 2]};
+    if (path.empty() || distance(path.back(), q) >= sliver) path.push_back(q);
+  }
+  const Point end = shape.mode == kModeLineLoop
+                        ? path.front()
+                        : Point{p[count * 3 - 3], p[count * 3 - 2], p[count * 3 - 1]};
+  if (path.size() > 1 && distance(path.back(), end) < sliver) path.pop_back();
+  path.push_back(end);
   return path;
 }
 
 }  // namespace
 
-EdgeShape dashed(const EdgeShape& shape, double dash, double gap) {
-  const std::vector<Point> path = pathOf(shape);
-  if (path.empty() || !(dash > 0) || !(gap > 0)) return shape;
+EdgeShape dashed(const EdgeShape& shape, double dash, double gap, double sliver) {
+  const std::vector<Point> path = pathOf(shape, sliver);
+  if (path.size() < 2 || !(dash > 0) || !(gap > 0)) return shape;
   std::vector<double> at(path.size(), 0.0);  // arc length at each point
-  for (std::size_t i = 1; i < path.size(); ++i) {
-    const Point &a = path[i - 1], &b = path[i];
-    at[i] = at[i - 1] + std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) +
-                                  (b.z - a.z) * (b.z - a.z));
-  }
+  for (std::size_t i = 1; i < path.size(); ++i) at[i] = at[i - 1] + distance(path[i - 1], path[i]);
   const double length = at.back();
   if (!(length > 0) || !std::isfinite(length)) return shape;
   // n dashes and n - 1 gaps along an open line, n of each around a loop.
@@ -67,12 +76,25 @@ EdgeShape dashed(const EdgeShape& shape, double dash, double gap) {
     return lerp(path[segment - 1], path[segment], std::clamp(t, 0.0, 1.0));
   };
   const int dashes = static_cast<int>(count);
+  std::vector<std::size_t> corners;
   for (int k = 0; k < dashes; ++k) {
-    const double from = k * step, to = std::min(from + on, length);
-    // A dash keeps the corners it runs through.
+    double from = k * step, to = std::min(from + on, length);
+    // The corners the dash runs through; one within a sliver of an end takes that end.
+    corners.clear();
+    for (std::size_t i = segment; i + 1 < path.size() && at[i] < to; ++i)
+      if (at[i] > from) corners.push_back(i);
+    if (!corners.empty() && at[corners.front()] - from < sliver &&
+        to - at[corners.front()] >= sliver) {
+      from = at[corners.front()];
+      corners.erase(corners.begin());
+    }
+    if (!corners.empty() && to - at[corners.back()] < sliver &&
+        at[corners.back()] - from >= sliver) {
+      to = at[corners.back()];
+      corners.pop_back();
+    }
     push(&out.positions, pointAt(from));
-    for (std::size_t i = segment; i + 1 < path.size() && at[i] < to; ++i) {
-      if (at[i] <= from) continue;
+    for (std::size_t i : corners) {
       push(&out.positions, path[i]);
       push(&out.positions, path[i]);
     }
