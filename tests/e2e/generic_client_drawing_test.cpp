@@ -1,15 +1,18 @@
 // Drawings as a generic glTF client sees them, from core glTF alone (tinygltf, the private
-// extension unread): the example drawing with its views' parts and the 3D-to-2D drawing of the
-// plate. Every full circle is a closed loop of at least 16 points on the circle within the
-// sheet's chord tolerance, nothing of a clipped view lies outside its rectangle, hidden edges
-// are dashes in a lighter colour, and the views' parts lie just behind their sheet. What the
-// file should show is taken from vexdump.
+// extension unread): the example drawing with its views' parts, the 3D-to-2D drawing of the
+// plate, and four views of a STEP assembly whose circles are B-splines. Every full circle is a
+// closed loop of at least 16 points on the circle and every arc a strip of even steps on it, both
+// within the sheet's chord tolerance; a straight edge is one segment and no strip is straight;
+// nothing of a clipped view lies outside its rectangle; hidden edges are dashes in a lighter
+// colour, one primitive each, with no sliver of a segment; the views' parts lie just behind
+// their sheet. What the file should show is taken from vexdump.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +35,14 @@ constexpr double kChord = 1e-5;     // the sheet's chord tolerance, metres
 constexpr double kOutside = 1e-6;   // metres past a clip rectangle still counted inside
 constexpr int kHiddenPattern = 1;   // the host's dashed line style
 constexpr int kLines = 1, kLineLoop = 2;
-constexpr double kLongestDash = 0.005;  // metres: a dash of 3 mm, stretched to fit its edge
-constexpr double kHiddenDepth = 1e-4;   // metres: hidden edges are drawn this far behind
+constexpr double kHiddenDepth = 1e-4;  // metres: hidden edges are drawn this far behind
+// Metres: a dash of 3 mm stretched to fit its edge; an edge shorter than 1.5 periods of dash and
+// gap less a gap (5.25 mm) is one dash.
+constexpr double kLongestDash = 0.00525;
+constexpr double kSliver = 1e-4;     // metres: the shortest piece of a dash
+constexpr double kEvenSteps = 3e-7;  // metres: chords of one arc alike, up to float positions
+constexpr double kStraight = 1e-7;   // metres off a line still counted on it
+constexpr int kStrip = 3;
 
 struct Published {
   json scene;                       // vexdump's scene: what the file holds
@@ -81,6 +90,28 @@ class GenericClientDrawing : public testing::Test {
          {"TMPDIR", (dir() / "tmp").string()}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return read(dir() / "seen.vDRW");
+  }
+
+  // Four views (front, top, right, iso) of the shared STEP assembly as1-oc-214, hidden lines
+  // dashed; none when the model is not on this machine.
+  std::optional<Published> fourViewsOfStepAssembly() {
+    const fs::path step = vextest::sharedStepFile("as1-oc-214.stp");
+    if (!fs::is_regular_file(step)) return std::nullopt;
+    fs::copy_file(step, dir() / step.filename());
+    vextest::writeFile(dir() / "four.drw", R"({"type": "drawing", "models": ["as1-oc-214.stp"],
+      "sheets": [{"size": [1189, 841], "views": [
+        {"name": "V0", "model": "as1-oc-214", "orientation": "front", "scale": 1,
+         "place": [300, 200], "hidden_lines": "dashed"},
+        {"name": "V1", "model": "as1-oc-214", "orientation": "top", "scale": 1,
+         "place": [800, 200], "hidden_lines": "dashed"},
+        {"name": "V2", "model": "as1-oc-214", "orientation": "right", "scale": 1,
+         "place": [300, 600], "hidden_lines": "dashed"},
+        {"name": "V3", "model": "as1-oc-214", "orientation": "iso", "scale": 1,
+         "place": [800, 600], "hidden_lines": "dashed"}]}]})");
+    e2e::HostRun run = folder_->run({"+batchvdrw", "+input=four.drw", "+output=out/four"},
+                                    {{"TMPDIR", (dir() / "tmp").string()}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return read(dir() / "out/four.vDRW");
   }
 
   std::unique_ptr<e2e::HostFolder> folder_;
@@ -155,8 +186,9 @@ std::vector<std::array<Point3, 2>> drawnLightAlong(const ClientScene& scene, con
     const double t =
         ((q[0] - a[0]) * (b[0] - a[0]) + (q[1] - a[1]) * (b[1] - a[1])) / (length * length);
     const double fx = a[0] + (b[0] - a[0]) * t, fy = a[1] + (b[1] - a[1]) * t;
-    return t >= -1e-6 && t <= 1 + 1e-6 && std::hypot(q[0] - fx, q[1] - fy) < 1e-7 && q[2] <= a[2] &&
-           q[2] > a[2] - 0.001;
+    const double slack = 1e-7 / length;  // float positions' rounding at the ends
+    return t >= -slack && t <= 1 + slack && std::hypot(q[0] - fx, q[1] - fy) < 1e-7 &&
+           q[2] <= a[2] && q[2] > a[2] - 0.001;
   };
   for (const ClientPrimitive& p : scene.primitives) {
     if (!isLight(p.color)) continue;
@@ -250,21 +282,148 @@ int expectViewPartsJustBehindTheSheet(const Published& p) {
   return views;
 }
 
+// On the circle, or for a dash's end, on one of its chords.
+bool onCircle(const Point3& q, const Point3& centre, double radius, bool orChord) {
+  const double off = std::hypot(q[0] - centre[0], q[1] - centre[1]) - radius;
+  return off <= kOnCircle && off >= -(orChord ? kChord * 1.001 : kOnCircle);
+}
+
+// Checks every arc that is not a whole circle: a visible one is a strip from one end to the
+// other on its circle, its chords within the tolerance and alike; a hidden one's dashes are
+// chords within the tolerance. Returns how many arcs there were.
+int expectArcsDrawnEvenlyWithinTheChord(const Published& p) {
+  int arcs = 0;
+  const json& sheets = p.scene["drawing"]["sheets"];
+  for (size_t s = 0; s < sheets.size(); ++s) {
+    for (const json& e : edgesOfSheet(p.scene, sheets[s])) {
+      if (e["kind"] != 4 || e["fullCircle"].get<bool>()) continue;
+      ++arcs;
+      const Point3 centre = pointOf(e["centre"]);
+      const Point3 start = pointOf(e["points"][0]), end = pointOf(e["points"][2]);
+      const double radius = distance(start, centre);
+      const bool hidden = e["pattern"] == kHiddenPattern;
+      bool drawn = false;
+      for (const ClientPrimitive& prim : p.client.at(s).primitives) {
+        if (prim.mode != (hidden ? kLines : kStrip) || prim.points.size() < 2) continue;
+        if (!std::all_of(prim.points.begin(), prim.points.end(),
+                         [&](const Point3& q) { return onCircle(q, centre, radius, hidden); }))
+          continue;
+        const Point3 &first = prim.points.front(), &last = prim.points.back();
+        auto at = [](const Point3& a, const Point3& b) {
+          return std::hypot(a[0] - b[0], a[1] - b[1]) < kOnCircle;
+        };
+        if (!hidden &&
+            !((at(first, start) && at(last, end)) || (at(first, end) && at(last, start))))
+          continue;
+        drawn = true;
+        double shortest = 1e300, longest = 0;
+        for (const auto& chord : e2e::segmentsOf(prim)) {
+          const double length = distance(chord[0], chord[1]);
+          const double half = std::asin(std::min(1.0, length / (2 * radius)));
+          EXPECT_LE(radius * (1 - std::cos(half)), kChord * 1.001)
+              << "a chord of " << length << " m on the arc through " << e["points"];
+          shortest = std::min(shortest, length);
+          longest = std::max(longest, length);
+        }
+        if (!hidden) {
+          EXPECT_LE(longest - shortest, kEvenSteps)
+              << "the arc through " << e["points"] << " is drawn in uneven steps";
+        }
+        break;
+      }
+      EXPECT_TRUE(drawn) << sheets[s]["name"] << ": the arc through " << e["points"]
+                         << " is drawn nowhere";
+    }
+  }
+  return arcs;
+}
+
+// Checks that every visible straight edge is drawn as one segment and that no strip on a sheet
+// lies on one line (a circle seen edge-on is a straight edge); returns the edges checked.
+int expectStraightPiecesOneSegment(const Published& p) {
+  int lines = 0;
+  const json& sheets = p.scene["drawing"]["sheets"];
+  for (size_t s = 0; s < sheets.size(); ++s) {
+    const auto& primitives = p.client.at(s).primitives;
+    for (const json& e : edgesOfSheet(p.scene, sheets[s])) {
+      if (e["kind"] != 2 || e["pattern"] == kHiddenPattern) continue;
+      ++lines;
+      const Point3 a = pointOf(e["points"][0]), b = pointOf(e["points"][1]);
+      const bool drawn = std::any_of(primitives.begin(), primitives.end(), [&](const auto& prim) {
+        return prim.mode == kLines && prim.points.size() == 2 &&
+               distance(prim.points[0], a) < kOnCircle && distance(prim.points[1], b) < kOnCircle;
+      });
+      EXPECT_TRUE(drawn) << sheets[s]["name"] << ": the line " << e["points"]
+                         << " is not one segment";
+    }
+    for (const ClientPrimitive& prim : primitives) {
+      if (prim.mode != kStrip || prim.points.size() < 3) continue;
+      const Point3 &a = prim.points.front(), &b = prim.points.back();
+      const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+      const bool straight =
+          length > 0 && std::all_of(prim.points.begin(), prim.points.end(), [&](const Point3& q) {
+            return std::fabs((q[0] - a[0]) * (b[1] - a[1]) - (q[1] - a[1]) * (b[0] - a[0])) /
+                       length <=
+                   kStraight;
+          });
+      EXPECT_FALSE(straight) << sheets[s]["name"] << ": a straight strip of " << prim.points.size()
+                             << " points from " << a[0] << " " << a[1];
+    }
+  }
+  return lines;
+}
+
+// No segment of a hidden edge's dashes is shorter than a sliver, unless the edge is one
+// segment shorter than that; returns the dashed primitives checked.
+int expectDashesWithoutSlivers(const Published& p) {
+  int dashed = 0;
+  for (const ClientScene& sheet : p.client) {
+    for (const ClientPrimitive& prim : sheet.primitives) {
+      if (prim.mode != kLines || !isLight(prim.color)) continue;
+      ++dashed;
+      const auto segments = e2e::segmentsOf(prim);
+      if (segments.size() < 2) continue;
+      for (const auto& segment : segments)
+        EXPECT_GE(distance(segment[0], segment[1]), kSliver * 0.999)
+            << sheet.name << ": a sliver at " << segment[0][0] << " " << segment[0][1];
+    }
+  }
+  return dashed;
+}
+
 TEST_F(GenericClientDrawing, ExampleDrawingShowsCirclesDashesAndClippedViews) {
   const Published p = exampleDrawing();
   ASSERT_EQ(p.client.size(), 2u);
-  EXPECT_EQ(expectCirclesDrawnWhole(p), 7);   // six holes in TOP, the circle of Sheet2
-  EXPECT_EQ(expectHiddenLinesDashed(p), 32);  // the hidden straight edges of FRONT and RIGHT
-  EXPECT_EQ(expectClippedViewsInside(p), 1);  // the scale-3 detail of Sheet2
-  EXPECT_EQ(expectViewPartsJustBehindTheSheet(p), 6);  // four views of Sheet1, two of Sheet2
+  EXPECT_EQ(expectCirclesDrawnWhole(p), 7);  // six holes in TOP, the circle of Sheet2
+  // The hidden straight edges of FRONT and RIGHT, the holes' circles seen edge-on among them.
+  EXPECT_EQ(expectHiddenLinesDashed(p), 66);
+  EXPECT_EQ(expectClippedViewsInside(p), 1);             // the scale-3 detail of Sheet2
+  EXPECT_EQ(expectViewPartsJustBehindTheSheet(p), 6);    // four views of Sheet1, two of Sheet2
+  EXPECT_EQ(expectArcsDrawnEvenlyWithinTheChord(p), 1);  // Sheet2's own arc
+  EXPECT_GT(expectStraightPiecesOneSegment(p), 0);
+  EXPECT_GT(expectDashesWithoutSlivers(p), 0);
 }
 
 TEST_F(GenericClientDrawing, ConvertedPlateShowsCirclesAndDashes) {
   const Published p = convertedPlate();
   ASSERT_EQ(p.client.size(), 1u);
   EXPECT_EQ(expectCirclesDrawnWhole(p), 6);
-  EXPECT_EQ(expectHiddenLinesDashed(p), 32);
+  EXPECT_EQ(expectHiddenLinesDashed(p), 66);
   EXPECT_EQ(expectClippedViewsInside(p), 0);
+  EXPECT_GT(expectStraightPiecesOneSegment(p), 0);
+  EXPECT_GT(expectDashesWithoutSlivers(p), 0);
+}
+
+// B-spline circles come out as the circles, arcs and lines they are seen as.
+TEST_F(GenericClientDrawing, FourViewsOfAStepAssemblyKeepTheLineRules) {
+  const std::optional<Published> p = fourViewsOfStepAssembly();
+  if (!p) GTEST_SKIP() << "the shared STEP model as1-oc-214.stp is not on this machine";
+  ASSERT_EQ(p->client.size(), 1u);
+  expectCirclesDrawnWhole(*p);  // the kernel hands its circles over in arcs
+  EXPECT_GT(expectArcsDrawnEvenlyWithinTheChord(*p), 0);
+  EXPECT_GT(expectStraightPiecesOneSegment(*p), 0);
+  EXPECT_GT(expectHiddenLinesDashed(*p), 0);
+  EXPECT_GT(expectDashesWithoutSlivers(*p), 0);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include <gp_Pln.hxx>
 
 #include "OcctVectors.h"
+#include "PlainCurves.h"
 
 namespace vexhost {
 namespace {
@@ -91,6 +92,8 @@ bool readCurve(const TopoDS_Edge& edge, bool hidden, ProjectedCurve* out) {
       Handle(Geom_BSplineCurve) spline =
           GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(curve, f, l));
       if (spline.IsNull()) return false;
+      if (readPlainCurve(*spline, spline->FirstParameter(), spline->LastParameter(), out))
+        return true;
       out->kind = ProjectedCurve::Kind::Spline;
       out->degree = spline->Degree();
       bool rational = spline->IsRational();
