@@ -16,11 +16,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "PackageTrailer.h"
+#include "WholeFile.h"
 #include "vex_control.h"
 
 namespace vexview {
@@ -313,9 +312,8 @@ bool writeZipPackage(const std::string& target, const std::string& name, const s
 bool writeSelfViewingPackage(const std::string& target, const std::string& stub,
                              const std::string& name, const std::string& bytes,
                              std::string* error) {
-  std::ifstream in(stub, std::ios::binary);
-  std::string program{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in.good() && !in.eof()) program.clear();
+  std::string program;
+  if (readWholeFile(stub, &program) != WholeFileRead::kRead) program.clear();
   if (program.empty()) {
     *error = "the package program is missing: " + stub;
     return false;

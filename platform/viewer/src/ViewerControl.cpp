@@ -11,11 +11,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "PackageWriter.h"
+#include "WholeFile.h"
 #include "vex_control.h"
 
 namespace vexview {
@@ -143,15 +142,15 @@ class ViewerControl : public vexmfc::HostedControl {
     struct stat info {};
     if (stat(posix.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
       return refuse(path, "a folder, not a file", error);
-    std::ifstream in(posix, std::ios::binary);
-    if (!in.is_open()) return refuse(path, "no such file", error);
     std::string bytes;
-    try {
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-      return refuse(path, "cannot be read", error);
+    switch (readWholeFile(posix, &bytes)) {
+      case WholeFileRead::kNotOpened:
+        return refuse(path, "no such file", error);
+      case WholeFileRead::kFailed:
+        return refuse(path, "cannot be read", error);
+      case WholeFileRead::kRead:
+        break;
     }
-    if (in.bad()) return refuse(path, "cannot be read", error);
     bool glb = bytes.size() >= 12 && std::memcmp(bytes.data(), kGlbMagic, 4) == 0;
     if (glb) {
       std::uint32_t declared = 0;
@@ -210,6 +209,7 @@ class ViewerControl : public vexmfc::HostedControl {
     loadedPath_.clear();
     loadedName_.clear();
     loadedBytes_.clear();
+    loadedBytes_.shrink_to_fit();
     return S_OK;
   }
 
