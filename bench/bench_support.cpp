@@ -6,7 +6,6 @@
 #include <ProTessellation.h>
 #include <fcntl.h>
 #include <host/Session.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,20 +140,22 @@ RunFigures runMeasured(const std::vector<std::string>& args, const fs::path& cwd
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-  if (output.empty())
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  else
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
+  const char* outputPath = output.empty() ? "/dev/null" : output.c_str();
+  const int outputFlags = output.empty() ? O_WRONLY : O_WRONLY | O_CREAT | O_TRUNC;
   RunFigures figures;
   auto start = Clock::now();
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return figures;
+  // A fork rather than a spawn: a spawned child shares this process's memory until it runs the
+  // program, and its peak would never read below this process's own.
+  pid_t pid = fork();
+  if (pid < 0) return figures;
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    int fd = open(outputPath, outputFlags, 0644);
+    if (fd < 0 || dup2(fd, 1) < 0) _exit(127);
+    if (fd != 1) close(fd);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
   int status = 0;
   rusage usage{};
   while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {

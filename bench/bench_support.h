@@ -30,8 +30,8 @@ struct RunFigures {
 };
 
 // Runs args[0] (a path, no shell) in `cwd` with standard output to `output` (/dev/null when
-// empty) and waits for it. The peak memory is the child's own only while this process stays
-// small: a child starts as a copy of it.
+// empty) and waits for it. The peak memory is the child's own, but for this process's private
+// memory at the fork: a child starts as a copy of it.
 RunFigures runMeasured(const std::vector<std::string>& args, const std::filesystem::path& cwd,
                        const std::filesystem::path& output = {});
 

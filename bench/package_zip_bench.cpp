@@ -1,10 +1,12 @@
 // A viewer file packaged as a .zip, side by side: the staged converter VexWrap.exe (at time scale
 // 0, so its closing pause costs nothing) against Info-ZIP's `zip -6` on the same file, each run
-// RUNS times in pairs; the medians of wall and CPU time, the package sizes and the ratios. The
-// stage is VEXTRA_STAGE or the one beside this program; `zip` on the PATH (left out, with a
-// note, when missing).
+// RUNS times in pairs; the medians of wall and CPU time, peak memory, the package sizes and the
+// ratios. The stage is VEXTRA_STAGE or the one beside this program; `zip` on the PATH (left out,
+// with a note, when missing). The generated file is written by a child run of this program, so
+// that this process stays small: each child starts as a copy of it.
 //   package_zip_bench [VIEWER-FILE] [RUNS]   (default: a generated viewer file of 1,000,000
 //   triangles, about 12 MB; 5 runs)
+//   package_zip_bench --write FILE   (writes that generated viewer file)
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,13 +40,22 @@ fs::path onPath(const std::string& name) {
 }
 
 struct Figures {
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, peakMiB;
   double bytes = 0;
 };
+
+int writeGenerated(const char* file) {
+  std::string error;
+  if (vexcore::file::writeViewerFile(vexbench::tiledScene(1000000), file, "", &error)) return 0;
+  std::fprintf(stderr, "package_zip_bench: the viewer file cannot be written: %s\n",
+               error.c_str());
+  return 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--write") return writeGenerated(argv[2]);
   if (argc > 3 || (argc > 1 && !*argv[1])) {
     std::fprintf(stderr, "usage: package_zip_bench [VIEWER-FILE] [RUNS]\n");
     return 2;
@@ -64,13 +75,12 @@ int main(int argc, char** argv) {
   const fs::path folder = vexbench::makeBenchFolder("package_zip_bench_");
   if (folder.empty()) return 2;
   fs::path source = folder / "source.vPRT";
-  std::string error;
   if (!given.empty()) {
     fs::copy_file(given, source);
-  } else if (!vexcore::file::writeViewerFile(vexbench::tiledScene(1000000), source.string(), "",
-                                             &error)) {
-    std::fprintf(stderr, "package_zip_bench: the viewer file cannot be written: %s\n",
-                 error.c_str());
+  } else if (vexbench::runMeasured({fs::canonical("/proc/self/exe").string(), "--write",
+                                    source.string()},
+                                   folder)
+                 .exitCode != 0) {
     return 1;
   }
   const fs::path zip = onPath("zip");
@@ -92,6 +102,7 @@ int main(int argc, char** argv) {
     }
     into->wall.push_back(r.wallSeconds);
     into->cpu.push_back(r.cpuSeconds);
+    into->peakMiB.push_back(r.peakKiB / 1024.0);
     into->bytes = double(fs::file_size(package));
     return true;
   };
@@ -110,11 +121,11 @@ int main(int argc, char** argv) {
   if (failed) return 1;
 
   std::printf("viewer file of %.2f MB, median of %d runs (seconds)\n", inputBytes / 1e6, runs);
-  std::printf("  VexWrap .zip  wall %7.3f  cpu %7.3f  package %.3f MB\n", median(wrap.wall),
-              median(wrap.cpu), wrap.bytes / 1e6);
+  std::printf("  VexWrap .zip  wall %7.3f  cpu %7.3f  peak %7.1f MiB  package %.3f MB\n",
+              median(wrap.wall), median(wrap.cpu), median(wrap.peakMiB), wrap.bytes / 1e6);
   if (zip.empty()) return 0;
-  std::printf("  zip -6        wall %7.3f  cpu %7.3f  package %.3f MB\n", median(info.wall),
-              median(info.cpu), info.bytes / 1e6);
+  std::printf("  zip -6        wall %7.3f  cpu %7.3f  peak %7.1f MiB  package %.3f MB\n",
+              median(info.wall), median(info.cpu), median(info.peakMiB), info.bytes / 1e6);
   std::vector<double> wallRatio, cpuRatio;
   for (size_t i = 0; i < wrap.wall.size(); ++i) {
     wallRatio.push_back(wrap.wall[i] / info.wall[i]);
@@ -122,7 +133,8 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "  VexWrap / zip -6: wall %.2fx, cpu %.2fx (medians of the paired ratios), size "
-      "%+.2f %%\n",
-      median(wallRatio), median(cpuRatio), 100.0 * (wrap.bytes / info.bytes - 1));
+      "%+.2f %%; VexWrap's peak %.2fx the viewer file\n",
+      median(wallRatio), median(cpuRatio), 100.0 * (wrap.bytes / info.bytes - 1),
+      median(wrap.peakMiB) * 1048576.0 / inputBytes);
   return 0;
 }
