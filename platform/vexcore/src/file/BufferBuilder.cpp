@@ -98,36 +98,33 @@ int BufferBuilder::addBlob(const std::string& bytes) {
   return addBlock(bytes.data(), bytes.size(), kTargetNone, 0, &reused);
 }
 
-void BufferBuilder::emit(nlohmann::ordered_json* root) const {
-  if (!accessors_.empty()) {
-    auto& list = (*root)["accessors"] = nlohmann::ordered_json::array();
-    for (const Accessor& a : accessors_) {
-      nlohmann::ordered_json item;
-      item["bufferView"] = a.view;
-      item["componentType"] = a.componentType;
-      item["count"] = a.count;
-      item["type"] = typeName(a.width);
-      if (!a.min.empty()) {
-        item["min"] = a.min;
-        item["max"] = a.max;
-      }
-      list.push_back(std::move(item));
+void BufferBuilder::emit(JsonObjectText* root) const {
+  JsonArrayText list;
+  for (const Accessor& a : accessors_) {
+    Json item;
+    item["bufferView"] = a.view;
+    item["componentType"] = a.componentType;
+    item["count"] = a.count;
+    item["type"] = typeName(a.width);
+    if (!a.min.empty()) {
+      item["min"] = a.min;
+      item["max"] = a.max;
     }
+    list.push_back(item);
   }
-  if (!views_.empty()) {
-    auto& list = (*root)["bufferViews"] = nlohmann::ordered_json::array();
-    for (const View& v : views_) {
-      nlohmann::ordered_json item;
-      item["buffer"] = 0;
-      if (v.offset != 0) item["byteOffset"] = v.offset;
-      item["byteLength"] = v.length;
-      if (v.target != kTargetNone) item["target"] = v.target;
-      list.push_back(std::move(item));
-    }
+  root->addList("accessors", &list);
+  for (const View& v : views_) {
+    Json item;
+    item["buffer"] = 0;
+    if (v.offset != 0) item["byteOffset"] = v.offset;
+    item["byteLength"] = v.length;
+    if (v.target != kTargetNone) item["target"] = v.target;
+    list.push_back(item);
   }
+  root->addList("bufferViews", &list);
   if (!bin_.empty()) {
     // The GLB pads its chunk; the buffer keeps its own length.
-    (*root)["buffers"] = nlohmann::ordered_json::array({{{"byteLength", bin_.size()}}});
+    root->add("buffers", Json::array({{{"byteLength", bin_.size()}}}));
   }
 }
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "file/JsonText.h"
 
 namespace vexcore::file {
 
@@ -43,7 +43,7 @@ class BufferBuilder {
   std::string takeBin() { return std::move(bin_); }
 
   // Adds the three arrays to `root` (left out when empty, as the validator asks).
-  void emit(nlohmann::ordered_json* root) const;
+  void emit(JsonObjectText* root) const;
 
  private:
   struct View {

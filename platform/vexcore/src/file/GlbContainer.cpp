@@ -28,17 +28,18 @@ std::size_t glbLength(std::size_t jsonSize, std::size_t binSize) {
   return 12 + 8 + padded(jsonSize) + (binSize == 0 ? 0 : 8 + padded(binSize));
 }
 
-std::string glbHead(const std::string& json, std::size_t binSize) {
-  const std::size_t jsonSize = padded(json.size());
+std::string glbHeader(std::size_t jsonSize, std::size_t binSize) {
   std::string out;
-  out.reserve(12 + 8 + jsonSize + 8);
   out.append(kGlbMagic, 4);
   putU32(&out, 2);
-  putU32(&out, static_cast<std::uint32_t>(glbLength(json.size(), binSize)));
-  putU32(&out, static_cast<std::uint32_t>(jsonSize));
+  putU32(&out, static_cast<std::uint32_t>(glbLength(jsonSize, binSize)));
+  putU32(&out, static_cast<std::uint32_t>(padded(jsonSize)));
   putU32(&out, kJsonChunk);
-  out += json;
-  out.append(jsonSize - json.size(), ' ');
+  return out;
+}
+
+std::string glbBetween(std::size_t jsonSize, std::size_t binSize) {
+  std::string out(padded(jsonSize) - jsonSize, ' ');
   if (binSize != 0) {
     putU32(&out, static_cast<std::uint32_t>(padded(binSize)));
     putU32(&out, kBinChunk);
@@ -49,8 +50,11 @@ std::string glbHead(const std::string& json, std::size_t binSize) {
 std::string glbTail(std::size_t binSize) { return std::string(padded(binSize) - binSize, '\0'); }
 
 std::string packGlb(const std::string& json, const std::string& bin) {
-  std::string out = glbHead(json, bin.size());
+  std::string out;
   out.reserve(glbLength(json.size(), bin.size()));
+  out += glbHeader(json.size(), bin.size());
+  out += json;
+  out += glbBetween(json.size(), bin.size());
   out += bin;
   out += glbTail(bin.size());
   return out;

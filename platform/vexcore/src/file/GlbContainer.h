@@ -12,9 +12,11 @@ inline constexpr char kGlbMagic[4] = {'g', 'l', 'T', 'F'};
 // Packs the JSON text and the binary buffer into a GLB. An empty `bin` gives no binary chunk.
 std::string packGlb(const std::string& json, const std::string& bin);
 
-// The same GLB in segments, head + bin + tail, so that a large binary chunk is written out
-// without a second copy: the header, the JSON chunk and the binary chunk's header; the padding.
-std::string glbHead(const std::string& json, std::size_t binSize);
+// The same GLB in segments, header + JSON + between + bin + tail, so that the JSON and the binary
+// chunk are written out without a second copy: the file's header and the JSON chunk's; the
+// JSON's padding and the binary chunk's header; the binary chunk's padding.
+std::string glbHeader(std::size_t jsonSize, std::size_t binSize);
+std::string glbBetween(std::size_t jsonSize, std::size_t binSize);
 std::string glbTail(std::size_t binSize);
 
 // The length of the GLB of `jsonSize` and `binSize` bytes (at most 4 GiB can be written).

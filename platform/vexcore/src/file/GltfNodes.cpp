@@ -66,8 +66,7 @@ int addBodyNode(WriteContext* ctx, model::Index body, int owner, const Clipping*
   if (!b.name.empty()) node["name"] = b.name;
   if (b.transform) placeNode(&node, *b.transform);
   node["mesh"] = mesh;
-  ctx->nodes.push_back(std::move(node));
-  return static_cast<int>(ctx->nodes.size()) - 1;
+  return addHelperNode(ctx, node);
 }
 
 void addChildren(Json* node, const std::vector<int>& children) {
@@ -222,6 +221,11 @@ void checkSceneStructure(const model::Scene& scene) {
   }
 }
 
+int addHelperNode(WriteContext* ctx, const Json& node) {
+  ctx->helperNodes.push_back(node);
+  return static_cast<int>(ctx->scene.nodes.size() + ctx->helperNodes.size()) - 1;
+}
+
 void writeNodes(WriteContext* ctx) {
   const model::Scene& scene = ctx->scene;
   const std::size_t count = scene.nodes.size();
@@ -243,8 +247,6 @@ void writeNodes(WriteContext* ctx) {
     const int found = at >= 0 ? ctx->appearanceFrom[std::size_t(at)] : -1;
     for (std::size_t p : path) ctx->appearanceFrom[p] = found;
   }
-  ctx->nodes = Json::array();
-  for (std::size_t i = 0; i < count; ++i) ctx->nodes.push_back(Json::object());
   const std::vector<std::optional<Clipping>> clipping = clippingOfNodes(scene);
   const std::vector<bool> hidden = hiddenNodes(scene);
   for (std::size_t i = 0; i < count; ++i) {
@@ -263,7 +265,7 @@ void writeNodes(WriteContext* ctx) {
     }
     addChildren(&json, children);
     json["extensions"][kExtension] = writeNodeExtension(*ctx, int(i));
-    ctx->nodes[i] = std::move(json);
+    ctx->sceneNodes.push_back(json);
   }
 }
 
@@ -304,8 +306,7 @@ void writeScenes(WriteContext* ctx) {
           placeNode(&placed, *placement);
         }
         addChildren(&placed, std::vector<int>(view.roots.begin(), view.roots.end()));
-        ctx->nodes.push_back(std::move(placed));
-        children.push_back(static_cast<int>(ctx->nodes.size()) - 1);
+        children.push_back(addHelperNode(ctx, placed));
       }
       // 2D content lies on the sheet as it is.
       const std::optional<Clipping> clip =
@@ -316,17 +317,16 @@ void writeScenes(WriteContext* ctx) {
       Json viewNode = Json::object();
       if (!view.name.empty()) viewNode["name"] = view.name;
       addChildren(&viewNode, children);
-      ctx->nodes.push_back(std::move(viewNode));
-      sheetChildren.push_back(static_cast<int>(ctx->nodes.size()) - 1);
+      sheetChildren.push_back(addHelperNode(ctx, viewNode));
     }
     for (int helper : bodyNodes(ctx, sheet.bodies, -1, nullptr)) sheetChildren.push_back(helper);
     Json sheetNode = Json::object();
     if (!sheet.name.empty()) sheetNode["name"] = sheet.name;
     addChildren(&sheetNode, sheetChildren);
-    ctx->nodes.push_back(std::move(sheetNode));
+    const int sheetIndex = addHelperNode(ctx, sheetNode);
     Json json = Json::object();
     if (!sheet.name.empty()) json["name"] = sheet.name;
-    json["nodes"] = {static_cast<int>(ctx->nodes.size()) - 1};
+    json["nodes"] = {sheetIndex};
     ctx->scenes.push_back(std::move(json));
   }
 }
@@ -339,7 +339,7 @@ void writeAnimations(WriteContext* ctx) {
     const auto& animations = scene.configurations[c].animations;
     for (std::size_t a = 0; a < animations.size(); ++a) {
       const model::Animation& animation = animations[a];
-      Json channels = Json::array(), samplers = Json::array();
+      JsonArrayText channels, samplers;
       std::set<model::Index> animated;
       for (std::size_t i = 0; i < animation.frames.size(); ++i) {
         const model::AnimationFrame& frame = animation.frames[i];
@@ -362,7 +362,7 @@ void writeAnimations(WriteContext* ctx) {
           const int output = ctx->buffer.addFloats(values.data(), 2, width, false, kTargetNone);
           channels.push_back({{"sampler", samplers.size()},
                               {"target", {{"node", frame.node}, {"path", path}}}});
-          samplers.push_back({{"input", input}, {"output", output}});
+          samplers.push_back(Json{{"input", input}, {"output", output}});
         };
         auto f = [](double v) { return static_cast<float>(v); };
         channel("translation",
@@ -384,8 +384,11 @@ void writeAnimations(WriteContext* ctx) {
         continue;
       }
       ctx->animationOf[c].push_back(static_cast<int>(ctx->animations.size()));
-      ctx->animations.push_back(
-          {{"name", "explode"}, {"channels", channels}, {"samplers", samplers}});
+      JsonObjectText json;
+      json.add("name", "explode");
+      json.addText("channels", channels.take());
+      json.addText("samplers", samplers.take());
+      ctx->animations.pushText(json.take());
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "file/BufferBuilder.h"
+#include "file/JsonText.h"
 #include "file/SceneJson.h"
 #include "file/ViewClip.h"
 #include "model/SceneModel.h"
@@ -38,9 +39,12 @@ struct WriteContext {
 
   const model::Scene& scene;
   BufferBuilder buffer;
-  Json nodes = Json::array(), meshes = Json::array(), materials = Json::array();
+  // GlTF nodes as text: the scene's nodes (node i is scene node i), then the helper nodes.
+  JsonArrayText sceneNodes, helperNodes;
+  Json meshes = Json::array(), materials = Json::array();
   Json textures = Json::array(), samplers = Json::array(), images = Json::array();
-  Json animations = Json::array(), scenes = Json::array();
+  JsonArrayText animations;
+  Json scenes = Json::array();
   bool usesUnlit = false;
   bool usesTextureTransform = false;
 
@@ -99,7 +103,10 @@ int dedupe(std::map<std::string, int>* byKey, Json* list, Json item, const std::
 void writeNodes(WriteContext* ctx);              // nodes: scene nodes first, then helpers
 void writeScenes(WriteContext* ctx);             // configurations, then drawing sheets
 void writeAnimations(WriteContext* ctx);         // explode frames
-Json writeSceneExtension(const WriteContext& ctx);
+// The glTF index of a helper node added after the scene's nodes.
+int addHelperNode(WriteContext* ctx, const Json& node);
+// The extension object as text.
+std::string writeSceneExtension(const WriteContext& ctx);
 
 // The node extension (kind, exact transform, appearance ...) of scene node `index`.
 Json writeNodeExtension(const WriteContext& ctx, int index);

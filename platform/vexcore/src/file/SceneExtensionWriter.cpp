@@ -10,14 +10,15 @@ std::string at(const std::string& list, std::size_t index) {
   return list + "[" + std::to_string(index) + "]";
 }
 
+Json holeToJson(const model::HoleRecord& hole, const std::string& where) {
+  return {{"end1", vecToJson(hole.end1, where + ".end1")},
+          {"end2", vecToJson(hole.end2, where + ".end2")},
+          {"diameter", finite(hole.diameter, where + ".diameter")}};
+}
+
 Json holesToJson(const std::vector<model::HoleRecord>& holes, const std::string& where) {
   Json out = Json::array();
-  for (std::size_t i = 0; i < holes.size(); ++i) {
-    const std::string w = at(where, i);
-    out.push_back({{"end1", vecToJson(holes[i].end1, w + ".end1")},
-                   {"end2", vecToJson(holes[i].end2, w + ".end2")},
-                   {"diameter", finite(holes[i].diameter, w + ".diameter")}});
-  }
+  for (std::size_t i = 0; i < holes.size(); ++i) out.push_back(holeToJson(holes[i], at(where, i)));
   return out;
 }
 
@@ -40,38 +41,41 @@ Json bomToJson(const model::Bom& bom, const std::string& where) {
   return out;
 }
 
-Json configurationToJson(const WriteContext& ctx, std::size_t c) {
+// A configuration's record as text: its frames, holes and visibility grow with the instances.
+std::string configurationText(const WriteContext& ctx, std::size_t c) {
   const model::Configuration& config = ctx.scene.configurations[c];
   const std::string where = at("configurations", c);
-  Json out;
-  out["name"] = config.name;
-  out["scene"] = ctx.sceneOf[c];
-  if (!config.previewPath.empty()) out["previewPath"] = config.previewPath;
-  out["previewWidth"] = config.previewWidth;
-  out["previewHeight"] = config.previewHeight;
-  if (ctx.previewImageOf[c] >= 0) out["preview"] = ctx.previewImageOf[c];
-  putList(&out, "roots", Json(config.roots));
-  Json animations = Json::array();
+  JsonObjectText out;
+  out.add("name", config.name);
+  out.add("scene", ctx.sceneOf[c]);
+  if (!config.previewPath.empty()) out.add("previewPath", config.previewPath);
+  out.add("previewWidth", config.previewWidth);
+  out.add("previewHeight", config.previewHeight);
+  if (ctx.previewImageOf[c] >= 0) out.add("preview", ctx.previewImageOf[c]);
+  if (!config.roots.empty()) out.add("roots", config.roots);
+  JsonArrayText animations;
   for (std::size_t a = 0; a < config.animations.size(); ++a) {
     const model::Animation& animation = config.animations[a];
-    Json frames = Json::array();
+    JsonArrayText frames;
     for (std::size_t f = 0; f < animation.frames.size(); ++f) {
       frames.push_back(
           {{"node", animation.frames[f].node},
            {"transform", transformToJson(animation.frames[f].transform,
                                          at(at(where + ".animations", a) + ".frames", f))}});
     }
-    Json json = {{"exploded", animation.exploded}, {"frames", std::move(frames)}};
-    if (ctx.animationOf[c][a] >= 0) json["animation"] = ctx.animationOf[c][a];
-    animations.push_back(std::move(json));
+    JsonObjectText json;
+    json.add("exploded", animation.exploded);
+    json.addText("frames", frames.take());
+    if (ctx.animationOf[c][a] >= 0) json.add("animation", ctx.animationOf[c][a]);
+    animations.pushText(json.take());
   }
-  putList(&out, "animations", std::move(animations));
+  out.addList("animations", &animations);
   Json boms = Json::array();
   for (std::size_t b = 0; b < config.boms.size(); ++b) {
     boms.push_back(bomToJson(config.boms[b], at(where + ".boms", b)));
   }
-  putList(&out, "boms", std::move(boms));
-  Json masses = Json::array();
+  if (!boms.empty()) out.add("boms", boms);
+  JsonArrayText masses;
   for (std::size_t m = 0; m < config.massProperties.size(); ++m) {
     const model::MassRecord& r = config.massProperties[m];
     const std::string w = at(where + ".massProperties", m);
@@ -82,14 +86,17 @@ Json configurationToJson(const WriteContext& ctx, std::size_t c) {
                       {"centreOfGravity", vecToJson(r.centreOfGravity, w + ".centreOfGravity")},
                       {"text", r.text}});
   }
-  putList(&out, "massProperties", std::move(masses));
-  putList(&out, "holes", holesToJson(config.holes, where + ".holes"));
-  Json visibility = Json::array();
+  out.addList("massProperties", &masses);
+  JsonArrayText holes;
+  for (std::size_t i = 0; i < config.holes.size(); ++i)
+    holes.push_back(holeToJson(config.holes[i], at(where + ".holes", i)));
+  out.addList("holes", &holes);
+  JsonArrayText visibility;
   for (const auto& v : config.visibility) {
     visibility.push_back({{"node", v.node}, {"visible", v.visible}});
   }
-  putList(&out, "visibility", std::move(visibility));
-  return out;
+  out.addList("visibility", &visibility);
+  return out.take();
 }
 
 Json bodyToJson(const WriteContext& ctx, std::size_t b) {
@@ -189,32 +196,29 @@ Json writeNodeExtension(const WriteContext& ctx, int index) {
   return out;
 }
 
-Json writeSceneExtension(const WriteContext& ctx) {
+std::string writeSceneExtension(const WriteContext& ctx) {
   const model::Scene& scene = ctx.scene;
-  Json out;
-  out["version"] = 1;
-  out["header"] = {{"title", scene.header.title},
-                   {"version", scene.header.version},
-                   {"build", scene.header.build}};
-  if (!scene.displayFileName.empty()) out["displayFileName"] = scene.displayFileName;
-  out["exportParams"] = exportParamsToJson(scene.exportSettings);
-  out["nodeCount"] = scene.nodes.size();
-  Json list = Json::array();
+  JsonObjectText out;
+  out.add("version", 1);
+  out.add("header", {{"title", scene.header.title},
+                     {"version", scene.header.version},
+                     {"build", scene.header.build}});
+  if (!scene.displayFileName.empty()) out.add("displayFileName", scene.displayFileName);
+  out.add("exportParams", exportParamsToJson(scene.exportSettings));
+  out.add("nodeCount", scene.nodes.size());
+  JsonArrayText list;
   for (std::size_t c = 0; c < scene.configurations.size(); ++c) {
-    list.push_back(configurationToJson(ctx, c));
+    list.pushText(configurationText(ctx, c));
   }
-  putList(&out, "configurations", std::move(list));
-  list = Json::array();
+  out.addList("configurations", &list);
   for (std::size_t b = 0; b < scene.bodies.size(); ++b) list.push_back(bodyToJson(ctx, b));
-  putList(&out, "bodies", std::move(list));
-  list = Json::array();
+  out.addList("bodies", &list);
   for (std::size_t t = 0; t < scene.textures.size(); ++t) list.push_back(textureToJson(ctx, t));
-  putList(&out, "textures", std::move(list));
-  if (scene.drawing) out["drawing"] = drawingToJson(*scene.drawing);
-  list = Json::array();
+  out.addList("textures", &list);
+  if (scene.drawing) out.add("drawing", drawingToJson(*scene.drawing));
   for (std::size_t s = 0; s < scene.stamps.size(); ++s) list.push_back(stampToJson(ctx, s));
-  putList(&out, "stamps", std::move(list));
-  return out;
+  out.addList("stamps", &list);
+  return out.take();
 }
 
 }  // namespace vexcore::file

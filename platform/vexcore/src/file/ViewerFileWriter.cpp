@@ -22,30 +22,31 @@ void buildGlb(const model::Scene& scene, std::string* json, std::string* bin) {
   writeScenes(&ctx);
   writeAnimations(&ctx);
   finishBodyMeshes(&ctx);
-  Json extension = writeSceneExtension(ctx);
-
   // Root members in a fixed order; empty arrays are left out, as the validator asks.
-  Json root;
-  root["asset"] = {{"generator", "vexcore"}, {"version", "2.0"}};
+  JsonObjectText root;
+  root.add("asset", {{"generator", "vexcore"}, {"version", "2.0"}});
   Json used = Json::array({kExtension});
   if (ctx.usesUnlit) used.push_back(kUnlit);
   if (ctx.usesTextureTransform) used.push_back(kTextureTransform);
-  root["extensionsUsed"] = std::move(used);
-  root["extensions"][kExtension] = std::move(extension);
-  if (!ctx.scenes.empty()) root["scene"] = 0;
-  for (auto [key, list] : {std::pair<const char*, Json*>{"scenes", &ctx.scenes},
-                           {"nodes", &ctx.nodes},
-                           {"meshes", &ctx.meshes},
-                           {"materials", &ctx.materials},
-                           {"textures", &ctx.textures},
-                           {"samplers", &ctx.samplers},
-                           {"images", &ctx.images},
-                           {"animations", &ctx.animations}}) {
-    if (!list->empty()) root[key] = std::move(*list);
-  }
+  root.add("extensionsUsed", used);
+  JsonObjectText extensions;
+  extensions.addText(kExtension, writeSceneExtension(ctx));
+  root.addText("extensions", extensions.take());
+  if (!ctx.scenes.empty()) root.add("scene", 0);
+  auto addUnlessEmpty = [&root](const char* key, const Json& list) {
+    if (!list.empty()) root.add(key, list);
+  };
+  addUnlessEmpty("scenes", ctx.scenes);
+  ctx.sceneNodes.append(&ctx.helperNodes);
+  root.addList("nodes", &ctx.sceneNodes);
+  addUnlessEmpty("meshes", ctx.meshes);
+  addUnlessEmpty("materials", ctx.materials);
+  addUnlessEmpty("textures", ctx.textures);
+  addUnlessEmpty("samplers", ctx.samplers);
+  addUnlessEmpty("images", ctx.images);
+  root.addList("animations", &ctx.animations);
   ctx.buffer.emit(&root);
-  // Texts that are not valid UTF-8 are written with U+FFFD rather than failing the write.
-  *json = root.dump(-1, ' ', false, Json::error_handler_t::replace);
+  *json = root.take();
   *bin = ctx.buffer.takeBin();
 }
 
@@ -94,13 +95,12 @@ bool writeViewerFile(const model::Scene& scene, const std::string& path,
     if (!encodeViewerFile(scene, password, &bytes, error)) return false;
     return writeFileAtomically(posix, bytes, error);
   }
-  // A plain file goes out in segments, so the binary chunk is never copied.
+  // A plain file goes out in segments, so neither chunk is copied.
   std::string json, bin;
   if (!buildChecked(scene, &json, &bin, error)) return false;
-  const std::string head = glbHead(json, bin.size()), tail = glbTail(bin.size());
-  json.clear();
-  json.shrink_to_fit();
-  return writeFileAtomically(posix, {head, bin, tail}, error);
+  const std::string header = glbHeader(json.size(), bin.size()),
+                    between = glbBetween(json.size(), bin.size()), tail = glbTail(bin.size());
+  return writeFileAtomically(posix, {header, json, between, bin, tail}, error);
 }
 
 }  // namespace vexcore::file
