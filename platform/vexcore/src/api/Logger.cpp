@@ -1,11 +1,12 @@
 // Logger: named loggers, the in-memory record of every line (for tests) and the VEXTRA_LOG file.
-// Loggers and the record are never destroyed: libraries log while they unload.
+// Loggers and the record are never destroyed: libraries log while they unload. The record is a
+// ring of the latest lines whose texts are overwritten in place, so a line costs no allocation
+// once the ring is full.
 #include "vexcore/Logger.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,7 +18,13 @@ constexpr size_t kMaxRecords = 100000;
 struct LogState {
   std::mutex mutex;
   std::map<std::string, Logger*> loggers;
-  std::deque<Logger::Record> records;
+  std::vector<Logger::Record> records;  // a ring once it holds kMaxRecords
+  size_t oldest = 0;                    // where the ring starts
+
+  template <typename Visit>
+  void forEachRecord(Visit visit) const {
+    for (size_t i = 0; i < records.size(); ++i) visit(records[(oldest + i) % records.size()]);
+  }
 };
 
 LogState& state() {
@@ -44,11 +51,18 @@ void Logger::warn(const char* text) { write("WARN", text); }
 void Logger::error(const char* text) { write("ERROR", text); }
 
 void Logger::write(const char* level, const char* text) {
-  std::string message = text ? text : "";
+  const char* message = text ? text : "";
   LogState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.records.size() >= kMaxRecords) s.records.pop_front();
-  s.records.push_back({name_, level, message});
+  if (s.records.size() < kMaxRecords) {
+    s.records.push_back({name_, level, message});
+  } else {
+    Logger::Record& record = s.records[s.oldest];
+    record.logger = name_;
+    record.level = level;
+    record.text = message;
+    s.oldest = (s.oldest + 1) % s.records.size();
+  }
 
   const char* path = std::getenv("VEXTRA_LOG");
   if (!path || !*path) return;
@@ -59,14 +73,17 @@ void Logger::write(const char* level, const char* text) {
   gmtime_r(&now, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  std::fprintf(f, "%s %s %s: %s\n", stamp, level, name_.c_str(), message.c_str());
+  std::fprintf(f, "%s %s %s: %s\n", stamp, level, name_.c_str(), message);
   std::fclose(f);
 }
 
 std::vector<Logger::Record> Logger::records() {
   LogState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
-  return {s.records.begin(), s.records.end()};
+  std::vector<Record> out;
+  out.reserve(s.records.size());
+  s.forEachRecord([&](const Record& r) { out.push_back(r); });
+  return out;
 }
 
 std::vector<std::string> Logger::texts(const char* loggerName) {
@@ -74,8 +91,9 @@ std::vector<std::string> Logger::texts(const char* loggerName) {
   LogState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   std::vector<std::string> out;
-  for (const auto& r : s.records)
+  s.forEachRecord([&](const Record& r) {
     if (r.logger == key) out.push_back(r.text);
+  });
   return out;
 }
 
@@ -83,4 +101,5 @@ void Logger::clearRecords() {
   LogState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.records.clear();
+  s.oldest = 0;
 }
