@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 namespace vexctl {
 namespace {
@@ -96,8 +97,9 @@ struct State {
   std::mutex mutex;
   std::map<std::string, std::deque<std::vector<UiEvent>>> showings;
   std::vector<std::string> record;
-  std::map<std::string, std::vector<Injection>> injections;
-  std::map<std::string, int> counts;
+  // Looked up by the call's name as given, without making a text of it each call.
+  std::map<std::string, std::vector<Injection>, std::less<>> injections;
+  std::map<std::string, int, std::less<>> counts;
   // Messages of thrown const char* must outlive the throw.
   std::deque<std::string> thrownTexts;
   // Where the names of the calls seen go (VEXTRA_CALLS_SEEN); -1 when nowhere.
@@ -269,9 +271,11 @@ bool injected(const char* call, int* status) {
   bool found = false;
   {
     std::lock_guard lock(state().mutex);
-    int count = ++state().counts[call];
+    auto counted = state().counts.find(std::string_view(call));
+    if (counted == state().counts.end()) counted = state().counts.emplace(call, 0).first;
+    int count = ++counted->second;
     if (count == 1 && state().seenFile >= 0) noteSeen(state().seenFile, call);
-    auto it = state().injections.find(call);
+    auto it = state().injections.find(std::string_view(call));
     if (it == state().injections.end()) return false;
     for (const auto& injection : it->second) {
       if (injection.nth == 0 || injection.nth == count) {
