@@ -26,13 +26,49 @@ void checkOptionalIndex(model::Index index, std::size_t size, const std::string&
   if (index != model::kNone) checkIndex(index, size, where);
 }
 
-// Places `node` by `transform` when glTF can say it (see decomposeTransform).
-void placeNode(Json* node, const model::Transform& transform) {
+// Places the node being written by `transform` when glTF can say it (see decomposeTransform).
+void placeNode(JsonTextWriter* w, const model::Transform& transform) {
   Trs trs;
   if (isIdentity(transform) || !decomposeTransform(transform, &trs)) return;
-  if (trs.translation != std::array<double, 3>{0, 0, 0}) (*node)["translation"] = trs.translation;
-  if (trs.rotation != std::array<double, 4>{0, 0, 0, 1}) (*node)["rotation"] = trs.rotation;
-  if (trs.scale != 1.0) (*node)["scale"] = {trs.scale, trs.scale, trs.scale};
+  if (trs.translation != std::array<double, 3>{0, 0, 0}) {
+    w->key("translation");
+    w->array(trs.translation.data(), trs.translation.size());
+  }
+  if (trs.rotation != std::array<double, 4>{0, 0, 0, 1}) {
+    w->key("rotation");
+    w->array(trs.rotation.data(), trs.rotation.size());
+  }
+  if (trs.scale != 1.0) {
+    const double scale[3] = {trs.scale, trs.scale, trs.scale};
+    w->key("scale");
+    w->array(scale, 3);
+  }
+}
+
+void addChildren(JsonTextWriter* w, const std::vector<int>& children) {
+  if (children.empty()) return;
+  w->key("children");
+  w->array(children.data(), children.size());
+}
+
+// A helper node: its name (none when empty), its place, its children and its mesh (-1: none).
+int addNode(WriteContext* ctx, const std::string& name, const model::Transform* transform,
+            const std::vector<int>& children, int mesh) {
+  std::string text;
+  JsonTextWriter w(&text);
+  w.beginObject();
+  if (!name.empty()) {
+    w.key("name");
+    w.value(name);
+  }
+  if (transform) placeNode(&w, *transform);
+  addChildren(&w, children);
+  if (mesh >= 0) {
+    w.key("mesh");
+    w.value(mesh);
+  }
+  w.endObject();
+  return addHelperNode(ctx, text);
 }
 
 // A view's clip rectangle and where a node of the view lies on the sheet.
@@ -62,15 +98,7 @@ int addBodyNode(WriteContext* ctx, model::Index body, int owner, const Clipping*
     mesh = writeClippedMesh(ctx, body, clipPlanesFor(clipping->rect, toSheet), mesh);
   }
   if (mesh < 0) return -1;
-  Json node = Json::object();
-  if (!b.name.empty()) node["name"] = b.name;
-  if (b.transform) placeNode(&node, *b.transform);
-  node["mesh"] = mesh;
-  return addHelperNode(ctx, node);
-}
-
-void addChildren(Json* node, const std::vector<int>& children) {
-  if (!children.empty()) (*node)["children"] = children;
+  return addNode(ctx, b.name, b.transform ? &*b.transform : nullptr, {}, mesh);
 }
 
 std::vector<int> bodyNodes(WriteContext* ctx, const std::vector<model::Index>& bodies,
@@ -221,8 +249,8 @@ void checkSceneStructure(const model::Scene& scene) {
   }
 }
 
-int addHelperNode(WriteContext* ctx, const Json& node) {
-  ctx->helperNodes.push_back(node);
+int addHelperNode(WriteContext* ctx, std::string_view node) {
+  ctx->helperNodes.pushText(node);
   return static_cast<int>(ctx->scene.nodes.size() + ctx->helperNodes.size()) - 1;
 }
 
@@ -249,11 +277,9 @@ void writeNodes(WriteContext* ctx) {
   }
   const std::vector<std::optional<Clipping>> clipping = clippingOfNodes(scene);
   const std::vector<bool> hidden = hiddenNodes(scene);
+  std::string text;
   for (std::size_t i = 0; i < count; ++i) {
     const model::Node& node = scene.nodes[i];
-    Json json = Json::object();
-    if (!node.name.empty()) json["name"] = node.name;
-    if (node.transform) placeNode(&json, *node.transform);
     std::vector<int> children(node.children.begin(), node.children.end());
     if (hidden[i]) {
       // Clients that read core glTF alone know no visibility, so a hidden part draws nothing
@@ -263,9 +289,22 @@ void writeNodes(WriteContext* ctx) {
       const Clipping* clip = clipping[i] ? &*clipping[i] : nullptr;
       for (int helper : bodyNodes(ctx, node.bodies, int(i), clip)) children.push_back(helper);
     }
-    addChildren(&json, children);
-    json["extensions"][kExtension] = writeNodeExtension(*ctx, int(i));
-    ctx->sceneNodes.push_back(json);
+    text.clear();
+    JsonTextWriter w(&text);
+    w.beginObject();
+    if (!node.name.empty()) {
+      w.key("name");
+      w.value(node.name);
+    }
+    if (node.transform) placeNode(&w, *node.transform);
+    addChildren(&w, children);
+    w.key("extensions");
+    w.beginObject();
+    w.key(kExtension);
+    writeNodeExtension(&w, *ctx, int(i));
+    w.endObject();
+    w.endObject();
+    ctx->sceneNodes.pushText(text);
   }
 }
 
@@ -292,8 +331,6 @@ void writeScenes(WriteContext* ctx) {
     for (const model::View& view : sheet.views) {
       std::vector<int> children;
       if (!view.roots.empty()) {
-        Json placed = Json::object();
-        placed["name"] = view.name + " 3D";
         std::optional<model::Transform> placement = viewPlacement(view, sheet.transform);
         if (placement) {
           // Moved along the view's direction only, so that x and y on the sheet stay.
@@ -303,10 +340,9 @@ void writeScenes(WriteContext* ctx) {
                   ? nearestOnSheet(scene, view.roots, *placement, view.clip)
                   : std::nullopt;
           if (nearest) placement->translation.z -= *nearest + kPartsBehindSheet;
-          placeNode(&placed, *placement);
         }
-        addChildren(&placed, std::vector<int>(view.roots.begin(), view.roots.end()));
-        children.push_back(addHelperNode(ctx, placed));
+        children.push_back(addNode(ctx, view.name + " 3D", placement ? &*placement : nullptr,
+                                   std::vector<int>(view.roots.begin(), view.roots.end()), -1));
       }
       // 2D content lies on the sheet as it is.
       const std::optional<Clipping> clip =
@@ -314,16 +350,10 @@ void writeScenes(WriteContext* ctx) {
                     : std::nullopt;
       for (int helper : bodyNodes(ctx, view.bodies, -1, clip ? &*clip : nullptr))
         children.push_back(helper);
-      Json viewNode = Json::object();
-      if (!view.name.empty()) viewNode["name"] = view.name;
-      addChildren(&viewNode, children);
-      sheetChildren.push_back(addHelperNode(ctx, viewNode));
+      sheetChildren.push_back(addNode(ctx, view.name, nullptr, children, -1));
     }
     for (int helper : bodyNodes(ctx, sheet.bodies, -1, nullptr)) sheetChildren.push_back(helper);
-    Json sheetNode = Json::object();
-    if (!sheet.name.empty()) sheetNode["name"] = sheet.name;
-    addChildren(&sheetNode, sheetChildren);
-    const int sheetIndex = addHelperNode(ctx, sheetNode);
+    const int sheetIndex = addNode(ctx, sheet.name, nullptr, sheetChildren, -1);
     Json json = Json::object();
     if (!sheet.name.empty()) json["name"] = sheet.name;
     json["nodes"] = {sheetIndex};
@@ -340,6 +370,7 @@ void writeAnimations(WriteContext* ctx) {
     for (std::size_t a = 0; a < animations.size(); ++a) {
       const model::Animation& animation = animations[a];
       JsonArrayText channels, samplers;
+      std::string item;
       std::set<model::Index> animated;
       for (std::size_t i = 0; i < animation.frames.size(); ++i) {
         const model::AnimationFrame& frame = animation.frames[i];
@@ -360,9 +391,21 @@ void writeAnimations(WriteContext* ctx) {
                                  std::to_string(a) + "].frames[" + std::to_string(i) + "]." + path +
                                  " does not fit a float");
           const int output = ctx->buffer.addFloats(values.data(), 2, width, false, kTargetNone);
-          channels.push_back({{"sampler", samplers.size()},
-                              {"target", {{"node", frame.node}, {"path", path}}}});
-          samplers.push_back(Json{{"input", input}, {"output", output}});
+          // Written by hand: three of each per instance, numbers and fixed names only.
+          item.assign("{\"sampler\":");
+          appendInteger(&item, static_cast<long long>(samplers.size()));
+          item += ",\"target\":{\"node\":";
+          appendInteger(&item, frame.node);
+          item += ",\"path\":\"";
+          item += path;
+          item += "\"}}";
+          channels.pushText(item);
+          item.assign("{\"input\":");
+          appendInteger(&item, input);
+          item += ",\"output\":";
+          appendInteger(&item, output);
+          item += '}';
+          samplers.pushText(item);
         };
         auto f = [](double v) { return static_cast<float>(v); };
         channel("translation",

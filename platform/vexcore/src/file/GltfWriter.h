@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "file/BufferBuilder.h"
@@ -104,11 +105,11 @@ void writeNodes(WriteContext* ctx);              // nodes: scene nodes first, th
 void writeScenes(WriteContext* ctx);             // configurations, then drawing sheets
 void writeAnimations(WriteContext* ctx);         // explode frames
 // The glTF index of a helper node added after the scene's nodes.
-int addHelperNode(WriteContext* ctx, const Json& node);
+int addHelperNode(WriteContext* ctx, std::string_view node);
 // The extension object as text.
 std::string writeSceneExtension(const WriteContext& ctx);
 
 // The node extension (kind, exact transform, appearance ...) of scene node `index`.
-Json writeNodeExtension(const WriteContext& ctx, int index);
+void writeNodeExtension(JsonTextWriter* w, const WriteContext& ctx, int index);
 
 }  // namespace vexcore::file

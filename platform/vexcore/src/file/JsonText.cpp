@@ -2,15 +2,95 @@
 // value to copy), with the writer's settings: no indent, UTF-8 kept, bad UTF-8 replaced.
 #include "file/JsonText.h"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 
 namespace vexcore::file {
 
 void appendJson(std::string* out, const Json& value) {
-  nlohmann::detail::serializer<Json> serializer(
-      nlohmann::detail::output_adapter<char, std::string>(*out), ' ',
+  // One serializer per thread, writing into a scratch text: making one costs allocations, and
+  // the writer appends a value per list element.
+  thread_local std::string scratch;
+  thread_local nlohmann::detail::serializer<Json> serializer(
+      nlohmann::detail::output_adapter<char, std::string>(scratch), ' ',
       Json::error_handler_t::replace);
+  scratch.clear();
   serializer.dump(value, false, false, 0);
+  out->append(scratch);
+  if (scratch.capacity() > (std::size_t(1) << 20)) {  // a large value once: not kept
+    scratch.clear();
+    scratch.shrink_to_fit();
+  }
+}
+
+void appendInteger(std::string* out, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out->append(digits, end);
+}
+
+void JsonTextWriter::separate() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (first_.empty()) return;
+  if (!first_.back()) out_->push_back(',');
+  first_.back() = false;
+}
+
+void JsonTextWriter::open(char bracket) {
+  separate();
+  out_->push_back(bracket);
+  first_.push_back(true);
+}
+
+void JsonTextWriter::close(char bracket) {
+  out_->push_back(bracket);
+  first_.pop_back();
+}
+
+void JsonTextWriter::key(const char* name) {
+  separate();  // names are the writer's own, plain ASCII
+  out_->push_back('"');
+  out_->append(name);
+  out_->append("\":");
+  afterKey_ = true;
+}
+
+void JsonTextWriter::value(double number) {
+  separate();
+  char digits[64];
+  const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, number);
+  out_->append(digits, std::size_t(end - digits));
+}
+
+void JsonTextWriter::value(long long number) {
+  separate();
+  appendInteger(out_, number);
+}
+
+void JsonTextWriter::value(bool flag) {
+  separate();
+  out_->append(flag ? "true" : "false");
+}
+
+void JsonTextWriter::value(const std::string& text) {
+  // Printable ASCII without quotes or backslashes is written as it is; anything else the
+  // library escapes (and mends, when it is not UTF-8).
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    separate();
+    appendJson(out_, Json(text));
+    return;
+  }
+  separate();
+  out_->push_back('"');
+  out_->append(text);
+  out_->push_back('"');
 }
 
 void JsonArrayText::separate() {
@@ -22,7 +102,7 @@ void JsonArrayText::push_back(const Json& item) {
   appendJson(&items_, item);
 }
 
-void JsonArrayText::pushText(const std::string& itemText) {
+void JsonArrayText::pushText(std::string_view itemText) {
   separate();
   items_ += itemText;
 }
@@ -43,29 +123,59 @@ std::string JsonArrayText::take() {
 }
 
 void JsonObjectText::addKey(const char* key) {
-  if (members_.size() > 1) members_.push_back(',');
-  appendJson(&members_, Json(key));
-  members_.push_back(':');
+  std::string& text = pieces_.back();
+  if (!empty_) text.push_back(',');
+  empty_ = false;
+  appendJson(&text, Json(key));
+  text.push_back(':');
+}
+
+void JsonObjectText::putText(std::string text) {
+  constexpr std::size_t kOwnPiece = std::size_t(1) << 20;
+  if (text.size() < kOwnPiece) {
+    pieces_.back() += text;
+    return;
+  }
+  pieces_.push_back(std::move(text));
+  pieces_.emplace_back();
 }
 
 void JsonObjectText::add(const char* key, const Json& value) {
   addKey(key);
-  appendJson(&members_, value);
+  appendJson(&pieces_.back(), value);
 }
 
-void JsonObjectText::addText(const char* key, const std::string& valueText) {
+void JsonObjectText::addText(const char* key, std::string valueText) {
   addKey(key);
-  members_ += valueText;
+  putText(std::move(valueText));
 }
 
 void JsonObjectText::addList(const char* key, JsonArrayText* list) {
   if (!list->empty()) addText(key, list->take());
 }
 
-std::string JsonObjectText::take() {
-  members_.push_back('}');
-  std::string out = std::move(members_);
+void JsonObjectText::addObject(const char* key, JsonObjectText* object) {
+  addKey(key);
+  for (std::string& piece : object->takePieces()) putText(std::move(piece));
+}
+
+std::vector<std::string> JsonObjectText::takePieces() {
+  pieces_.back().push_back('}');
+  std::vector<std::string> out = std::move(pieces_);
   *this = JsonObjectText();
+  return out;
+}
+
+std::string JsonObjectText::take() {
+  std::vector<std::string> pieces = takePieces();
+  std::size_t size = 0;
+  for (const std::string& piece : pieces) size += piece.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string& piece : pieces) {
+    out += piece;
+    std::string().swap(piece);  // each piece goes as soon as it is copied
+  }
   return out;
 }
 

@@ -1,6 +1,8 @@
 // Emitter of the VEXTRA_scene extension: what glTF has no place for (export parameters, header
 // texts, bills of materials, mass properties, holes, visibility, stamps, drawing sheets and
 // views, the exact data of edges, transforms and appearances), pointing at the glTF objects.
+#include <cmath>
+
 #include "file/GltfWriter.h"
 
 namespace vexcore::file {
@@ -53,15 +55,22 @@ std::string configurationText(const WriteContext& ctx, std::size_t c) {
   out.add("previewHeight", config.previewHeight);
   if (ctx.previewImageOf[c] >= 0) out.add("preview", ctx.previewImageOf[c]);
   if (!config.roots.empty()) out.add("roots", config.roots);
+  std::string item;  // the text of one frame, hole or visibility record
   JsonArrayText animations;
   for (std::size_t a = 0; a < config.animations.size(); ++a) {
     const model::Animation& animation = config.animations[a];
     JsonArrayText frames;
     for (std::size_t f = 0; f < animation.frames.size(); ++f) {
-      frames.push_back(
-          {{"node", animation.frames[f].node},
-           {"transform", transformToJson(animation.frames[f].transform,
-                                         at(at(where + ".animations", a) + ".frames", f))}});
+      item.clear();
+      JsonTextWriter w(&item);
+      w.beginObject();
+      w.key("node");
+      w.value(animation.frames[f].node);
+      w.key("transform");
+      writeTransform(&w, animation.frames[f].transform,
+                     [&] { return at(at(where + ".animations", a) + ".frames", f); });
+      w.endObject();
+      frames.pushText(item);
     }
     JsonObjectText json;
     json.add("exploded", animation.exploded);
@@ -88,12 +97,34 @@ std::string configurationText(const WriteContext& ctx, std::size_t c) {
   }
   out.addList("massProperties", &masses);
   JsonArrayText holes;
-  for (std::size_t i = 0; i < config.holes.size(); ++i)
-    holes.push_back(holeToJson(config.holes[i], at(where + ".holes", i)));
+  for (std::size_t i = 0; i < config.holes.size(); ++i) {
+    const model::HoleRecord& hole = config.holes[i];
+    auto holeWhere = [&](const char* member) { return at(where + ".holes", i) + member; };
+    item.clear();
+    JsonTextWriter w(&item);
+    w.beginObject();
+    w.key("end1");
+    writeVec(&w, hole.end1, [&] { return holeWhere(".end1"); });
+    w.key("end2");
+    writeVec(&w, hole.end2, [&] { return holeWhere(".end2"); });
+    if (!std::isfinite(hole.diameter)) finite(hole.diameter, holeWhere(".diameter"));
+    w.key("diameter");
+    w.value(hole.diameter);
+    w.endObject();
+    holes.pushText(item);
+  }
   out.addList("holes", &holes);
   JsonArrayText visibility;
   for (const auto& v : config.visibility) {
-    visibility.push_back({{"node", v.node}, {"visible", v.visible}});
+    item.clear();
+    JsonTextWriter w(&item);
+    w.beginObject();
+    w.key("node");
+    w.value(v.node);
+    w.key("visible");
+    w.value(v.visible);
+    w.endObject();
+    visibility.pushText(item);
   }
   out.addList("visibility", &visibility);
   return out.take();
@@ -176,24 +207,47 @@ Json stampToJson(const WriteContext& ctx, std::size_t s) {
 
 }  // namespace
 
-Json writeNodeExtension(const WriteContext& ctx, int index) {
+void writeNodeExtension(JsonTextWriter* w, const WriteContext& ctx, int index) {
   const model::Node& node = ctx.scene.nodes[std::size_t(index)];
-  const std::string where = "nodes[" + std::to_string(index) + "]";
-  Json out;
-  out["kind"] = static_cast<int>(node.kind);
-  if (!node.alias.empty()) out["alias"] = node.alias;
-  if (node.flags[0] || node.flags[1]) out["flags"] = {node.flags[0], node.flags[1]};
-  if (node.parent != model::kNone) out["parent"] = node.parent;
-  if (node.configuration != model::kNone) out["configuration"] = node.configuration;
-  if (node.sheet != model::kNone) out["sheet"] = node.sheet;
-  if (node.view != model::kNone) out["view"] = node.view;
-  if (node.transform) out["transform"] = transformToJson(*node.transform, where + ".transform");
-  if (node.appearance) {
-    out["appearance"] = appearanceToJson(*node.appearance, where + ".appearance");
+  w->beginObject();
+  w->key("kind");
+  w->value(static_cast<int>(node.kind));
+  if (!node.alias.empty()) {
+    w->key("alias");
+    w->value(node.alias);
   }
-  if (node.appearanceOverride) out["appearanceOverride"] = true;
-  putList(&out, "bodies", Json(node.bodies));
-  return out;
+  if (node.flags[0] || node.flags[1]) {
+    w->key("flags");
+    w->array(node.flags.data(), node.flags.size());
+  }
+  const std::pair<const char*, model::Index> indices[] = {{"parent", node.parent},
+                                                          {"configuration", node.configuration},
+                                                          {"sheet", node.sheet},
+                                                          {"view", node.view}};
+  for (const auto& [name, value] : indices) {
+    if (value == model::kNone) continue;
+    w->key(name);
+    w->value(value);
+  }
+  if (node.transform) {
+    w->key("transform");
+    writeTransform(w, *node.transform,
+                   [index] { return "nodes[" + std::to_string(index) + "].transform"; });
+  }
+  if (node.appearance) {
+    w->key("appearance");
+    writeAppearance(w, *node.appearance,
+                    [index] { return "nodes[" + std::to_string(index) + "].appearance"; });
+  }
+  if (node.appearanceOverride) {
+    w->key("appearanceOverride");
+    w->value(true);
+  }
+  if (!node.bodies.empty()) {
+    w->key("bodies");
+    w->array(node.bodies.data(), node.bodies.size());
+  }
+  w->endObject();
 }
 
 std::string writeSceneExtension(const WriteContext& ctx) {

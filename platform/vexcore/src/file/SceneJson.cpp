@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "file/JsonText.h"
+
 namespace vexcore::file {
 namespace {
 
@@ -45,8 +47,11 @@ void checkFinite(const float* values, std::size_t count, const std::string& wher
 }
 
 Json vecToJson(const model::Vec3& v, const std::string& where) {
-  return Json::array(
-      {finite(v.x, where + ".x"), finite(v.y, where + ".y"), finite(v.z, where + ".z")});
+  // The place of a fault is spelled out only when there is one.
+  if (!std::isfinite(v.x)) finite(v.x, where + ".x");
+  if (!std::isfinite(v.y)) finite(v.y, where + ".y");
+  if (!std::isfinite(v.z)) finite(v.z, where + ".z");
+  return Json::array({v.x, v.y, v.z});
 }
 
 Json floatsToJson(const std::vector<float>& values, const std::string& where) {
@@ -59,24 +64,81 @@ Json floatsToJson(const std::vector<float>& values, const std::string& where) {
 Json transformToJson(const model::Transform& t, const std::string& where) {
   Json rotation = Json::array();
   for (std::size_t i = 0; i < 9; ++i) {
-    rotation.push_back(finite(t.rotation[i], where + ".rotation[" + std::to_string(i) + "]"));
+    if (!std::isfinite(t.rotation[i]))
+      finite(t.rotation[i], where + ".rotation[" + std::to_string(i) + "]");
+    rotation.push_back(t.rotation[i]);
   }
-  Json out;
-  out["rotation"] = std::move(rotation);
-  out["translation"] = vecToJson(t.translation, where + ".translation");
-  out["scale"] = finite(t.scale, where + ".scale");
-  out["flags"] = Json::array({t.flags[0], t.flags[1], t.flags[2]});
-  return out;
+  const bool translationFinite = std::isfinite(t.translation.x) &&
+                                 std::isfinite(t.translation.y) && std::isfinite(t.translation.z);
+  if (!std::isfinite(t.scale)) finite(t.scale, where + ".scale");
+  return {{"rotation", std::move(rotation)},
+          {"translation", translationFinite
+                              ? Json::array({t.translation.x, t.translation.y, t.translation.z})
+                              : vecToJson(t.translation, where + ".translation")},
+          {"scale", t.scale},
+          {"flags", Json::array({t.flags[0], t.flags[1], t.flags[2]})}};
 }
 
 Json appearanceToJson(const model::Appearance& a, const std::string& where) {
-  Json out;
-  out["flags"] = a.flags;
-  out["specular"] = floatsToJson({a.specular.begin(), a.specular.end()}, where + ".specular");
-  out["diffuse"] = floatsToJson({a.diffuse.begin(), a.diffuse.end()}, where + ".diffuse");
-  out["shininess"] = double(float(finite(a.shininess, where + ".shininess")));
-  out["transparency"] = double(float(finite(a.transparency, where + ".transparency")));
-  return out;
+  auto triple = [&where](const std::array<float, 3>& values, const char* name) {
+    for (float v : values)
+      if (!std::isfinite(v)) checkFinite(values.data(), values.size(), where + name);
+    return Json::array({double(values[0]), double(values[1]), double(values[2])});
+  };
+  if (!std::isfinite(a.shininess)) finite(a.shininess, where + ".shininess");
+  if (!std::isfinite(a.transparency)) finite(a.transparency, where + ".transparency");
+  return {{"flags", a.flags},
+          {"specular", triple(a.specular, ".specular")},
+          {"diffuse", triple(a.diffuse, ".diffuse")},
+          {"shininess", double(float(a.shininess))},
+          {"transparency", double(float(a.transparency))}};
+}
+
+void writeVec(JsonTextWriter* w, const model::Vec3& v, const Where& where) {
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) vecToJson(v, where());
+  const double values[3] = {v.x, v.y, v.z};
+  w->array(values, 3);
+}
+
+void writeTransform(JsonTextWriter* w, const model::Transform& t, const Where& where) {
+  const bool finiteValues =
+      std::all_of(t.rotation.begin(), t.rotation.end(), [](double v) { return std::isfinite(v); }) &&
+      std::isfinite(t.translation.x) && std::isfinite(t.translation.y) &&
+      std::isfinite(t.translation.z) && std::isfinite(t.scale);
+  if (!finiteValues) transformToJson(t, where());  // refuses, naming the value
+  w->beginObject();
+  w->key("rotation");
+  w->array(t.rotation.data(), t.rotation.size());
+  w->key("translation");
+  const double translation[3] = {t.translation.x, t.translation.y, t.translation.z};
+  w->array(translation, 3);
+  w->key("scale");
+  w->value(t.scale);
+  w->key("flags");
+  w->array(t.flags.data(), t.flags.size());
+  w->endObject();
+}
+
+void writeAppearance(JsonTextWriter* w, const model::Appearance& a, const Where& where) {
+  auto finiteFloat = [](float v) { return std::isfinite(v); };
+  if (!std::all_of(a.specular.begin(), a.specular.end(), finiteFloat) ||
+      !std::all_of(a.diffuse.begin(), a.diffuse.end(), finiteFloat) ||
+      !std::isfinite(a.shininess) || !std::isfinite(a.transparency))
+    appearanceToJson(a, where());  // refuses, naming the value
+  w->beginObject();
+  w->key("flags");
+  w->value(a.flags);
+  const double specular[3] = {a.specular[0], a.specular[1], a.specular[2]};
+  const double diffuse[3] = {a.diffuse[0], a.diffuse[1], a.diffuse[2]};
+  w->key("specular");
+  w->array(specular, 3);
+  w->key("diffuse");
+  w->array(diffuse, 3);
+  w->key("shininess");
+  w->value(double(a.shininess));
+  w->key("transparency");
+  w->value(double(a.transparency));
+  w->endObject();
 }
 
 Json exportParamsJson(const model::ExportSettings& p, Json viewTransform) {

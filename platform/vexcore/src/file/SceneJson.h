@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,8 @@ struct FormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+class JsonTextWriter;
+
 // ---- writing -------------------------------------------------------------------------------
 double finite(double value, const std::string& where);
 void checkFinite(const float* values, std::size_t count, const std::string& where);
@@ -32,6 +35,12 @@ Json vecToJson(const model::Vec3& v, const std::string& where);
 Json floatsToJson(const std::vector<float>& values, const std::string& where);
 Json transformToJson(const model::Transform& t, const std::string& where);
 Json appearanceToJson(const model::Appearance& a, const std::string& where);
+// The same forms as text; each checks its values first and refuses as the Json forms do, the
+// place named by `where`, which is called only then.
+using Where = std::function<std::string()>;
+void writeVec(JsonTextWriter* w, const model::Vec3& v, const Where& where);
+void writeTransform(JsonTextWriter* w, const model::Transform& t, const Where& where);
+void writeAppearance(JsonTextWriter* w, const model::Appearance& a, const Where& where);
 // The export parameters in the file's order of keys, with the view transform as the caller
 // writes it; the extension and the scene dump show the same list.
 Json exportParamsJson(const model::ExportSettings& p, Json viewTransform);

@@ -1,6 +1,9 @@
 // The writer's driver: checks the scene, runs the emitters (binary data first, then the JSON that
 // points into it), packs the GLB, seals it when a password is given, and replaces the target.
 #include <new>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "file/AtomicFile.h"
 #include "file/FileCrypto.h"
@@ -12,8 +15,9 @@
 namespace vexcore::file {
 namespace {
 
-// The JSON chunk and the binary chunk of the scene's GLB.
-void buildGlb(const model::Scene& scene, std::string* json, std::string* bin) {
+// The JSON chunk (in pieces, to be written one after the other) and the binary chunk of the
+// scene's GLB.
+void buildGlb(const model::Scene& scene, std::vector<std::string>* json, std::string* bin) {
   checkSceneStructure(scene);
   WriteContext ctx(scene);
   writeImagesAndTextures(&ctx);
@@ -31,7 +35,7 @@ void buildGlb(const model::Scene& scene, std::string* json, std::string* bin) {
   root.add("extensionsUsed", used);
   JsonObjectText extensions;
   extensions.addText(kExtension, writeSceneExtension(ctx));
-  root.addText("extensions", extensions.take());
+  root.addObject("extensions", &extensions);
   if (!ctx.scenes.empty()) root.add("scene", 0);
   auto addUnlessEmpty = [&root](const char* key, const Json& list) {
     if (!list.empty()) root.add(key, list);
@@ -46,15 +50,21 @@ void buildGlb(const model::Scene& scene, std::string* json, std::string* bin) {
   addUnlessEmpty("images", ctx.images);
   root.addList("animations", &ctx.animations);
   ctx.buffer.emit(&root);
-  *json = root.take();
+  *json = root.takePieces();
   *bin = ctx.buffer.takeBin();
 }
 
-bool buildChecked(const model::Scene& scene, std::string* json, std::string* bin,
+std::size_t sizeOf(const std::vector<std::string>& pieces) {
+  std::size_t size = 0;
+  for (const std::string& piece : pieces) size += piece.size();
+  return size;
+}
+
+bool buildChecked(const model::Scene& scene, std::vector<std::string>* json, std::string* bin,
                   std::string* error) {
   try {
     buildGlb(scene, json, bin);
-    if (glbLength(json->size(), bin->size()) > 0xFFFFFFFFull) {
+    if (glbLength(sizeOf(*json), bin->size()) > 0xFFFFFFFFull) {
       *error = "the scene is too large for a viewer file (over 4 GiB)";
       return false;
     }
@@ -73,8 +83,13 @@ bool buildChecked(const model::Scene& scene, std::string* json, std::string* bin
 
 bool encodeViewerFile(const model::Scene& scene, const std::string& password, std::string* bytes,
                       std::string* error) {
-  std::string json, bin;
-  if (!buildChecked(scene, &json, &bin, error)) return false;
+  std::vector<std::string> pieces;
+  std::string bin;
+  if (!buildChecked(scene, &pieces, &bin, error)) return false;
+  std::string json;
+  json.reserve(sizeOf(pieces));
+  for (const std::string& piece : pieces) json += piece;
+  pieces.clear();
   std::string glb = packGlb(json, bin);
   if (password.empty()) {
     *bytes = std::move(glb);
@@ -96,11 +111,16 @@ bool writeViewerFile(const model::Scene& scene, const std::string& path,
     return writeFileAtomically(posix, bytes, error);
   }
   // A plain file goes out in segments, so neither chunk is copied.
-  std::string json, bin;
+  std::vector<std::string> json;
+  std::string bin;
   if (!buildChecked(scene, &json, &bin, error)) return false;
-  const std::string header = glbHeader(json.size(), bin.size()),
-                    between = glbBetween(json.size(), bin.size()), tail = glbTail(bin.size());
-  return writeFileAtomically(posix, {header, json, between, bin, tail}, error);
+  const std::size_t jsonSize = sizeOf(json);
+  const std::string header = glbHeader(jsonSize, bin.size()),
+                    between = glbBetween(jsonSize, bin.size()), tail = glbTail(bin.size());
+  std::vector<std::string_view> segments{header};
+  segments.insert(segments.end(), json.begin(), json.end());
+  segments.insert(segments.end(), {between, bin, tail});
+  return writeFileAtomically(posix, segments, error);
 }
 
 }  // namespace vexcore::file
