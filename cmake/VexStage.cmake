@@ -1,5 +1,7 @@
 # vex_stage(TARGET NAME file [DIR sub]): copy a built target into the stage under the file name
 # the running system expects (vexcad.dll, VexWrap.exe, lang/vexcadResEng.dll ...).
+# The staged copy searches only the stage for shared objects (VexStageRunpath.cmake).
+set(VEX_STAGE_RUNPATH_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/VexStageRunpath.cmake)
 function(vex_stage target)
   cmake_parse_arguments(ARG "" "NAME;DIR" "" ${ARGN})
   set(dest ${VEX_STAGE})
@@ -12,6 +14,8 @@ function(vex_stage target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${dest}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> ${dest}/${ARG_NAME}
+    COMMAND ${CMAKE_COMMAND} -DFILE=${dest}/${ARG_NAME} -DSTAGE=${VEX_STAGE}
+            -P ${VEX_STAGE_RUNPATH_SCRIPT}
     VERBATIM)
 endfunction()
 
