@@ -1,5 +1,7 @@
-// The registry: a JSON file (VEXTRA_REGISTRY, else the user's configuration folder) read at every
-// call, so that processes see each other's writes, and rewritten atomically under a lock file.
+// The registry: a JSON file (VEXTRA_REGISTRY, else the user's configuration folder), rewritten
+// atomically under a lock file. A process reads it once and keeps what it read while the file
+// stays the same one (device, inode, size, times), so that it still sees other processes'
+// writes; its own writes go through to the file and to what it keeps.
 // Values are typed; sizes follow Windows (a REG_SZ's size counts its terminating zero).
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -106,14 +109,34 @@ bool unreadable(const std::string& path, const char* why) {
   return false;
 }
 
-// The whole store. Missing file: empty. False when the file cannot be read or parsed.
-bool load(Json* store) {
-  std::string path = registryPath();
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
-    *store = Json{{"keys", Json::object()}};
-    return true;
-  }
+// What this process last read or wrote, and which file that was.
+struct KeptStore {
+  std::mutex mutex;
+  std::string path;
+  struct stat file {};
+  Json store;
+};
+
+KeptStore& kept() {
+  static auto* k = new KeptStore;
+  return *k;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+void keep(const std::string& path, const struct stat& file, const Json& store) {
+  std::lock_guard guard(kept().mutex);
+  kept().path = path;
+  kept().file = file;
+  kept().store = store;
+}
+
+// The whole store as read from the file. False when it cannot be read or parsed.
+bool read(const std::string& path, Json* store) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return unreadable(path, "cannot be opened");
   std::stringstream text;
@@ -131,13 +154,40 @@ bool load(Json* store) {
   return true;
 }
 
+// The whole store. Missing file: empty. False when the file cannot be read or parsed. The file
+// is read only when it is not the one this process kept.
+bool load(Json* store) {
+  std::string path = registryPath();
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    *store = Json{{"keys", Json::object()}};
+    return true;
+  }
+  {
+    std::lock_guard guard(kept().mutex);
+    if (kept().path == path && sameFile(kept().file, st)) {
+      *store = kept().store;
+      return true;
+    }
+  }
+  if (!read(path, store)) return false;
+  // Kept only when the file did not change while it was read.
+  struct stat after;
+  if (stat(path.c_str(), &after) == 0 && sameFile(st, after)) keep(path, st, *store);
+  return true;
+}
+
 // Writes the store to a temporary file beside it, checks every step, and renames it over.
 bool save(const Json& store) {
   std::string path = registryPath();
-  std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());
+  if (fd < 0 && errno == ENOENT) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    temp = path + ".XXXXXX";
+    fd = mkstemp(temp.data());
+  }
   if (fd < 0) return false;
   std::string text = store.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   const char* data = text.data();
@@ -154,10 +204,17 @@ bool save(const Json& store) {
     left -= size_t(n);
   }
   ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  // The file as it stands after the rename (which changes its times) is the one kept.
+  struct stat written;
+  const bool known = ok && ::fstat(fd, &written) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (known) keep(path, written, store);
+  return true;
 }
 
 // Serialises read-modify-write across threads and processes.
@@ -165,9 +222,12 @@ class StoreLock {
  public:
   StoreLock() : guard_(mutex()) {
     std::string path = registryPath() + ".lock";
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0 && errno == ENOENT) {
+      std::error_code ignored;
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+      fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    }
     if (fd_ >= 0) flock(fd_, LOCK_EX);
   }
   ~StoreLock() {
@@ -343,11 +403,17 @@ LSTATUS openOrCreate(HKEY hKey, LPCSTR lpSubKey, REGSAM sam, bool create, PHKEY 
   REGSAM parentAccess = 0;
   if (!resolveKey(hKey, &parent, &parentAccess)) return ERROR_INVALID_HANDLE;
   std::string path = joinKey(parent, lpSubKey);
-  StoreLock lock;
   Json store;
   if (!load(&store)) return ERROR_BADDB;
   bool exists = keyExists(store, path);
   if (!exists && !create) return ERROR_FILE_NOT_FOUND;
+  // Only a key to be made needs the lock; the store is read again under it.
+  std::optional<StoreLock> lock;
+  if (!exists) {
+    lock.emplace();
+    if (!load(&store)) return ERROR_BADDB;
+    exists = keyExists(store, path);
+  }
   if (!exists) {
     // The key and every missing parent; parents that exist keep their stored case.
     Json& keys = store["keys"];
@@ -445,19 +511,25 @@ LSTATUS RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const
   if (!lpData && cbData) return ERROR_INVALID_PARAMETER;
   if (LSTATUS status = injectedStatus("RegSetValueExA")) return status;
   Json value = storedValue(dwType, lpData, cbData);
-  StoreLock lock;
+  std::string valueName = lpValueName ? lpValueName : "";
+  // The same value again leaves the store as it is: no lock, no rewrite of the whole file.
+  auto unchanged = [&](Json& store) {
+    auto key = findName(store["keys"], path);
+    if (key == store["keys"].end()) return false;
+    auto existing = findName(key.value(), valueName);
+    return existing != key.value().end() && existing.value() == value;
+  };
   Json store;
   if (!load(&store)) return ERROR_BADDB;
   if (path.find('\\') == std::string::npos) return ERROR_ACCESS_DENIED;  // not on a root
+  if (unchanged(store)) return ERROR_SUCCESS;
+  StoreLock lock;
+  if (!load(&store)) return ERROR_BADDB;
   auto key = findName(store["keys"], path);
   if (key == store["keys"].end()) return ERROR_KEY_DELETED;
-  std::string valueName = lpValueName ? lpValueName : "";
+  if (unchanged(store)) return ERROR_SUCCESS;
   auto existing = findName(key.value(), valueName);
-  if (existing != key.value().end()) {
-    // The same value again leaves the store as it is: no rewrite of the whole file.
-    if (existing.value() == value) return ERROR_SUCCESS;
-    valueName = existing.key();
-  }
+  if (existing != key.value().end()) valueName = existing.key();
   key.value()[valueName] = value;
   return save(store) ? ERROR_SUCCESS : ERROR_REGISTRY_IO_FAILED;
 }

@@ -1,5 +1,6 @@
 // The registry store: missing keys and values, Windows size semantics, typed values, atomic
-// rewrites, refusal to overwrite an unreadable store, and a second process reading it.
+// rewrites, refusal to overwrite an unreadable store, a second process reading it, and a store
+// written elsewhere after this process read it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <windows.h>
@@ -238,6 +239,52 @@ TEST_F(Registry, AnotherProcessReadsWhatThisOneWrote) {
   EXPECT_EQ(code, 0u);
   EXPECT_EQ(vextest::readFile(out), "C:\\out dir\\m.zip");
 }
+
+// How a store written by someone else, after this process read it, comes to the file.
+enum class OtherWrite { kNewFileRenamedOver, kSameFileRewritten };
+
+class StoreWrittenElsewhere : public Registry, public testing::WithParamInterface<OtherWrite> {};
+
+// What this process read is never taken for the store once the file has changed: the other
+// writer's value is read, and this process's next write keeps it.
+TEST_P(StoreWrittenElsewhere, IsReadAgainAndKept) {
+  HKEY key = create();
+  setText(key, "last_save_path", "C:\\mine");
+  char buffer[32];
+  DWORD size = sizeof buffer;
+  ASSERT_EQ(RegQueryValueExA(key, "last_save_path", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(buffer), &size),
+            ERROR_SUCCESS);
+  auto store = nlohmann::ordered_json::parse(vextest::readFile(path_));
+  store["keys"]["HKEY_CURRENT_USER\\Software\\Vextra\\PROEOptions"]["last_save_path"] = {
+      {"type", "REG_SZ"}, {"data", "C:\\theirs"}};
+  if (GetParam() == OtherWrite::kNewFileRenamedOver) {
+    vextest::writeFile(dir_ / "other.json", store.dump(2));
+    fs::rename(dir_ / "other.json", path_);
+  } else {
+    vextest::writeFile(path_, store.dump(2));
+  }
+  size = sizeof buffer;
+  ASSERT_EQ(RegQueryValueExA(key, "last_save_path", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(buffer), &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(buffer, "C:\\theirs");
+  setText(key, "measure_unit", "mm");
+  const auto after = nlohmann::json::parse(vextest::readFile(path_));
+  EXPECT_EQ(after["keys"]["HKEY_CURRENT_USER\\Software\\Vextra\\PROEOptions"]
+                 ["last_save_path"]["data"],
+            "C:\\theirs");
+  RegCloseKey(key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, StoreWrittenElsewhere,
+                         testing::Values(OtherWrite::kNewFileRenamedOver,
+                                         OtherWrite::kSameFileRewritten),
+                         [](const testing::TestParamInfo<OtherWrite>& info) {
+                           return info.param == OtherWrite::kNewFileRenamedOver
+                                      ? "NewFileRenamedOver"
+                                      : "SameFileRewritten";
+                         });
 
 struct StoredValueCase {
   const char* name;
