@@ -101,10 +101,10 @@ void writeVec(JsonTextWriter* w, const model::Vec3& v, const Where& where) {
 }
 
 void writeTransform(JsonTextWriter* w, const model::Transform& t, const Where& where) {
-  const bool finiteValues =
-      std::all_of(t.rotation.begin(), t.rotation.end(), [](double v) { return std::isfinite(v); }) &&
-      std::isfinite(t.translation.x) && std::isfinite(t.translation.y) &&
-      std::isfinite(t.translation.z) && std::isfinite(t.scale);
+  auto finiteDouble = [](double v) { return std::isfinite(v); };
+  const bool finiteValues = std::all_of(t.rotation.begin(), t.rotation.end(), finiteDouble) &&
+                            std::isfinite(t.translation.x) && std::isfinite(t.translation.y) &&
+                            std::isfinite(t.translation.z) && std::isfinite(t.scale);
   if (!finiteValues) transformToJson(t, where());  // refuses, naming the value
   w->beginObject();
   w->key("rotation");
