@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "Measure.h"
+#include "MeshThreads.h"
 #include "OcctVectors.h"
 
 namespace vexhost {
@@ -60,7 +61,9 @@ const Fineness* ensureMesh(PartGeometry& part, double chord, double angle) {
   }
   BRepTools::Clean(part.shape);
   ++part.meshes->meshings;
-  BRepMesh_IncrementalMesh mesh(part.shape, chord, false, angle, false);
+  // Faces are meshed side by side; each face's triangles are the same as on one thread.
+  bool parallel = prepareMeshingThreads() > 1;
+  BRepMesh_IncrementalMesh mesh(part.shape, chord, false, angle, parallel);
   if (!mesh.IsDone()) return nullptr;
   Fineness made;
   made.chord = chord;
