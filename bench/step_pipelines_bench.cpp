@@ -1,7 +1,8 @@
 // One STEP file through two pipelines in one run: our headless publish (the staged host with the
 // plug-in) and Open CASCADE's own STEP -> glTF pipeline (XCAF reader, BRepMesh at the chord and
 // angle the plug-in asks, RWGltf_CafWriter), built from the same libraries. Prints for each the
-// wall time, CPU time, peak memory and triangles, and the ratios; exits 1 when a pipeline fails.
+// wall time, CPU time, peak memory and triangles, and the ratios, with the threads our meshing
+// runs on (VEXTRA_THREADS caps them); exits 1 when a pipeline fails.
 //   step_pipelines_bench STEP [QUALITY] [RUNS]   (quality 1..100, default 25; the run of least
 //   CPU time of RUNS runs of each pipeline counts, default 1)
 //   step_pipelines_bench --bspline FACES [QUALITY] [RUNS]   (the generated B-spline part of
@@ -31,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "MeshThreads.h"
 #include "bench_support.h"
 #include "bspline_part.h"
 
@@ -190,8 +192,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("%s at quality %d: chord %.4g mm, angle %.4g rad\n", step.filename().c_str(), quality,
-              chordMm, host.angle);
+  // The host runs in this process's environment and on its processors: the same count.
+  std::printf("%s at quality %d: chord %.4g mm, angle %.4g rad; ours meshes on %d threads, Open "
+              "CASCADE's pipeline on 1\n",
+              step.filename().c_str(), quality, chordMm, host.angle, vexhost::meshingThreads());
   std::printf(
       "  ours          exit %d  wall %8.2f s  cpu %8.2f s  peak %8.1f MiB  triangles %9ld\n",
       ours.exitCode, ours.wallSeconds, ours.cpuSeconds, ours.peakKiB / 1024.0, host.triangles);

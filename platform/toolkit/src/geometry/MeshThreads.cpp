@@ -1,16 +1,27 @@
 // The meshing thread count and Open CASCADE's thread pool sized to it.
 #include "MeshThreads.h"
 
+#include <sched.h>
+
 #include <OSD_Parallel.hxx>
 #include <OSD_ThreadPool.hxx>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 namespace vexhost {
 namespace {
 
 int fixedThreads = 0;
+
+// The processors this process may run on: its affinity (taskset, a pinned run), not the
+// machine's count.
+int allowedProcessors() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+  return int(std::thread::hardware_concurrency());
+}
 
 }  // namespace
 
@@ -25,9 +36,7 @@ int cappedThreads(int processors, const char* cap) {
 }
 
 int meshingThreads() {
-  // The processors this process may run on (its affinity), read once.
-  static const int machine =
-      cappedThreads(OSD_Parallel::NbLogicalProcessors(), std::getenv("VEXTRA_THREADS"));
+  static const int machine = cappedThreads(allowedProcessors(), std::getenv("VEXTRA_THREADS"));
   return fixedThreads > 0 ? fixedThreads : machine;
 }
 
