@@ -3,6 +3,7 @@
 // model for a product without any face.
 #include <ProAssembly.h>
 #include <ProMdl.h>
+#include <ProSolid.h>
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
@@ -30,8 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A STEP file of an assembly holding two box products whose names share their first 35
-// characters, the second placed twice.
-void writeLongNames(const fs::path& file) {
+// characters, the second placed twice (once 20 along x), written in `unit`.
+void writeLongNames(const fs::path& file, const char* unit = "MM") {
   Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
   Handle(TDocStd_Document) doc;
   app->NewDocument("MDTV-XCAF", doc);
@@ -50,8 +51,12 @@ void writeLongNames(const fs::path& file) {
   shapes->AddComponent(top, second, TopLoc_Location(away));
   shapes->UpdateAssemblies();
   STEPCAFControl_Writer writer;
-  ASSERT_TRUE(writer.Transfer(doc, STEPControl_AsIs));
-  ASSERT_EQ(writer.Write(file.string().c_str()), IFSelect_RetDone);
+  Interface_Static::SetCVal("write.step.unit", unit);
+  bool transferred = writer.Transfer(doc, STEPControl_AsIs);
+  IFSelect_ReturnStatus written = writer.Write(file.string().c_str());
+  Interface_Static::SetCVal("write.step.unit", "MM");
+  ASSERT_TRUE(transferred);
+  ASSERT_EQ(written, IFSelect_RetDone);
   app->Close(doc);
 }
 
@@ -196,6 +201,27 @@ TEST_F(StepAssemblyTest, AProductWrappingOneSolidIsOnePartNamedAfterTheProduct) 
   EXPECT_NEAR(mass.volume, 1100, 1e-6);
   const double centre[3] = {6.5, 7, 8};
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(mass.centre[k], centre[k], 1e-9) << k;
+}
+
+// An inch file's parts and placements are both in inches, the numbers as the file gives them
+// (the writer keeps them and names the unit): neither is converted to millimetres.
+TEST_F(StepAssemblyTest, AnInchFileGivesShapesAndPlacementsInInches) {
+  fs::path dir = vextest::makeDir("step_assembly_inch");
+  writeLongNames(dir / "long.stp", "INCH");
+  ProMdl root = load(dir / "long.stp");
+  auto* a = vexhost::assemblyOf(root);
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->components.size(), 3u);
+  Pro3dPnt box[2];
+  ASSERT_EQ(ProSolidOutlineGet(static_cast<ProSolid>(a->components[0].model->handle()), box),
+            PRO_TK_NO_ERROR);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(box[1][i] - box[0][i], 10, 1e-9);
+  ProMatrix m;
+  ProIdTable table = {a->components[2].id};
+  ProAsmcomppath path;
+  ASSERT_EQ(ProAsmcomppathInit(static_cast<ProSolid>(root), table, 1, &path), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_TRUE, m), PRO_TK_NO_ERROR);
+  EXPECT_NEAR(m[3][0], 20, 1e-9);
 }
 
 }  // namespace

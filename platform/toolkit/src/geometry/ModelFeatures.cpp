@@ -71,11 +71,11 @@ ShapeFile Reader::readFile(const json& f, const Ptr& at) {
   if (path.is_relative()) path = folder_ / path;
   ShapeFile sf;
   std::string fault;
-  if (!readShapeFile(path.string(), &sf, &fault)) fail(at / "file", fault);
+  // A STEP file's geometry is translated straight into the model's unit.
+  if (!readShapeFile(path.string(), &sf, &fault, &part_.lengthUnit)) fail(at / "file", fault);
   if (std::string lost = untranslatedWarning(path.string(), sf); !lost.empty())
     part_.warnings.push_back(lost);
-  double factor = sf.unit ? sf.unit->siFactor / part_.lengthUnit.siFactor : 1.0;
-  return scaledFile(sf, factor);
+  return sf;
 }
 
 int Reader::itemId(const json& f, const Ptr& at, const char* key) {

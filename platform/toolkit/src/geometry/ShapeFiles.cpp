@@ -3,7 +3,6 @@
 
 #include <signal.h>
 
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -183,12 +182,11 @@ std::string labelName(const TDF_Label& label) {
 }
 
 // The product tree of an XCAF document: one product per distinct label, instances in XCAF
-// order, locations turned into host matrices in the file's unit (`scale` from millimetres).
+// order, locations turned into host matrices (in the unit the document was translated into).
 class TreeReader {
  public:
-  TreeReader(const Handle(XCAFDoc_ShapeTool) & shapes, StepColours& colours, double scale,
-             ShapeFile* out)
-      : shapes_(shapes), colours_(colours), scale_(scale), out_(out) {}
+  TreeReader(const Handle(XCAFDoc_ShapeTool) & shapes, StepColours& colours, ShapeFile* out)
+      : shapes_(shapes), colours_(colours), out_(out) {}
 
   void read(const TDF_LabelSequence& roots) {
     for (int i = 1; i <= roots.Length(); ++i) {
@@ -205,31 +203,27 @@ class TreeReader {
     std::array<std::array<double, 4>, 4> m{};
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) m[r][c] = t.Value(c + 1, r + 1);
-    for (int c = 0; c < 3; ++c) m[3][c] = t.Value(c + 1, 4) * scale_;
+    for (int c = 0; c < 3; ++c) m[3][c] = t.Value(c + 1, 4);
     m[3][3] = 1;
     return m;
   }
 
-  // The faces of product `label`'s shape, placed at `at`, into `p` in the file's unit, with the
+  // The faces of product `label`'s shape, placed at `at`, into `p`, with the
   // colours its sub-shapes give and `fill` for the other faces: a product's own colour beats
   // its instance's, as in Open CASCADE's reading.
   void takeShape(const TDF_Label& label, const TopLoc_Location& at, const std::optional<Rgb>& fill,
                  ShapeFile::Product* p) {
-    ShapeFile own;
-    own.shape = XCAFDoc_ShapeTool::GetShape(label).Moved(at);
+    p->shape = XCAFDoc_ShapeTool::GetShape(label).Moved(at);
     TopTools_MapOfShape styled;
     for (const auto& [face, rgb] : colours_.subShapeColours(label)) {
-      own.faceColours.push_back({face.Moved(at), rgb});
-      styled.Add(own.faceColours.back().first);
+      p->faceColours.push_back({face.Moved(at), rgb});
+      styled.Add(p->faceColours.back().first);
     }
     if (fill)
-      for (TopExp_Explorer ex(own.shape, TopAbs_FACE); ex.More(); ex.Next())
-        if (!styled.Contains(ex.Current())) own.faceColours.push_back({ex.Current(), *fill});
+      for (TopExp_Explorer ex(p->shape, TopAbs_FACE); ex.More(); ex.Next())
+        if (!styled.Contains(ex.Current())) p->faceColours.push_back({ex.Current(), *fill});
     // One colour on every face (a coloured solid) is the product's.
-    if (!p->colour) p->colour = commonColour(own.faceColours, faceCount(own.shape));
-    own = scaledFile(own, scale_);
-    p->shape = own.shape;
-    p->faceColours = std::move(own.faceColours);
+    if (!p->colour) p->colour = commonColour(p->faceColours, faceCount(p->shape));
   }
 
   static bool isOneSolid(const TopoDS_Shape& s) {
@@ -312,7 +306,6 @@ class TreeReader {
 
   Handle(XCAFDoc_ShapeTool) shapes_;
   StepColours& colours_;
-  double scale_;
   ShapeFile* out_;
   std::map<std::string, int> index_;  // by label entry ("0:1:1:3")
 };
@@ -324,20 +317,31 @@ bool isStepPath(const std::string& path) {
   return e == ".stp" || e == ".step";
 }
 
-ShapeFile scaledFile(const ShapeFile& file, double factor) {
-  if (factor == 1.0 || file.shape.IsNull()) return file;
-  ShapeFile out = file;
-  gp_Trsf t;
-  t.SetScale(gp_Pnt(0, 0, 0), factor);
-  BRepBuilderAPI_Transform scale(file.shape, t, true);
-  out.shape = scale.Shape();
-  out.faceColours.clear();
-  for (const auto& f : file.faceColours)
-    out.faceColours.push_back({scale.ModifiedShape(f.first), f.second});
-  return out;
+namespace {
+
+// The translator's name of a length unit (its "xstep.cascade.unit" values): the geometry is
+// made in it as it is translated, so no scaled copy of the shape is needed afterwards.
+const char* translatorUnit(const UnitDef& unit) {
+  static const std::pair<double, const char*> kNames[] = {
+      {0.001, "MM"},    {0.01, "CM"},   {1.0, "M"},       {1000.0, "KM"},
+      {0.0254, "INCH"}, {0.3048, "FT"}, {1609.344, "MI"}, {1e-6, "UM"}};
+  for (const auto& [si, name] : kNames)
+    if (si == unit.siFactor) return name;
+  return "MM";
 }
 
-namespace {
+// The translator's unit is process-wide: while a file is read it is the one asked for, and
+// millimetres again afterwards (the default the kernel's other users expect).
+class TranslatorUnit {
+ public:
+  TranslatorUnit() { Interface_Static::SetCVal("xstep.cascade.unit", "MM"); }
+  void set(const UnitDef& unit) {
+    Interface_Static::SetCVal("xstep.cascade.unit", translatorUnit(unit));
+  }
+  ~TranslatorUnit() { Interface_Static::SetCVal("xstep.cascade.unit", "MM"); }
+  TranslatorUnit(const TranslatorUnit&) = delete;
+  TranslatorUnit& operator=(const TranslatorUnit&) = delete;
+};
 
 bool readBrepFile(const std::string& path, ShapeFile* out, std::string* fault) {
   BRep_Builder b;
@@ -366,31 +370,26 @@ TopoDS_Shape rootShape(const Handle(XCAFDoc_ShapeTool) & shapes, const TDF_Label
   return s;
 }
 
-// The unit, colours and product tree of a transferred STEP document whose free shapes make
-// `s` (in millimetres); the shape goes into `out` in the file's unit.
+// The colours and product tree of a transferred STEP document whose free shapes make `s`.
 void takeStepDocument(const Handle(XCAFDoc_ShapeTool) & shapes,
                       const Handle(XCAFDoc_ColorTool) & colours, const TDF_LabelSequence& roots,
-                      const TopoDS_Shape& s, const TColStd_SequenceOfAsciiString& lengths,
-                      ShapeFile* out) {
-  out->unit = lengths.IsEmpty() ? std::optional<UnitDef>() : stepUnit(lengths.First().ToCString());
-  if (!out->unit) out->unit = findLengthUnit("mm");
+                      const TopoDS_Shape& s, ShapeFile* out) {
   StepColours resolved(colours);
   FaceColourList faces;
   resolved.readDocument(roots, &out->colour, &faces);
   out->products.clear();
   out->roots.clear();
-  TreeReader(shapes, resolved, 0.001 / out->unit->siFactor, out).read(roots);
-  // Millimetres to the file's unit; the coloured faces follow the copy.
+  TreeReader(shapes, resolved, out).read(roots);
   out->shape = s;
   out->faceColours = faces;
-  *out = scaledFile(*out, 0.001 / out->unit->siFactor);
 }
 
-bool readStepFile(const std::string& path, ShapeFile* out, std::string* fault) {
-  // The translator's unit setting is process-wide; keep geometry in millimetres and convert.
+bool readStepFile(const std::string& path, ShapeFile* out, std::string* fault,
+                  const UnitDef* into) {
+  // The translator's unit setting is process-wide: one read at a time.
   static std::mutex lock;
   std::lock_guard<std::mutex> guard(lock);
-  Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+  TranslatorUnit unit;
   Handle(XCAFApp_Application) app = XCAFApp_Application::GetApplication();
   Handle(TDocStd_Document) doc;
   app->NewDocument("MDTV-XCAF", doc);
@@ -408,6 +407,9 @@ bool readStepFile(const std::string& path, ShapeFile* out, std::string* fault) {
   }
   TColStd_SequenceOfAsciiString lengths, angles, solids;
   reader.ChangeReader().FileUnits(lengths, angles, solids);
+  out->unit = lengths.IsEmpty() ? std::optional<UnitDef>() : stepUnit(lengths.First().ToCString());
+  if (!out->unit) out->unit = findLengthUnit("mm");
+  unit.set(into ? *into : *out->unit);
   bool transferred;
   {
     KernelFaultsCaught caught;
@@ -429,13 +431,14 @@ bool readStepFile(const std::string& path, ShapeFile* out, std::string* fault) {
     *fault = "\"" + path + "\" holds no surfaces" + lost;
     return false;
   }
-  takeStepDocument(shapes, colours, roots, s, lengths, out);
+  takeStepDocument(shapes, colours, roots, s, out);
   return true;
 }
 
 }  // namespace
 
-bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) {
+bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault,
+                   const UnitDef* into) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     *fault = "the file \"" + path + "\" does not exist";
@@ -447,7 +450,7 @@ bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault) 
     *fault = "\"" + path + "\" is neither a STEP nor a BREP file";
     return false;
   }
-  return readStepFile(path, out, fault);
+  return readStepFile(path, out, fault, into);
 }
 
 std::string untranslatedWarning(const std::string& path, const ShapeFile& file) {

@@ -1,5 +1,5 @@
 // Reading B-rep geometry from STEP and BREP files. A STEP file reports its own length unit;
-// its geometry comes back in that unit.
+// its geometry comes back in that unit or one the caller names, converted as it is translated.
 #pragma once
 
 #include <TopoDS_Shape.hxx>
@@ -27,10 +27,10 @@ struct ShapeFile {
   std::map<std::string, int> untranslated;
   // A STEP file's product tree (XCAF): empty `products` for a BREP file.
   struct Instance {
-    int product = 0;            // index into `products`
-    std::string name;           // the STEP instance name
+    int product = 0;                                   // index into `products`
+    std::string name;                                  // the STEP instance name
     std::array<std::array<double, 4>, 4> placement{};  // host form: rows 0-2 axes, row 3 origin
-    std::optional<Rgb> colour;  // the instance's own colour
+    std::optional<Rgb> colour;                         // the instance's own colour
   };
   struct Product {
     std::string name;
@@ -54,11 +54,10 @@ std::string untranslatedWarning(const std::string& path, const ShapeFile& file);
 
 // Reads a ".stp"/".step" or ".brep"/".brp" file. False with `fault` set when the file is
 // missing or unreadable or holds no geometry. A damaged STEP file gives what could be
-// translated, with the rest counted in `untranslated`.
-bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault);
-
-// Scales a file's geometry about the origin (unit conversion), its coloured faces following.
-ShapeFile scaledFile(const ShapeFile& file, double factor);
+// translated, with the rest counted in `untranslated`. A STEP file's geometry and placements
+// come in `into` when given, else in the file's own unit; a BREP file's as they stand.
+bool readShapeFile(const std::string& path, ShapeFile* out, std::string* fault,
+                   const UnitDef* into = nullptr);
 
 bool isStepPath(const std::string& path);
 
