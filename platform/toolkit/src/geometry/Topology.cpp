@@ -7,15 +7,23 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_Surface.hxx>
+#include <Precision.hxx>
+#include <ShapeAnalysis.hxx>
 #include <ShapeBuild_ReShape.hxx>
+#include <ShapeUpgrade_ClosedFaceDivide.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
+#include <ShapeUpgrade_WireDivide.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <memory>
 #include <vector>
 
@@ -96,10 +104,52 @@ void traceSources(const ShapeBuild_ReShape& context, const TopoDS_Shape& face, i
     traceSources(context, ex.Current(), index, after, source, depth + 1);
 }
 
+// The kernel's closed-face split, its costly test of geometric closure skipped where the
+// answer is known to be no: a face splits only along a seam (an edge twice in one wire) or when
+// it spans its closed surface's whole u or v range, so a face with neither stays whole.
+class ClosedFacesDivide : public ShapeUpgrade_ClosedFaceDivide {
+ public:
+  Standard_Boolean SplitSurface() override {
+    if (myResult.IsNull() || myResult.ShapeType() != TopAbs_FACE ||
+        hasSeam(TopoDS::Face(myResult)) || spansWholeRange(TopoDS::Face(myResult)))
+      return ShapeUpgrade_ClosedFaceDivide::SplitSurface();
+    return Standard_False;
+  }
+
+ private:
+  static bool hasSeam(const TopoDS_Face& face) {
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+      if (w.Value().ShapeType() != TopAbs_WIRE) continue;
+      TopTools_MapOfShape seen;
+      for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
+        if (!seen.Add(e.Value())) return true;
+    }
+    return false;
+  }
+  // The same measure the kernel takes (the face being divided against the surface's bounds).
+  bool spansWholeRange(const TopoDS_Face& face) const {
+    double uf, ul, vf, vl;
+    ShapeAnalysis::GetFaceUVBounds(myFace, uf, ul, vf, vl);
+    if (Precision::IsInfinite(uf) || Precision::IsInfinite(ul) || Precision::IsInfinite(vf) ||
+        Precision::IsInfinite(vl))
+      return false;
+    TopLoc_Location location;
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face, location);
+    double u1, u2, v1, v2;
+    surface->Bounds(u1, u2, v1, v2);
+    GeomAdaptor_Surface adaptor(surface);
+    return (u2 - u1) - (ul - uf) < adaptor.UResolution(Precision()) ||
+           (v2 - v1) - (vl - vf) < adaptor.VResolution(Precision());
+  }
+};
+
 Split splitClosed(const OwnedBody& body, int* groupCounter) {
   Split out;
   ShapeUpgrade_ShapeDivideClosed divide(body.shape);
-  divide.SetNbSplitPoints(1);
+  Handle(ClosedFacesDivide) tool = new ClosedFacesDivide;
+  tool->SetNbSplitPoints(1);
+  tool->SetWireDivideTool(nullptr);  // edges are not split on their own
+  divide.SetSplitFaceTool(tool);
   divide.Perform();
   out.shape = divide.Result();
   TopTools_IndexedMapOfShape before, after;
