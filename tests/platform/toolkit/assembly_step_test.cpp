@@ -134,6 +134,15 @@ void writeWrappedParts(const fs::path& file) {
 
 class StepAssemblyTest : public HostTest {
  protected:
+  // How far along x a component of the root is placed.
+  static double offsetOf(ProMdl root, int componentId) {
+    ProMatrix m;
+    ProIdTable table = {componentId};
+    ProAsmcomppath path;
+    EXPECT_EQ(ProAsmcomppathInit(static_cast<ProSolid>(root), table, 1, &path), PRO_TK_NO_ERROR);
+    EXPECT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_TRUE, m), PRO_TK_NO_ERROR);
+    return m[3][0];
+  }
   ProMdl load(const fs::path& file) {
     ProMdl root = nullptr;
     EXPECT_EQ(ProMdlLoad(vexhost::widen(vextest::windowsForm(file)).c_str(), PRO_MDL_UNUSED,
@@ -174,12 +183,7 @@ TEST_F(StepAssemblyTest, ProductsAreModelsWithShortUniqueNamesAndInstancesAreCom
   }
   EXPECT_EQ(names.size(), session().models().size());
   EXPECT_EQ(session().models().size(), 3u);  // two parts and the assembly
-  ProMatrix m;
-  ProIdTable table = {a->components[2].id};
-  ProAsmcomppath path;
-  ASSERT_EQ(ProAsmcomppathInit(static_cast<ProSolid>(root), table, 1, &path), PRO_TK_NO_ERROR);
-  ASSERT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_TRUE, m), PRO_TK_NO_ERROR);
-  EXPECT_NEAR(m[3][0], 20, 1e-9);
+  EXPECT_NEAR(offsetOf(root, a->components[2].id), 20, 1e-9);
 }
 
 TEST_F(StepAssemblyTest, AProductWrappingOneSolidIsOnePartNamedAfterTheProduct) {
@@ -216,12 +220,7 @@ TEST_F(StepAssemblyTest, AnInchFileGivesShapesAndPlacementsInInches) {
   ASSERT_EQ(ProSolidOutlineGet(static_cast<ProSolid>(a->components[0].model->handle()), box),
             PRO_TK_NO_ERROR);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(box[1][i] - box[0][i], 10, 1e-9);
-  ProMatrix m;
-  ProIdTable table = {a->components[2].id};
-  ProAsmcomppath path;
-  ASSERT_EQ(ProAsmcomppathInit(static_cast<ProSolid>(root), table, 1, &path), PRO_TK_NO_ERROR);
-  ASSERT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_TRUE, m), PRO_TK_NO_ERROR);
-  EXPECT_NEAR(m[3][0], 20, 1e-9);
+  EXPECT_NEAR(offsetOf(root, a->components[2].id), 20, 1e-9);
 }
 
 }  // namespace
