@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostRun.h"
@@ -456,6 +457,50 @@ INSTANTIATE_TEST_SUITE_P(
                           "--task-arg", "outputFile=" + (dir / "out" / "plate").string()};
                     },
                     "the task saveVextrafromJlink returned 1"}));
+
+// A drawing that shows itself, or two that show each other, is a model the host cannot load:
+// the publish fails with its reason and the host names the files of the cycle.
+struct CycleCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // the first is published
+  const char* cycle;                                        // as the host names it
+};
+
+void PrintTo(const CycleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class HeadlessModelCycle : public HeadlessInHost, public testing::WithParamInterface<CycleCase> {};
+
+TEST_P(HeadlessModelCycle, FailsNamingTheFiles) {
+  for (const auto& [name, text] : GetParam().files) vextest::writeFile(dir() / name, text);
+  HostRun r = headless({}, GetParam().files.front().first, "out/cycle");
+  EXPECT_NE(r.exitCode, 0);
+  std::vector<std::string> said = linesStartingWith(r.err, "Error saving");
+  ASSERT_EQ(said.size(), 1u) << r.err;
+  EXPECT_NE(said[0].find("the host cannot load the model"), std::string::npos) << said[0];
+  EXPECT_NE(r.err.find(GetParam().cycle), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir() / "out" / "cycle.vDRW"));
+}
+
+std::string drawingShowing(const std::string& model) {
+  return R"({"type": "drawing", "models": [")" + model + R"("], "sheets": [{"size": [100, 100]}]})";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HeadlessModelCycle,
+    testing::Values(
+        CycleCase{"DrawingOfItself", {{"self.drw", drawingShowing("self.drw")}},
+                  "self.drw: the model names itself ("},
+        CycleCase{"TwoDrawings",
+                  {{"a.drw", drawingShowing("b.drw")}, {"b.drw", drawingShowing("a.drw")}},
+                  "b.drw -> "},
+        CycleCase{"ThroughAnAssembly",
+                  {{"d.drw", drawingShowing("holder.asm")},
+                   {"holder.asm",
+                    R"({"type": "assembly", "components": [{"id": 1, "file": "d.drw"}]})"}},
+                  "holder.asm -> "}),
+    [](const testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
 
 // ---- The reason of a failure: one line on standard error that names the file and why, as
 // command-line converters print it, whatever the road.

@@ -12,7 +12,10 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "DxfEntities.h"
 #include "drawing/DrawingModel.h"
@@ -433,5 +436,78 @@ INSTANTIATE_TEST_SUITE_P(
             "/sheets/0/views/0/place/0: a number beyond the limit of 1e9"},
         BadDrawing{"NoJson", "{\"type\": ", "line 1"}),
     [](const testing::TestParamInfo<BadDrawing>& info) { return std::string(info.param.name); });
+
+// Models that name each other: every file of the cycle is named, the load fails like any bad
+// file and the session is left as it was, however the cycle closes.
+struct ModelCycle {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // the first is loaded
+  std::string cycle;  // the files of the cycle, as the error lists them
+};
+
+void PrintTo(const ModelCycle& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ModelsNamingEachOther : public DrawingModelTest,
+                              public testing::WithParamInterface<ModelCycle> {};
+
+TEST_P(ModelsNamingEachOther, AreRefusedNamingTheFiles) {
+  for (const auto& [name, text] : GetParam().files) vextest::writeFile(dir_ / name, text);
+  testing::internal::CaptureStderr();
+  load(GetParam().files.front().first, PRO_TK_INVALID_FILE);
+  std::string err = testing::internal::GetCapturedStderr();
+  std::string cycle = GetParam().cycle;
+  for (size_t at = cycle.find('@'); at != std::string::npos; at = cycle.find('@'))
+    cycle.replace(at, 1, dir_.string() + "/");
+  EXPECT_NE(err.find("the model names itself (" + cycle + ")"), std::string::npos) << err;
+  EXPECT_TRUE(session().models().empty());
+}
+
+std::string drawingOf(const std::string& model) {
+  return R"({"type": "drawing", "models": ["plate.prt", ")" + model +
+         R"("], "sheets": [{"size": [100, 100]}]})";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ModelsNamingEachOther,
+    testing::Values(
+        ModelCycle{"DrawingOfItself", {{"self.drw", drawingOf("self.drw")}},
+                   "@self.drw -> @self.drw"},
+        ModelCycle{"TwoDrawings",
+                   {{"a.drw", drawingOf("b.drw")}, {"b.drw", drawingOf("a.drw")}},
+                   "@a.drw -> @b.drw -> @a.drw"},
+        ModelCycle{"DrawingThroughAnAssembly",
+                   {{"d.drw", drawingOf("holder.asm")},
+                    {"holder.asm",
+                     R"({"type": "assembly", "components": [{"id": 1, "file": "d.drw"}]})"}},
+                   "@d.drw -> @holder.asm -> @d.drw"},
+        ModelCycle{"AssemblyThroughADrawing",
+                   {{"holder.asm",
+                     R"({"type": "assembly", "components": [{"id": 1, "file": "plate.prt"},
+                         {"id": 2, "file": "d.drw"}]})"},
+                    {"d.drw", drawingOf("holder.asm")}},
+                   "@holder.asm -> @d.drw -> @holder.asm"},
+        ModelCycle{"AssemblyOfItself",
+                   {{"self.asm",
+                     R"({"type": "assembly", "components": [{"id": 1, "file": "self.asm"}]})"}},
+                   "@self.asm -> @self.asm"}),
+    [](const testing::TestParamInfo<ModelCycle>& info) { return std::string(info.param.name); });
+
+// A chain of distinct drawings, each naming the next, is refused at a bound before the stack
+// runs out.
+TEST_F(DrawingModelTest, AChainOfThousandsOfDrawingsIsRefusedAtTheBound) {
+  const int levels = 3000;
+  for (int d = 0; d < levels; ++d)
+    vextest::writeFile(dir_ / ("d" + std::to_string(d) + ".drw"),
+                       drawingOf(d + 1 < levels ? "d" + std::to_string(d + 1) + ".drw"
+                                                : std::string("shaft.prt")));
+  testing::internal::CaptureStderr();
+  load("d0.drw", PRO_TK_INVALID_FILE);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("models name models deeper than 32 levels"), std::string::npos)
+      << err.substr(0, 400);
+  EXPECT_TRUE(session().models().empty());
+}
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr int kMaxDepth = PRO_MAX_ASSEM_LEVEL - 1;  // ids a component path hold
 const std::string kTooDeep = "components nested deeper than " + std::to_string(kMaxDepth) +
                              " levels, more than a component path holds";
 
-// Assembly files being read, outermost first: a file met again is a cycle.
+// Assembly files being read, outermost first (a file met again is refused by the session).
 std::vector<std::string>& reading() {
   static std::vector<std::string> files;
   return files;
@@ -424,10 +424,6 @@ std::string faultText(const std::string& path, const FileFault& f) {
 std::unique_ptr<Model> readAssemblyModel(const std::string& posixPath, std::string* error) {
   std::string path = std::filesystem::absolute(posixPath).lexically_normal().string();
   auto& stack = reading();
-  if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
-    *error = path + ": the assembly uses itself (through " + stack.back() + ")";
-    return nullptr;
-  }
   // An assembly read below this many others makes the outermost one too deep whatever it holds:
   // refused before its components load, so that a long chain of files cannot exhaust the stack.
   if (stack.size() > size_t(kMaxDepth)) {

@@ -153,16 +153,42 @@ Model* Session::loadModel(const std::string& posixPath, std::string* error) {
   ProMdlType type = modelTypeFromFileName(fileName);
   if (type != PRO_MDL_UNUSED)
     if (Model* existing = findModel(type, widen(split.name))) return existing;
-  std::unique_ptr<Model> m;
+  std::unique_ptr<Model> m = readModelFile(reader, posixPath, error);
+  if (!m) return nullptr;
+  if (Model* existing = findModel(m->type, m->name)) return existing;
+  return this->model(addModel(std::move(m)));
+}
+
+std::unique_ptr<Model> Session::readModelFile(ModelReader reader, const std::string& posixPath,
+                                              std::string* error) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(posixPath, ec);
+  std::string file = (ec ? std::filesystem::path(posixPath) : absolute).lexically_normal().string();
+  auto named = std::find(reading_.begin(), reading_.end(), file);
+  if (named != reading_.end()) {
+    std::string cycle;
+    for (auto it = named; it != reading_.end(); ++it) cycle += *it + " -> ";
+    *error = file + ": the model names itself (" + cycle + file + ")";
+    return nullptr;
+  }
+  if (reading_.size() >= kMaxModelNesting) {
+    *error = file + ": models name models deeper than " + std::to_string(kMaxModelNesting) +
+             " levels (below " + reading_.front() + ")";
+    return nullptr;
+  }
+  reading_.push_back(file);
+  // Off the list however the reader ends, thrown through included.
+  struct Unlist {
+    std::vector<std::string>& reading;
+    ~Unlist() { reading.pop_back(); }
+  } unlist{reading_};
   try {
-    m = reader(posixPath, error);
+    return reader(posixPath, error);
   } catch (const std::exception& e) {
     // Readers report faults of the file; what is left (no memory ...) must not leave the host.
     *error = posixPath + ": the host cannot read it: " + e.what();
   }
-  if (!m) return nullptr;
-  if (Model* existing = findModel(m->type, m->name)) return existing;
-  return this->model(addModel(std::move(m)));
+  return nullptr;
 }
 
 // ---- windows -------------------------------------------------------------------------------

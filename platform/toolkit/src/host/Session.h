@@ -58,6 +58,14 @@ class Session {
   // that name and type already in session is handed back instead.
   // Null and *error set when there is no reader or the file is bad; the session is unchanged.
   Model* loadModel(const std::string& posixPath, std::string* error);
+  // Reads a model file with `reader`, without taking it into session. Models name models (a
+  // drawing its models, an assembly its components): a file named again while it is being read
+  // is refused with the files of the cycle, and so is a chain of files deeper than
+  // kMaxModelNesting, so no chain of files can exhaust the stack. Null and *error set then, or
+  // when the reader fails or throws.
+  std::unique_ptr<Model> readModelFile(ModelReader reader, const std::string& posixPath,
+                                       std::string* error);
+  static constexpr size_t kMaxModelNesting = 32;
 
   // ---- windows
   int createWindow(const std::wstring& name, Model* model);
@@ -115,6 +123,7 @@ class Session {
   std::optional<ProMode> modeOverride_;
   std::string workingDirectory_;
   std::map<std::wstring, std::wstring> options_;
+  std::vector<std::string> reading_;  // model files being read, outermost first
   std::string pluginPath_;
   std::string textFolder_;
   bool endRequested_ = false;

@@ -78,7 +78,7 @@ ProError load(const std::string& posix, ProMdlType type, ProMdl* out) {
   if (!reader) return PRO_TK_INVALID_TYPE;
   std::string error;
   std::vector<Model*> before = s.models();
-  std::unique_ptr<Model> m = reader(posix, &error);
+  std::unique_ptr<Model> m = s.readModelFile(reader, posix, &error);
   if (!m) {
     std::cerr << "host: " << error << "\n";  // the reason a person needs; the caller sees a status
     return PRO_TK_INVALID_FILE;
