@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BatchArguments.h"
+#include "CaughtFailure.h"
 #include "CleanupStep.h"
 #include "EntryLog.h"
 #include "HostMessages.h"
@@ -93,7 +94,8 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
     }
   } catch (...) {
     if (!arguments.headless) {
-      showMessage("IDS_PM_FILE_EXPORT_EXCEPTION", "");
+      // Told without a throw of its own: the message area may be what failed.
+      showCaughtFailure("user_initialize", "IDS_PM_FILE_EXPORT_EXCEPTION");
       return -1;
     }
     reportSaveFailure(arguments.outputPath, SaveFailure::kException);
@@ -104,5 +106,9 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
 }
 
 extern "C" void user_terminate() {
-  logEntry("user_terminate");
+  // The host unloads the library next: nothing may leave here, not even a failed log line.
+  try {
+    logEntry("user_terminate");
+  } catch (...) {
+  }
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BatchPublish.h"
+#include "CaughtFailure.h"
 #include "DrawingConversion.h"
 #include "EntryLog.h"
 #include "ProEApp.h"
@@ -68,11 +69,19 @@ bool isPublishMode(int mode, bool withDrawing) {
   return std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes);
 }
 
-uiCmdAccessState accessForModes(bool withDrawing) {
-  ProMdl model = nullptr;
-  if (ProMdlCurrentGet(&model) != PRO_TK_NO_ERROR || !model) return ACCESS_UNAVAILABLE;
-  return isPublishMode(ProEApp::getInstance().getCurrentMode(), withDrawing) ? ACCESS_AVAILABLE
-                                                                             : ACCESS_UNAVAILABLE;
+// The host asks from its own loop, where an exception would end it: a question the host
+// cannot answer leaves the command unavailable.
+uiCmdAccessState accessForModes(bool withDrawing, const char* filter) {
+  try {
+    ProMdl model = nullptr;
+    if (ProMdlCurrentGet(&model) != PRO_TK_NO_ERROR || !model) return ACCESS_UNAVAILABLE;
+    return isPublishMode(ProEApp::getInstance().getCurrentMode(), withDrawing)
+               ? ACCESS_AVAILABLE
+               : ACCESS_UNAVAILABLE;
+  } catch (...) {
+    logCaughtFailure(filter);
+    return ACCESS_UNAVAILABLE;
+  }
 }
 
 }  // namespace
@@ -82,11 +91,11 @@ uiCmdAccessState Access_ALL(uiCmdAccessMode) {
 }
 
 uiCmdAccessState Access_PRT_ASM_DRW(uiCmdAccessMode) {
-  return accessForModes(true);
+  return accessForModes(true, "Access_PRT_ASM_DRW");
 }
 
 uiCmdAccessState Access_PRT_ASM(uiCmdAccessMode) {
-  return accessForModes(false);
+  return accessForModes(false, "Access_PRT_ASM");
 }
 
 bool add_button(uiCmdAccessFn access, uiCmdCmdActFn command, const char* labelKey) {

@@ -49,6 +49,19 @@ class VextraMenu : public testing::Test {
   static const MenuItem* find(const std::string& name) {
     return Session::instance().commands().findItem(name);
   }
+  // A part shown in the current window: the current model of the access filters.
+  static void showPartInAWindow() {
+    Session& session = Session::instance();
+    auto model = std::make_unique<vexhost::Model>(PRO_MDL_PART, L"box");
+    vexhost::Model* raw = model.get();
+    session.addModel(std::move(model));
+    session.setCurrentWindow(session.createWindow(L"box", raw));
+  }
+  static bool logged(const std::string& text) {
+    for (const Logger::Record& record : Logger::records())
+      if (record.text.find(text) != std::string::npos) return true;
+    return false;
+  }
 };
 
 TEST_F(VextraMenu, StandsAfterUtilitiesWithFiveButtonsAndTheHelpCascade) {
@@ -160,6 +173,14 @@ TEST_F(VextraMenu, HeadlessStartEndsTheHostEvenWhenThePublishThrows) {
   EXPECT_TRUE(Session::instance().endRequested());
 }
 
+TEST_F(VextraMenu, InteractiveStartWhoseFailureMessageThrowsStillReturnsMinusOne) {
+  vexctl::injectThrow("AfxWinInit", 1, vexctl::ThrowKind::CString, "no module");
+  vexctl::injectThrow("ProMessageDisplay", 0, vexctl::ThrowKind::StdException, "no area");
+  Logger::clearRecords();
+  EXPECT_EQ(startInteractive(), -1);
+  EXPECT_TRUE(logged("user_initialize: no module (not passed on)"));
+}
+
 // ---- Access filters in each host mode
 
 struct AccessCase {
@@ -181,10 +202,7 @@ TEST_P(AccessByMode, CommandsAreOfferedAsTheModeAllows) {
   ASSERT_EQ(startInteractive(), 0);
   Session& session = Session::instance();
   if (c.model) {
-    auto model = std::make_unique<vexhost::Model>(PRO_MDL_PART, L"box");
-    vexhost::Model* raw = model.get();
-    session.addModel(std::move(model));
-    session.setCurrentWindow(session.createWindow(L"box", raw));
+    showPartInAWindow();
   }
   session.setModeOverride(c.mode);
   auto state = [&](const char* command) {
@@ -217,15 +235,65 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(VextraMenu, FailingCurrentModelCallMakesPublishingUnavailable) {
   ASSERT_EQ(startInteractive(), 0);
-  Session& session = Session::instance();
-  auto model = std::make_unique<vexhost::Model>(PRO_MDL_PART, L"box");
-  vexhost::Model* raw = model.get();
-  session.addModel(std::move(model));
-  session.setCurrentWindow(session.createWindow(L"box", raw));
+  showPartInAWindow();
   vexctl::injectFailure("ProMdlCurrentGet", 0, PRO_TK_GENERAL_ERROR);
   EXPECT_EQ(Access_PRT_ASM_DRW(0), ACCESS_UNAVAILABLE);
   EXPECT_EQ(Access_PRT_ASM(0), ACCESS_UNAVAILABLE);
   EXPECT_EQ(Access_ALL(0), ACCESS_AVAILABLE);
 }
+
+// ---- Access filters when the host throws: the host asks from its own loop, so nothing may
+// leave the filter; the command is unavailable and the log says why.
+
+struct AccessThrowCase {
+  const char* name;
+  const char* call;
+  vexctl::ThrowKind kind;
+  uiCmdAccessFn filter;
+  const char* filterName;
+};
+
+void PrintTo(const AccessThrowCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AccessWhenTheHostThrows : public VextraMenu,
+                                public testing::WithParamInterface<AccessThrowCase> {};
+
+TEST_P(AccessWhenTheHostThrows, IsUnavailableAndLogged) {
+  const AccessThrowCase& c = GetParam();
+  ASSERT_EQ(startInteractive(), 0);
+  Session& session = Session::instance();
+  showPartInAWindow();
+  Logger::clearRecords();
+  vexctl::injectThrow(c.call, 0, c.kind, "host gone");
+  EXPECT_EQ(c.filter(0), ACCESS_UNAVAILABLE);
+  EXPECT_TRUE(logged(std::string(c.filterName) + ": host gone (not passed on)"));
+  // Through the host's own question too, as a menu redraw asks it.
+  std::string command = c.filter == Access_PRT_ASM ? "IDS_PM_VEXTRA_3DTO2D" : "IDS_PM_VEXTRA_SAVE";
+  EXPECT_EQ(session.commands().accessState(session.commands().findCommand(command)),
+            ACCESS_UNAVAILABLE);
+}
+
+using vexctl::ThrowKind;
+
+INSTANTIATE_TEST_SUITE_P(
+    Throws, AccessWhenTheHostThrows,
+    testing::Values(
+        AccessThrowCase{"CurrentModelTextPublish", "ProMdlCurrentGet", ThrowKind::CString,
+                        Access_PRT_ASM_DRW, "Access_PRT_ASM_DRW"},
+        AccessThrowCase{"CurrentModelStdPublish", "ProMdlCurrentGet", ThrowKind::StdException,
+                        Access_PRT_ASM_DRW, "Access_PRT_ASM_DRW"},
+        AccessThrowCase{"ModeTextPublish", "ProModeCurrentGet", ThrowKind::CString,
+                        Access_PRT_ASM_DRW, "Access_PRT_ASM_DRW"},
+        AccessThrowCase{"ModeStdPublish", "ProModeCurrentGet", ThrowKind::StdException,
+                        Access_PRT_ASM_DRW, "Access_PRT_ASM_DRW"},
+        AccessThrowCase{"CurrentModelTextToDrawing", "ProMdlCurrentGet", ThrowKind::CString,
+                        Access_PRT_ASM, "Access_PRT_ASM"},
+        AccessThrowCase{"ModeStdToDrawing", "ProModeCurrentGet", ThrowKind::StdException,
+                        Access_PRT_ASM, "Access_PRT_ASM"}),
+    [](const testing::TestParamInfo<AccessThrowCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
