@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <random>
 
 #include "PackageTrailer.h"
@@ -199,6 +200,9 @@ struct ArchiveSink {
   zip_uint64_t offset = 0;
   zip_uint64_t size = 0;
   zip_error_t error;
+  // What a write threw: held while libzip unwinds its own state (a throw through its C frames
+  // would leak the archive), thrown again once the archive is discarded.
+  std::exception_ptr thrown;
 };
 
 zip_int64_t archiveSink(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
@@ -235,7 +239,14 @@ zip_int64_t archiveSink(void* state, void* data, zip_uint64_t length, zip_source
       sink->offset = sink->size = 0;
       return 0;
     case ZIP_SOURCE_WRITE:
-      if (!writeAll(sink->fd, static_cast<const char*>(data), size_t(length))) return systemError();
+      try {
+        if (!writeAll(sink->fd, static_cast<const char*>(data), size_t(length)))
+          return systemError();
+      } catch (...) {
+        sink->thrown = std::current_exception();
+        errno = EIO;
+        return systemError();
+      }
       sink->offset += length;
       sink->size = std::max(sink->size, sink->offset);
       return zip_int64_t(length);
@@ -306,6 +317,7 @@ bool writeZipPackage(const std::string& target, const std::string& name, const s
   }
   if (!ok) zip_discard(archive);
   zip_error_fini(&sink.error);
+  if (sink.thrown) std::rethrow_exception(sink.thrown);
   return ok && temp.place(target, error);
 }
 
