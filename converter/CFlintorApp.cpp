@@ -10,6 +10,7 @@
 #include "CFlintorDoc.h"
 #include "CFlintorView.h"
 #include "CMainFrame.h"
+#include "CaughtFailure.h"
 #include "ExitCode.h"
 #include "Resource.h"
 
@@ -85,17 +86,32 @@ BOOL CFlintorApp::InitInstance() {
     m_nResult = help ? kExitConverted : kExitNoInput;
     return FALSE;
   }
-  AfxEnableControlContainer();
-  SetRegistryKey("Zarvonic Applications");
-  LoadStdProfileSettings(4);
-  AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CFlintorDoc),
-                                        RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CFlintorView)));
-  CCommandLineInfo info;
-  ParseCommandLine(info);
-  CString input = info.m_strFileName;
   // A second argument, even an empty one, makes the writer's line, whose input is a temporary
   // file for the converter to remove.
   const bool writerLine = __argc > 2;
+  CString input;
+  // Whatever the profile, the frame or the control throw on the way ends the run with its
+  // reason: the outcome so far (no frame, until a conversion gives its own), and no input left.
+  m_nResult = kExitStartFailed;
+  try {
+    return startAndConvert(writerLine, &input);
+  } catch (...) {
+    reportNotConverted(input, m_strOutput, caughtReason());
+    if (writerLine && !input.IsEmpty()) DeleteFileA(input);
+    return FALSE;
+  }
+}
+
+BOOL CFlintorApp::startAndConvert(bool writerLine, CString* parsedInput) {
+  AfxEnableControlContainer();
+  SetRegistryKey("Zarvonic Applications");
+  CCommandLineInfo info;
+  ParseCommandLine(info);
+  CString input = info.m_strFileName;
+  *parsedInput = input;
+  LoadStdProfileSettings(4);
+  AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CFlintorDoc),
+                                        RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CFlintorView)));
   if (!ProcessShellCommand(info)) {
     m_nResult = kExitStartFailed;
     // The writer's temporary file is the converter's to remove, whatever became of the run.
@@ -131,7 +147,12 @@ int CFlintorApp::convertInput(const CString& input) {
 int CFlintorApp::ExitInstance() {
   delete m_pPrivateDoc;
   m_pPrivateDoc = nullptr;
-  CWinApp::ExitInstance();
+  // The recent-file list that cannot be stored changes nothing of the run's outcome.
+  try {
+    CWinApp::ExitInstance();
+  } catch (...) {
+    reportFailure("the recent-file list was not stored", caughtReason());
+  }
   return m_nResult;
 }
 

@@ -29,6 +29,9 @@ class CFlintorApp : public CWinApp {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The run after the usage check: profile, template, frame, conversion and close; gives the
+  // parsed input path out first, so that a throw after it still removes the writer's file.
+  BOOL startAndConvert(bool writerLine, CString* parsedInput);
   int convertInput(const CString& input);
 };
 

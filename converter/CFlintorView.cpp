@@ -1,6 +1,7 @@
 // The view that hosts the viewer control, its splash, and the control's event 3.
 #include "CFlintorView.h"
 
+#include "CaughtFailure.h"
 #include "Resource.h"
 
 IMPLEMENT_DYNCREATE(CFlintorView, CView)
@@ -28,16 +29,13 @@ BOOL CFlintorView::PreCreateWindow(CREATESTRUCT& cs) {
 void CFlintorView::OnInitialUpdate() {
   CRect client;
   GetClientRect(&client);
-  if (!m_ctrl.Create(nullptr, nullptr, WS_VISIBLE, client, this, IDC_VIEWER_CONTROL)) return;
-  // A control that refuses its first call is not used: the conversion fails with its reason
-  // instead of the error leaving the frame's creation.
+  // A control that cannot be made, or refuses its first call, is not used: the conversion
+  // fails with its reason instead of the error leaving the frame's creation.
   try {
+    if (!m_ctrl.Create(nullptr, nullptr, WS_VISIBLE, client, this, IDC_VIEWER_CONTROL)) return;
     m_ctrl.closeDocument("");
-  } catch (CException* error) {
-    char reason[512] = {};
-    error->GetErrorMessage(reason, sizeof reason);
-    error->Delete();
-    m_strControlFault = reason;
+  } catch (...) {
+    m_strControlFault = caughtReason().c_str();
     m_ctrl.ShowWindow(SW_HIDE);
     return;
   }

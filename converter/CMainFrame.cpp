@@ -1,10 +1,9 @@
 // The main frame: its splitter and view, drops, painting, the close roads, and the conversion.
 #include "CMainFrame.h"
 
-#include <cstdio>
-
 #include "CFlintorApp.h"
 #include "CFlintorView.h"
+#include "CaughtFailure.h"
 #include "ExitCode.h"
 #include "Resource.h"
 
@@ -48,11 +47,6 @@ struct TargetStamp {
   }
 };
 
-void reportFailure(const CString& input, const CString& output, const char* reason) {
-  std::fprintf(stderr, "VexWrap: %s not converted to %s: %s\n", input.GetString(),
-               output.GetString(), reason);
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame() = default;
@@ -89,7 +83,7 @@ int CMainFrame::convertFile(CString input, CString output) {
     CString reason = "the viewer control could not be created";
     if (view && !view->m_strControlFault.IsEmpty())
       reason = "the viewer control failed: " + view->m_strControlFault;
-    reportFailure(input, output, reason.GetString());
+    reportNotConverted(input, output, reason.GetString());
     return kExitNoControl;
   }
   // The old target stays until the control replaces it; only a write since now counts.
@@ -104,17 +98,15 @@ int CMainFrame::convertFile(CString input, CString output) {
         return kExitConverted;
       }
     }
-    reportFailure(input, output, "the viewer control did not write the package");
+    reportNotConverted(input, output, "the viewer control did not write the package");
     return kExitSaveFailed;
-  } catch (CException* error) {
-    char reason[512] = {};
-    error->GetErrorMessage(reason, sizeof reason);
-    error->Delete();
-    reportFailure(input, output, reason);
+  } catch (...) {
+    // A refusal of the control or anything it threw: the file is not converted.
+    reportNotConverted(input, output, caughtReason());
     try {
       view->m_ctrl.closeDocument("");
-    } catch (CException* ignored) {
-      ignored->Delete();
+    } catch (...) {
+      caughtReason();
     }
     return kExitDispatchError;
   }
@@ -148,8 +140,8 @@ void CMainFrame::OnClose() {
   // A control that refuses to close must not keep the program from ending.
   try {
     view->m_ctrl.closeDocument("");
-  } catch (CException* error) {
-    error->Delete();
+  } catch (...) {
+    reportFailure("closing the viewer control", caughtReason());
   }
   view->hideControl();
   CPersistSDIFrame::OnClose();

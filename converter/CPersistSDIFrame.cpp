@@ -1,6 +1,8 @@
 // The frame whose placement persists.
 #include "CPersistSDIFrame.h"
 
+#include "CaughtFailure.h"
+
 IMPLEMENT_DYNAMIC(CPersistSDIFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CPersistSDIFrame, CFrameWnd)
@@ -10,11 +12,21 @@ END_MESSAGE_MAP()
 CPersistSDIFrame::CPersistSDIFrame() : m_persistImpl(this, "Main Frame") {}
 
 void CPersistSDIFrame::ActivateFrame(int) {
-  m_persistImpl.loadPlacement();
+  // A placement that cannot be read leaves the frame where it is; the run goes on.
+  try {
+    m_persistImpl.loadPlacement();
+  } catch (...) {
+    reportFailure("the frame's placement was not read", caughtReason());
+  }
   CFrameWnd::ActivateFrame(m_persistImpl.m_nShowCmd);
 }
 
 void CPersistSDIFrame::OnDestroy() {
-  m_persistImpl.savePlacement();
+  // A placement that cannot be stored must not keep the frame from closing.
+  try {
+    m_persistImpl.savePlacement();
+  } catch (...) {
+    reportFailure("the frame's placement was not stored", caughtReason());
+  }
   CFrameWnd::OnDestroy();
 }
