@@ -49,6 +49,13 @@ void uiScriptClear();
 // Showings still queued (tests use it to check that a script was used up).
 int uiScriptPending();
 
+// Where the script left the user's part undone, one line each, in order: a showing or a
+// question with nothing queued (the window closed at once, or the fallback answer taken), a
+// showing still open after its last event (the host closed it). A run that wrote nothing can
+// then say why; `cadhost` prints them on standard error. uiScriptClear empties the list.
+void uiScriptNote(const std::string& line);
+std::vector<std::string> uiScriptNotes();
+
 // What the user was shown (dialogs, message boxes, prompts), one line each, in order.
 void uiRecord(const std::string& line);
 std::vector<std::string> uiRecorded();

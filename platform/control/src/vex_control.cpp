@@ -97,6 +97,7 @@ struct State {
   std::mutex mutex;
   std::map<std::string, std::deque<std::vector<UiEvent>>> showings;
   std::vector<std::string> record;
+  std::vector<std::string> notes;
   // Looked up by the call's name as given, without making a text of it each call.
   std::map<std::string, std::vector<Injection>, std::less<>> injections;
   std::map<std::string, int, std::less<>> counts;
@@ -147,7 +148,9 @@ void uiScriptAdd(const std::string& dialog, std::vector<UiEvent> events) {
   state().showings[dialog].push_back(std::move(events));
 }
 
-bool uiScriptNext(const std::string& dialog, std::vector<UiEvent>* events) {
+namespace {
+
+bool takeShowing(const std::string& dialog, std::vector<UiEvent>* events) {
   std::lock_guard lock(state().mutex);
   events->clear();
   auto it = state().showings.find(dialog);
@@ -157,11 +160,21 @@ bool uiScriptNext(const std::string& dialog, std::vector<UiEvent>* events) {
   return true;
 }
 
+}  // namespace
+
+bool uiScriptNext(const std::string& dialog, std::vector<UiEvent>* events) {
+  if (takeShowing(dialog, events)) return true;
+  uiScriptNote("nothing queued for " + dialog + ": it was closed at once");
+  return false;
+}
+
 std::string uiScriptAnswer(const std::string& dialog, const std::string& fallback) {
   std::vector<UiEvent> events;
-  if (!uiScriptNext(dialog, &events)) return fallback;
+  const bool queued = takeShowing(dialog, &events);
   for (const auto& e : events)
     if (e.kind == UiEventKind::Answer) return e.value;
+  uiScriptNote(std::string(queued ? "no 'answer' line" : "nothing queued") + " for " + dialog +
+               ": taken as " + (fallback.empty() ? "an empty answer" : "'" + fallback + "'"));
   return fallback;
 }
 
@@ -210,6 +223,7 @@ bool uiScriptLoad(const std::string& path, std::string* error) {
 void uiScriptClear() {
   std::lock_guard lock(state().mutex);
   state().showings.clear();
+  state().notes.clear();
 }
 
 int uiScriptPending() {
@@ -219,14 +233,37 @@ int uiScriptPending() {
   return n;
 }
 
-void uiRecord(const std::string& line) {
+namespace {
+
+// The lists of lines the state keeps (the record, the script's notes), under its lock.
+using LineList = std::vector<std::string> State::*;
+
+void appendLine(LineList list, const std::string& line) {
   std::lock_guard lock(state().mutex);
-  state().record.push_back(line);
+  (state().*list).push_back(line);
+}
+
+std::vector<std::string> linesOf(LineList list) {
+  std::lock_guard lock(state().mutex);
+  return state().*list;
+}
+
+}  // namespace
+
+void uiScriptNote(const std::string& line) {
+  appendLine(&State::notes, line);
+}
+
+std::vector<std::string> uiScriptNotes() {
+  return linesOf(&State::notes);
+}
+
+void uiRecord(const std::string& line) {
+  appendLine(&State::record, line);
 }
 
 std::vector<std::string> uiRecorded() {
-  std::lock_guard lock(state().mutex);
-  return state().record;
+  return linesOf(&State::record);
 }
 
 void uiRecordClear() {

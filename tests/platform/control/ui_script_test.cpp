@@ -32,6 +32,26 @@ TEST_F(UiScript, AnswerFallsBackWhenNothingIsQueued) {
   EXPECT_EQ(vexctl::uiScriptAnswer("MessageBox", "ok"), "no");
 }
 
+// Each question or showing the script did not answer is noted once, in order; clearing the
+// script clears the notes.
+TEST_F(UiScript, WhatTheScriptLeftUnansweredIsNoted) {
+  vexctl::uiScriptAdd("StampDlg", {{UiEventKind::Close, "", ""}});
+  vexctl::uiScriptAdd("CFileDialog", {{UiEventKind::Answer, "", "cancel"}});
+  std::vector<UiEvent> events;
+  EXPECT_FALSE(vexctl::uiScriptNext("dlg", &events));
+  EXPECT_EQ(vexctl::uiScriptAnswer("ShowConfigDlg", "cancel"), "cancel");
+  EXPECT_EQ(vexctl::uiScriptAnswer("message_input", ""), "");
+  EXPECT_EQ(vexctl::uiScriptAnswer("StampDlg", "cancel"), "cancel");
+  EXPECT_EQ(vexctl::uiScriptAnswer("CFileDialog", "ok"), "cancel");
+  EXPECT_EQ(vexctl::uiScriptNotes(),
+            (std::vector<std::string>{"nothing queued for dlg: it was closed at once",
+                                      "nothing queued for ShowConfigDlg: taken as 'cancel'",
+                                      "nothing queued for message_input: taken as an empty answer",
+                                      "no 'answer' line for StampDlg: taken as 'cancel'"}));
+  vexctl::uiScriptClear();
+  EXPECT_TRUE(vexctl::uiScriptNotes().empty());
+}
+
 TEST_F(UiScript, FileWithEveryEventKindLoads) {
   auto file = vextest::makeDir("script") / "ui.txt";
   vextest::writeFile(file,

@@ -1,5 +1,6 @@
 // Tests of the host UI: dialogs from resource files, component calls, and the UI script playing
 // the user (set and fire, press, type and Enter, close, re-entrant showings, an empty queue).
+#include <ProMessage.h>
 #include <ProUICheckbutton.h>
 #include <ProUIDialog.h>
 #include <ProUIInputpanel.h>
@@ -256,6 +257,34 @@ TEST_F(DialogsTest, QueueRunningOutFiresTheCloseAction) {
   ASSERT_EQ(ProUIDialogActivate("pm_dlg_test", &status), PRO_TK_NO_ERROR);
   EXPECT_EQ(status, 2);
   EXPECT_EQ(seen.size(), 1u);
+}
+
+// A refusal shown in the message area, the dialog left open (as a path the dialog cannot use).
+void onRefuse(char*, char*, ProAppData) {
+  ProMessageDisplay(L"pm_messages.txt", "IDS_REFUSED");
+}
+
+// What a script left undone is noted, with what the message area showed meanwhile; a showing
+// the script ends is not.
+TEST_F(DialogsTest, ShowingTheScriptLeftUndoneIsNoted) {
+  writeText("pm_messages.txt", "IDS_REFUSED\nGive the full path of the file.\n");
+  std::wstring typed;
+  createTest(&typed);
+  ProUIPushbuttonActivateActionSet("pm_dlg_test", "btnLocked", onRefuse, nullptr);
+  ProUIPushbuttonEnable("pm_dlg_test", "btnLocked");
+  int status = 0;
+  vexctl::uiScriptAdd("pm_dlg_test", {{UiEventKind::Press, "btnOK", ""}});
+  ASSERT_EQ(ProUIDialogActivate("pm_dlg_test", &status), PRO_TK_NO_ERROR);
+  EXPECT_TRUE(vexctl::uiScriptNotes().empty());
+
+  vexctl::uiScriptAdd("pm_dlg_test", {{UiEventKind::Press, "btnLocked", ""}});
+  ASSERT_EQ(ProUIDialogActivate("pm_dlg_test", &status), PRO_TK_NO_ERROR);
+  ASSERT_EQ(ProUIDialogActivate("pm_dlg_test", &status), PRO_TK_NO_ERROR);
+  EXPECT_EQ(vexctl::uiScriptNotes(),
+            (std::vector<std::string>{
+                "pm_dlg_test was still open after the script's last event (press btnLocked), so "
+                "the host closed it; the message area showed: Give the full path of the file.",
+                "nothing queued for pm_dlg_test: it was closed at once"}));
 }
 
 TEST_F(DialogsTest, DialogNobodyExitsFailsAndLeavesTheStatus) {

@@ -458,6 +458,9 @@ void reportBeforeUnload(const Options& o, const std::string& execFile) {
   }
   if (int left = vexctl::uiScriptPending())
     std::fprintf(stderr, "cadhost: %d showing(s) of the UI script were not used\n", left);
+  // A dialog the script left unanswered ends its command without a word of its own.
+  for (const auto& note : vexctl::uiScriptNotes())
+    std::fprintf(stderr, "cadhost: UI script: %s\n", note.c_str());
   // The access filters live in the plug-in: ask them before it goes.
   if (o.summary) printSummary(execFile);
   if (o.menus && !o.summary) printMenus();

@@ -41,7 +41,7 @@ Session& Session::instance() {
 
 Session::Session()
     : ui_(std::make_unique<DialogHost>(
-          [this](const std::string& name) { return textFile(name); })) {
+          [this](const std::string& name) { return textFile(name); }, messages_)) {
   reset();
 }
 

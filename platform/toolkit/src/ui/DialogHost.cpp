@@ -183,6 +183,7 @@ int DialogHost::activate(const std::string& name, int* status) {
   vexctl::uiScriptNext(name, &events);
   vexctl::uiRecord("dialog " + name);
 
+  const size_t shownBefore = messages_.log().size();
   Showing showing;
   d->showings.push_back(&showing);
   // The showing ends with this call, also when an action throws through it.
@@ -203,6 +204,7 @@ int DialogHost::activate(const std::string& name, int* status) {
     if (!d) return PRO_TK_GENERAL_ERROR;
   }
   // The user is done with this showing: closing the window is what is left.
+  if (!showing.exited && !events.empty()) noteLeftOpen(name, events.back(), shownBefore);
   if (!showing.exited) fireClose(name);
   if (!showing.exited) {
     vexctl::uiRecord("dialog " + name + " not exited");
@@ -211,6 +213,19 @@ int DialogHost::activate(const std::string& name, int* status) {
   if (status) *status = showing.status;
   vexctl::uiRecord("dialog " + name + " exit " + std::to_string(showing.status));
   return PRO_TK_NO_ERROR;
+}
+
+void DialogHost::noteLeftOpen(const std::string& name, const vexctl::UiEvent& last,
+                              size_t shownBefore) {
+  // A refused input (a path the dialog cannot use) shows why in the message area only.
+  std::string shown;
+  const auto& log = messages_.log();
+  for (size_t i = shownBefore; i < log.size(); ++i) {
+    if (log[i].kind != MessageEntry::Kind::Display || log[i].text.empty()) continue;
+    shown += (shown.empty() ? "; the message area showed: " : " / ") + narrow(log[i].text);
+  }
+  vexctl::uiScriptNote(name + " was still open after the script's last event (" + describe(last) +
+                       "), so the host closed it" + shown);
 }
 
 int DialogHost::exit(const std::string& name, int status) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/MessageArea.h"
 #include "ui/Resource.h"
 
 namespace vexhost {
@@ -34,8 +35,10 @@ class DialogHost {
   // The path of a file of the plug-in's text folder, empty when it has none of that name.
   using TextFileFinder = std::function<std::string(const std::string& name)>;
 
-  // Dialog resources are looked up through `findTextFile`.
-  explicit DialogHost(TextFileFinder findTextFile) : findTextFile_(std::move(findTextFile)) {}
+  // Dialog resources are looked up through `findTextFile`; what `messages` showed during a
+  // showing the script left open is told with it (vexctl::uiScriptNote).
+  DialogHost(TextFileFinder findTextFile, const MessageArea& messages)
+      : findTextFile_(std::move(findTextFile)), messages_(messages) {}
 
   void reset();
 
@@ -62,7 +65,11 @@ class DialogHost {
   void fire(const std::string& dialog, Component* c);
   void fireClose(const std::string& dialog);
 
+  // Notes a showing whose events ran out with the dialog still open.
+  void noteLeftOpen(const std::string& name, const vexctl::UiEvent& last, size_t shownBefore);
+
   TextFileFinder findTextFile_;
+  const MessageArea& messages_;
   std::map<std::string, std::unique_ptr<Dialog>> dialogs_;
   std::map<std::string, std::vector<Component>> lastShown_;
   std::string lastError_;
