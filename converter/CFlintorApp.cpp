@@ -27,12 +27,17 @@ bool exists(LPCSTR path) {
 
 // What a run without a conversion to do is told: no argument at all, or a request for help.
 const char kUsage[] =
-    "usage: VexWrap.exe \"<viewer file>\"\"\" \"<package>\"\n"
-    "       VexWrap.exe <viewer file>\n"
+    "usage: VexWrap.exe 'VIEWER-FILE\"' PACKAGE\n"
+    "       VexWrap.exe 'VIEWER-FILE\"'\n"
     "\n"
     "Packs a viewer file (.vprt, .vasm, .vdrw) into a .zip package or a self-viewing .exe, as the\n"
     "plug-in starts it for a save to a package; the viewer file is deleted afterwards. A viewer\n"
     "file given alone is opened and added to the recent-file list.\n"
+    "\n"
+    "The first argument loses its last character: the plug-in's parameter text\n"
+    "\"FILE\"\"\" \"PACKAGE\" gives it as FILE\" (from a shell, as above). Paths are Windows paths:\n"
+    "relative to the current folder, or with a drive (Z:/tmp/a.vPRT is /tmp/a.vPRT). A\n"
+    "conversion ends 15 s after the package is written (VEXTRA_TIME_SCALE=0: at once).\n"
     "\n"
     "exit codes: 0 written, 1 no input, 2 no viewer control, 3 save failed, 4 the control\n"
     "refused the file, 5 no frame (converter/README.md)\n";

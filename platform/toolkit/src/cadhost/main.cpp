@@ -80,12 +80,41 @@ Every argument that is not one of these options ("+batchvdrw", "+input=...", "-A
 ...) goes to the plug-in, in order; POSIX paths in +input=, +output= and +stampfile values
 become absolute Windows paths (Z:\...) first, a trailing '/' kept as '\'.
 
+plug-in arguments of the headless publish (names in any case):
+  +batchvdrw           publish without a user, then end the host (needs +input= and +output=)
+  +input=MODEL         the model: a .prt, .asm or .drw file (a version suffix allowed) or STEP
+  +output=FILE         the file to write; the plug-in adds .vPRT, .vASM or .vDRW
+  +Measure             the viewer offers its measuring tools (a flag in the file)
+  +STL                 the viewer offers STL export (a flag in the file)
+  +Shaded              a drawing's views carry their part or assembly in 3D (drawings only)
+  +Hidden              an assembly's hidden components are written too, not shown
+  +Config              every family-table instance and simplified representation, one
+                       configuration each (models that have them)
+  +Stamp               the stamp image goes into the file (needs +stampfile=)
+  +Datums              datum planes, axes, curves and coordinate systems
+  +DatumsWithNode      the datums under a node of their own (with +Datums)
+  +Mass                mass properties of each configuration
+  +BOM                 an assembly's bill of materials (top level)
+  +AllParts            the bill of materials lists every part (with +BOM)
+  +ExpPart             an assembly is written as one part
+  -AspectRatio         the viewer may stretch the stamp image (a flag of the stamp; +Stamp)
+  -DoNotResizeImage    the viewer may resize the stamp image (a flag of the stamp; +Stamp)
+  +tessellation=N      tessellation quality N/100, N from 0 to 100 (0 and the default: 25)
+  +stampfile=FILE      the stamp image (PNG, BMP, JPEG ...)
+  +stampalignment=N    where the viewer places the stamp: an alignment code (with +Stamp)
+An unknown or misread option argument is named on standard error and the publish goes on.
+
+example, from the top of the source tree (writes /tmp/plate.vPRT):
+  build/stage/cadhost +batchvdrw +input=examples/plate.prt +output=/tmp/plate +Mass
+
 exit codes:
   0    start-up succeeded and every --open and --command ran, no command showing an
        error; or the plug-in ended the
        host (headless publishing) and its start-up returned 0
   N    the plug-in ended the host and its start-up returned N (the publish's result,
-       modulo 256: -1 gives 255); or the --task returned N (modulo 256)
+       modulo 256: -1 gives 255); or the --task returned N (modulo 256). A headless
+       publish: 0 written, 1 not written, 2 version stamp unreadable, 3 no output file
+       or record, 7 password refused
   64   bad command line
   65   registration file missing or malformed
   66   plug-in library missing or not loadable
