@@ -28,7 +28,7 @@ if(TARGET vexcad AND TARGET vextoolkit_internal AND TARGET cadhost AND TARGET ve
   # vexgeom for the Open CASCADE libraries and headers the host is built with.
   target_link_libraries(drilled_plate PRIVATE vexgeom)
 
-  # The coloured STEP assembly the end-to-end tests keep (tests/e2e/fixtures/coloured_parts.stp).
+  # The coloured STEP assembly the end-to-end tests keep (examples/coloured_parts.stp).
   add_executable(coloured_assembly ${CMAKE_CURRENT_LIST_DIR}/coloured_assembly.cpp)
   target_link_libraries(coloured_assembly PRIVATE vexgeom)
 endif()

@@ -36,7 +36,7 @@ using nlohmann::json;
 
 using e2e::Colour;
 
-enum class Source { Example, SharedStep, Fixture };
+enum class Source { Example, SharedStep };
 
 constexpr double kLongestDash = 0.005;  // metres: a dash of 3 mm, stretched to fit its curve
 
@@ -65,7 +65,7 @@ const std::vector<ClientRow> kRows = {
     {"mount_hidden", "mount.asm", Source::Example, {}, {"+Hidden"}},
     {"plate_drawing_shaded", "plate.drw", Source::Example, {}, {"+Shaded"}},
     {"as1_oc_214", "as1-oc-214.stp", Source::SharedStep, {}, {}},
-    {"coloured_parts", "coloured_parts.stp", Source::Fixture, {}, {}},
+    {"coloured_parts", "coloured_parts.stp", Source::Example, {}, {}},
 };
 
 using vextest::srgbToLinear;
@@ -242,7 +242,7 @@ class GenericClient : public testing::TestWithParam<ClientRow> {
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(VEX_EXAMPLES_DIR)) {
       const std::string ext = entry.path().extension().string();
-      if (ext == ".prt" || ext == ".asm" || ext == ".drw" || ext == ".png")
+      if (ext == ".prt" || ext == ".asm" || ext == ".drw" || ext == ".stp" || ext == ".png")
         files.push_back(entry.path().filename().string());
     }
     folder_ = e2e::folderForThisTest(files);
@@ -251,8 +251,6 @@ class GenericClient : public testing::TestWithParam<ClientRow> {
       const fs::path step = vextest::sharedStepFile(row.model);
       if (!fs::is_regular_file(step)) return {};
       fs::copy_file(step, dir / row.model);
-    } else if (row.source == Source::Fixture) {
-      fs::copy_file(fs::path(VEX_DRAWING_FIXTURES) / row.model, dir / row.model);
     }
     fs::create_directories(dir / "out");
     std::vector<std::string> args = row.host;
@@ -576,7 +574,7 @@ TEST(GenericClientStep, PartsShowTheColoursOpenCascadeGivesTheirStepColours) {
   auto folder = e2e::folderForThisTest({});
   const fs::path& dir = folder->dir();
   const std::string model = "coloured_parts.stp";
-  fs::copy_file(fs::path(VEX_DRAWING_FIXTURES) / model, dir / model);
+  fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / model, dir / model);
   fs::create_directories(dir / "out");
   e2e::HostRun run = folder->run({"+batchvdrw", "+input=" + model, "+output=out/parts"});
   ASSERT_EQ(run.exitCode, 0) << run.err;

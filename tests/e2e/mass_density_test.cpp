@@ -28,7 +28,7 @@ TEST_P(MassDensity, APartWithoutDensityIsNamedWithTheDensityUsed) {
   const DensityRow& row = GetParam();
   auto folder = e2e::folderForThisTest({"plate.prt"});
   const fs::path& dir = folder->dir();
-  fs::copy_file(fs::path(VEX_DRAWING_FIXTURES) / "coloured_parts.stp", dir / "coloured_parts.stp");
+  fs::copy_file(fs::path(VEX_EXAMPLES_DIR) / "coloured_parts.stp", dir / "coloured_parts.stp");
   fs::create_directories(dir / "out");
   std::vector<std::string> args{"+batchvdrw", std::string("+input=") + row.model, "+output=out/m"};
   args.insert(args.end(), row.options.begin(), row.options.end());
