@@ -23,11 +23,13 @@ namespace vextest {
 
 // Runs a program from an argument vector (the PATH is searched when args[0] has no slash), its
 // standard output into `out` and, when `err` is given, its standard error into `err`. `env` is
-// the whole environment of the program (this process's when null). Returns its exit code, or -1
-// when it could not be started or did not exit.
+// the whole environment of the program (this process's when null); `dir`, when given, its
+// working folder (a relative args[0] is found from there). Returns its exit code, or -1 when it
+// could not be started or did not exit.
 inline int runProgram(const std::vector<std::string>& args, const std::filesystem::path& out,
                       const std::filesystem::path& err = {},
-                      const std::vector<std::string>* env = nullptr) {
+                      const std::vector<std::string>* env = nullptr,
+                      const std::filesystem::path& dir = {}) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -38,6 +40,7 @@ inline int runProgram(const std::vector<std::string>& args, const std::filesyste
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!err.empty())
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
