@@ -6,6 +6,7 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <cmath>
 #include <list>
@@ -42,6 +43,9 @@ namespace {
 
 using Fineness = MeshCache::Fineness;
 
+// Faces each meshing thread should have before a part is meshed in parallel.
+constexpr int kFacesPerThread = 4;
+
 // The part's triangulations at this fineness: kept ones, or the shape meshed afresh and its
 // faces' triangulations kept. Null when the kernel cannot mesh it.
 const Fineness* ensureMesh(PartGeometry& part, double chord, double angle) {
@@ -61,8 +65,14 @@ const Fineness* ensureMesh(PartGeometry& part, double chord, double angle) {
   }
   BRepTools::Clean(part.shape);
   ++part.meshes->meshings;
-  // Faces are meshed side by side; each face's triangles are the same as on one thread.
-  bool parallel = prepareMeshingThreads() > 1;
+  // Faces are meshed side by side; each face's triangles are the same as on one thread. A part
+  // of few faces meshes on the calling thread: sharing them out costs more than it saves.
+  int threads = prepareMeshingThreads();
+  int faces = 0;
+  for (TopExp_Explorer f(part.shape, TopAbs_FACE); f.More() && faces < kFacesPerThread * threads;
+       f.Next())
+    ++faces;
+  bool parallel = threads > 1 && faces >= kFacesPerThread * threads;
   BRepMesh_IncrementalMesh mesh(part.shape, chord, false, angle, parallel);
   if (!mesh.IsDone()) return nullptr;
   Fineness made;
