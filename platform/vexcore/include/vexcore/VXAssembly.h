@@ -7,6 +7,7 @@ class VXPart;
 
 class VXAssembly : public VXFeature {
  public:
+  ~VXAssembly() override;
   // `alias` (may be null) and the flags are kept as given.
   OUTCOME createAssembly(const char* name, VXAssembly** assembly, const char* alias = nullptr,
                          bool flag1 = false, bool flag2 = false);

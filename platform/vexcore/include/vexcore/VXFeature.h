@@ -15,7 +15,8 @@ struct SceneState;
 
 class VXFeature {
  public:
-  virtual ~VXFeature() = default;
+  // Out of line, so that the features' type information lives in this library alone.
+  virtual ~VXFeature();
 
   // The placement in the root (metres); replaces an earlier one.
   OUTCOME setTransform(const Transform3d& transform);

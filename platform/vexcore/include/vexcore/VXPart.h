@@ -6,6 +6,7 @@
 
 class VXPart : public VXFeature {
  public:
+  ~VXPart() override;
   // Adds a body of the same scene (once; adding it again changes nothing).
   OUTCOME addBody(VXBody* body);
 

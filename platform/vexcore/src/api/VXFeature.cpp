@@ -9,6 +9,8 @@ using vexcore::fail;
 using vexcore::injectedOutcome;
 namespace model = vexcore::model;
 
+VXFeature::~VXFeature() = default;
+
 OUTCOME VXFeature::setTransform(const Transform3d& transform) {
   const char* call = "VXFeature::setTransform";
   if (!transform.isFinite()) return fail(VX_BAD_ARGUMENT, call, "transform not finite");
@@ -36,6 +38,8 @@ OUTCOME VXFeature::attachBody(VXBody* body, const char* call) {
 
 const char* VXFeature::getName() const { return scene_->state().node(node_).name.c_str(); }
 
+VXPart::~VXPart() = default;
+
 OUTCOME VXPart::addBody(VXBody* body) { return attachBody(body, "VXPart::addBody"); }
 
 namespace {
@@ -50,6 +54,8 @@ OUTCOME createChild(VXScene* scene, int parent, model::NodeKind kind, const char
 }
 
 }  // namespace
+
+VXAssembly::~VXAssembly() = default;
 
 OUTCOME VXAssembly::createAssembly(const char* name, VXAssembly** assembly, const char* alias,
                                    bool flag1, bool flag2) {
