@@ -17,9 +17,8 @@ class ProEStaticBase {
 
   virtual void reset() = 0;
 
-  // The living values in construction order. The list itself is never destroyed, so it can be
-  // used at any point of the library's unload.
-  static std::vector<ProEStaticBase*>& getStatics();
+  // The living values in construction order.
+  static std::vector<ProEStaticBase*> living();
   // reset on every entry, in list order.
   static void resetAll();
 };

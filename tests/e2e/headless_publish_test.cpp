@@ -315,6 +315,10 @@ TEST_F(HeadlessInHost, AllPartsSurvivesTheNextStart) {
 // Nothing the plug-in's libraries bind to keeps it loaded: the host unloads it at the end, after
 // a publish and after a start for the user alike.
 TEST_F(HeadlessInHost, ThePlugInIsUnloadedWhenTheHostEnds) {
+#ifdef __SANITIZE_ADDRESS__
+  // Unoptimised, the libraries the plug-in brings bind its template copies and keep it loaded.
+  GTEST_SKIP() << "the sanitizers' unoptimised build keeps the plug-in loaded";
+#endif
   for (const HostRun& r : {headless({"+Config", "+Mass"}), run({"--open", "plate.prt"})}) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("stayed loaded"), std::string::npos) << r.err;

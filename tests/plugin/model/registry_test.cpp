@@ -110,13 +110,13 @@ TEST_F(RegistryTest, CopyIsNeitherFoundNorUnregisteringWhenItDies) {
 }
 
 TEST_F(RegistryTest, StaticThatDiedIsNoLongerReset) {
-  size_t before = ProEStaticBase::getStatics().size();
+  size_t before = ProEStaticBase::living().size();
   {
     ProEStatic<int> scoped(3);
-    EXPECT_EQ(ProEStaticBase::getStatics().size(), before + 1);
-    EXPECT_EQ(ProEStaticBase::getStatics().back(), &scoped);
+    EXPECT_EQ(ProEStaticBase::living().size(), before + 1);
+    EXPECT_EQ(ProEStaticBase::living().back(), &scoped);
   }
-  EXPECT_EQ(ProEStaticBase::getStatics().size(), before);
+  EXPECT_EQ(ProEStaticBase::living().size(), before);
   registry().deleteAll();  // would touch the dead value otherwise (caught by the sanitizer)
 }
 
