@@ -251,7 +251,7 @@ TEST_F(DialogsInHost, StampChosenInOptionsIsInTheSavedFile) {
   json scene = dump(dir() / "stamped.vPRT");
   ASSERT_FALSE(scene.is_null()) << run.out;
   ASSERT_EQ(scene["stamps"].size(), 1u);
-  EXPECT_EQ(scene["stamps"][0]["imagePath"], image);
+  EXPECT_EQ(scene["stamps"][0]["imagePath"], "stamp.png");
   EXPECT_EQ(scene["stamps"][0]["alignment"], 2);
 }
 

@@ -127,6 +127,23 @@ TEST_F(HeadlessInHost, OptionArgumentsAddWhatTheyName) {
   EXPECT_EQ(s["exportParams"]["measure"], 0);
 }
 
+// The file names the stamp image but not the folder it was taken from on the publisher's disk.
+TEST_F(HeadlessInHost, StampKeepsTheImageNameWithoutItsFolder) {
+  const fs::path folder = dir() / "private-stamp-folder";
+  fs::create_directories(folder);
+  vextest::writeFile(folder / "logo.png", stampImage());
+  HostRun r = headless({"+Stamp", "+stampfile=" + (folder / "logo.png").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  fs::path file = dir() / "out" / "plate.vPRT";
+  json s = scene(file);
+  ASSERT_EQ(s["stamps"].size(), 1u);
+  EXPECT_EQ(s["stamps"][0]["imagePath"], "logo.png");
+  const std::string bytes = vextest::readFile(file);
+  for (const std::string& path :
+       {folder.string(), vexwin::toWindowsPath(folder.string()), folder.filename().string()})
+    EXPECT_EQ(bytes.find(path), std::string::npos) << path;
+}
+
 // The stamp image options of the command line reach the plug-in through the host.
 struct StampOptionCase {
   const char* argument;

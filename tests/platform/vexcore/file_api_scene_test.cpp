@@ -159,6 +159,7 @@ TEST(ViewerFileFromApi, SceneOfEveryKindPassesTheValidatorAndVexdumpShowsIt) {
   EXPECT_EQ(dump["configurations"][0]["preview"]["width"], 16);
   EXPECT_EQ(dump["textures"][0]["image"]["height"], 8);
   EXPECT_EQ(dump["stamps"][0]["image"]["width"], 16);
+  EXPECT_EQ(dump["stamps"][0]["imagePath"], "picture.png");  // no folder of the publisher's
   EXPECT_EQ(dump["drawing"]["sheets"][0]["views"][0]["name"], "FRONT");
   EXPECT_EQ(dump["bodies"][1]["edges"].size(), 6u);
 }

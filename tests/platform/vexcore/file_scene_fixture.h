@@ -287,7 +287,7 @@ inline model::Scene fullScene() {
 
   model::Stamp stamp;
   stamp.name = "stamp_1";
-  stamp.imagePath = "Z:\\tmp\\stamp.bmp";
+  stamp.imagePath = "stamp.bmp";
   stamp.alignment = 3;
   stamp.doNotResize = false;
   stamp.maintainAspectRatio = true;

@@ -29,12 +29,9 @@ using vexcore::injectedOutcome;
 
 namespace {
 
-// The file-name part of a Windows or POSIX path.
-std::string fileNameOf(const char* path) {
-  std::string p = path ? path : "";
-  size_t cut = p.find_last_of("\\/");
-  std::string name = cut == std::string::npos ? p : p.substr(cut + 1);
-  if (name.size() >= 2 && name[1] == ':') name = name.substr(2);
+// The file-name part of a Windows or POSIX path, "scene" when it names none.
+std::string viewerFileNameOf(const char* path) {
+  std::string name = vexcore::fileNameOf(path ? path : "");
   return name.empty() || name == "." || name == ".." ? "scene" : name;
 }
 
@@ -94,7 +91,7 @@ OUTCOME VXEngine::publish(VXScene* scene, const ExportParams& params, const char
   if (!mkdtemp(pattern.data()))
     return fail(VX_IO_ERROR, call, "cannot make a temporary folder in " + tmp.string());
   tempDirs_.push_back(pattern);
-  std::string file = pattern + "/" + fileNameOf(name);
+  std::string file = pattern + "/" + viewerFileNameOf(name);
   tempFiles_.push_back(file);
 
   OUTCOME written = scene->serialize(file.c_str(), params);
@@ -113,7 +110,7 @@ OUTCOME VXEngine::publish(VXScene* scene, const ExportParams& params, const char
     std::fprintf(stderr,
                  "Vextra viewer: VEXTRA_VIEWER is not set, so %s is not shown; set it to a viewer "
                  "program to see the published model\n",
-                 fileNameOf(name).c_str());
+                 viewerFileNameOf(name).c_str());
     std::fflush(stderr);
     return VX_SUCCESS;
   }

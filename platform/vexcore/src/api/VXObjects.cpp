@@ -5,6 +5,7 @@
 
 #include "api/ImageFiles.h"
 #include "api/SceneState.h"
+#include "file/PathMap.h"
 
 using vexcore::fail;
 using vexcore::injectedOutcome;
@@ -87,7 +88,8 @@ OUTCOME VXStamp::setImage(const char* path, int alignment, bool doNotResize,
     return read;
   }
   if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
-  stamp.imagePath = path;
+  // The file keeps the image's name only: its folder is the publisher's own disk.
+  stamp.imagePath = vexcore::fileNameOf(path);
   stamp.alignment = alignment;
   stamp.doNotResize = doNotResize;
   stamp.maintainAspectRatio = maintainAspectRatio;

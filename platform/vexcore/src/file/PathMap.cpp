@@ -31,4 +31,11 @@ bool mapPath(const std::string& path, std::string* posix) {
 #endif
 }
 
+std::string fileNameOf(const std::string& path) {
+  size_t cut = path.find_last_of("\\/");
+  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  if (name.size() >= 2 && name[1] == ':') name = name.substr(2);
+  return name;
+}
+
 }  // namespace vexcore

@@ -10,4 +10,7 @@ namespace vexcore {
 // forbidden characters).
 bool mapPath(const std::string& path, std::string* posix);
 
+// The file-name part of a Windows or POSIX path (no folder, no drive).
+std::string fileNameOf(const std::string& path);
+
 }  // namespace vexcore

@@ -262,7 +262,7 @@ struct Drawing {
 
 struct Stamp {
   std::string name;
-  std::string imagePath;             // as given to setImage
+  std::string imagePath;             // file name of the image given to setImage
   int32_t alignment = 0;             // the settings' last_alignment
   bool doNotResize = true;
   bool maintainAspectRatio = true;
