@@ -119,6 +119,20 @@ TEST_F(PackageSave, SelfViewingPackageShowsTheFileInTheViewer) {
   EXPECT_TRUE(fs::is_empty(dir() / "viewer-tmp"));
 }
 
+// A package leaves the building machine: it names none of its folders, carries no debug
+// information (which names the folder the stub was compiled in), and still unpacks to a
+// readable file.
+TEST_F(PackageSave, SelfViewingPackageCarriesNoBuildPaths) {
+  ASSERT_EQ(save("a b.exe").exitCode, 0);
+  const std::string bytes = vextest::readFile(dir() / "a b.exe");
+  const fs::path stage = vextest::stageDir();
+  for (const std::string& text : {vextest::sourceDir().string(), stage.string(),
+                                  stage.parent_path().string(), std::string(".debug_info")})
+    EXPECT_EQ(bytes.find(text), std::string::npos) << text;
+  EXPECT_TRUE(dumps(unpack(dir() / "a b.exe", dir() / "unpacked")))
+      << vextest::readFile(dir() / "dump.err");
+}
+
 TEST_F(PackageSave, ProtectedPackageOpensOnlyWithItsPassword) {
   const std::string password = "Open-Sesame42";
   ASSERT_EQ(save("a b.zip", password).exitCode, 0);
