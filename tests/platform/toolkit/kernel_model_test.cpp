@@ -510,6 +510,28 @@ INSTANTIATE_TEST_SUITE_P(
                                R"("features": {"1": {"x": )") +
                        std::string(100000, '[') + std::string(100000, ']') + "}}}]}}",
                    "line 1, column 181", "nested deeper than"},
+        // Sizes near 1e9 sent the kernel's cut into an endless search.
+        BrokenCase{"HoleWiderThanTheKernelCuts",
+                   (std::string(R"({"features": [)") + kBox +
+                    R"(, {"id": 2, "type": "hole", "hole": {"point": [0.5, 1, 3], "diameter": 1e9, "depth": 1}}]})"),
+                   "/features/1/hole/diameter",
+                   "a size of 1000000000 beyond the geometry kernel's limit of 1e6"},
+        BrokenCase{"HoleDeeperThanTheKernelCuts",
+                   (std::string(R"({"features": [)") + kBox +
+                    R"(, {"id": 2, "type": "hole", "hole": {"point": [0.5, 1, 3], "diameter": 0.5, "depth": 1000000.5}}]})"),
+                   "/features/1/hole/depth",
+                   "a size of 1000000.5 beyond the geometry kernel's limit of 1e6"},
+        BrokenCase{
+            "CutCylinderWiderThanTheKernelCuts",
+            (std::string(R"({"features": [)") + kBox +
+             R"(, {"id": 2, "type": "cut", "cut": {"cylinder": {"base": [0, 0, 3], "axis": [0, 0, -1], "radius": 5e8, "height": 1}}}]})"),
+            "/features/1/cut/cylinder/radius",
+            "a size of 500000000 beyond the geometry kernel's limit of 1e6"},
+        BrokenCase{
+            "BoxLargerThanTheKernelBuilds",
+            R"({"features": [{"id": 1, "type": "protrusion", "add": {"box": {"size": [1, 2e6, 1]}}}]})",
+            "/features/0/add/box/size/1",
+            "a size of 2000000 beyond the geometry kernel's limit of 1e6"},
         BrokenCase{
             "SurfaceAppearanceOffThePart",
             (std::string(R"({"features": [)") + kBox +

@@ -35,31 +35,28 @@ TopoDS_Shape readPrimitive(const json& v, const Ptr& at) {
   if (kind == "box") {
     Vec3 c = vec3(p, in, "corner", Vec3{0, 0, 0});
     Vec3 s = vec3(p, in, "size");
-    for (int i = 0; i < 3; ++i) {
-      if (s[i] < 0) fail(in / "size" / i, "a negative size");
-      if (s[i] == 0) fail(in / "size" / i, "a size of zero");
-    }
+    for (int i = 0; i < 3; ++i) checkKernelSize(s[i], in / "size" / i);
     return BRepPrimAPI_MakeBox(pnt(c), s[0], s[1], s[2]).Shape();
   }
   if (kind == "cylinder") {
     gp_Ax2 ax(pnt(vec3(p, in, "base")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
-    return BRepPrimAPI_MakeCylinder(ax, positive(p, in, "radius"), positive(p, in, "height"))
+    return BRepPrimAPI_MakeCylinder(ax, kernelSize(p, in, "radius"), kernelSize(p, in, "height"))
         .Shape();
   }
   if (kind == "cone") {
     gp_Ax2 ax(pnt(vec3(p, in, "base")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
     double r1 = number(p, in, "radius1"), r2 = number(p, in, "radius2");
-    if (r1 < 0) fail(in / "radius1", "a negative size");
-    if (r2 < 0) fail(in / "radius2", "a negative size");
+    if (r1 != 0) checkKernelSize(r1, in / "radius1");
+    if (r2 != 0) checkKernelSize(r2, in / "radius2");
     if (r1 == r2) fail(in / "radius2", "a cone with equal radii (use a cylinder)");
-    return BRepPrimAPI_MakeCone(ax, r1, r2, positive(p, in, "height")).Shape();
+    return BRepPrimAPI_MakeCone(ax, r1, r2, kernelSize(p, in, "height")).Shape();
   }
   if (kind == "sphere") {
-    return BRepPrimAPI_MakeSphere(pnt(vec3(p, in, "centre")), positive(p, in, "radius")).Shape();
+    return BRepPrimAPI_MakeSphere(pnt(vec3(p, in, "centre")), kernelSize(p, in, "radius")).Shape();
   }
   if (kind == "torus") {
     gp_Ax2 ax(pnt(vec3(p, in, "centre")), dir(direction(p, in, "axis", Vec3{0, 0, 1})));
-    double major = positive(p, in, "major"), minor = positive(p, in, "minor");
+    double major = kernelSize(p, in, "major"), minor = kernelSize(p, in, "minor");
     if (minor >= major) fail(in / "minor", "a minor radius not below the major radius");
     return BRepPrimAPI_MakeTorus(ax, major, minor).Shape();
   }
@@ -89,7 +86,7 @@ TopoDS_Shape readPrimitive(const json& v, const Ptr& at) {
     if (!poly.IsDone()) fail(in / "profile", "a profile that is no polygon");
     BRepBuilderAPI_MakeFace face(poly.Wire(), true);
     if (!face.IsDone()) fail(in / "profile", "a profile that bounds no face");
-    double depth = positive(p, in, "depth");
+    double depth = kernelSize(p, in, "depth");
     return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(dir(n)) * depth).Shape();
   }
   fail(at, "an unknown primitive \"" + kind + "\"");

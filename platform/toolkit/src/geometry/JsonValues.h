@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -54,6 +55,24 @@ inline double positive(const json& obj, const Ptr& at, const char* key) {
   double d = number(obj, at, key);
   if (d < 0) fail(at / key, "a negative size");
   if (d == 0) fail(at / key, "a size of zero");
+  return d;
+}
+// No size of a solid the kernel builds or cuts lies beyond this: near 1e9 the spacing of doubles
+// reaches the kernel's tolerance (1e-7), and its intersections may then never converge.
+constexpr double kLargestKernelSize = 1e6;
+
+inline void checkKernelSize(double d, const Ptr& at) {
+  if (d < 0) fail(at, "a negative size");
+  if (d == 0) fail(at, "a size of zero");
+  if (d > kLargestKernelSize) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%.17g", d);
+    fail(at, std::string("a size of ") + value + " beyond the geometry kernel's limit of 1e6");
+  }
+}
+inline double kernelSize(const json& obj, const Ptr& at, const char* key) {
+  double d = number(obj, at, key);
+  checkKernelSize(d, at / key);
   return d;
 }
 inline Vec3 vec3(const json& v, const Ptr& at) {

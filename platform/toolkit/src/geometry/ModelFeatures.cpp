@@ -40,14 +40,14 @@ TopoDS_Shape Reader::readHole(const json& v, const Ptr& at) {
   allowOnly(v, at, {"point", "direction", "diameter", "depth"});
   Vec3 p = vec3(v, at, "point");
   Vec3 d = direction(v, at, "direction", Vec3{0, 0, -1});
-  double diameter = positive(v, at, "diameter");
+  double diameter = kernelSize(v, at, "diameter");
   double depth = 0;
   const json& dv = member(v, at, "depth");
   if (dv.is_string() && dv.get<std::string>() == "through") {
     if (solid_.shape.IsNull()) fail(at, "a hole with no solid before it");
     depth = 2 * std::sqrt(solidBox_.SquareExtent()) + 1;
   } else {
-    depth = positive(v, at, "depth");
+    depth = kernelSize(v, at, "depth");
   }
   return BRepPrimAPI_MakeCylinder(gp_Ax2(pnt(p), dir(d)), diameter / 2, depth).Shape();
 }
