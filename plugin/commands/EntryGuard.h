@@ -5,9 +5,15 @@
 
 #include "CleanupStep.h"
 #include "HostMessages.h"
+#include "PlacedFile.h"
 
-// Shows that the export failed; never throws, whatever the host does.
+// Shows that the export failed, or, when its file was placed already, that a failure came after
+// it; never throws, whatever the host does.
 inline void reportExportFailure() {
+  if (filePlaced()) {
+    warnFailureAfterWriting();
+    return;
+  }
   runCleanupStep("showing that the export failed",
                  [] { showMessage("IDS_PM_FILE_EXPORT_FAILED", "Vextra"); });
 }

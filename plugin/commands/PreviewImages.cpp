@@ -22,11 +22,11 @@ ProEString writePreviewImage(int window) {
     written = ProRasterFileWrite(window, PRORASTERDEPTH_24, 8.0, 6.0, 100, PRORASTERTYPE_BMP,
                                  path.getWideString());
   } catch (...) {
-    runCleanupStep("DeleteFileA", [&] { DeleteFileA(path.GetString()); });
+    removeTemporaryFile(path.GetString());
     throw;
   }
   if (written != PRO_TK_NO_ERROR) {
-    DeleteFileA(path.GetString());
+    removeTemporaryFile(path.GetString());
     return ProEString();
   }
   return path;
@@ -57,5 +57,5 @@ void deletePreviewBitmaps(const std::vector<ProEString>& paths) {
   logEntry("deletePreviewBitmaps");
   // Each file on its own: one call that throws must not keep the others.
   for (const ProEString& path : paths)
-    if (!path.IsEmpty()) runCleanupStep("DeleteFileA", [&] { DeleteFileA(path.GetString()); });
+    if (!path.IsEmpty()) removeTemporaryFile(path.GetString());
 }

@@ -15,5 +15,5 @@ ProEString writePreviewImage(int window);
 // A BMP of the model in a window of its own, refitted, in the temporary folder; empty when none
 // was made. The previous current window is current again afterwards.
 ProEString createPreviewBitmap(ProMdl model);
-// DeleteFileA on every path that is not empty.
+// Removes the file of every path that is not empty (removeTemporaryFile).
 void deletePreviewBitmaps(const std::vector<ProEString>& paths);

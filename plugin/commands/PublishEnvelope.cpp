@@ -13,8 +13,8 @@
 
 PublishEnvelope::~PublishEnvelope() {
   discard();
-  // What the run made in the temporary folder is gone by now.
-  forgetRunTemporaries();
+  // What the run made in the temporary folder and did not remove itself goes now.
+  removeRunTemporaries();
 }
 
 void PublishEnvelope::enterCrashList() {

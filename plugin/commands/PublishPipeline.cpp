@@ -18,6 +18,7 @@
 #include "HostMessages.h"
 #include "LeftOut.h"
 #include "Paths.h"
+#include "PlacedFile.h"
 #include "ProEApp.h"
 #include "ProEDocument.h"
 #include "ProEDrawing.h"
@@ -59,6 +60,7 @@ PublishResult publishByType(ProEDocument* document, int type, VXScene* scene) {
 int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
   ProEExportSettings* settings = nullptr;
   std::optional<ProEString> keptSavePath;
+  forgetPlacedFile();
   int result = runGuarded(
       [&] {
         logEntry("Publish_vModel");
@@ -81,6 +83,7 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
         return v_Publish_vModel();
       },
       commandResultOf(PublishResult::kThrewText), commandResultOf(PublishResult::kThrewOther));
+  if (filePlaced()) result = commandResultOf(PublishResult::kWritten);
   // However the command ended, it leaves the settings idle with the user's folder back, and no
   // wrapper waits for the next command.
   if (settings) {
@@ -94,6 +97,7 @@ int Publish_vModel(uiCmdCmdId, uiCmdValue*, void*) {
 
 int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
   ProEExportSettings* settings = nullptr;
+  forgetPlacedFile();
   int result = runGuarded(
       [&] {
         logEntry("Save_vModel");
@@ -102,6 +106,7 @@ int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
         return v_Publish_vModel();
       },
       kSaveCommandThrew, kSaveCommandThrew);
+  if (filePlaced()) result = commandResultOf(PublishResult::kWritten);
   // However the command ended, it leaves the settings idle.
   if (settings) settings->setExportMode(kExportIdle);
   return result;
@@ -110,6 +115,7 @@ int Save_vModel(uiCmdCmdId, uiCmdValue*, void*) {
 int v_Publish_vModel() {
   logEntry("v_Publish_vModel");
   ProEExportSettings* settings = ProEExportSettings::getInstance();
+  forgetPlacedFile();
   PublishEnvelope envelope;
   PublishResult result = envelope.run([&] {
     envelope.enterCrashList();
@@ -150,6 +156,8 @@ int v_Publish_vModel() {
     // written or not, clears the lines earlier runs of the model left.
     envelope.endNormally(result != PublishResult::kNotRun);
   }
+  // A file in place is published, whatever failed after it (named as a warning by then).
+  if (filePlaced()) result = PublishResult::kWritten;
   return commandResultOf(result);
 }
 

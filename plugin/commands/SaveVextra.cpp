@@ -28,6 +28,7 @@
 #include "ProEExportSettings.h"
 #include "ProEOptionSnapshot.h"
 #include "PublishEnvelope.h"
+#include "PlacedFile.h"
 #include "PublishPipeline.h"
 #include "SaveFailure.h"
 #include "TessellationQuality.h"
@@ -226,6 +227,7 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
     reportSaveFailure(ProEString(outputPath), *fault);
     return exitCodeOf(PublishResult::kNotWritten);
   }
+  forgetPlacedFile();
   ProEString input(inputPath);
   trimString(input);
   ProMdl model = nullptr;
@@ -251,15 +253,19 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
         return saveModel(&model, outputPath, options);
       },
       PublishResult::kNotWritten, PublishResult::kNotWritten, &threw);
-  if (threw) reportSaveFailure(outputPath, SaveFailure::kException);
+  // A file in place is published, whatever failed after it (named as a warning by then).
+  if (threw && filePlaced()) result = PublishResult::kWritten;
+  if (threw && !filePlaced()) reportSaveFailure(outputPath, SaveFailure::kException);
   // The model this call loaded goes, also after a failure of the publish.
   try {
     if (loadedHere) unloadModel(&model);
   } catch (...) {
     reportExportFailure();
-    // A publish that failed was told already.
-    if (wasWritten(result)) reportSaveFailure(outputPath, SaveFailure::kException);
-    result = PublishResult::kNotWritten;
+    if (!filePlaced()) {
+      // A publish that failed was told already.
+      if (wasWritten(result)) reportSaveFailure(outputPath, SaveFailure::kException);
+      result = PublishResult::kNotWritten;
+    }
   }
   // Nothing may reach the erased model through the remembered one.
   if (loadedHere) ProEApp::getInstance().setCurrent(nullptr);
@@ -275,6 +281,7 @@ int KTS_SAVE_VEXTRA(const char* outputPath, PublishOptions* options) {
 }
 
 PublishResult saveModel(ProMdl* model, const char* outputPath, PublishOptions* options) {
+  forgetPlacedFile();
   ProEString file = ProEString(outputPath);
   bool threw = false;
   PublishResult result = runGuarded(
@@ -304,6 +311,7 @@ PublishResult saveModel(ProMdl* model, const char* outputPath, PublishOptions* o
         return saveCurrentModel(outputPath, options);
       },
       PublishResult::kNotWritten, PublishResult::kNotWritten, &threw);
+  if (threw && filePlaced()) return PublishResult::kWritten;
   if (threw) reportSaveFailure(file, SaveFailure::kException);
   return result;
 }
@@ -312,6 +320,7 @@ namespace {
 
 PublishResult saveCurrentModel(const char* outputPath, PublishOptions* options) {
   logEntry("KTS_SAVE_VEXTRA");
+  forgetPlacedFile();
   std::optional<SaveFailure> failure = outputPathFault(outputPath);
   if (!failure && !options) failure = SaveFailure::kNoOptions;
   if (failure) {
@@ -354,6 +363,10 @@ PublishResult saveCurrentModel(const char* outputPath, PublishOptions* options) 
     if (!envelope.threw()) envelope.endNormally(wasWritten(result));
   } catch (...) {
     entryFailed = true;
+  }
+  if ((entryFailed || envelope.threw()) && filePlaced()) {
+    warnFailureAfterWriting();
+    return PublishResult::kWritten;
   }
   if (entryFailed || envelope.threw()) failure = SaveFailure::kException;
   if (failure) reportSaveFailure(outputPath, *failure);

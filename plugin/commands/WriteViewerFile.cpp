@@ -12,12 +12,14 @@
 
 #include <cstring>
 
+#include "CleanupStep.h"
 #include "EntryLog.h"
 #include "ExportMode.h"
 #include "ExportParamCodes.h"
 #include "FileTypes.h"
 #include "HostMessages.h"
 #include "Paths.h"
+#include "PlacedFile.h"
 #include "ProEDocument.h"
 #include "ProEExportSettings.h"
 #include "ProEUnit.h"
@@ -263,7 +265,7 @@ OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& 
       *fault = ProEString("the converter %s cannot be started", program);
   }
   // The converter removes its temporary file; one that never ran or stopped early may not have.
-  DeleteFileA(tempFile.GetString());
+  removeTemporaryFile(tempFile.GetString());
   return converted ? VX_SUCCESS : VX_FAILURE;
 }
 
@@ -322,6 +324,7 @@ bool write_vmodel(ProEDocument* document, VXScene* scene) {
   }
   settings->setPrevExportCrashed(false);
   if (outcome == VX_SUCCESS) {
+    notePlacedFile(output, false);
     showMessage("IDS_PM_PROF_FILE_EXPORT_SUCCEEDED", "Vextra");
     int window = -1;
     ProWindowCurrentGet(&window);
@@ -352,6 +355,7 @@ OUTCOME batch_write_vmodel(ProEDocument* document, VXScene* scene, PublishOption
   } else {
     outcome = save_as_exe(scene, output, tag, params, &converterFault);
   }
+  if (outcome == VX_SUCCESS) notePlacedFile(output, true);
   settings->setPrevExportCrashed(false);
   showMessage(outcome == VX_SUCCESS ? "IDS_PM_FILE_EXPORT_SUCCEEDED" : "IDS_PM_FILE_EXPORT_FAILED",
               "Vextra");

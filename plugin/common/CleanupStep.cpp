@@ -2,6 +2,7 @@
 #include "CleanupStep.h"
 
 #include <vexcore/Logger.h>
+#include <windows.h>
 
 #include <string>
 
@@ -15,3 +16,21 @@ void logCleanupFault(const char* what) noexcept {
     // Nothing more can be done about a log that fails while cleaning up.
   }
 }
+
+bool removeTemporaryFile(const char* path) noexcept {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool gone = false;
+    runCleanupStep("DeleteFileA", [&] {
+      gone = DeleteFileA(path) || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES;
+    });
+    if (gone) return true;
+  }
+  try {
+    Logger::getLogger(nullptr)->warn(
+        (std::string("clean-up: the temporary file ") + path + " could not be removed").c_str());
+  } catch (...) {
+    // The file stays; nothing more can be done while cleaning up.
+  }
+  return false;
+}
+

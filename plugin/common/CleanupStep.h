@@ -16,3 +16,7 @@ void runCleanupStep(const char* what, Step&& step) noexcept {
     logCleanupFault(what);
   }
 }
+
+// Removes a temporary file: a delete that fails or throws is tried once more, and a file that
+// still stays is named in the log. Returns whether the file is gone; never throws.
+bool removeTemporaryFile(const char* path) noexcept;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CleanupStep.h"
 #include "ProEApp.h"
 #include "ProEExportSettings.h"
 
@@ -61,11 +62,16 @@ void ProEExportSettings::writeCrashFile(const std::vector<ProEString>& names) co
   // failed write never loses the names that were there.
   char temporary[MAX_PATH] = {};
   if (GetTempFileNameA(".", "vcf", 0, temporary) == 0) return;
+  // The temporary goes unless it became the list, also when a call on the way throws.
+  struct RemoveUnlessMoved {
+    const char* path;
+    bool moved = false;
+    ~RemoveUnlessMoved() {
+      if (!moved) removeTemporaryFile(path);
+    }
+  } temporaryFile{temporary};
   FILE* file = nullptr;
-  if (fopen_s(&file, temporary, "w") != 0 || !file) {
-    DeleteFileA(temporary);
-    return;
-  }
+  if (fopen_s(&file, temporary, "w") != 0 || !file) return;
   bool written = true;
   for (const ProEString& name : names) {
     if (std::fputs(name.GetString(), file) == EOF || std::fputc('\n', file) == EOF) {
@@ -73,9 +79,7 @@ void ProEExportSettings::writeCrashFile(const std::vector<ProEString>& names) co
     }
   }
   if (std::fclose(file) != 0) written = false;
-  if (!written || !MoveFileExA(temporary, kCrashFile, MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFileA(temporary);
-  }
+  temporaryFile.moved = written && MoveFileExA(temporary, kCrashFile, MOVEFILE_REPLACE_EXISTING);
 }
 
 void ProEExportSettings::updateCrashFile(const std::vector<ProEString>& names) const {

@@ -1,6 +1,7 @@
 // Paths, files and temporary files: the host's working directory, existence and writability
 // probes, unique temporary names, and the predicates on Windows-form path texts.
 #include "Paths.h"
+#include "CleanupStep.h"
 #include "RunTemporaries.h"
 
 #include <ProDirectory.h>
@@ -20,7 +21,7 @@ bool probeCreate(const ProEString& path) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   CloseHandle(file);
-  DeleteFileA(path.GetString());
+  removeTemporaryFile(path.GetString());
   return true;
 }
 
@@ -49,7 +50,7 @@ ProEString getTempFileNameIn(const ProEString& prefix, const ProEString& folder)
   if (GetTempFileNameA(folder.GetString(), prefix.GetString(), 0, name) == 0) {
     return ProEString();
   }
-  DeleteFileA(name);
+  removeTemporaryFile(name);
   return ProEString(name);
 }
 
@@ -66,7 +67,9 @@ ProEString getTempFile(const ProEString& extension, ProEString& tempFolder) {
   // Without a name there is nothing to add an extension to (".dxf" alone would be a name in
   // whatever the current folder is).
   if (GetTempFileNameA(folder, extension.GetString(), 0, name) == 0) return ProEString();
-  DeleteFileA(name);
+  // The name's placeholder is the run's until it is gone.
+  noteRunTemporary(name);
+  removeTemporaryFile(name);
   ProEString result(name);
   if (!extension.IsEmpty()) {
     if (extension[0] != '.') result += '.';
@@ -82,7 +85,7 @@ void deleteFilesIn(const ProEString& folder) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      DeleteFileA((folder + found.cFileName).GetString());
+      removeTemporaryFile((folder + found.cFileName).GetString());
   } while (FindNextFileA(search, &found));
   FindClose(search);
 }

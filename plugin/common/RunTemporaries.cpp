@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "CleanupStep.h"
 #include "Paths.h"
 
 namespace {
@@ -24,7 +25,7 @@ void removeTemporary(const std::string& path) {
   DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    DeleteFileA(path.c_str());
+    removeTemporaryFile(path.c_str());
     return;
   }
   std::string folder = path.back() == '\\' ? path : path + "\\";
@@ -56,7 +57,9 @@ void forgetRunTemporary(const ProEString& path) {
   temporaries().erase(path.GetString());
 }
 
-void forgetRunTemporaries() {
+void removeRunTemporaries() noexcept {
   std::lock_guard<std::timed_mutex> lock(listMutex);
+  for (const std::string& path : temporaries())
+    runCleanupStep("removing a temporary", [&] { removeTemporary(path); });
   temporaries().clear();
 }

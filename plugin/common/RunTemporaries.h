@@ -9,5 +9,6 @@
 void noteRunTemporary(const ProEString& path);
 // The run removed it itself.
 void forgetRunTemporary(const ProEString& path);
-// The run is over: its temporaries are gone or belong to nobody any more.
-void forgetRunTemporaries();
+// The run is over: what it left of its temporaries (a delete that failed, a step that threw
+// before its own clean-up) goes now. Never throws.
+void removeRunTemporaries() noexcept;

@@ -31,5 +31,5 @@ RunFolder::~RunFolder() {
 }
 
 void RunFolder::deleteFile(const ProEString& file) {
-  if (!file.IsEmpty()) DeleteFileA(file.GetString());
+  if (!file.IsEmpty()) removeTemporaryFile(file.GetString());
 }

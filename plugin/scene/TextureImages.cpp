@@ -91,7 +91,7 @@ bool convertImageToBMP(const ProEString& source, ProEString& bmp) {
     TerminateProcess(info.hProcess, 1);
     WaitForSingleObject(info.hProcess, kConvertTimeoutMs);
     closeProcess(info);
-    DeleteFileA(bmp.GetString());
+    removeTemporaryFile(bmp.GetString());
     return false;
   }
   DWORD exitCode = 0;
@@ -108,7 +108,7 @@ bool importTextureImage(VXScene* scene, const ProEString& source, const ProEStri
   struct RemoveBmp {
     ProEString& path;
     ~RemoveBmp() {
-      if (!path.IsEmpty()) runCleanupStep("DeleteFileA", [this] { DeleteFileA(path.GetString()); });
+      if (!path.IsEmpty()) removeTemporaryFile(path.GetString());
     }
   } removeBmp{bmp};
   if (!convertImageToBMP(source, bmp)) return false;
