@@ -2,6 +2,7 @@
 // per line. A publish appends its model's name at the start and removes it at a normal end, so
 // a name left behind marks a publish that never ended. The file is replaced atomically.
 #include <ProMdl.h>
+#include <vexcore/Logger.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -27,6 +28,24 @@ ProEString cutToBytes(const ProEString& text, int limit) {
   return ProEString(CString(bytes, cut));
 }
 
+// A folder where the list should be keeps every run from being remembered; the user is told once
+// a process, on standard error and in the log, and the publish goes on without the list.
+void nameFolderInPlaceOfList() {
+  DWORD attributes = GetFileAttributesA(kCrashFile);
+  static bool named = false;
+  if (named || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return;
+  named = true;
+  char full[MAX_PATH] = {};
+  DWORD length = GetFullPathNameA(kCrashFile, sizeof full, full, nullptr);
+  ProEString text("the crash list %s is a folder: a publish that dies is not remembered; remove "
+                  "or rename the folder",
+                  length > 0 && length < sizeof full ? full : kCrashFile);
+  std::fprintf(stderr, "Vextra: %s\n", text.GetString());
+  std::fflush(stderr);
+  Logger::getLogger(nullptr)->warn(text.GetString());
+}
+
 }  // namespace
 
 ProEString ProEExportSettings::getCurrentModelName() const {
@@ -44,6 +63,7 @@ ProEString ProEExportSettings::getCurrentModelName() const {
 
 std::vector<ProEString> ProEExportSettings::readCrashFile() const {
   std::vector<ProEString> names;
+  nameFolderInPlaceOfList();
   FILE* file = nullptr;
   if (fopen_s(&file, kCrashFile, "r") != 0 || !file) return names;
   char line[kLineBufferSize];

@@ -4,8 +4,10 @@
 // once the ring is full.
 #include "vexcore/Logger.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -20,6 +22,7 @@ struct LogState {
   std::map<std::string, Logger*> loggers;
   std::vector<Logger::Record> records;  // a ring once it holds kMaxRecords
   size_t oldest = 0;                    // where the ring starts
+  bool unwritableNamed = false;         // the VEXTRA_LOG file that cannot be opened was named
 
   template <typename Visit>
   void forEachRecord(Visit visit) const {
@@ -67,7 +70,15 @@ void Logger::write(const char* level, const char* text) {
   const char* path = std::getenv("VEXTRA_LOG");
   if (!path || !*path) return;
   FILE* f = std::fopen(path, "a");
-  if (!f) return;  // logging never fails the caller
+  if (!f) {
+    // Logging never fails the caller; a log that cannot be opened is named once a process.
+    if (!s.unwritableNamed) {
+      s.unwritableNamed = true;
+      std::fprintf(stderr, "the log %s cannot be written (%s): nothing is logged there\n", path,
+                   std::strerror(errno));
+    }
+    return;
+  }
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   gmtime_r(&now, &tm);
