@@ -172,6 +172,11 @@ int runJob(const ProEString& input, const char* outputFolder, const BatchJobOpti
       target += '\\';
     target += splitPath(input).name;
   }
+  // The host takes names as wide text: such a file is never loaded, and the user is told why.
+  if (!isNameText(input)) {
+    reportSaveFailure(target, SaveFailure::kInputNameNotText, input);
+    return kJobNotLoaded;
+  }
   if (!showConfirmDlg(target, job.overwriteMode, job.saveType, dialog)) return kJobSkipped;
   // The writer knows no other save type; such a job would hand the file to the converter under
   // the bare target name.

@@ -125,3 +125,7 @@ ProMdl modelInSession(const ProEString& path) {
   }
   return nullptr;
 }
+
+bool isNameText(const ProEString& narrow) {
+  return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, narrow.GetString(), -1, nullptr, 0) != 0;
+}

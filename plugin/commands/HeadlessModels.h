@@ -23,5 +23,8 @@ int getModelTypeFromFile(const ProEString& path);
 ProEString getModelNameFromFile(const ProEString& path);
 // True when every character is a decimal digit; also for the empty text.
 bool isAllDigits(const char* text);
+// False when the narrow text is no text of the code page (UTF-8 here): the host, which takes
+// names as wide text, cannot be handed it, so such a file cannot be loaded.
+bool isNameText(const ProEString& narrow);
 // Removes white space at both ends.
 void trimString(ProEString& text);

@@ -52,12 +52,6 @@ std::optional<SaveFailure> outputPathFault(const char* path) {
   return std::nullopt;
 }
 
-// False when the narrow text is no text of the code page (UTF-8 here): the host, which takes
-// names as wide text, cannot be handed it.
-bool isText(const ProEString& narrow) {
-  return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, narrow.GetString(), -1, nullptr, 0) != 0;
-}
-
 // The translation takes the host's current model before the remembered one. When the host
 // shows another model, the model to publish is shown in a window of its own (or the window it
 // already has) for the length of the publish, and the user's window is current again after.
@@ -245,7 +239,7 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
         }
         if (!model) {
           SaveFailure why = input.IsEmpty() ? SaveFailure::kNoCurrentModel
-                            : isText(input) ? SaveFailure::kModelNotLoaded
+                            : isNameText(input) ? SaveFailure::kModelNotLoaded
                                             : SaveFailure::kInputNameNotText;
           reportSaveFailure(outputPath, why, input);
           return PublishResult::kNotWritten;
