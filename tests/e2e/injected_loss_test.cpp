@@ -1,9 +1,11 @@
-// One refused host or scene call in a publish, through the staged host: the publish either fails
-// and keeps the older file at the target, or writes the file and names on standard error (the
-// message area on the save dialog's road) what it left out. It never writes a changed file and
-// reports it whole: a part whose unit cannot be read, a sheet whose 2D export failed, an
-// assembly whose shown components or a part body could not be had, a tessellation whose count
-// the host cannot tell.
+// One refused or throwing host or scene call in a publish, through the staged host: the publish
+// either fails and keeps the older file at the target, or writes the file and names on standard
+// error (the message area on the save dialog's road) what it left out, or what failed after the
+// new file was in place. It never writes a changed file and reports it whole, nor reports a
+// failure while the new file is in place: a part whose unit cannot be read, a sheet whose 2D
+// export failed, an assembly whose shown components or a part body could not be had, a
+// tessellation whose count the host cannot tell, a message, crash-list rewrite or unload that
+// throws late. Either way no temporary file stays.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +29,7 @@ enum class FileState {
   kOldKept,  // the older file, untouched
   kNone,     // nothing (the run started without an older file)
   kWritten,  // a new viewer file (a package holding one)
+  kReplaced,  // the older file replaced by a whole new one; nothing reported as failed
 };
 
 struct LossCase {
@@ -54,7 +57,9 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
 
   // Runs the case's publish; `target` is the file it writes.
   HostRun publish(const LossCase& c, fs::path* target) {
-    std::map<std::string, std::string> env{{"VEXTRA_INJECT", c.injection}};
+    std::map<std::string, std::string> env{{"VEXTRA_INJECT", c.injection},
+                                           {"TMPDIR", (dir() / "tmp").string()}};
+    bool older = c.file == FileState::kOldKept || c.file == FileState::kReplaced;
     std::vector<std::string> args;
     switch (c.publish) {
       case Publish::Assembly:
@@ -75,17 +80,16 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
         EXPECT_TRUE(folder_->setUserOptions({{"part_config_dialog_option", 1}}));
         std::string script = "show pm_dlg_save_prof\nset inpFilename " + e2e::windowsForm(*target) +
                              "\npress btnOK\n";
-        if (c.file == FileState::kOldKept) script += "show pm_dlg_message\npress btnYes\n";
+        if (older) script += "show pm_dlg_message\npress btnYes\n";
         vextest::writeFile(dir() / "script.txt", script);
         args = {"--ui-script", (dir() / "script.txt").string(),
                 "--open",      "plate.prt",
                 "--command",   "IDS_PM_VEXTRA_SAVE",
                 "--messages"};
-        env["TMPDIR"] = (dir() / "tmp").string();
         break;
       }
     }
-    if (c.file == FileState::kOldKept) vextest::writeFile(*target, "older file");
+    if (older) vextest::writeFile(*target, "older file");
     return folder_->run(args, env);
   }
 
@@ -99,7 +103,7 @@ TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
   bool headless = c.publish != Publish::ZipPackage;
   std::string told = headless ? run.err : run.out;
   EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
-  if (!headless) {
+  if (!headless && c.file != FileState::kReplaced) {
     // A package that is not whole is not reported as published.
     EXPECT_TRUE(linesStartingWith(run.out, "message IDS_PM_PROF_FILE_EXPORT_SUCCEEDED").empty())
         << run.out;
@@ -125,8 +129,31 @@ TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
       EXPECT_EQ(named.back(), "The file was written without what the messages before name.");
       break;
     }
+    case FileState::kReplaced:
+      EXPECT_FALSE(vextest::readFile(target) == "older file");
+      if (headless) {
+        EXPECT_EQ(vextest::runProgram({(vextest::stageDir() / "vexdump").string(), target.string()},
+                                      dir() / "dump.json", dir() / "dump.err"),
+                  0)
+            << vextest::readFile(dir() / "dump.err");
+      } else {
+        EXPECT_EQ(vextest::readFile(target).substr(0, 4), std::string("PK\x03\x04"));
+      }
+      EXPECT_TRUE(linesStartingWith(run.err, "Error saving").empty()) << run.err;
+      break;
   }
+  // No temporary stays: in the temporary folder (its shared, empty converter folder aside),
+  // beside the target, or in the working folder (the crash list's replacement).
+  for (const auto& entry : fs::recursive_directory_iterator(dir() / "tmp"))
+    EXPECT_TRUE(entry.is_directory()) << entry.path();
+  for (const auto& entry : fs::directory_iterator(dir() / "out"))
+    EXPECT_EQ(entry.path(), target);
+  for (const auto& entry : fs::directory_iterator(dir()))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
+
+constexpr char kWrittenThenFailed[] = "Vextra: The file ";
+constexpr char kShownWrittenThenFailed[] = "message IDS_PM_FAILED_AFTER_WRITING";
 
 INSTANTIATE_TEST_SUITE_P(
     WorstCases, InjectedLoss,
@@ -152,6 +179,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "Vextra: Left out of the file: the geometry of plate", FileState::kWritten},
         LossCase{"PackageTessellationCountUnknownFailsKeepingTheOldFile", Publish::ZipPackage,
                  "ProArraySizeGet:1:-1", 73, "message IDS_PM_FILE_EXPORT_FAILED",
+                 FileState::kOldKept},
+        // Late: the new file is in place when the call throws.
+        LossCase{"PartSuccessMessageThrowsNamesItBesideTheNewFile", Publish::PartConfigurations,
+                 "ProMessageDisplay:2:throw", 0, kWrittenThenFailed, FileState::kReplaced},
+        LossCase{"PartCrashListMoveThrowsNamesItBesideTheNewFile", Publish::PartConfigurations,
+                 "MoveFileExA:2:throw", 0, kWrittenThenFailed, FileState::kReplaced},
+        LossCase{"AssemblyUnloadThrowsNamesItBesideTheNewFile", Publish::Assembly,
+                 "ProMdlEraseAll:1:throw", 0, kWrittenThenFailed, FileState::kReplaced},
+        LossCase{"DrawingCrashListOpenThrowsNamesItBesideTheNewFile", Publish::Drawing,
+                 "fopen_s:4:throw-std", 0, kWrittenThenFailed, FileState::kReplaced},
+        LossCase{"PackageSuccessMessageThrowsNamesItBesideTheNewFile", Publish::ZipPackage,
+                 "ProMessageDisplay:2:throw", 0, kShownWrittenThenFailed, FileState::kReplaced},
+        LossCase{"PackageCrashListMoveThrowsNamesItBesideTheNewFile", Publish::ZipPackage,
+                 "MoveFileExA:2:throw", 0, kShownWrittenThenFailed, FileState::kReplaced},
+        // A delete of a temporary that fails or throws is tried again.
+        LossCase{"PartTemporaryNameDeleteFailsLeavesNothing", Publish::PartConfigurations,
+                 "DeleteFileA:1:-1", 0, "", FileState::kReplaced},
+        LossCase{"DrawingRunFolderNameDeleteFailsLeavesNothing", Publish::Drawing,
+                 "DeleteFileA:1:-1", 0, "", FileState::kReplaced},
+        LossCase{"PartTemporaryNameDeleteThrowsLeavesNothing", Publish::PartConfigurations,
+                 "DeleteFileA:1:throw", 0, "", FileState::kReplaced},
+        // The converter's input goes when the converter never started.
+        LossCase{"PackageConverterStartThrowsKeepsTheOldFile", Publish::ZipPackage,
+                 "ShellExecuteExA:1:throw", 73, "message IDS_PM_FILE_EXPORT_FAILED",
+                 FileState::kOldKept},
+        LossCase{"PackageModelTypeThrowsKeepsTheOldFile", Publish::ZipPackage,
+                 "ProMdlTypeGet:20:throw", 73, "message IDS_PM_FILE_EXPORT_FAILED",
                  FileState::kOldKept}),
     [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
