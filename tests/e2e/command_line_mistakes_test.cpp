@@ -171,6 +171,38 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "its name is not UTF-8 text; rename the file",
                 {}},
+        Mistake{"InputNameNotTextInABatch",
+                [](const fs::path& dir) {
+                  fs::copy_file(dir / "plate.prt", dir / "pl\xffte.prt");
+                  vextest::writeFile(dir / "batch.txt",
+                                     "show StartBatchDlg\nset folder " + (dir / "out").string() +
+                                         "\nset saveType 0\nset file " +
+                                         (dir / "pl\xffte.prt").string() + "\npress publish\n");
+                  return std::vector<std::string>{"--ui-script", "batch.txt", "--command",
+                                                  "IDS_PM_VEXTRA_BATCH"};
+                },
+                {},
+                0,
+                "its name is not UTF-8 text; rename the file",
+                {}},
+        Mistake{"CrashListIsAFolder",
+                [](const fs::path& dir) {
+                  fs::create_directories(dir / "vextraCrashFile.log");
+                  return headless({});
+                },
+                {},
+                0,
+                "Vextra: the crash list ",
+                {"plate.vPRT"}},
+        Mistake{"LogIsAFolder",
+                [](const fs::path& dir) {
+                  fs::create_directories(dir / "log");
+                  return headless({});
+                },
+                {{"VEXTRA_LOG", "DIR/log"}},
+                0,
+                "log cannot be written (Is a directory): nothing is logged there",
+                {"plate.vPRT"}},
         Mistake{"RegistryStoreUnreadable",
                 [](const fs::path& dir) {
                   vextest::writeFile(dir / "broken.json", "not a store");
