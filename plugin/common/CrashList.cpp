@@ -30,20 +30,26 @@ ProEString cutToBytes(const ProEString& text, int limit) {
 
 // A folder where the list should be keeps every run from being remembered; the user is told once
 // a process, on standard error and in the log, and the publish goes on without the list.
-void nameFolderInPlaceOfList() {
-  DWORD attributes = GetFileAttributesA(kCrashFile);
+// A notice that cannot be made is left out: it must not stop the publish it is about.
+void nameFolderInPlaceOfList() noexcept {
   static bool named = false;
-  if (named || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-    return;
-  named = true;
-  char full[MAX_PATH] = {};
-  DWORD length = GetFullPathNameA(kCrashFile, sizeof full, full, nullptr);
-  ProEString text("the crash list %s is a folder: a publish that dies is not remembered; remove "
-                  "or rename the folder",
-                  length > 0 && length < sizeof full ? full : kCrashFile);
-  std::fprintf(stderr, "Vextra: %s\n", text.GetString());
-  std::fflush(stderr);
-  Logger::getLogger(nullptr)->warn(text.GetString());
+  try {
+    DWORD attributes = GetFileAttributesA(kCrashFile);
+    if (named || attributes == INVALID_FILE_ATTRIBUTES ||
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return;
+    named = true;
+    char full[MAX_PATH] = {};
+    DWORD length = GetFullPathNameA(kCrashFile, sizeof full, full, nullptr);
+    ProEString text("the crash list %s is a folder: a publish that dies is not remembered; "
+                    "remove or rename the folder",
+                    length > 0 && length < sizeof full ? full : kCrashFile);
+    std::fprintf(stderr, "Vextra: %s\n", text.GetString());
+    std::fflush(stderr);
+    Logger::getLogger(nullptr)->warn(text.GetString());
+  } catch (...) {
+    // The list is read and written all the same.
+  }
 }
 
 }  // namespace
