@@ -24,11 +24,11 @@
 #include "HeadlessModels.h"
 #include "HostMessages.h"
 #include "Paths.h"
+#include "PlacedFile.h"
 #include "ProEApp.h"
 #include "ProEExportSettings.h"
 #include "ProEOptionSnapshot.h"
 #include "PublishEnvelope.h"
-#include "PlacedFile.h"
 #include "PublishPipeline.h"
 #include "SaveFailure.h"
 #include "TessellationQuality.h"
@@ -238,9 +238,9 @@ extern "C" int SAVE_VEXTRA(const char* inputPath, const char* outputPath, Publis
           if (loadModelInProe(input, model, false)) loadedHere = model != before;
         }
         if (!model) {
-          SaveFailure why = input.IsEmpty() ? SaveFailure::kNoCurrentModel
+          SaveFailure why = input.IsEmpty()     ? SaveFailure::kNoCurrentModel
                             : isNameText(input) ? SaveFailure::kModelNotLoaded
-                                            : SaveFailure::kInputNameNotText;
+                                                : SaveFailure::kInputNameNotText;
           reportSaveFailure(outputPath, why, input);
           return PublishResult::kNotWritten;
         }

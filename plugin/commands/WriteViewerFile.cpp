@@ -24,11 +24,11 @@
 #include "ProEExportSettings.h"
 #include "ProEUnit.h"
 #include "PublishOptions.h"
+#include "RunTemporaries.h"
 #include "SaveFailure.h"
 #include "SaveType.h"
 #include "StaleTemporaries.h"
 #include "TranslationLosses.h"
-#include "RunTemporaries.h"
 
 namespace {
 

@@ -33,4 +33,3 @@ bool removeTemporaryFile(const char* path) noexcept {
   }
   return false;
 }
-

@@ -35,15 +35,15 @@ void nameFolderInPlaceOfList() noexcept {
   static bool named = false;
   try {
     DWORD attributes = GetFileAttributesA(kCrashFile);
-    if (named || attributes == INVALID_FILE_ATTRIBUTES ||
-        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (named || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
       return;
     named = true;
     char full[MAX_PATH] = {};
     DWORD length = GetFullPathNameA(kCrashFile, sizeof full, full, nullptr);
-    ProEString text("the crash list %s is a folder: a publish that dies is not remembered; "
-                    "remove or rename the folder",
-                    length > 0 && length < sizeof full ? full : kCrashFile);
+    ProEString text(
+        "the crash list %s is a folder: a publish that dies is not remembered; "
+        "remove or rename the folder",
+        length > 0 && length < sizeof full ? full : kCrashFile);
     std::fprintf(stderr, "Vextra: %s\n", text.GetString());
     std::fflush(stderr);
     Logger::getLogger(nullptr)->warn(text.GetString());

@@ -1,11 +1,12 @@
 // Paths, files and temporary files: the host's working directory, existence and writability
 // probes, unique temporary names, and the predicates on Windows-form path texts.
 #include "Paths.h"
-#include "CleanupStep.h"
-#include "RunTemporaries.h"
 
 #include <ProDirectory.h>
 #include <windows.h>
+
+#include "CleanupStep.h"
+#include "RunTemporaries.h"
 
 namespace {
 

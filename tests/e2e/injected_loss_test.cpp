@@ -26,9 +26,9 @@ enum class Publish { Assembly, Drawing, PartConfigurations, ZipPackage };
 
 // What the target holds after the run.
 enum class FileState {
-  kOldKept,  // the older file, untouched
-  kNone,     // nothing (the run started without an older file)
-  kWritten,  // a new viewer file (a package holding one)
+  kOldKept,   // the older file, untouched
+  kNone,      // nothing (the run started without an older file)
+  kWritten,   // a new viewer file (a package holding one)
   kReplaced,  // the older file replaced by a whole new one; nothing reported as failed
 };
 
@@ -146,8 +146,7 @@ TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
   // beside the target, or in the working folder (the crash list's replacement).
   for (const auto& entry : fs::recursive_directory_iterator(dir() / "tmp"))
     EXPECT_TRUE(entry.is_directory()) << entry.path();
-  for (const auto& entry : fs::directory_iterator(dir() / "out"))
-    EXPECT_EQ(entry.path(), target);
+  for (const auto& entry : fs::directory_iterator(dir() / "out")) EXPECT_EQ(entry.path(), target);
   for (const auto& entry : fs::directory_iterator(dir()))
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
