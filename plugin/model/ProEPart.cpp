@@ -60,14 +60,13 @@ ProEArray<ProSurfaceTessellationData> ProEPart::tessellate() {
     tessellation_ = ProEArray<ProSurfaceTessellationData>();
     return tessellation_;
   }
-  scaleTessellation(factor);
+  scaleTessellation(factor, count);
   return tessellation_;
 }
 
-void ProEPart::scaleTessellation(double factor) {
+void ProEPart::scaleTessellation(double factor, int count) {
   logEntry("ProEPart::scaleTessellation");
   ProSurfaceTessellationData* elements = tessellation_.get();
-  int count = tessellation_.size();
   for (int i = 0; i < count; ++i) {
     ProSurfaceTessellationData& element = elements[i];
     if (!element.vertices) continue;

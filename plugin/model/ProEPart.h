@@ -52,8 +52,9 @@ class ProEPart : public ProEComponent {
   // The whole part's tessellation, vertices in metres; empty when the host refused it (the host's
   // status is kept for populateScene).
   ProEArray<ProSurfaceTessellationData> tessellate();
-  // Multiplies every vertex of the held tessellation by `factor`.
-  void scaleTessellation(double factor);
+  // Multiplies every vertex of the held tessellation's `count` elements by `factor`; the count
+  // is the one already read, so a second read the host refused cannot leave vertices unscaled.
+  void scaleTessellation(double factor, int count);
   // False only in host mode 5 when the part's own appearance differs from its component's.
   bool compareAppearance();
   // True when the host option "texture" is "yes" and the part or one of its surfaces has an
