@@ -47,7 +47,8 @@ ProError collectComponentId(ProCurve component, ProCurve, int, ProBoolean, ProEr
 std::set<int> curveComponentIds(ProCurve composite) {
   std::set<int> ids;
   // A curve that is not composite has no pieces: the host says so with its status.
-  ProCurveCompVisit(composite, &collectComponentId, nullptr, &ids);
+  ProError status = ProCurveCompVisit(composite, &collectComponentId, nullptr, &ids);
+  if (status != PRO_TK_BAD_CONTEXT) noteBrokenVisit(status, "the pieces of a composite curve");
   return ids;
 }
 

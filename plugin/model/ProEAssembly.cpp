@@ -49,6 +49,19 @@ Transform3d inMetres(const Transform3d& t, double inchFactor) {
   return Transform3d(t.getRotation(), t.getTranslation() * (inchFactor / kInchesPerMetre), 1.0);
 }
 
+// Puts the assembly's explode state back on a road that may be unwinding. A step that threw
+// leaves the model in the other state, which the publish reads later: it is named.
+void restoreExplodeState(ProEAssembly* assembly, const char* what, void (ProEAssembly::*step)()) {
+  bool restored = false;
+  runCleanupStep(what, [&] {
+    (assembly->*step)();
+    restored = true;
+  });
+  if (!restored)
+    runCleanupStep(what,
+                   [&] { noteTranslationLoss("the explode state of " + assembly->getName()); });
+}
+
 // Explodes the root for the exploded placement of one child and always unexplodes it again.
 class RootExploded {
  public:
@@ -56,7 +69,7 @@ class RootExploded {
     if (root_) root_->explode();
   }
   ~RootExploded() {
-    if (root_) runCleanupStep("ProEAssembly::unExplode", [this] { root_->unExplode(); });
+    if (root_) restoreExplodeState(root_, "ProEAssembly::unExplode", &ProEAssembly::unExplode);
   }
   RootExploded(const RootExploded&) = delete;
   RootExploded& operator=(const RootExploded&) = delete;
@@ -71,7 +84,7 @@ class ExplodedStateKept {
   explicit ExplodedStateKept(ProEAssembly* assembly)
       : assembly_(assembly), exploded_(assembly->isExploded()) {}
   ~ExplodedStateKept() {
-    if (exploded_) runCleanupStep("ProEAssembly::explode", [this] { assembly_->explode(); });
+    if (exploded_) restoreExplodeState(assembly_, "ProEAssembly::explode", &ProEAssembly::explode);
   }
   ExplodedStateKept(const ExplodedStateKept&) = delete;
   ExplodedStateKept& operator=(const ExplodedStateKept&) = delete;
@@ -378,9 +391,11 @@ ProError ProEAssembly::visitComponent(ProFeature* feature, ProError, ProAppData 
   ProAsmcomppath path{};
   ProMatrix matrix = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   Transform3d assembled;
-  if (ProAsmcomppathInit(static_cast<ProSolid>(parent->getModel()), table, 1, &path) ==
-          PRO_TK_NO_ERROR &&
-      ProAsmcomppathTrfGet(&path, PRO_B_TRUE, matrix) == PRO_TK_NO_ERROR)
+  if (noteUnlessDone(
+          ProAsmcomppathInit(static_cast<ProSolid>(parent->getModel()), table, 1, &path) ==
+                  PRO_TK_NO_ERROR &&
+              ProAsmcomppathTrfGet(&path, PRO_B_TRUE, matrix) == PRO_TK_NO_ERROR,
+          [&] { return "the placement of " + child->getName(); }))
     assembled = inMetres(toTransform3d(matrix), parent->getLengthUnit().factor);
 
   ProEAssembly* root = parent->getRoot();

@@ -155,8 +155,10 @@ Transform3d ProEComponent::getAsmTransform() {
   ProMatrix matrix = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   if (ProAsmcomppathInit(static_cast<ProSolid>(root->getModel()), table,
                          static_cast<int>(ids.size()), &path) != PRO_TK_NO_ERROR ||
-      ProAsmcomppathTrfGet(&path, PRO_B_TRUE, matrix) != PRO_TK_NO_ERROR)
+      ProAsmcomppathTrfGet(&path, PRO_B_TRUE, matrix) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the placement of " + getName());
     return Transform3d();
+  }
   return toTransform3d(matrix);
 }
 

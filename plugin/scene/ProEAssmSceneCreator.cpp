@@ -57,7 +57,11 @@ std::vector<ProEChildInfo> ProEAssmSceneCreator::orderedChildren(ProEAssembly* a
   for (ProEObject* child : children) {
     ProFeature feature = featureOf(child);
     int number = 0;
-    if (ProFeatureNumberGet(&feature, &number) != PRO_TK_NO_ERROR) number = 0;
+    // Without its number a child sorts first and can take a sibling's instance name.
+    if (ProFeatureNumberGet(&feature, &number) != PRO_TK_NO_ERROR) {
+      noteTranslationLoss("the order of the components of " + assembly->getName());
+      number = 0;
+    }
     records.emplace_back(number, child, assembly->isDisplayed(static_cast<ProEComponent*>(child)));
   }
   // Stable: children of equal numbers keep their walk order, so a model gives the same bytes.
