@@ -91,9 +91,10 @@ bool ProEDocument::processMassProps(VXConfiguration* configuration) {
   auto* component = dynamic_cast<ProEComponent*>(this);
   if (component && !assembly) {
     ProMassProperty model;
-    component->getMassProps(model);
-    props.setCenterOfGravity(Point3d(model.center_of_gravity[0], model.center_of_gravity[1],
-                                     model.center_of_gravity[2]));
+    if (noteUnlessDone(component->getMassProps(model),
+                       "the centre of gravity of " + component->getName()))
+      props.setCenterOfGravity(Point3d(model.center_of_gravity[0], model.center_of_gravity[1],
+                                       model.center_of_gravity[2]));
   }
   if (assembly) props.setText("");
   return configuration->addMassProp(props) == VX_SUCCESS;
