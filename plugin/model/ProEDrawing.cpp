@@ -126,7 +126,10 @@ bool ProEDrawing::seed() {
   if (!views.readSize(&viewCount)) noteTranslationLoss("the views of " + getName());
   for (int i = 0; i < viewCount; ++i) {
     int number = -1;
-    if (ProDrawingViewSheetGet(getDrawing(), views[i], &number) != PRO_TK_NO_ERROR) number = -1;
+    if (ProDrawingViewSheetGet(getDrawing(), views[i], &number) != PRO_TK_NO_ERROR) {
+      noteTranslationLoss("a view of " + getName());
+      number = -1;
+    }
     ProEDrawingView* view = viewWrapper(views[i]);
     if (!view || number < 1 || number > count) continue;
     sheets_[size_t(number - 1)]->addVirtualview(view);

@@ -28,7 +28,10 @@ bool ProEDrawingView::isOverlay() {
 double ProEDrawingView::getScale() {
   logEntry("ProEDrawingView::getScale");
   double scale = 1.0;
-  if (ProDrawingViewScaleGet(drawingHandle(), getView(), &scale) != PRO_TK_NO_ERROR) return 1.0;
+  if (ProDrawingViewScaleGet(drawingHandle(), getView(), &scale) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("the scale of a drawing view");
+    return 1.0;
+  }
   return scale;
 }
 
