@@ -100,13 +100,24 @@ bool ProEPart::hasTextures() {
   ProESurfaceProps props;
   setDefaultProps(props);
   getProps(props);
-  if (hasTextureFile(props)) return true;
+  // One texture that opens is enough; when none does, the first that would not is named.
+  TextureFile found = findTextureFile(props);
+  if (found == TextureFile::kReadable) return true;
+  ProESurfaceProps refused = props;
+  bool anyRefused = found == TextureFile::kRefused;
   for (ProSurface surface : surfaces) {
     ProESurface* wrapper = ProEObject::getObject<ProESurface>(ProEObjectKey(surface));
     if (!wrapper) continue;
     wrapper->setPart(this);
     setDefaultProps(props);
-    if (wrapper->getProps(props) && hasTextureFile(props)) return true;
+    if (!wrapper->getProps(props)) continue;
+    found = findTextureFile(props);
+    if (found == TextureFile::kReadable) return true;
+    if (found == TextureFile::kRefused && !anyRefused) {
+      refused = props;
+      anyRefused = true;
+    }
   }
+  if (anyRefused) noteRefusedTexture(refused);
   return false;
 }

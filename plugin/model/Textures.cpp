@@ -11,6 +11,7 @@
 #include "Angles.h"
 #include "EntryLog.h"
 #include "Paths.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -30,23 +31,37 @@ ProEString resolveTexturePath(const ProEString& name) {
   return name;
 }
 
-bool isReadableFile(const ProEString& path) {
-  if (path.IsEmpty()) return false;
+TextureFile openTextureFile(const ProEString& path) {
+  if (path.IsEmpty()) return TextureFile::kNone;
   DWORD attributes = GetFileAttributesA(path.GetString());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    return false;
+    return TextureFile::kNone;
   HANDLE file = CreateFileA(path.GetString(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return TextureFile::kRefused;
   CloseHandle(file);
-  return true;
+  return TextureFile::kReadable;
+}
+
+bool isReadableFile(const ProEString& path) {
+  return openTextureFile(path) == TextureFile::kReadable;
+}
+
+TextureFile findTextureFile(const ProESurfaceProps& props) {
+  logEntry("findTextureFile");
+  if (!props.textureName || props.textureName[0] == '\0') return TextureFile::kNone;
+  if (props.textureType != 2 || props.texturePlacementKind == 1) return TextureFile::kNone;
+  return openTextureFile(resolveTexturePath(props.textureName));
+}
+
+void noteRefusedTexture(const ProESurfaceProps& props) {
+  noteTranslationLoss("the texture " + splitPath(ProEString(props.textureName)).name);
 }
 
 bool hasTextureFile(const ProESurfaceProps& props) {
-  logEntry("hasTextureFile");
-  if (!props.textureName || props.textureName[0] == '\0') return false;
-  if (props.textureType != 2 || props.texturePlacementKind == 1) return false;
-  return isReadableFile(resolveTexturePath(props.textureName));
+  TextureFile found = findTextureFile(props);
+  if (found == TextureFile::kRefused) noteRefusedTexture(props);
+  return found == TextureFile::kReadable;
 }
 
 ProEString getTextureBaseName(const char* path) {

@@ -11,11 +11,22 @@
 // through the host's texture search. The name itself when the host finds nothing.
 ProEString resolveTexturePath(const ProEString& name);
 
+// Whether an image is at a path: none (or a folder), one that opens, or one the system would
+// not open (a face meant to show it then cannot).
+enum class TextureFile { kNone, kReadable, kRefused };
+TextureFile openTextureFile(const ProEString& path);
+
 // True when a readable file (not a folder) is at the path. Nothing is created or deleted.
 bool isReadableFile(const ProEString& path);
 
-// True when the record names a texture (set, not empty) of image type 2, its placement kind is
-// not 1, and its file can be read.
+// The file of the record's texture, when it names one (set, not empty) of image type 2 and its
+// placement kind is not 1; kNone otherwise.
+TextureFile findTextureFile(const ProESurfaceProps& props);
+
+// Names the record's texture as left out of the file.
+void noteRefusedTexture(const ProESurfaceProps& props);
+
+// True when findTextureFile finds a readable file; a refused one is named as left out.
 bool hasTextureFile(const ProESurfaceProps& props);
 
 // The file name of a texture path without folder and extension: its name in the scene.

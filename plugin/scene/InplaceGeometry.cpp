@@ -118,8 +118,12 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
     ProEString name;
     float(*uv)[2] = mesh.coordinates.get();
     int uvCount = 0;
-    if (textures && hasTextureFile(props) && uv &&
-        ProArraySizeGet(uv, &uvCount) == PRO_TK_NO_ERROR && uvCount == n) {
+    bool counted = false;
+    if (textures && hasTextureFile(props) && uv) {
+      counted = ProArraySizeGet(uv, &uvCount) == PRO_TK_NO_ERROR;
+      noteUnlessDone(counted, [&] { return "the texture of a surface of " + assembly->getName(); });
+    }
+    if (counted && uvCount == n) {
       // Named by the file it resolves to, as part surfaces are: two images of one base name in
       // different folders are two textures.
       name = takeTextureIntoScene(scene, props.textureName);
@@ -145,8 +149,10 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
                         arrays.listLength(), arrays.list.data(), 0) == VX_SUCCESS,
         [&] { return "a surface of " + assembly->getName(); });
     if (textured)
-      textured = face->setTextureParams(name.GetString(), 1.0, n, coordinates.data(), transform) ==
-                 VX_SUCCESS;
+      textured = noteUnlessDone(
+          face->setTextureParams(name.GetString(), 1.0, n, coordinates.data(), transform) ==
+              VX_SUCCESS,
+          [&] { return "the texture of a surface of " + assembly->getName(); });
     if (made && !textured)
       noteUnlessDone(face->setAppearance(getFloatAppearance(props)) == VX_SUCCESS,
                      [&] { return "the colour of a surface of " + assembly->getName(); });

@@ -12,6 +12,7 @@
 #include "ProEExportSettings.h"
 #include "ProEPart.h"
 #include "SceneGeometry.h"
+#include "TranslationLosses.h"
 
 namespace {
 
@@ -56,7 +57,10 @@ void appendFloats(float* out, const Point3d& p) {
 void addDatumRectangle(VXBody* body, const ProSurfacedata& data, double s,
                        const Transform3d* placement) {
   VXFace* face = nullptr;
-  if (body->createFace(&face, nullptr, false) != VX_SUCCESS || !face) return;
+  if (body->createFace(&face, nullptr, false) != VX_SUCCESS || !face) {
+    noteTranslationLoss("a datum plane");
+    return;
+  }
   // The setting comes from the registry as stored.
   int transparency = std::clamp(ProEExportSettings::getInstance()->getDatumTransparency(), 0, 100);
   Point3d lo = toPoint(data.xyz_min) * s, hi = toPoint(data.xyz_max) * s;
@@ -91,7 +95,8 @@ void addDatumRectangle(VXBody* body, const ProSurfacedata& data, double s,
   appearance.setDiffuse(0, 0, 0);
   appearance.setTransparency(static_cast<float>(transparency) * 0.01f);
   face->setAppearance(appearance);
-  face->setFacets(4, vertices, normals, kListLength, list, 0);
+  noteUnlessDone(face->setFacets(4, vertices, normals, kListLength, list, 0) == VX_SUCCESS,
+                 "a datum plane");
 }
 
 bool ProEPart::populateDatumPlanes(ProEPart* part, VXBody* faceBody) {

@@ -20,12 +20,19 @@
 #include "SurfaceTessellation.h"
 #include "TextureImages.h"
 #include "Textures.h"
+#include "TranslationLosses.h"
 
 namespace {
 
 void warnSkipped(const char* why, int id) {
   Logger::getLogger(nullptr)->warn(
       ProEString("ProEPart::populateTexturedFaces: surface %d left out: %s", id, why).GetString());
+}
+
+// A surface the host or the scene refused is missing from the file: the user is told.
+void leaveOut(ProEPart* part, const char* why, int id) {
+  warnSkipped(why, id);
+  noteTranslationLoss("a face of " + part->getName());
 }
 
 }  // namespace
@@ -50,7 +57,7 @@ bool ProEPart::populateTexturedFaces(VXScene* scene, VXBody* faceBody, bool hasT
   for (ProSurface surface : surfaces) {
     int id = -1;
     if (ProSurfaceIdGet(surface, &id) != PRO_TK_NO_ERROR) {
-      warnSkipped("no id", id);
+      leaveOut(this, "no id", id);
       continue;
     }
     ProESurfaceProps props;
@@ -59,7 +66,7 @@ bool ProEPart::populateTexturedFaces(VXScene* scene, VXBody* faceBody, bool hasT
 
     HostSurfaceMesh mesh;
     if (readSurfaceTessellation(this, id, usable ? finest : quality, props, &mesh) != 0) {
-      warnSkipped("the host did not tessellate it", id);
+      leaveOut(this, "the host did not tessellate it", id);
       continue;
     }
     // A texture needs one (u, v) per vertex and an image the scene took.
@@ -99,6 +106,7 @@ bool ProEPart::populateTexturedFaces(VXScene* scene, VXBody* faceBody, bool hasT
     bool showsTexture =
         named && face->setTextureParams(name.GetString(), 1.0, arrays.vertexCount(),
                                         arrays.coordinates.data(), transform) == VX_SUCCESS;
+    if (named && !showsTexture) noteTranslationLoss("the texture of a face of " + getName());
     // Vertices without coordinates on a face with them would keep the file from being written.
     if (named && !showsTexture && !isNew) whole = false;
     if (isNew) {

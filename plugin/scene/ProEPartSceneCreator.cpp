@@ -68,7 +68,10 @@ bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
       if (found->second->setFacets(n, arrays.vertices.data(), arrays.normals.data(), listLength,
                                    arrays.list.data(), 0) != VX_SUCCESS)
         whole = false;
-      if (textured) found->second->setTextureParams(name.GetString(), 1.0, n, uv.data(), transform);
+      if (textured)
+        noteUnlessDone(found->second->setTextureParams(name.GetString(), 1.0, n, uv.data(),
+                                                       transform) == VX_SUCCESS,
+                       [&] { return "the texture of a face of " + record.part->getName(); });
       continue;
     }
     VXFace* face = nullptr;
@@ -80,8 +83,9 @@ bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
                         arrays.list.data(), 0) != VX_SUCCESS)
       whole = false;
     if (textured)
-      textured =
-          face->setTextureParams(name.GetString(), 1.0, n, uv.data(), transform) == VX_SUCCESS;
+      textured = noteUnlessDone(
+          face->setTextureParams(name.GetString(), 1.0, n, uv.data(), transform) == VX_SUCCESS,
+          [&] { return "the texture of a face of " + record.part->getName(); });
     if (!textured && same) {
       bool appearance = c >= 0;
       if (!appearance) {
