@@ -10,7 +10,8 @@ class ProEUIComponent {
   ProEUIComponent(ProEUIDialog* owner, const char* name) : owner(owner), name(name) {}
 
   // Nonzero: reads the host's state into the value; zero: writes the value to the host. A read
-  // whose host call fails leaves the value as it was. Returns 1.
+  // whose host call fails leaves the value as it was. Returns 1 (an input panel whose read
+  // failed returns 0).
   virtual int updateData(int fromUI) = 0;
   // Nonzero enables the component (a panel becomes editable), zero disables it.
   virtual int enable(int on) = 0;

@@ -6,7 +6,8 @@
 int ProEUIInputPanel::updateData(int fromUI) {
   if (fromUI) {
     wchar_t* text = nullptr;  // the host's; not freed here
-    if (ProUIInputpanelValueGet(dialogName(), name, &text) == PRO_TK_NO_ERROR && text) value = text;
+    if (ProUIInputpanelValueGet(dialogName(), name, &text) != PRO_TK_NO_ERROR) return 0;
+    if (text) value = text;
   } else {
     ProUIInputpanelValueSet(dialogName(), name, value.getWideString());
   }

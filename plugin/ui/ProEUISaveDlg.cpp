@@ -97,9 +97,14 @@ int ProEUISaveDlg::updateData(int fromUI) {
   confirmPasswd.updateData(fromUI);
   chkMeasure.updateData(fromUI);
   chkExportSTL.updateData(fromUI);
-  inpFilename.updateData(fromUI);
   int result = 1;
-  if (fromUI && validateFileName() == 0) result = 0;
+  // Without the typed name the suggested one would be taken for the user's choice.
+  if (inpFilename.updateData(fromUI) == 0 && fromUI) {
+    flashMessage("IDS_PM_FILE_DOES_NOT_SPECIFIED");
+    result = 0;
+  } else if (fromUI && validateFileName() == 0) {
+    result = 0;
+  }
   btnBrowse.updateData(fromUI);
   btnOK.updateData(fromUI);
   btnCancel.updateData(fromUI);
