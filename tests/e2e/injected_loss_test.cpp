@@ -5,7 +5,9 @@
 // failure while the new file is in place: a part whose unit cannot be read, a sheet whose 2D
 // export failed, an assembly whose shown components or a part body could not be had, a
 // tessellation whose count the host cannot tell, a message, crash-list rewrite or unload that
-// throws late. Either way no temporary file stays.
+// throws late. Later calls and throws too: a value a failed call left behind (a placement, a
+// scale, a centre of gravity, an order, a texture) is never written as the model's. Either way
+// no temporary file stays.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +24,8 @@ namespace fs = std::filesystem;
 using e2e::HostRun;
 using e2e::linesStartingWith;
 
-enum class Publish { Assembly, Drawing, PartConfigurations, ZipPackage };
+enum class Publish { Assembly, Drawing, PartConfigurations, PartMassDatums, TexturedPart,
+                     ZipPackage };
 
 // What the target holds after the run.
 enum class FileState {
@@ -39,6 +42,9 @@ struct LossCase {
   int exitCode;      // the host's exit code
   const char* told;  // a line (its start) on standard error, or a message shown
   FileState file;
+  // A number the written file must hold as the clean publish writes it (none when empty).
+  const char* pointer = "";
+  double expected = 0.0;
 };
 
 void PrintTo(const LossCase& c, std::ostream* os) {
@@ -49,7 +55,8 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
  protected:
   void SetUp() override {
     folder_ = e2e::folderForThisTest({"plate.prt", "plate.drw", "mount.asm", "bracket_pair.asm",
-                                      "bracket.prt", "datums.prt", "flange.prt", "shaft.prt"});
+                                      "bracket.prt", "datums.prt", "flange.prt", "shaft.prt",
+                                      "crate.prt", "planks.png", "label.png"});
     fs::create_directories(dir() / "out");
     fs::create_directories(dir() / "tmp");
   }
@@ -73,6 +80,14 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
       case Publish::PartConfigurations:
         *target = dir() / "out" / "model.vPRT";
         args = {"+batchvdrw", "+input=plate.prt", "+output=out/model", "+Config"};
+        break;
+      case Publish::PartMassDatums:
+        *target = dir() / "out" / "model.vPRT";
+        args = {"+batchvdrw", "+input=plate.prt", "+output=out/model", "+Mass", "+Datums"};
+        break;
+      case Publish::TexturedPart:
+        *target = dir() / "out" / "model.vPRT";
+        args = {"--option", "texture=yes", "+batchvdrw", "+input=crate.prt", "+output=out/model"};
         break;
       case Publish::ZipPackage: {
         *target = dir() / "out" / "model.zip";
@@ -116,6 +131,9 @@ TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
       break;
     case FileState::kNone:
       EXPECT_FALSE(fs::exists(target));
+      // Nor anywhere else, such as the working folder.
+      for (const fs::directory_entry& entry : fs::directory_iterator(dir()))
+        EXPECT_NE(entry.path().extension(), ".vPRT") << entry.path();
       break;
     case FileState::kWritten: {
       ASSERT_TRUE(fs::exists(target));
@@ -127,6 +145,11 @@ TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
       std::vector<std::string> named = linesStartingWith(run.err, "Vextra: ");
       ASSERT_FALSE(named.empty());
       EXPECT_EQ(named.back(), "The file was written without what the messages before name.");
+      if (*c.pointer) {
+        nlohmann::json scene = nlohmann::json::parse(vextest::readFile(dir() / "dump.json"));
+        EXPECT_NEAR(scene.at(nlohmann::json::json_pointer(c.pointer)).get<double>(), c.expected,
+                    1e-9);
+      }
       break;
     }
     case FileState::kReplaced:
@@ -205,7 +228,50 @@ INSTANTIATE_TEST_SUITE_P(
                  FileState::kOldKept},
         LossCase{"PackageModelTypeThrowsKeepsTheOldFile", Publish::ZipPackage,
                  "ProMdlTypeGet:20:throw", 73, "message IDS_PM_FILE_EXPORT_FAILED",
-                 FileState::kOldKept}),
+                 FileState::kOldKept},
+        // The count asked again before scaling to metres would leave the mesh in millimetres;
+        // the next ask fails the configuration.
+        LossCase{"PartTessellationCountUnknownLaterFailsKeepingTheOldFile",
+                 Publish::PartConfigurations, "ProArraySizeGet:4:-1", 1,
+                 "Vextra: The configuration Default [ Master Rep ] could not be translated",
+                 FileState::kOldKept},
+        // The centre comes from the part's body record, not from zeros.
+        LossCase{"PartCentreOfGravityUnreadableNamesIt", Publish::PartMassDatums,
+                 "ProSolidMassPropertyGet:2:-1", 0,
+                 "Vextra: Left out of the file: the centre of gravity of plate",
+                 FileState::kWritten, "/scene/configurations/0/massProperties/0/centreOfGravity/0",
+                 0.05},
+        LossCase{"AssemblyPlacementUnreadableNamesIt", Publish::Assembly,
+                 "ProAsmcomppathTrfGet:2:-1", 0,
+                 "Vextra: Left out of the file: the placement of plate", FileState::kWritten},
+        LossCase{"AssemblyComponentNumberUnreadableNamesTheOrder", Publish::Assembly,
+                 "ProFeatureNumberGet:3:-1", 0,
+                 "Vextra: Left out of the file: the order of the components of mount",
+                 FileState::kWritten},
+        // The last explode puts the walked model back; read after it, the state would flip.
+        LossCase{"AssemblyExplodeRestoreThrowsNamesTheState", Publish::Assembly,
+                 "ProAssemblyExplode:8:throw", 0,
+                 "Vextra: Left out of the file: the explode state of mount", FileState::kWritten},
+        LossCase{"AssemblyCurvePiecesUnlistedNamesThem", Publish::Assembly,
+                 "ProCurveCompVisit:2:-1", 0,
+                 "Vextra: Left out of the file: the pieces of a composite curve",
+                 FileState::kWritten},
+        LossCase{"DrawingViewSheetUnreadableNamesTheView", Publish::Drawing,
+                 "ProDrawingViewSheetGet:2:-1", 0, "Vextra: Left out of the file: a view of plate",
+                 FileState::kWritten},
+        LossCase{"DrawingViewScaleUnreadableNamesIt", Publish::Drawing,
+                 "ProDrawingViewScaleGet:6:-1", 0,
+                 "Vextra: Left out of the file: the scale of a drawing view", FileState::kWritten},
+        LossCase{"TextureImageNotOpenedNamesIt", Publish::TexturedPart, "CreateFileA:3:0", 0,
+                 "Vextra: Left out of the file: the texture planks.png", FileState::kWritten},
+        LossCase{"TextureNotTakenByAFaceNamesIt", Publish::TexturedPart,
+                 "VXFace::setTextureParams:1:-1", 0,
+                 "Vextra: Left out of the file: the texture of a face of crate",
+                 FileState::kWritten},
+        // The suggested name in the working folder is not taken for the one typed.
+        LossCase{"PackageTargetNameUnreadableWritesNothing", Publish::ZipPackage,
+                 "ProUIInputpanelValueGet:3:-1", 0, "message IDS_PM_OPERATION_CANCELLED",
+                 FileState::kNone}),
     [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
