@@ -86,7 +86,8 @@ bool injected(const char* call, int* status);
 
 // A process whose environment has VEXTRA_CALLS_SEEN=FILE appends to FILE the name of each call
 // that can be injected, one line the first time the process counts it (the injection sweep
-// takes its list of calls from there).
+// takes its list of calls from there). With VEXTRA_CALLS_COUNTED=FILE it appends at a normal
+// exit one line "NAME COUNT" per call counted (the sweep's later occurrences come from there).
 
 // How often a call name has been counted since the last clearInjections().
 int callCount(const std::string& call);

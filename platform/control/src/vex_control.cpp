@@ -105,10 +105,14 @@ struct State {
   std::deque<std::string> thrownTexts;
   // Where the names of the calls seen go (VEXTRA_CALLS_SEEN); -1 when nowhere.
   int seenFile = -1;
+  // Where each call's count goes at exit (VEXTRA_CALLS_COUNTED); empty when nowhere.
+  std::string countedPath;
 
   State() {
     if (const char* seen = std::getenv("VEXTRA_CALLS_SEEN"); seen && *seen)
       seenFile = open(seen, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (const char* counted = std::getenv("VEXTRA_CALLS_COUNTED"); counted && *counted)
+      countedPath = counted;
     const char* text = std::getenv("VEXTRA_INJECT");
     if (!text || !*text) return;
     InjectionList list;
@@ -118,6 +122,17 @@ struct State {
       return;
     }
     for (auto& [call, injection] : list) injections[call].push_back(injection);
+  }
+  ~State() {
+    if (countedPath.empty()) return;
+    std::string text;
+    for (const auto& [call, count] : counts) text += call + " " + std::to_string(count) + "\n";
+    int file = open(countedPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (file < 0) return;
+    if (write(file, text.data(), text.size()) < 0) {
+      // A listing that cannot be written only leaves the sweep without later occurrences.
+    }
+    close(file);
   }
 };
 
