@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BatchArguments.h"
+#include "Paths.h"
 #include "PublishOptionTable.h"
 #include "TessellationQuality.h"
 
@@ -23,11 +24,6 @@ bool startsWithNoCase(const char* text, const char* prefix) {
   size_t length = std::strlen(prefix);
   return std::strlen(text) >= length &&
          ProEString(text).Left(int(length)).CompareNoCase(prefix) == 0;
-}
-
-bool endsWithNoCase(const ProEString& text, const char* suffix) {
-  int length = static_cast<int>(std::strlen(suffix));
-  return text.GetLength() >= length && text.Right(length).CompareNoCase(suffix) == 0;
 }
 
 bool isPathArgument(const char* text) {

@@ -33,10 +33,10 @@ ProEString cutToBytes(const ProEString& text, int limit) {
 // A notice that cannot be made is left out: it must not stop the publish it is about.
 void nameFolderInPlaceOfList() noexcept {
   static bool named = false;
+  if (named) return;
   try {
     DWORD attributes = GetFileAttributesA(kCrashFile);
-    if (named || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-      return;
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
     named = true;
     char full[MAX_PATH] = {};
     DWORD length = GetFullPathNameA(kCrashFile, sizeof full, full, nullptr);

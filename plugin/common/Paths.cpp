@@ -68,9 +68,8 @@ ProEString getTempFile(const ProEString& extension, ProEString& tempFolder) {
   // Without a name there is nothing to add an extension to (".dxf" alone would be a name in
   // whatever the current folder is).
   if (GetTempFileNameA(folder, extension.GetString(), 0, name) == 0) return ProEString();
-  // The name's placeholder is the run's until it is gone.
-  noteRunTemporary(name);
-  removeTemporaryFile(name);
+  // A placeholder that stays is the run's to remove at its end.
+  if (!removeTemporaryFile(name)) noteRunTemporary(name);
   ProEString result(name);
   if (!extension.IsEmpty()) {
     if (extension[0] != '.') result += '.';
