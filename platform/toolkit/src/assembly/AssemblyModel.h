@@ -27,7 +27,7 @@ struct AssemblyComponent {
   Feature* feature = nullptr;  // its feature in the assembly (status, number, name, group)
   Matrix4 placement{};  // the component's frame in the assembly, in assembly units
   Vec3 explode{};       // added to the origin while the assembly is exploded
-  std::optional<Appearance> appearance;
+  OwnAppearance appearance;
 };
 
 // A cable harness: a tube along a polyline, kept as a model of its own (type, id, units and

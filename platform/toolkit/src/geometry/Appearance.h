@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "BoxedOptional.h"
+
 namespace vexhost {
 
 struct Appearance {
@@ -31,6 +33,9 @@ struct Appearance {
   std::array<float, 2> textureScale{0.0f, 0.0f};
   std::array<int, 2> textureFlip{0, 0};
 };
+
+// Most surfaces, features and components have no appearance of their own.
+using OwnAppearance = BoxedOptional<Appearance>;
 
 // The appearance a colour read from a STEP or BREP file gives: that colour at full diffuse, so
 // the surface shows the file's colour itself, as Open CASCADE's own glTF writer shows it.

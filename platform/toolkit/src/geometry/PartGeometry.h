@@ -94,7 +94,7 @@ struct SurfaceItem : Item {
   int sameGroup = 0;  // surfaces split from one closed face share a group
   int quiltId = 0;    // the quilt it belongs to (0: the solid)
   bool datumPlane = false;
-  std::optional<Appearance> appearance;  // its own, from the surface or its feature
+  OwnAppearance appearance;  // its own, from the surface or its feature
   std::vector<std::unique_ptr<Contour>> contours;
   SurfaceItem() : Item(ItemType::Surface) {}
 };
@@ -140,7 +140,7 @@ struct Feature {
   bool visible = true;
   bool hidden = false;
   std::string group;
-  std::optional<Appearance> appearance;
+  OwnAppearance appearance;
   std::vector<Item*> items;  // in id order
 };
 
@@ -204,7 +204,7 @@ class PartGeometry {
   UnitDef massUnit{"kg", 1.0};
   std::string unitSystem;
   std::optional<Material> material;
-  std::optional<Appearance> appearance;  // the part's own
+  OwnAppearance appearance;  // the part's own
   std::vector<std::unique_ptr<Feature>> features;
   std::vector<Layer> layers;
   std::array<std::array<double, 4>, 4> viewMatrix{};

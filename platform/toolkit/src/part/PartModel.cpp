@@ -83,7 +83,7 @@ PartModel::PartModel(std::unique_ptr<PartGeometry> part)
 }
 
 void PartModel::nameTextureFiles() {
-  auto name = [](std::optional<Appearance>& a) {
+  auto name = [](OwnAppearance& a) {
     if (a && a->textureFile) a->textureName = vexwin::toWindowsPath(*a->textureFile);
   };
   name(geometry->appearance);

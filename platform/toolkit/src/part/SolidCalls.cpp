@@ -447,7 +447,7 @@ int prodb_get_surface_props(ProMdl model, int type, int id, int, ProSurfaceProps
   if (vexctl::injected(__func__, &injected)) return injected;
   PartModel* p = partOf(model);
   if (!p || !props) return 0;
-  const std::optional<Appearance>* a = nullptr;
+  const OwnAppearance* a = nullptr;
   if (type == PRODB_SURFACE) {
     Item* i = p->geometry->item(id);
     if (!i || i->type != ItemType::Surface) return 0;
