@@ -107,7 +107,7 @@ void writeAnimations(WriteContext* ctx);         // explode frames
 // The glTF index of a helper node added after the scene's nodes.
 int addHelperNode(WriteContext* ctx, std::string_view node);
 // The extension object as text.
-std::string writeSceneExtension(const WriteContext& ctx);
+ChunkedText writeSceneExtension(const WriteContext& ctx);
 
 // The node extension (kind, exact transform, appearance ...) of scene node `index`.
 void writeNodeExtension(JsonTextWriter* w, const WriteContext& ctx, int index);

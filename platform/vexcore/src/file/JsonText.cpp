@@ -8,7 +8,11 @@
 
 namespace vexcore::file {
 
-void appendJson(std::string* out, const Json& value) {
+namespace {
+
+// The compact text of `value`, written where `put` keeps it.
+template <typename Put>
+void serialized(const Json& value, Put put) {
   // One serializer per thread, writing into a scratch text: making one costs allocations, and
   // the writer appends a value per list element.
   thread_local std::string scratch;
@@ -17,11 +21,21 @@ void appendJson(std::string* out, const Json& value) {
       Json::error_handler_t::replace);
   scratch.clear();
   serializer.dump(value, false, false, 0);
-  out->append(scratch);
+  put(std::string_view(scratch));
   if (scratch.capacity() > (std::size_t(1) << 20)) {  // a large value once: not kept
     scratch.clear();
     scratch.shrink_to_fit();
   }
+}
+
+}  // namespace
+
+void appendJson(std::string* out, const Json& value) {
+  serialized(value, [out](std::string_view text) { out->append(text); });
+}
+
+void appendJson(ChunkedText* out, const Json& value) {
+  serialized(value, [out](std::string_view text) { out->append(text); });
 }
 
 void appendInteger(std::string* out, long long value) {
@@ -104,50 +118,50 @@ void JsonArrayText::push_back(const Json& item) {
 
 void JsonArrayText::pushText(std::string_view itemText) {
   separate();
-  items_ += itemText;
+  items_.append(itemText);
+}
+
+void JsonArrayText::pushText(ChunkedText&& itemText) {
+  separate();
+  items_.append(std::move(itemText));
 }
 
 void JsonArrayText::append(JsonArrayText* more) {
   if (more->empty()) return;
   if (count_ > 0) items_.push_back(',');
-  items_.append(more->items_, 1, std::string::npos);
+  items_.append(std::move(more->items_));
   count_ += more->count_;
   *more = JsonArrayText();
 }
 
-std::string JsonArrayText::take() {
-  items_.push_back(']');
-  std::string out = std::move(items_);
+ChunkedText JsonArrayText::take() {
+  ChunkedText out("[");
+  out.append(std::move(items_));
+  out.push_back(']');
   *this = JsonArrayText();
   return out;
 }
 
 void JsonObjectText::addKey(const char* key) {
-  std::string& text = pieces_.back();
-  if (!empty_) text.push_back(',');
+  if (!empty_) text_.push_back(',');
   empty_ = false;
-  appendJson(&text, Json(key));
-  text.push_back(':');
-}
-
-void JsonObjectText::putText(std::string text) {
-  constexpr std::size_t kOwnPiece = std::size_t(1) << 20;
-  if (text.size() < kOwnPiece) {
-    pieces_.back() += text;
-    return;
-  }
-  pieces_.push_back(std::move(text));
-  pieces_.emplace_back();
+  appendJson(&text_, Json(key));
+  text_.push_back(':');
 }
 
 void JsonObjectText::add(const char* key, const Json& value) {
   addKey(key);
-  appendJson(&pieces_.back(), value);
+  appendJson(&text_, value);
 }
 
-void JsonObjectText::addText(const char* key, std::string valueText) {
+void JsonObjectText::addText(const char* key, std::string_view valueText) {
   addKey(key);
-  putText(std::move(valueText));
+  text_.append(valueText);
+}
+
+void JsonObjectText::addText(const char* key, ChunkedText&& valueText) {
+  addKey(key);
+  text_.append(std::move(valueText));
 }
 
 void JsonObjectText::addList(const char* key, JsonArrayText* list) {
@@ -155,28 +169,16 @@ void JsonObjectText::addList(const char* key, JsonArrayText* list) {
 }
 
 void JsonObjectText::addObject(const char* key, JsonObjectText* object) {
-  addKey(key);
-  for (std::string& piece : object->takePieces()) putText(std::move(piece));
+  addText(key, object->take());
 }
 
-std::vector<std::string> JsonObjectText::takePieces() {
-  pieces_.back().push_back('}');
-  std::vector<std::string> out = std::move(pieces_);
+ChunkedText JsonObjectText::take() {
+  text_.push_back('}');
+  ChunkedText out = std::move(text_);
   *this = JsonObjectText();
   return out;
 }
 
-std::string JsonObjectText::take() {
-  std::vector<std::string> pieces = takePieces();
-  std::size_t size = 0;
-  for (const std::string& piece : pieces) size += piece.size();
-  std::string out;
-  out.reserve(size);
-  for (std::string& piece : pieces) {
-    out += piece;
-    std::string().swap(piece);  // each piece goes as soon as it is copied
-  }
-  return out;
-}
+std::vector<std::string> JsonObjectText::takePieces() { return take().takeChunks(); }
 
 }  // namespace vexcore::file

@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "file/ChunkedText.h"
 #include "file/SceneJson.h"
 
 namespace vexcore::file {
 
 // Appends the compact text of `value`; texts that are not UTF-8 get U+FFFD.
 void appendJson(std::string* out, const Json& value);
+void appendJson(ChunkedText* out, const Json& value);
 // Appends a whole number as the library writes it, for elements written by hand.
 void appendInteger(std::string* out, long long value);
 
@@ -56,36 +58,38 @@ class JsonArrayText {
  public:
   void push_back(const Json& item);
   void pushText(std::string_view itemText);  // an element already written as text
+  void pushText(ChunkedText&& itemText);
   // The elements of `more` after these; `more` is left empty.
   void append(JsonArrayText* more);
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
-  std::string take();  // "[...]", leaving the list empty
+  ChunkedText take();  // "[...]", leaving the list empty
 
  private:
   void separate();
 
-  std::string items_ = "[";
+  ChunkedText items_;  // the elements with their commas, no brackets
   std::size_t count_ = 0;
 };
 
 // An object, its members in the order they are added. Long values (a list of every node ...)
-// stay pieces of their own rather than being copied into one text.
+// keep their chunks rather than being copied into one text.
 class JsonObjectText {
  public:
+  JsonObjectText() { text_.push_back('{'); }
   void add(const char* key, const Json& value);
-  void addText(const char* key, std::string valueText);  // a value already written
+  void addText(const char* key, std::string_view valueText);  // a value already written
+  void addText(const char* key, ChunkedText&& valueText);
   // A list as a member, left out when it is empty (as glTF and the extension leave them).
   void addList(const char* key, JsonArrayText* list);
   void addObject(const char* key, JsonObjectText* object);  // `object` is left empty
-  std::string take();                     // "{...}" as one text, leaving the object empty
+  ChunkedText take();                     // "{...}", leaving the object empty
   std::vector<std::string> takePieces();  // the same text in its pieces, in order
 
  private:
   void addKey(const char* key);
-  void putText(std::string text);
 
-  std::vector<std::string> pieces_{"{"};
+  ChunkedText text_;
   bool empty_ = true;
 };
 

@@ -44,7 +44,7 @@ Json bomToJson(const model::Bom& bom, const std::string& where) {
 }
 
 // A configuration's record as text: its frames, holes and visibility grow with the instances.
-std::string configurationText(const WriteContext& ctx, std::size_t c) {
+ChunkedText configurationText(const WriteContext& ctx, std::size_t c) {
   const model::Configuration& config = ctx.scene.configurations[c];
   const std::string where = at("configurations", c);
   JsonObjectText out;
@@ -250,7 +250,7 @@ void writeNodeExtension(JsonTextWriter* w, const WriteContext& ctx, int index) {
   w->endObject();
 }
 
-std::string writeSceneExtension(const WriteContext& ctx) {
+ChunkedText writeSceneExtension(const WriteContext& ctx) {
   const model::Scene& scene = ctx.scene;
   JsonObjectText out;
   out.add("version", 1);
