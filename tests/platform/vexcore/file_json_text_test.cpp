@@ -1,6 +1,6 @@
 // JSON written as text piece by piece: the same bytes as the library's dump of the same values,
 // for numbers of every form, texts that need escaping or mending, nesting, and lists long
-// enough to stay pieces of their own.
+// enough to stay pieces of their own; long texts kept in bounded chunks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 
 namespace {
 
+using vexcore::file::ChunkedText;
 using vexcore::file::Json;
 using vexcore::file::JsonArrayText;
 using vexcore::file::JsonObjectText;
@@ -123,5 +124,48 @@ TEST(TextInPieces, JoinsToTheWholeTreesText) {
   for (const std::string& piece : pieces) joined += piece;
   EXPECT_EQ(joined, dumped(expected));
 }
+
+// How a long text is made: appended in items of one size, or as texts of their own handed over
+// whole, and how many times.
+struct ChunkCase {
+  const char* name;
+  std::size_t itemSize;
+  std::size_t items;
+  bool handedOver;
+};
+
+class ChunkedLongText : public testing::TestWithParam<ChunkCase> {};
+
+TEST_P(ChunkedLongText, KeepsEveryByteInChunksOfAtMostTheirSize) {
+  const ChunkCase& c = GetParam();
+  ChunkedText text;
+  std::string expected;
+  for (std::size_t i = 0; i < c.items; ++i) {
+    std::string item(c.itemSize, char('a' + i % 26));
+    expected += item;
+    if (c.handedOver)
+      text.append(ChunkedText(item));
+    else
+      text.append(item);
+  }
+  EXPECT_EQ(text.size(), expected.size());
+  EXPECT_EQ(text.joined(), expected);
+  std::string fromChunks;
+  for (const std::string& chunk : text.takeChunks()) {
+    EXPECT_LE(chunk.capacity(), ChunkedText::kChunk);
+    fromChunks += chunk;
+  }
+  EXPECT_EQ(fromChunks, expected);
+  EXPECT_TRUE(text.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ChunkedLongText,
+    testing::Values(ChunkCase{"ManySmallItems", 37, 100000, false},
+                    ChunkCase{"ItemsAcrossChunkEnds", 300000, 10, false},
+                    ChunkCase{"ItemsLongerThanAChunk", ChunkedText::kChunk * 5 / 2, 3, false},
+                    ChunkCase{"SmallTextsHandedOver", 1000, 5000, true},
+                    ChunkCase{"LongTextsHandedOver", ChunkedText::kChunk + 3, 4, true}),
+    [](const testing::TestParamInfo<ChunkCase>& info) { return info.param.name; });
 
 }  // namespace
