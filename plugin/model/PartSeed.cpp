@@ -65,7 +65,7 @@ ProMdl currentModel() {
 
 void ProEPart::seed() {
   logEntry("ProEPart::seed");
-  if (!edges_.empty() || !curves_.empty()) return;
+  if (seeded_ && (!seeded_->edges.empty() || !seeded_->curves.empty())) return;
   noteBrokenVisit(ProMdlLayerVisit(getModel(), &ProEPart::visitLayer, &acceptLayer, this),
                   "the layers of " + getName());
   noteBrokenVisit(ProSolidFeatVisit(static_cast<ProSolid>(getModel()), &ProEPart::visitFeature,
@@ -130,7 +130,7 @@ ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
     ProEdge edge = nullptr;
     if (!inactive && visible && ProGeomitemToEdge(item, &edge) == PRO_TK_NO_ERROR) {
       if (auto* wrapper = ProEObject::getObject<ProEEdge>(ProEObjectKey(edge)))
-        part->edges_.emplace(item->id, wrapper);
+        part->seeded().edges.emplace(item->id, wrapper);
     }
     return PRO_TK_NO_ERROR;
   }
@@ -161,13 +161,13 @@ ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
       if (ProCurveInit(static_cast<ProSolid>(part->getModel()), id, &component) != PRO_TK_NO_ERROR)
         continue;
       if (auto* wrapper = ProEObject::getObject<ProECurve>(ProEObjectKey(component)))
-        part->curves_.emplace(id, wrapper);
+        part->seeded().curves.emplace(id, wrapper);
     }
   } else if (type == PRO_ENT_NONE) {
     if (!visible) part->addInvisibleFeature(item->id);
   } else if (visible) {
     if (auto* wrapper = ProEObject::getObject<ProECurve>(ProEObjectKey(curve)))
-      part->curves_.emplace(item->id, wrapper);
+      part->seeded().curves.emplace(item->id, wrapper);
   } else {
     part->addInvisibleFeature(item->id);
   }
@@ -192,7 +192,7 @@ ProError ProEPart::visitDatumPlane(ProGeomitem* item, ProError, ProAppData data)
   }
   if (isDatum == PRO_B_TRUE) {
     if (auto* wrapper = ProEObject::getObject<ProEDatumSurface>(ProEObjectKey(surface)))
-      part->datumSurfaces_.emplace(item->id, wrapper);
+      part->seeded().datumSurfaces.emplace(item->id, wrapper);
   }
   return PRO_TK_NO_ERROR;
 }

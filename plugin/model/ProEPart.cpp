@@ -31,7 +31,7 @@ bool ProEPart::getProps(ProESurfaceProps& props) {
 }
 
 bool ProEPart::isFeatureVisible(int id) const {
-  return invisibleIds_.empty() || invisibleIds_.find(id) == invisibleIds_.end();
+  return !seeded_ || seeded_->invisibleIds.count(id) == 0;
 }
 
 std::pair<double, double> ProEPart::getTessellationParams() {

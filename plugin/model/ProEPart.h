@@ -8,6 +8,7 @@
 #include <ProTessellation.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -44,7 +45,7 @@ class ProEPart : public ProEComponent {
   bool getProps(ProESurfaceProps& props);
 
   bool isFeatureVisible(int id) const;
-  void addInvisibleFeature(int id) { invisibleIds_.insert(id); }
+  void addInvisibleFeature(int id) { seeded().invisibleIds.insert(id); }
 
   // Chord height (model units) and angle control (radians) from the export quality, held to
   // 0..100, and the outline's diagonal.
@@ -73,8 +74,12 @@ class ProEPart : public ProEComponent {
   int getBodyIndex() const { return bodyIndex_; }
   int getGeometryBodyIndex() const { return geometryBodyIndex_; }
   // The visible curves and the datum planes, in the order of their host ids.
-  std::vector<ProECurve*> getCurves() const { return inIdOrder(curves_); }
-  std::vector<ProEDatumSurface*> getDatumSurfaces() const { return inIdOrder(datumSurfaces_); }
+  std::vector<ProECurve*> getCurves() const {
+    return seeded_ ? inIdOrder(seeded_->curves) : std::vector<ProECurve*>();
+  }
+  std::vector<ProEDatumSurface*> getDatumSurfaces() const {
+    return seeded_ ? inIdOrder(seeded_->datumSurfaces) : std::vector<ProEDatumSurface*>();
+  }
   // metres per model length unit
   double getMetreFactor();
 
@@ -94,11 +99,20 @@ class ProEPart : public ProEComponent {
     return items;
   }
 
-  // By host id: wrappers are addresses, whose order changes from run to run.
-  std::map<int, ProEEdge*> edges_;
-  std::map<int, ProECurve*> curves_;
-  std::map<int, ProEDatumSurface*> datumSurfaces_;
-  std::set<int> invisibleIds_;
+  // What the seed finds, by host id (wrappers are addresses, whose order changes from run to
+  // run). Kept apart and made when first filled: the many instances of a part model that share
+  // its first instance's work are never seeded.
+  struct SeededItems {
+    std::map<int, ProEEdge*> edges;
+    std::map<int, ProECurve*> curves;
+    std::map<int, ProEDatumSurface*> datumSurfaces;
+    std::set<int> invisibleIds;
+  };
+  SeededItems& seeded() {
+    if (!seeded_) seeded_ = std::make_unique<SeededItems>();
+    return *seeded_;
+  }
+  std::unique_ptr<SeededItems> seeded_;
   ProEArray<ProSurfaceTessellationData> tessellation_;
   ProError tessellationStatus_ = PRO_TK_NO_ERROR;
 };

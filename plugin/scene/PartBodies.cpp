@@ -93,7 +93,7 @@ bool ProEPart::populateScene(VXScene* scene, bool withDatumPlanes, PartModelWork
   }
 
   VXBody* curveBody = nullptr;
-  if (!curves_.empty() && scene) {
+  if (seeded_ && !seeded_->curves.empty() && scene) {
     scene->createBody(ProEString("geom%d", geometryBodyIndex_).GetString(), &curveBody, 1, nullptr,
                       false);
     if (curveBody) {
