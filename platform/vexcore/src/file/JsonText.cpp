@@ -179,6 +179,8 @@ ChunkedText JsonObjectText::take() {
   return out;
 }
 
-std::vector<std::string> JsonObjectText::takePieces() { return take().takeChunks(); }
+std::vector<std::string> JsonObjectText::takePieces() {
+  return take().takeChunks();
+}
 
 }  // namespace vexcore::file

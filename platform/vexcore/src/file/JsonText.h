@@ -83,7 +83,7 @@ class JsonObjectText {
   // A list as a member, left out when it is empty (as glTF and the extension leave them).
   void addList(const char* key, JsonArrayText* list);
   void addObject(const char* key, JsonObjectText* object);  // `object` is left empty
-  ChunkedText take();                     // "{...}", leaving the object empty
+  ChunkedText take();                                       // "{...}", leaving the object empty
   std::vector<std::string> takePieces();  // the same text in its pieces, in order
 
  private:
