@@ -34,6 +34,9 @@ class VXEdge {
   // A polyline of `count` points (3 floats each, at least 2); `closed` joins the last to the
   // first.
   OUTCOME setPolygon(int count, const float* points, bool closed);
+  // Several open polylines as one edge (the strokes of a text): `runCount` of them, the i-th of
+  // counts[i] points (at least 2), their points one after another (3 floats each).
+  OUTCOME setPolylines(int runCount, const int* counts, const float* points);
 
   VXScene* getScene() const { return scene_; }
 

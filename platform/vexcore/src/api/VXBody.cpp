@@ -162,6 +162,7 @@ void resetGeometry(model::Edge& e, model::EdgeKind kind) {
   e.knots.clear();
   e.polygon.clear();
   e.closed = false;
+  e.runs.clear();
 }
 
 model::Edge& edgeData(VXScene* scene, int body, int edge) {
@@ -283,5 +284,25 @@ OUTCOME VXEdge::setPolygon(int count, const float* points, bool closed) {
   resetGeometry(e, model::EdgeKind::Polygon);
   e.polygon.assign(points, points + n);
   e.closed = closed;
+  return VX_SUCCESS;
+}
+
+OUTCOME VXEdge::setPolylines(int runCount, const int* counts, const float* points) {
+  const char* call = "VXEdge::setPolylines";
+  if (runCount < 1) return fail(VX_BAD_ARGUMENT, call, "no polyline");
+  if (!counts || !points) return fail(VX_BAD_ARGUMENT, call, "null array");
+  size_t total = 0;
+  for (int i = 0; i < runCount; ++i) {
+    if (counts[i] < 2) return fail(VX_BAD_ARGUMENT, call, "a polyline of fewer than 2 points");
+    total += static_cast<size_t>(counts[i]);
+  }
+  // The glTF primitive indexes its points with 32 bits.
+  if (total > 0xFFFFFFFEu) return fail(VX_BAD_ARGUMENT, call, "too many points");
+  if (!finiteArray(points, total * 3)) return fail(VX_BAD_ARGUMENT, call, "point not finite");
+  if (OUTCOME o = injectedOutcome(call); o != VX_SUCCESS) return o;
+  model::Edge& e = edgeData(scene_, body_, edge_);
+  resetGeometry(e, model::EdgeKind::Polygon);
+  e.polygon.assign(points, points + total * 3);
+  if (runCount > 1) e.runs.assign(counts, counts + runCount);
   return VX_SUCCESS;
 }

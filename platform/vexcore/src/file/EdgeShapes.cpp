@@ -98,6 +98,15 @@ EdgeShape polyline(const std::vector<float>& points, bool closed) {
   return shape;
 }
 
+// Several polylines as one primitive of segments over their points, each point stored once.
+EdgeShape polylines(const model::Edge& e) {
+  EdgeShape shape;
+  shape.mode = kModeLines;
+  shape.positions = e.polygon;
+  shape.runs = e.runs;
+  return shape;
+}
+
 // A NURBS curve's degree, control points, weights and knots, checked to be usable.
 class Nurbs {
  public:
@@ -245,10 +254,21 @@ EdgeShape shapeOfEdge(const model::Edge& e, const Sampling& sampling) {
       shape = spline(e, sampling);
       break;
     case model::EdgeKind::Polygon:
-      shape = polyline(e.polygon, e.closed);
+      shape = e.runs.empty() ? polyline(e.polygon, e.closed) : polylines(e);
       break;
   }
   return shape;
+}
+
+std::vector<std::uint32_t> segmentsOfRuns(const std::vector<std::int32_t>& runs) {
+  std::vector<std::uint32_t> out;
+  std::uint32_t first = 0;
+  for (std::int32_t run : runs) {
+    const std::uint32_t count = std::uint32_t(std::max(run, 0));
+    for (std::uint32_t i = 1; i < count; ++i) out.insert(out.end(), {first + i - 1, first + i});
+    first += count;
+  }
+  return out;
 }
 
 }  // namespace vexcore::file

@@ -2,6 +2,7 @@
 // splines are sampled for display only; their exact data travels in VEXTRA_scene.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "model/SceneModel.h"
@@ -17,7 +18,13 @@ inline constexpr int kModeTriangles = 4;
 struct EdgeShape {
   int mode = kModePoints;
   std::vector<float> positions;  // 3 per point; empty: the edge is not drawn
+  // kModeLines drawn from several polylines: the points of each, one after another; the
+  // primitive then joins them by indices. Empty: positions in pairs for kModeLines.
+  std::vector<std::int32_t> runs;
 };
+
+// The segments of a shape of runs as index pairs into its positions.
+std::vector<std::uint32_t> segmentsOfRuns(const std::vector<std::int32_t>& runs);
 
 // How finely curves are sampled. A chord of 0 keeps the fixed steps of 3D curves; a chord above
 // 0 (2D content of drawings, in metres on the sheet) samples every arc, evenly, and every spline

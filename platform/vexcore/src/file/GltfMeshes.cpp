@@ -151,7 +151,8 @@ Json faceToJson(const model::Face& face, const std::string& where) {
   return out;
 }
 
-Json edgeToJson(const model::Edge& e, const std::string& where) {
+// A polyline set drawn as it is keeps its exact points in its primitive's positions only.
+Json edgeToJson(const model::Edge& e, bool polygonInPrimitive, const std::string& where) {
   Json out = Json::object();
   if (!e.name.empty()) out["name"] = e.name;
   if (e.flag) out["flag"] = true;
@@ -182,9 +183,25 @@ Json edgeToJson(const model::Edge& e, const std::string& where) {
   floats("controlPoints", e.controlPoints);
   floats("weights", e.weights);
   floats("knots", e.knots);
-  floats("polygon", e.polygon);
+  if (!polygonInPrimitive) floats("polygon", e.polygon);
   if (e.closed) out["closed"] = true;
+  if (!e.runs.empty()) out["runs"] = e.runs;
   return out;
+}
+
+// Runs that do not add up to the polygon's points cannot be drawn.
+void checkRuns(const model::Edge& e, const std::string& where) {
+  if (e.runs.empty()) return;
+  std::size_t total = 0;
+  for (std::int32_t run : e.runs) {
+    if (run < 2) throw WriteRefusal(where + " has a polyline of fewer than 2 points");
+    total += std::size_t(run);
+  }
+  if (e.kind != model::EdgeKind::Polygon || e.closed || total * 3 != e.polygon.size() ||
+      total > 0xFFFFFFFEu) {
+    throw WriteRefusal(where + " has polylines of " + std::to_string(total) + " points for " +
+                       std::to_string(e.polygon.size() / 3) + " points");
+  }
 }
 
 // The edge as drawn: 2D content of drawings within the sheet's chord tolerance and its hidden
@@ -207,8 +224,13 @@ EdgeShape drawnEdge(const WriteContext& ctx, std::size_t body, const model::Edge
 Json edgePrimitive(WriteContext* ctx, std::size_t body, const model::Edge& edge,
                    const EdgeShape& shape) {
   Json primitive;
-  primitive["attributes"]["POSITION"] = ctx->buffer.addFloats(
-      shape.positions.data(), shape.positions.size() / 3, 3, true, kTargetArray);
+  const std::size_t points = shape.positions.size() / 3;
+  primitive["attributes"]["POSITION"] =
+      ctx->buffer.addFloats(shape.positions.data(), points, 3, true, kTargetArray);
+  if (!shape.runs.empty()) {
+    const std::vector<std::uint32_t> segments = segmentsOfRuns(shape.runs);
+    primitive["indices"] = ctx->buffer.addIndices(segments.data(), segments.size(), points);
+  }
   primitive["mode"] = shape.mode;
   const bool hidden = ctx->sheetContent[body] && edge.pattern == kHiddenPattern;
   const int material = writeEdgeMaterial(ctx, edge, hidden);
@@ -305,8 +327,9 @@ void writeMeshes(WriteContext* ctx) {
     for (std::size_t e = 0; e < body.edges.size(); ++e) {
       const model::Edge& edge = body.edges[e];
       const std::string edgeWhere = at(where + ".edges", e);
-      Json json = edgeToJson(edge, edgeWhere);
+      checkRuns(edge, edgeWhere);
       const EdgeShape shape = drawnEdge(*ctx, b, edge);
+      Json json = edgeToJson(edge, !shape.runs.empty(), edgeWhere);
       if (!shape.positions.empty()) {
         checkFinite(shape.positions.data(), shape.positions.size(), edgeWhere + " (as drawn)");
         json["primitive"] = out.primitives.size();

@@ -48,9 +48,50 @@ std::vector<Point> pathOf(const EdgeShape& shape, double sliver) {
   return path;
 }
 
+// The segments of a drawn line as LINES pairs, appended to `out`.
+void appendSegments(const EdgeShape& shape, std::vector<float>* out) {
+  const std::vector<float>& p = shape.positions;
+  const std::size_t count = p.size() / 3;
+  if (shape.mode == kModeLines || count < 2) {
+    out->insert(out->end(), p.begin(), p.begin() + std::ptrdiff_t(count / 2 * 6));
+    return;
+  }
+  auto pushAt = [&](std::size_t i) {
+    out->insert(out->end(), p.begin() + std::ptrdiff_t(i * 3),
+                p.begin() + std::ptrdiff_t(i * 3 + 3));
+  };
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    pushAt(i);
+    pushAt(i + 1);
+  }
+  if (shape.mode == kModeLineLoop) {
+    pushAt(count - 1);
+    pushAt(0);
+  }
+}
+
+// Each polyline of a shape of runs dashed on its own, all in one LINES primitive.
+EdgeShape dashedRuns(const EdgeShape& shape, double dash, double gap, double sliver) {
+  EdgeShape out;
+  out.mode = kModeLines;
+  std::size_t first = 0;
+  for (std::int32_t run : shape.runs) {
+    const std::size_t count = std::size_t(std::max(run, 0));
+    if ((first + count) * 3 > shape.positions.size()) break;
+    EdgeShape one;
+    one.mode = kModeLineStrip;
+    one.positions.assign(shape.positions.begin() + std::ptrdiff_t(first * 3),
+                         shape.positions.begin() + std::ptrdiff_t((first + count) * 3));
+    appendSegments(dashed(one, dash, gap, sliver), &out.positions);
+    first += count;
+  }
+  return out;
+}
+
 }  // namespace
 
 EdgeShape dashed(const EdgeShape& shape, double dash, double gap, double sliver) {
+  if (!shape.runs.empty()) return dashedRuns(shape, dash, gap, sliver);
   const std::vector<Point> path = pathOf(shape, sliver);
   if (path.size() < 2 || !(dash > 0) || !(gap > 0)) return shape;
   std::vector<double> at(path.size(), 0.0);  // arc length at each point

@@ -23,7 +23,7 @@ inline constexpr double kSliver = 1e-4;
 // dash and a closed one has whole periods; one primitive of separate segments. A dash's end
 // within `sliver` of a corner of the shape moves onto the corner, and corners closer than that
 // to the one before are left out, so no piece is shorter (unless the whole shape is). Points and
-// shapes of no length stay as they are.
+// shapes of no length stay as they are. Each polyline of a shape of runs is cut on its own.
 EdgeShape dashed(const EdgeShape& shape, double dash = kDashLength, double gap = kDashGap,
                  double sliver = kSliver);
 

@@ -72,25 +72,28 @@ Json face(const model::Face& f) {
 Json edge(const model::Edge& e) {
   Json points = Json::array();
   for (const auto& p : e.points) points.push_back(vec(p));
-  return {{"name", e.name},
-          {"flag", e.flag},
-          {"kind", static_cast<int>(e.kind)},
-          {"hasColor", e.hasColor},
-          {"color", e.color},
-          {"pattern", e.pattern},
-          {"points", points},
-          {"fullCircle", e.fullCircle},
-          {"centre", vec(e.centre)},
-          {"axis1", vec(e.axis1)},
-          {"axis2", vec(e.axis2)},
-          {"startAngle", double(e.startAngle)},
-          {"endAngle", double(e.endAngle)},
-          {"degree", e.degree},
-          {"controlPoints", floats(e.controlPoints)},
-          {"weights", floats(e.weights)},
-          {"knots", floats(e.knots)},
-          {"polygon", floats(e.polygon)},
-          {"closed", e.closed}};
+  Json out = {{"name", e.name},
+              {"flag", e.flag},
+              {"kind", static_cast<int>(e.kind)},
+              {"hasColor", e.hasColor},
+              {"color", e.color},
+              {"pattern", e.pattern},
+              {"points", points},
+              {"fullCircle", e.fullCircle},
+              {"centre", vec(e.centre)},
+              {"axis1", vec(e.axis1)},
+              {"axis2", vec(e.axis2)},
+              {"startAngle", double(e.startAngle)},
+              {"endAngle", double(e.endAngle)},
+              {"degree", e.degree},
+              {"controlPoints", floats(e.controlPoints)},
+              {"weights", floats(e.weights)},
+              {"knots", floats(e.knots)},
+              {"polygon", floats(e.polygon)},
+              {"closed", e.closed}};
+  // Only a polyline set has runs; other edges print as they always have.
+  if (!e.runs.empty()) out["runs"] = e.runs;
+  return out;
 }
 
 Json body(const model::Body& b) {

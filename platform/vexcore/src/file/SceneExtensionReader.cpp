@@ -169,7 +169,34 @@ model::Edge readEdge(const JsonObject& o) {
   e.knots = floats("knots");
   e.polygon = floats("polygon");
   e.closed = o.boolean("closed", false);
+  for (const Json& run : o.array("runs")) {
+    if (!run.is_number_integer() || run.get<std::int64_t>() < 2 ||
+        run.get<std::int64_t>() > kMaxIndex) {
+      bad(o.where("runs"), "point counts of 2 or more are expected");
+    }
+    e.runs.push_back(std::int32_t(run.get<std::int64_t>()));
+  }
   return e;
+}
+
+// A polyline set without its points in the extension has them in its primitive's positions;
+// either way its runs must add up to them.
+void readPolylinePoints(const ReadContext& ctx, const tinygltf::Primitive* primitive,
+                        const JsonObject& o, model::Edge* e) {
+  if (e->runs.empty()) return;
+  if (e->kind != model::EdgeKind::Polygon || e->closed) {
+    bad(o.where("runs"), "only an open polygon holds several polylines");
+  }
+  if (!o.has("polygon")) {
+    if (!primitive) bad(o.where("runs"), "the polylines have no points");
+    auto position = primitive->attributes.find("POSITION");
+    if (position == primitive->attributes.end()) bad(o.where("primitive"), "no positions");
+    e->polygon = readFloatAccessor(ctx.gltf, position->second, 3, o.where("primitive"));
+  }
+  std::size_t total = 0;
+  for (std::int32_t run : e->runs) total += std::size_t(run);
+  if (total * 3 != e->polygon.size())
+    bad(o.where("runs"), "the counts do not add up to the points");
 }
 
 model::Body readBody(const ReadContext& ctx, const JsonObject& o) {
@@ -211,8 +238,11 @@ model::Body readBody(const ReadContext& ctx, const JsonObject& o) {
     body.faces.push_back(std::move(face));
   }
   for (const JsonObject& e : o.objects("edges")) {
-    primitiveOf(e);  // drawn form only; the exact data is in the extension
-    body.edges.push_back(readEdge(e));
+    // The drawn form; the exact data is in the extension, but for a polyline set's points.
+    const tinygltf::Primitive* primitive = primitiveOf(e);
+    model::Edge edge = readEdge(e);
+    readPolylinePoints(ctx, primitive, e, &edge);
+    body.edges.push_back(std::move(edge));
   }
   return body;
 }

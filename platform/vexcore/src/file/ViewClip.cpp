@@ -167,7 +167,11 @@ EdgeShape clipShape(const EdgeShape& shape, const ClipPlanes& clip) {
     for (int k = 0; k < kSides; ++k) allInside = allInside && valueAt(i, k) >= 0;
   if (allInside) return shape;
   std::vector<std::pair<std::size_t, std::size_t>> segments;
-  if (shape.mode == kModeLines) {
+  if (!shape.runs.empty()) {
+    const std::vector<std::uint32_t> pairs = segmentsOfRuns(shape.runs);
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+      if (pairs[i + 1] < count) segments.push_back({pairs[i], pairs[i + 1]});
+  } else if (shape.mode == kModeLines) {
     for (std::size_t i = 0; i + 1 < count; i += 2) segments.push_back({i, i + 1});
   } else {
     for (std::size_t i = 0; i + 1 < count; ++i) segments.push_back({i, i + 1});

@@ -105,7 +105,8 @@ enum class EdgeKind : int32_t {
   CircularArc = 4,  // through points[0] (start), points[1] (middle), points[2] (end); full circle
                     // or not; its centre and axes (from the start, angles 0 .. sweep) as Arc's
   Spline = 5,       // NURBS: degree, controlPoints (3 floats each), weights (empty = 1), knots
-  Polygon = 6,      // polyline through points (3 floats each); closed when `closed`
+  Polygon = 6,      // polyline through points (3 floats each); closed when `closed`; or
+                    // several open polylines, one after another, of `runs` points each
 };
 
 struct Edge {
@@ -129,6 +130,7 @@ struct Edge {
   // Polygon
   std::vector<float> polygon;        // 3 per point
   bool closed = false;
+  std::vector<int32_t> runs;         // empty: one polyline; else the points of each (2 or more)
 };
 
 enum class BodyKind : int32_t { Faces = 0, Curves = 1 };
