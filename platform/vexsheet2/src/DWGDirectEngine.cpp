@@ -109,6 +109,26 @@ OUTCOME addEdge(VXEdge* edge, const DxfEntity& e, const Transform3d& t) {
   return VX_BAD_ARGUMENT;
 }
 
+// Open polylines one after another in the same layer, colour and line type, as the strokes of a
+// text come, are one edge: a text costs a few numbers per point, not an edge per stroke.
+bool joins(const DxfEntity& first, const DxfEntity& next) {
+  return first.kind == DxfEntity::Kind::Polyline && !first.closed &&
+         next.kind == DxfEntity::Kind::Polyline && !next.closed && next.layer == first.layer &&
+         next.color == first.color && next.linetype == first.linetype;
+}
+
+OUTCOME addPolylines(VXEdge* edge, const DxfEntity* from, const DxfEntity* to,
+                     const Transform3d& t) {
+  std::vector<int> counts;
+  std::vector<float> pts;
+  for (const DxfEntity* e = from; e != to; ++e) {
+    counts.push_back(int(e->points.size()));
+    std::vector<float> one = placed(e->points, t);
+    pts.insert(pts.end(), one.begin(), one.end());
+  }
+  return edge->setPolylines(int(counts.size()), counts.data(), pts.data());
+}
+
 }  // namespace
 }  // namespace vexsheet2
 
@@ -155,7 +175,11 @@ OUTCOME DWGDirectEngine::populate(const char* path, VXSheet* sheet, Transform3d&
     if (o != VX_SUCCESS && refused == VX_SUCCESS) refused = o;
     return o == VX_SUCCESS;
   };
-  for (const DxfEntity& e : content.entities) {
+  const std::vector<DxfEntity>& entities = content.entities;
+  for (std::size_t i = 0, next = 0; i < entities.size(); i = next) {
+    const DxfEntity& e = entities[i];
+    next = i + 1;
+    while (next < entities.size() && joins(e, entities[next])) ++next;
     if (e.layer == "0" && !sheetItems) continue;
     if (!body) {
       OUTCOME o = scene->createBody("sheet2d", &body, 1, nullptr, false);
@@ -165,7 +189,10 @@ OUTCOME DWGDirectEngine::populate(const char* path, VXSheet* sheet, Transform3d&
     if (!keep(body->createEdge(&edge, nullptr, false)) || !edge) continue;
     keep(edge->setColor(colorOf(e.color, background)));
     keep(edge->setPattern(patternOf(e.linetype)));
-    if (keep(addEdge(edge, e, transform))) ++call.added;
+    const OUTCOME shaped = next - i > 1
+                               ? addPolylines(edge, &entities[i], entities.data() + next, transform)
+                               : addEdge(edge, e, transform);
+    if (keep(shaped)) ++call.added;
   }
   if (!body) return VX_SUCCESS;
   OUTCOME added = view ? view->addBody(body) : sheet->addBody(body);

@@ -59,11 +59,25 @@ std::vector<json> strokesInside(const std::vector<json>& edges, std::array<doubl
   std::vector<json> strokes;
   for (const json& e : edges) {
     const json& p = e["polygon"];
-    if (p.size() < 6) continue;
-    bool inside = true;
-    for (size_t i = 0; i + 2 < p.size(); i += 3)
-      inside = inside && p[i] > lo[0] && p[i] < hi[0] && p[i + 1] > lo[1] && p[i + 1] < hi[1];
-    if (inside) strokes.push_back(p);
+    // A text's strokes come as the runs of one edge.
+    std::vector<size_t> runs;
+    if (e.contains("runs"))
+      for (const json& run : e["runs"]) runs.push_back(run.get<size_t>());
+    else
+      runs.push_back(p.size() / 3);
+    size_t first = 0;
+    for (size_t count : runs) {
+      json stroke = json::array();
+      for (size_t i = first * 3; i < (first + count) * 3 && i < p.size(); ++i)
+        stroke.push_back(p[i]);
+      first += count;
+      if (stroke.size() < 6) continue;
+      bool inside = true;
+      for (size_t i = 0; i + 2 < stroke.size(); i += 3)
+        inside = inside && stroke[i] > lo[0] && stroke[i] < hi[0] && stroke[i + 1] > lo[1] &&
+                 stroke[i + 1] < hi[1];
+      if (inside) strokes.push_back(stroke);
+    }
   }
   return strokes;
 }

@@ -27,7 +27,8 @@ bool hasLine(const std::vector<nlohmann::json>& edges, std::array<double, 2> a,
 // A full circle of that centre and radius (its three points on it).
 bool hasCircle(const std::vector<nlohmann::json>& edges, double x, double y, double r);
 
-// The polylines of two points or more lying wholly inside the box (a stroked text's strokes).
+// The polylines of two points or more lying wholly inside the box (a stroked text's strokes,
+// which come as the runs of one edge).
 std::vector<nlohmann::json> strokesInside(const std::vector<nlohmann::json>& edges,
                                           std::array<double, 2> lo, std::array<double, 2> hi);
 
