@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
-#include <sstream>
+#include <istream>
+#include <streambuf>
+#include <string>
 
 namespace vexsheet2 {
 namespace {
@@ -48,62 +50,93 @@ constexpr CountGroup kCountGroups[] = {
     {"LWPOLYLINE", 90, "vertices"}, {"LEADER", 76, "vertices"},
 };
 
-// Rewrites the groups of `in` for dxflib: every count of the entity types above is set to 0 at
-// the entity's start (dxflib keeps the last entity's counts otherwise), bounded, and cut to the
-// groups left, so that what dxflib allocates and walks stays within twice the groups of the
-// file; comments (999) are left out, as dxflib's reading of its own version comment throws on
-// short ones.
-bool rewriteGroups(std::istream& in, std::string* out, std::string* fault) {
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(strippedLine(line));
+// The groups of `in` rewritten for dxflib as it reads them, a pair at a time, so that a large
+// file is never held whole: every count of the entity types above is set to 0 at the entity's
+// start (dxflib keeps the last entity's counts otherwise), bounded, and cut to the groups left,
+// so that what dxflib allocates and walks stays within twice the groups of the file; comments
+// (999) are left out, as dxflib's reading of its own version comment throws on short ones. The
+// text ends at the first count refused, with `fault` saying why.
+class RewrittenGroups : public std::streambuf {
+ public:
+  // `lines`: the lines `in` holds from where it stands.
+  RewrittenGroups(std::istream& in, size_t lines) : in_(in), pairs_((lines + 1) / 2) {}
+  const std::string& fault() const { return fault_; }
+
+ protected:
+  int_type underflow() override {
+    while (gptr() == egptr()) {
+      if (!fault_.empty() || pair_ >= pairs_) return traits_type::eof();
+      chunk_.clear();
+      rewriteNextPair();
+      ++pair_;
+      setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+    }
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
   // dxflib reads a last code line alone with an empty value.
-  if (lines.size() % 2) lines.emplace_back();
-  const size_t pairs = lines.size() / 2;
-  long announced = 0;
-  std::string entity;
-  std::ostringstream text;
-  for (size_t i = 0; i < pairs; ++i) {
-    const int code = dxfInt(lines[2 * i]);
-    const std::string& value = lines[2 * i + 1];
-    if (code == 999) continue;
+  std::string nextLine() {
+    std::string line;
+    std::getline(in_, line);
+    return strippedLine(std::move(line));
+  }
+
+  void put(int code, const std::string& value) {
+    chunk_ += std::to_string(code);
+    chunk_ += '\n';
+    chunk_ += value;
+    chunk_ += '\n';
+  }
+
+  void rewriteNextPair() {
+    const int code = dxfInt(nextLine());
+    const std::string value = nextLine();
+    if (code == 999) return;
     if (code == 0 || code == 9) {
-      text << code << '\n' << value << '\n';
-      entity = value;
+      put(code, value);
+      entity_ = value;
       for (const CountGroup& g : kCountGroups)
-        if (entity == g.entity) text << g.code << "\n0\n";
-      continue;
+        if (entity_ == g.entity) put(g.code, "0");
+      return;
     }
     const CountGroup* counted = nullptr;
     for (const CountGroup& g : kCountGroups)
-      if (entity == g.entity && code == g.code) counted = &g;
+      if (entity_ == g.entity && code == g.code) counted = &g;
     if (!counted) {
-      text << code << '\n' << value << '\n';
-      continue;
+      put(code, value);
+      return;
     }
     int count = dxfInt(value);
     if (count > 0) {
       const CountGroup& g = *counted;
-      const std::string where = "line " + std::to_string(2 * i + 2) + ": a " + entity + " with " +
-                                std::to_string(count) + " " + g.items;
+      const std::string where = "line " + std::to_string(2 * pair_ + 2) + ": a " + entity_ +
+                                " with " + std::to_string(count) + " " + g.items;
       if (count > kMostPointsPerEntity) {
-        *fault = where + ", more than the limit of " + std::to_string(kMostPointsPerEntity);
-        return false;
+        fault_ = where + ", more than the limit of " + std::to_string(kMostPointsPerEntity);
+        return;
       }
       // Each item takes a group at least: more than the groups left is a cut file, whose entity
       // gets no more room than the file has left.
-      count = int(std::min<size_t>(size_t(count), pairs - i - 1));
-      announced += count;
-      if (announced > 2 * long(pairs)) {
-        *fault = where + ": the counts of the file add up to more than it holds";
-        return false;
+      count = int(std::min<size_t>(size_t(count), pairs_ - pair_ - 1));
+      announced_ += count;
+      if (announced_ > 2 * long(pairs_)) {
+        fault_ = where + ": the counts of the file add up to more than it holds";
+        return;
       }
     }
     // Written as the number checked here: dxflib would wrap a text beyond the int range.
-    text << code << '\n' << count << '\n';
+    put(code, std::to_string(count));
   }
-  *out = text.str();
-  return true;
-}
+
+  std::istream& in_;
+  const size_t pairs_;
+  size_t pair_ = 0;
+  long announced_ = 0;
+  std::string entity_;
+  std::string chunk_;
+  std::string fault_;
+};
 
 bool finite(double v, double limit = kLargestCoordinate) {
   return std::isfinite(v) && std::fabs(v) <= limit;
@@ -230,9 +263,18 @@ class Collector : public DL_CreationAdapter {
 
 bool readDxf(std::istream& in, DxfContent* out) {
   *out = DxfContent{};
-  std::string groups;
-  if (!rewriteGroups(in, &groups, &out->fault)) return false;
-  std::istringstream safe(groups);
+  // The groups' bounds need the file's length: its lines are counted first, then read again.
+  const std::istream::pos_type start = in.tellg();
+  size_t lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  in.clear();
+  in.seekg(start);
+  if (start == std::istream::pos_type(-1) || !in) {
+    out->fault = "the DXF text cannot be read twice";
+    return false;
+  }
+  RewrittenGroups groups(in, lines);
+  std::istream safe(&groups);
   DL_Dxf dxf;
   bool read = false;
   try {
@@ -243,6 +285,11 @@ bool readDxf(std::istream& in, DxfContent* out) {
     // What dxflib throws on a file it cannot read (no memory and the like).
     *out = DxfContent{};
     out->fault = std::string("the DXF reader failed: ") + e.what();
+    return false;
+  }
+  if (!groups.fault().empty()) {
+    *out = DxfContent{};
+    out->fault = groups.fault();
     return false;
   }
   if (!read) out->fault = "no DXF text could be read";
