@@ -309,6 +309,28 @@ std::vector<Case> cases() {
       {"EdgePolygonNegativeCount", [](O& o) { return o.edge->setPolygon(-3, kV, false); }},
       {"EdgePolygonNull", [](O& o) { return o.edge->setPolygon(3, nullptr, true); }},
       {"EdgePolygonNaN", [](O& o) { return o.edge->setPolygon(3, kNaNV, true); }},
+      {"EdgePolylinesNone", [](O& o) { return o.edge->setPolylines(0, kTriangle, kV); }},
+      {"EdgePolylinesOfOnePoint",
+       [](O& o) {
+         const int counts[2] = {2, 1};
+         return o.edge->setPolylines(2, counts, kV);
+       }},
+      {"EdgePolylinesNegativeCount",
+       [](O& o) {
+         const int counts[2] = {2, -4};
+         return o.edge->setPolylines(2, counts, kV);
+       }},
+      {"EdgePolylinesNullCounts", [](O& o) { return o.edge->setPolylines(1, nullptr, kV); }},
+      {"EdgePolylinesNullPoints",
+       [](O& o) {
+         const int counts[1] = {3};
+         return o.edge->setPolylines(1, counts, nullptr);
+       }},
+      {"EdgePolylinesNaN",
+       [](O& o) {
+         const int counts[1] = {3};
+         return o.edge->setPolylines(1, counts, kNaNV);
+       }},
       // VXAnimation, VXBOM
       {"AnimateNull", [](O& o) { return o.anim->animate(nullptr, Transform3d()); }},
       {"AnimateOtherConfiguration", [](O& o) { return o.anim->animate(o.part2, Transform3d()); }},

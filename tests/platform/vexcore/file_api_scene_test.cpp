@@ -98,6 +98,9 @@ VXScene* apiScene(const std::filesystem::path& images) {
   edge->setSpline(2, 4, poles, nullptr, knots, 7);
   curves->createEdge(&edge, nullptr, false);
   edge->setPolygon(4, poles, true);
+  curves->createEdge(&edge, nullptr, false);
+  const int strokes[2] = {2, 2};
+  edge->setPolylines(2, strokes, poles);
   feature->addGeom(curves);
   feature->setAppearance(look, true);
 
@@ -161,7 +164,9 @@ TEST(ViewerFileFromApi, SceneOfEveryKindPassesTheValidatorAndVexdumpShowsIt) {
   EXPECT_EQ(dump["stamps"][0]["image"]["width"], 16);
   EXPECT_EQ(dump["stamps"][0]["imagePath"], "picture.png");  // no folder of the publisher's
   EXPECT_EQ(dump["drawing"]["sheets"][0]["views"][0]["name"], "FRONT");
-  EXPECT_EQ(dump["bodies"][1]["edges"].size(), 6u);
+  EXPECT_EQ(dump["bodies"][1]["edges"].size(), 7u);
+  EXPECT_EQ(dump["bodies"][1]["edges"][6]["runs"], Json::array({2, 2}));
+  EXPECT_EQ(dump["bodies"][1]["edges"][6]["polygon"].size(), 12u);
 }
 
 }  // namespace

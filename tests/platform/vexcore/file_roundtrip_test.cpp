@@ -106,6 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"SplineEdge", [](model::Scene* s) { *s = withBody(edgeBody(model::EdgeKind::Spline)); }},
         KindCase{"PolygonEdge",
                  [](model::Scene* s) { *s = withBody(edgeBody(model::EdgeKind::Polygon)); }},
+        KindCase{"PolylineSetEdge",
+                 [](model::Scene* s) {
+                   model::Body body = edgeBody(model::EdgeKind::Polygon);
+                   body.edges[0].closed = false;
+                   body.edges[0].runs = {4, 2};
+                   body.edges[0].polygon.insert(body.edges[0].polygon.end(),
+                                                {0, 0, 0.2f, 0.1f, 0.1f, 0.2f});
+                   model::Edge solid = body.edges[0];
+                   solid.pattern = 0;  // drawn as it is: its points are its primitive's
+                   body.edges.push_back(solid);
+                   *s = withBody(body);
+                 }},
         KindCase{"EdgeWithoutGeometry",
                  [](model::Scene* s) { *s = withBody(edgeBody(model::EdgeKind::None)); }},
         KindCase{"TexturesWithAndWithoutImage",
@@ -298,6 +310,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ImageShorterThanItsSize",
                     [](model::Scene* s) { s->stamps[0].image.rgba.pop_back(); },
                     "stamps[0].image"},
+        RefusalCase{"PolylinesNotAddingUpToThePoints",
+                    [](model::Scene* s) {
+                      s->bodies[2].edges[6].closed = false;
+                      s->bodies[2].edges[6].runs = {2, 3};
+                    },
+                    "bodies[2].edges[6] has polylines of 5 points for 4 points"},
+        RefusalCase{"PolylineOfOnePoint",
+                    [](model::Scene* s) {
+                      s->bodies[2].edges[6].closed = false;
+                      s->bodies[2].edges[6].runs = {3, 1};
+                    },
+                    "bodies[2].edges[6] has a polyline of fewer than 2 points"},
         RefusalCase{"BodyIndexOutOfRange",
                     [](model::Scene* s) { s->nodes[1].bodies = {99}; }, "nodes[1].bodies"},
         RefusalCase{"ChildWithTwoParents",

@@ -26,7 +26,8 @@ constexpr int kHiddenPattern = 1;  // the host's dashed line style
 
 struct Drawn {
   int mode = -1;
-  std::vector<Point> points;
+  std::vector<Point> points;  // as drawn (through the indices, when it has them)
+  size_t stored = 0;          // the points the primitive holds
   std::vector<double> color;  // empty without a material
 };
 
@@ -99,6 +100,25 @@ std::vector<Drawn> drawnEdges(const model::Scene& scene, std::string* bytes = nu
       float f[3];
       std::memcpy(f, base + i * 12, 12);
       d.points.push_back({f[0], f[1], f[2]});
+    }
+    d.stored = d.points.size();
+    if (p.indices >= 0) {  // the points in the order the indices draw them
+      const tinygltf::Accessor& ia = m.accessors[size_t(p.indices)];
+      const tinygltf::BufferView& iv = m.bufferViews[size_t(ia.bufferView)];
+      const unsigned char* at = m.buffers[0].data.data() + iv.byteOffset + ia.byteOffset;
+      std::vector<Point> stored = d.points;
+      d.points.clear();
+      for (size_t i = 0; i < ia.count; ++i) {
+        uint32_t index = 0;
+        if (ia.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+          uint16_t narrow = 0;
+          std::memcpy(&narrow, at + i * 2, 2);
+          index = narrow;
+        } else {
+          std::memcpy(&index, at + i * 4, 4);
+        }
+        d.points.push_back(stored.at(index));
+      }
     }
     if (p.material >= 0)
       d.color = m.materials[size_t(p.material)].pbrMetallicRoughness.baseColorFactor;
@@ -390,6 +410,93 @@ INSTANTIATE_TEST_SUITE_P(Edges, SheetDashes, testing::ValuesIn(dashCases()),
                          [](const testing::TestParamInfo<DashCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// Two strokes of a text as one edge: a V of three points and a bar of two.
+model::Edge strokes(int pattern) {
+  model::Edge e;
+  e.kind = model::EdgeKind::Polygon;
+  e.hasColor = true;
+  e.pattern = pattern;
+  e.polygon = {0, 0.02f, 0, 0.01f, 0, 0, 0.02f, 0.02f, 0, 0.03f, 0.01f, 0, 0.05f, 0.01f, 0};
+  e.runs = {3, 2};
+  return e;
+}
+
+// The distance from q to the polyline, in the sheet's plane (hidden lines lie just behind it).
+double distanceToPolyline(const Point& q, const std::vector<Point>& line) {
+  double nearest = 1e300;
+  for (size_t k = 0; k + 1 < line.size(); ++k)
+    nearest = std::min(nearest, distanceToSegment({q[0], q[1], 0}, line[k], line[k + 1]));
+  return nearest;
+}
+
+struct StrokesCase {
+  const char* name;
+  int pattern;
+  bool onSheet;
+  bool dashed;  // else drawn as they are
+};
+
+void PrintTo(const StrokesCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Strokes : public testing::TestWithParam<StrokesCase> {};
+
+// Several polylines in one edge make one primitive of segments, none of which joins two of
+// them; drawn as they are, each point is stored once. The reader gets the exact edge back.
+TEST_P(Strokes, AreOneLinesPrimitiveThatNeverJoinsTwoStrokes) {
+  const StrokesCase& c = GetParam();
+  const model::Edge edge = strokes(c.pattern);
+  auto f = [](float x) { return double(x); };  // the edge's values, as floats hold them
+  const std::vector<Point> v{{0, f(0.02f), 0}, {f(0.01f), 0, 0}, {f(0.02f), f(0.02f), 0}};
+  const std::vector<Point> bar{{f(0.03f), f(0.01f), 0}, {f(0.05f), f(0.01f), 0}};
+  std::string bytes;
+  const std::vector<Drawn> drawn = drawnEdges(sceneOf({edge}, c.onSheet), &bytes);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].mode, TINYGLTF_MODE_LINE);
+  const auto& p = drawn[0].points;
+  ASSERT_EQ(p.size() % 2, 0u);
+  for (size_t i = 0; i < p.size(); i += 2) {
+    const bool onV = distanceToPolyline(p[i], v) < 1e-7 && distanceToPolyline(p[i + 1], v) < 1e-7;
+    const bool onBar =
+        distanceToPolyline(p[i], bar) < 1e-7 && distanceToPolyline(p[i + 1], bar) < 1e-7;
+    EXPECT_TRUE(onV || onBar) << "segment " << i / 2;
+  }
+  if (c.dashed) {
+    EXPECT_GT(p.size(), 6u);
+  } else {
+    EXPECT_EQ(drawn[0].stored, 5u);
+    EXPECT_EQ(p, (std::vector<Point>{v[0], v[1], v[1], v[2], bar[0], bar[1]}));
+  }
+  model::Scene back;
+  std::string error;
+  ASSERT_TRUE(vexcore::file::decodeViewerFile(bytes, "", &back, &error)) << error;
+  EXPECT_EQ(vexcore::file::dumpScene(back), vexcore::file::dumpScene(sceneOf({edge}, c.onSheet)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, Strokes,
+                         testing::Values(StrokesCase{"OnASheet", 0, true, false},
+                                         StrokesCase{"HiddenOnASheet", kHiddenPattern, true, true},
+                                         StrokesCase{"OfAPart", 0, false, false},
+                                         StrokesCase{"CentreLineOfAPart", 4, false, true}),
+                         [](const testing::TestParamInfo<StrokesCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The point counts of an edge's polylines must add up to its points, or the file is damaged.
+TEST(Strokes, CountsThatDoNotAddUpAreRefusedByTheReader) {
+  std::string bytes;
+  drawnEdges(sceneOf({strokes(0)}, true), &bytes);
+  const std::string runs = "\"runs\":[3,2]";
+  const size_t at = bytes.find(runs);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, runs.size(), "\"runs\":[3,3]");  // the same length: the layout holds
+  model::Scene back;
+  std::string error;
+  EXPECT_FALSE(vexcore::file::decodeViewerFile(bytes, "", &back, &error));
+  EXPECT_NE(error.find("bodies[0].edges[0].runs"), std::string::npos) << error;
+}
 
 // The drawn forms are for others: the library's reader sees the exact edges as they were.
 TEST(SheetLines, TheReaderReadsTheSameEdges) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "file/ViewerFile.h"
 #include "model/SceneModel.h"
@@ -205,6 +206,71 @@ INSTANTIATE_TEST_SUITE_P(
                                      group(21, "0") + group(31, "0") + group(40, "0") +
                                      group(41, "0") + group(42, "6.283")}),
     [](const testing::TestParamInfo<BadEntity>& info) { return std::string(info.param.name); });
+
+// An open (or closed) polyline of `points` vertices along x from `x`, in a layer, colour (62)
+// and line type, as the host writes it.
+std::string polyline(int points, double x, const std::string& layer = "V", int color = 256,
+                     const std::string& linetype = "", bool closed = false) {
+  std::string s = group(0, "LWPOLYLINE") + group(8, layer);
+  if (!linetype.empty()) s += group(6, linetype);
+  if (color != 256) s += group(62, std::to_string(color));
+  s += group(90, std::to_string(points)) + group(70, closed ? "1" : "0");
+  for (int i = 0; i < points; ++i)
+    s += group(10, std::to_string(x + i)) + group(20, std::to_string(i % 2));
+  return s;
+}
+
+struct StrokeRun {
+  const char* name;
+  std::string entities;
+  std::vector<std::vector<size_t>> edges;  // the points of each polyline of each edge
+};
+
+void PrintTo(const StrokeRun& r, std::ostream* os) {
+  *os << r.name;
+}
+
+class StrokeRuns : public Populate, public testing::WithParamInterface<StrokeRun> {};
+
+// Open polylines one after another in one layer, colour and line type (a stroked text) are one
+// edge of several polylines, their points in order; anything else between them parts them.
+TEST_P(StrokeRuns, JoinOpenPolylinesOfTheSameLook) {
+  Scene s = populate(dxf(GetParam().entities), true, true);
+  const std::vector<Edge> edges = viewEdges(s);
+  std::vector<std::vector<size_t>> got;
+  for (const Edge& e : edges) {
+    if (e.kind != vexcore::model::EdgeKind::Polygon) {
+      got.push_back({});
+      continue;
+    }
+    got.push_back(e.runs.empty() ? std::vector<size_t>{e.polygon.size() / 3}
+                                 : std::vector<size_t>(e.runs.begin(), e.runs.end()));
+  }
+  EXPECT_EQ(got, GetParam().edges);
+  if (got.size() == 1 && got[0].size() == 3) {  // the text's points in order, in metres
+    std::vector<float> xs;
+    const std::vector<float>& p = edges[0].polygon;
+    for (size_t i = 0; i < p.size(); i += 3) xs.push_back(p[i]);
+    EXPECT_EQ(xs, (std::vector<float>{0, 0.001f, 0.005f, 0.006f, 0.007f, 0.009f, 0.010f}));
+  }
+  EXPECT_EQ(vexsheet2::populateCalls().back().added, int(GetParam().edges.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dxf, StrokeRuns,
+    testing::Values(
+        StrokeRun{"AText", polyline(2, 0) + polyline(3, 5) + polyline(2, 9), {{2, 3, 2}}},
+        StrokeRun{"OneStroke", polyline(4, 0), {{4}}},
+        StrokeRun{"AnotherLayer", polyline(2, 0) + polyline(2, 5, "W"), {{2}, {2}}},
+        StrokeRun{"AnotherColour", polyline(2, 0) + polyline(2, 5, "V", 1), {{2}, {2}}},
+        StrokeRun{
+            "AnotherLineType", polyline(2, 0, "V", 256, "DASHED") + polyline(2, 5), {{2}, {2}}},
+        StrokeRun{"AClosedOne",
+                  polyline(2, 0) + polyline(3, 5, "V", 256, "", true) + polyline(2, 9),
+                  {{2}, {3}, {2}}},
+        StrokeRun{
+            "ALineBetween", polyline(2, 0) + line(0, 0, 1, 0) + polyline(2, 9), {{2}, {}, {2}}}),
+    [](const testing::TestParamInfo<StrokeRun>& info) { return std::string(info.param.name); });
 
 TEST_F(Populate, RationalSplinesKeepTheirWeights) {
   Scene s = populate(dxf(spline(knots("1", "1"), "1 2 1")), true, true);
