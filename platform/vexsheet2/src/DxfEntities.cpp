@@ -209,6 +209,9 @@ class Collector : public DL_CreationAdapter {
   void addPolyline(const DL_PolylineData& d) override {
     DxfEntity& e = start(DxfEntity::Kind::Polyline);
     e.closed = (d.flags & 1) != 0;
+    // Room for the vertices it announces (bounded before dxflib read the count), so that the
+    // many small polylines of a stroked text hold no spare room.
+    e.points.reserve(std::min<size_t>(d.number, size_t(kMostPointsPerEntity)));
   }
   void addVertex(const DL_VertexData& d) override {
     if (open_ && open_->kind == DxfEntity::Kind::Polyline) open_->points.push_back({d.x, d.y, d.z});
