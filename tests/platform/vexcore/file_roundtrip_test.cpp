@@ -316,6 +316,9 @@ INSTANTIATE_TEST_SUITE_P(
                       s->bodies[2].edges[6].runs = {2, 3};
                     },
                     "bodies[2].edges[6] has polylines of 5 points for 4 points"},
+        RefusalCase{"PolylinesOfAClosedPolygon",
+                    [](model::Scene* s) { s->bodies[2].edges[6].runs = {2, 2}; },
+                    "bodies[2].edges[6] has several polylines but is no open polygon"},
         RefusalCase{"PolylineOfOnePoint",
                     [](model::Scene* s) {
                       s->bodies[2].edges[6].closed = false;

@@ -192,13 +192,15 @@ Json edgeToJson(const model::Edge& e, bool polygonInPrimitive, const std::string
 // Runs that do not add up to the polygon's points cannot be drawn.
 void checkRuns(const model::Edge& e, const std::string& where) {
   if (e.runs.empty()) return;
+  if (e.kind != model::EdgeKind::Polygon || e.closed) {
+    throw WriteRefusal(where + " has several polylines but is no open polygon");
+  }
   std::size_t total = 0;
   for (std::int32_t run : e.runs) {
     if (run < 2) throw WriteRefusal(where + " has a polyline of fewer than 2 points");
     total += std::size_t(run);
   }
-  if (e.kind != model::EdgeKind::Polygon || e.closed || total * 3 != e.polygon.size() ||
-      total > 0xFFFFFFFEu) {
+  if (total * 3 != e.polygon.size() || total > 0xFFFFFFFEu) {
     throw WriteRefusal(where + " has polylines of " + std::to_string(total) + " points for " +
                        std::to_string(e.polygon.size() / 3) + " points");
   }
