@@ -255,6 +255,14 @@ TEST_P(RefusedScene, IsNotWrittenAndTheFaultIsNamed) {
 const double kNaN = std::nan("");
 const double kInf = HUGE_VAL;
 
+// The full scene's square (a polygon of four points) given polylines of those counts.
+std::function<void(model::Scene*)> polylinesOfTheSquare(bool closed, std::vector<int32_t> runs) {
+  return [closed, runs](model::Scene* s) {
+    s->bodies[2].edges[6].closed = closed;
+    s->bodies[2].edges[6].runs = runs;
+  };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ViewerFile, RefusedScene,
     testing::Values(
@@ -310,20 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ImageShorterThanItsSize",
                     [](model::Scene* s) { s->stamps[0].image.rgba.pop_back(); },
                     "stamps[0].image"},
-        RefusalCase{"PolylinesNotAddingUpToThePoints",
-                    [](model::Scene* s) {
-                      s->bodies[2].edges[6].closed = false;
-                      s->bodies[2].edges[6].runs = {2, 3};
-                    },
+        RefusalCase{"PolylinesNotAddingUpToThePoints", polylinesOfTheSquare(false, {2, 3}),
                     "bodies[2].edges[6] has polylines of 5 points for 4 points"},
-        RefusalCase{"PolylinesOfAClosedPolygon",
-                    [](model::Scene* s) { s->bodies[2].edges[6].runs = {2, 2}; },
+        RefusalCase{"PolylinesOfAClosedPolygon", polylinesOfTheSquare(true, {2, 2}),
                     "bodies[2].edges[6] has several polylines but is no open polygon"},
-        RefusalCase{"PolylineOfOnePoint",
-                    [](model::Scene* s) {
-                      s->bodies[2].edges[6].closed = false;
-                      s->bodies[2].edges[6].runs = {3, 1};
-                    },
+        RefusalCase{"PolylineOfOnePoint", polylinesOfTheSquare(false, {3, 1}),
                     "bodies[2].edges[6] has a polyline of fewer than 2 points"},
         RefusalCase{"BodyIndexOutOfRange",
                     [](model::Scene* s) { s->nodes[1].bodies = {99}; }, "nodes[1].bodies"},
