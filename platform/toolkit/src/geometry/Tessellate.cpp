@@ -2,7 +2,6 @@
 #include "Tessellate.h"
 
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
@@ -16,6 +15,7 @@
 #include "Measure.h"
 #include "MeshThreads.h"
 #include "OcctVectors.h"
+#include "ShapeMesher.h"
 
 namespace vexhost {
 namespace {
@@ -73,8 +73,7 @@ const Fineness* ensureMesh(PartGeometry& part, double chord, double angle) {
        f.Next())
     ++faces;
   bool parallel = threads > 1 && faces >= kFacesPerThread * threads;
-  BRepMesh_IncrementalMesh mesh(part.shape, chord, false, angle, parallel);
-  if (!mesh.IsDone()) return nullptr;
+  if (!meshShape(part.shape, chord, angle, parallel)) return nullptr;
   Fineness made;
   made.chord = chord;
   made.angle = angle;
