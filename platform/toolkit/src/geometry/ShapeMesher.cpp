@@ -20,12 +20,17 @@
 #include <BRepMesh_MeshAlgoFactory.hxx>
 #include <IMeshData_Face.hxx>
 #include <IMeshData_Wire.hxx>
-#include <TopoDS_Iterator.hxx>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "HoledPlaneHealer.h"
 
 namespace vexhost {
 namespace {
@@ -78,10 +83,61 @@ void countBoundariesCrossed(Triangulation& cdt) {
   }
 }
 
+// Nodes of a face by their place: a node within the merging tolerance of another is that one.
+class NodesByPlace {
+ public:
+  // The node within the tolerance of `uv`, or 0.
+  int find(const gp_XY& uv) const {
+    const Cell at = cellOf(uv);
+    for (int64_t du = -1; du <= 1; ++du)
+      for (int64_t dv = -1; dv <= 1; ++dv) {
+        auto found = cells_.find({at.first + du, at.second + dv});
+        if (found == cells_.end()) continue;
+        for (const auto& [place, node] : found->second)
+          if ((place - uv).SquareModulus() <= kTolerance * kTolerance) return node;
+      }
+    return 0;
+  }
+  void add(const gp_XY& uv, int node) { cells_[cellOf(uv)].emplace_back(uv, node); }
+
+ private:
+  // BRepMesh's own merging tolerance in the face's parameters.
+  static constexpr double kTolerance = 1e-7;
+  using Cell = std::pair<int64_t, int64_t>;
+  struct CellHash {
+    size_t operator()(const Cell& c) const {
+      return std::hash<int64_t>()(c.first * 0x9E3779B97F4A7C15ULL ^ c.second);
+    }
+  };
+  static Cell cellOf(const gp_XY& uv) {
+    return {int64_t(std::floor(uv.X() / kTolerance)), int64_t(std::floor(uv.Y() / kTolerance))};
+  }
+  std::unordered_map<Cell, std::vector<std::pair<gp_XY, int>>, CellHash> cells_;
+};
+
 // Triangulates the face over its boundary nodes as BRepMesh laid them (planar faces need no
 // inner nodes); BRepMesh's own triangulation when the boundary does not make a plain region.
 class HoledPlaneMeshAlgo : public BRepMesh_DelaunayBaseMeshAlgo {
  protected:
+  // BRepMesh merges a face's coincident nodes through a cell filter whose cells hash by their row
+  // alone, so the nodes of a row of equal holes share one chain. Its filter gets one cell here
+  // and the nodes merge through a hash of cells of the merging tolerance instead.
+  Standard_Boolean initDataStructure() override {
+    getStructure()->Data()->SetCellSize(kOneCell);
+    return BRepMesh_DelaunayBaseMeshAlgo::initDataStructure();
+  }
+
+  Standard_Integer addNodeToStructure(const gp_Pnt2d& point, const Standard_Integer location3d,
+                                      const BRepMesh_DegreeOfFreedom movability,
+                                      const Standard_Boolean isForceAdd) override {
+    if (!isForceAdd) {
+      if (int same = nodes_.find(point.XY())) return same;
+    }
+    int node = getStructure()->AddNode(BRepMesh_Vertex(point.XY(), location3d, movability), true);
+    nodes_.add(point.XY(), node);
+    return node;
+  }
+
   void generateMesh(const Message_ProgressRange& range) override {
     std::vector<std::array<int, 3>> triangles;
     bool made = false;
@@ -149,22 +205,16 @@ class HoledPlaneMeshAlgo : public BRepMesh_DelaunayBaseMeshAlgo {
       if (!used[i]) return false;
     return true;
   }
+
+  static constexpr double kOneCell = 1e30;
+  NodesByPlace nodes_;
 };
 
-// A planar face whose wires are plain loops, past the count of holes BRepMesh meshes quickly.
+// A planar face with many holes whose wires BRepMesh's healer left whole.
 bool takesOwnPlaneMesh(const IMeshData::IFaceHandle& face) {
-  if (face->WiresNb() - 1 < kInnerWiresForOwnPlaneMesh) return false;
-  for (int w = 0; w < face->WiresNb(); ++w) {
-    const IMeshData::IWireHandle& wire = face->GetWire(w);
-    if (wire->IsSet(IMeshData_SelfIntersectingWire)) return false;
-    for (int e = 0; e < wire->EdgesNb(); ++e) {
-      TopAbs_Orientation o = wire->GetEdgeOrientation(e);
-      if (o != TopAbs_FORWARD && o != TopAbs_REVERSED) return false;
-    }
-  }
-  // Vertices inside the face are nodes BRepMesh adds to the triangulation.
-  for (TopoDS_Iterator it(face->GetFace()); it.More(); it.Next())
-    if (it.Value().ShapeType() == TopAbs_VERTEX) return false;
+  if (!isPlaneWithManyHoles(face)) return false;
+  for (int w = 0; w < face->WiresNb(); ++w)
+    if (face->GetWire(w)->IsSet(IMeshData_SelfIntersectingWire)) return false;
   return true;
 }
 
@@ -205,6 +255,7 @@ bool meshShape(const TopoDS_Shape& shape, double chord, double angle, bool paral
   parameters.Relative = false;
   parameters.InParallel = parallel;
   Handle(BRepMesh_Context) context = new BRepMesh_Context(parameters.MeshAlgo);
+  context->SetModelHealer(makeHoledPlaneHealer());
   context->SetFaceDiscret(new BRepMesh_FaceDiscret(new HoledPlaneAlgoFactory));
   mesh.Perform(context);
   return mesh.IsDone();

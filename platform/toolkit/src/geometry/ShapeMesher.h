@@ -9,7 +9,7 @@ class TopoDS_Shape;
 
 namespace vexhost {
 
-// Inner wires from which a planar face leaves BRepMesh's own triangulation.
+// Inner wires from which a planar face leaves BRepMesh's own healing and triangulation.
 constexpr int kInnerWiresForOwnPlaneMesh = 64;
 
 // Meshes `shape` in place at the chord height (model units) and angle (radians), faces side by
