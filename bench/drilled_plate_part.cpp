@@ -1,6 +1,8 @@
-// Writes a plate drilled with N x N through holes twice: as a STEP file made by Open CASCADE, and
-// as a host model file with one `hole` feature per hole (the same solid, built by the host).
-//   drilled_plate N FOLDER   -> FOLDER/plate_N.stp, FOLDER/plate_N.prt
+// The drilled plate the benchmarks run on: N x N through holes of 5 mm on a pitch of 10 mm in a
+// plate 5 mm thick, as a STEP file made by Open CASCADE and as a host model file of `hole`
+// features (the same solid, built by the host).
+#include "drilled_plate_part.h"
+
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -11,16 +13,11 @@
 #include <Message_PrinterOStream.hxx>
 #include <STEPControl_Writer.hxx>
 #include <TopTools_ListOfShape.hxx>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <gp_Ax2.hxx>
-#include <string>
 
+namespace vexbench {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Millimetres: holes of 5 on a pitch of 10, through a plate 5 thick.
 constexpr double kPitch = 10, kDiameter = 5, kThickness = 5;
@@ -29,7 +26,9 @@ double holeCentre(int i) {
   return kPitch * i + kPitch / 2;
 }
 
-bool writeStep(int n, const fs::path& file) {
+}  // namespace
+
+bool writeDrilledPlateStep(int n, const std::filesystem::path& file) {
   TopoDS_Shape plate = BRepPrimAPI_MakeBox(kPitch * n, kPitch * n, kThickness).Shape();
   TopTools_ListOfShape arguments, tools;
   arguments.Append(plate);
@@ -53,7 +52,7 @@ bool writeStep(int n, const fs::path& file) {
   return writer.Write(file.c_str()) == IFSelect_RetDone;
 }
 
-bool writeModel(int n, const fs::path& file) {
+bool writeDrilledPlateModel(int n, const std::filesystem::path& file) {
   std::ofstream out(file);
   out << "{\n  \"type\": \"part\",\n  \"units\": {\"length\": \"mm\", \"mass\": \"kg\"},\n"
       << "  \"features\": [\n    {\"id\": 1, \"type\": \"protrusion\", \"name\": \"PLATE\", "
@@ -70,28 +69,4 @@ bool writeModel(int n, const fs::path& file) {
   return bool(out);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  int n = argc == 3 ? std::atoi(argv[1]) : 0;
-  if (n < 1 || n > 1000) {
-    std::fprintf(stderr, "usage: drilled_plate N FOLDER  (N from 1 to 1000)\n");
-    return 2;
-  }
-  fs::path folder = argv[2];
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  std::string stem = "plate_" + std::to_string(n);
-  fs::path step = folder / (stem + ".stp"), model = folder / (stem + ".prt");
-  if (!writeStep(n, step)) {
-    std::fprintf(stderr, "drilled_plate: %s: the STEP file could not be made or written\n",
-                 step.c_str());
-    return 1;
-  }
-  if (!writeModel(n, model)) {
-    std::fprintf(stderr, "drilled_plate: %s: could not be written\n", model.c_str());
-    return 1;
-  }
-  std::printf("%s\n%s\n", step.c_str(), model.c_str());
-  return 0;
-}
+}  // namespace vexbench

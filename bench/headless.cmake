@@ -17,16 +17,21 @@ if(TARGET vexcad AND TARGET vextoolkit_internal AND TARGET cadhost AND TARGET ve
   add_executable(bspline_part ${CMAKE_CURRENT_LIST_DIR}/bspline_part_main.cpp)
   target_link_libraries(bspline_part PRIVATE vexbench_bspline)
 
+  # The drilled plate (N x N through holes) the STEP benchmarks and the host model file run on.
+  add_library(vexbench_plate STATIC ${CMAKE_CURRENT_LIST_DIR}/drilled_plate_part.cpp)
+  # vexgeom for the Open CASCADE libraries and headers the host is built with.
+  target_link_libraries(vexbench_plate PUBLIC vexgeom)
+
   add_executable(step_pipelines_bench ${CMAKE_CURRENT_LIST_DIR}/step_pipelines_bench.cpp)
-  target_link_libraries(step_pipelines_bench PRIVATE vexbench_support vexbench_bspline TKRWMesh)
+  target_link_libraries(step_pipelines_bench
+    PRIVATE vexbench_support vexbench_bspline vexbench_plate TKRWMesh)
 
   # An assembly of N instances of one part (instanced_assembly_bench [N ...]).
   add_executable(instanced_assembly_bench ${CMAKE_CURRENT_LIST_DIR}/instanced_assembly_bench.cpp)
   target_link_libraries(instanced_assembly_bench PRIVATE vexbench_support)
 
   add_executable(drilled_plate ${CMAKE_CURRENT_LIST_DIR}/drilled_plate.cpp)
-  # vexgeom for the Open CASCADE libraries and headers the host is built with.
-  target_link_libraries(drilled_plate PRIVATE vexgeom)
+  target_link_libraries(drilled_plate PRIVATE vexbench_plate)
 
   # The coloured STEP assembly the end-to-end tests keep (examples/coloured_parts.stp).
   add_executable(coloured_assembly ${CMAKE_CURRENT_LIST_DIR}/coloured_assembly.cpp)

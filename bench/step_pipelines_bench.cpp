@@ -7,6 +7,8 @@
 //   CPU time of RUNS runs of each pipeline counts, default 1)
 //   step_pipelines_bench --bspline FACES [QUALITY] [RUNS]   (the generated B-spline part of
 //   about FACES faces, written in the bench folder)
+//   step_pipelines_bench --plate N [QUALITY] [RUNS]   (the plate drilled with N x N through
+//   holes, written in the bench folder)
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -35,6 +37,7 @@
 #include "MeshThreads.h"
 #include "bench_support.h"
 #include "bspline_part.h"
+#include "drilled_plate_part.h"
 
 namespace {
 
@@ -110,8 +113,11 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::string(argv[1]) == "--occt")
     return runOcctPipeline(argv[2], std::atof(argv[3]), std::atof(argv[4]), argv[5]);
   // The generated part's size, when asked for instead of a file.
-  bool generated = argc > 2 && std::string(argv[1]) == "--bspline";
-  int faces = generated ? std::atoi(argv[2]) : 0;
+  bool bspline = argc > 2 && std::string(argv[1]) == "--bspline";
+  bool plate = argc > 2 && std::string(argv[1]) == "--plate";
+  bool generated = bspline || plate;
+  int faces = bspline ? std::atoi(argv[2]) : 0;
+  int holesPerSide = plate ? std::atoi(argv[2]) : 0;
   if (generated) {  // the rest as after a file name
     --argc;
     ++argv;
@@ -119,11 +125,14 @@ int main(int argc, char** argv) {
   int quality = argc > 2 ? std::atoi(argv[2]) : 25;
   int runs = argc > 3 ? std::atoi(argv[3]) : 1;
   if (argc < 2 || argc > 4 || quality < 1 || quality > 100 || runs < 1 ||
-      (generated && (faces < 60 || faces > 20000))) {
+      (bspline && (faces < 60 || faces > 20000)) ||
+      (plate && (holesPerSide < 1 || holesPerSide > 1000))) {
     std::fprintf(stderr,
                  "usage: step_pipelines_bench STEP [QUALITY 1..100] [RUNS]\n"
                  "       step_pipelines_bench --bspline FACES [QUALITY 1..100] [RUNS]  "
-                 "(FACES from 60 to 20000)\n");
+                 "(FACES from 60 to 20000)\n"
+                 "       step_pipelines_bench --plate N [QUALITY 1..100] [RUNS]  "
+                 "(N x N holes, N from 1 to 1000)\n");
     return 2;
   }
   fs::path step = generated ? fs::path() : fs::absolute(argv[1]);
@@ -139,7 +148,16 @@ int main(int argc, char** argv) {
   }
   fs::path folder = vexbench::makeBenchFolder("step_pipelines_bench_");
   if (folder.empty()) return 1;
-  if (generated) {
+  if (plate) {
+    step = folder / ("plate_" + std::to_string(holesPerSide) + ".stp");
+    if (!vexbench::writeDrilledPlateStep(holesPerSide, step)) {
+      std::fprintf(stderr, "%s: the STEP file could not be made or written\n", step.c_str());
+      fs::remove_all(folder);
+      return 1;
+    }
+    std::printf("%s: %d holes\n", step.filename().c_str(), holesPerSide * holesPerSide);
+  }
+  if (bspline) {
     step = folder / ("bspline_" + std::to_string(faces) + ".stp");
     vexbench::BsplinePartFigures made;
     std::string error;
@@ -193,9 +211,10 @@ int main(int argc, char** argv) {
   }
 
   // The host runs in this process's environment and on its processors: the same count.
-  std::printf("%s at quality %d: chord %.4g mm, angle %.4g rad; ours meshes on %d threads, Open "
-              "CASCADE's pipeline on 1\n",
-              step.filename().c_str(), quality, chordMm, host.angle, vexhost::meshingThreads());
+  std::printf(
+      "%s at quality %d: chord %.4g mm, angle %.4g rad; ours meshes on %d threads, Open "
+      "CASCADE's pipeline on 1\n",
+      step.filename().c_str(), quality, chordMm, host.angle, vexhost::meshingThreads());
   std::printf(
       "  ours          exit %d  wall %8.2f s  cpu %8.2f s  peak %8.1f MiB  triangles %9ld\n",
       ours.exitCode, ours.wallSeconds, ours.cpuSeconds, ours.peakKiB / 1024.0, host.triangles);
