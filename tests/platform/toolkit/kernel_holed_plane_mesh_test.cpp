@@ -15,6 +15,7 @@
 #include <TopoDS.hxx>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -105,14 +106,20 @@ FaceTriangles trianglesOf(const TopoDS_Face& face) {
   return out;
 }
 
-class HoledPlaneMesh : public testing::TestWithParam<DrilledPlate> {};
+// The plate of the row, loaded as the host loads it, without a mesh.
+class HoledPlaneMesh : public testing::TestWithParam<DrilledPlate> {
+ protected:
+  void SetUp() override {
+    part_ = loadPlate(GetParam());
+    ASSERT_TRUE(part_);
+    BRepTools::Clean(part_->shape);
+  }
+  std::unique_ptr<PartGeometry> part_;
+};
 
 TEST_P(HoledPlaneMesh, PlanarFacesCoverThePlateOnceAroundOpenHolesAndMeetTheWalls) {
   const DrilledPlate& plate = GetParam();
-  auto part = loadPlate(plate);
-  ASSERT_TRUE(part);
-  const TopoDS_Shape& shape = part->shape;
-  BRepTools::Clean(shape);
+  const TopoDS_Shape& shape = part_->shape;
   ASSERT_TRUE(meshShape(shape, kChord, kAngle, false));
   TopTools_IndexedDataMapOfShapeListOfShape facesOfEdge;
   TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, facesOfEdge);
@@ -176,10 +183,7 @@ TEST_P(HoledPlaneMesh, PlanarFacesCoverThePlateOnceAroundOpenHolesAndMeetTheWall
 
 TEST_P(HoledPlaneMesh, OtherFacesKeepBRepMeshsOwnTriangles) {
   const DrilledPlate& plate = GetParam();
-  auto part = loadPlate(plate);
-  ASSERT_TRUE(part);
-  const TopoDS_Shape& shape = part->shape;
-  BRepTools::Clean(shape);
+  const TopoDS_Shape& shape = part_->shape;
   BRepMesh_IncrementalMesh own(shape, kChord, false, kAngle, false);
   ASSERT_TRUE(own.IsDone());
   std::vector<FaceTriangles> before;
