@@ -210,11 +210,15 @@ class HoledPlaneMeshAlgo : public BRepMesh_DelaunayBaseMeshAlgo {
   NodesByPlace nodes_;
 };
 
-// A planar face with many holes whose wires BRepMesh's healer left whole.
+// A planar face with many holes whose wires the healing left closed and apart: an open or
+// crossing wire would let the inside of a hole join the face.
 bool takesOwnPlaneMesh(const IMeshData::IFaceHandle& face) {
   if (!isPlaneWithManyHoles(face)) return false;
-  for (int w = 0; w < face->WiresNb(); ++w)
-    if (face->GetWire(w)->IsSet(IMeshData_SelfIntersectingWire)) return false;
+  for (int w = 0; w < face->WiresNb(); ++w) {
+    const IMeshData::IWireHandle& wire = face->GetWire(w);
+    if (wire->IsSet(IMeshData_SelfIntersectingWire) || wire->IsSet(IMeshData_OpenWire))
+      return false;
+  }
   return true;
 }
 
