@@ -1,6 +1,7 @@
 // Drilled plates: a planar face with many holes is covered once around open holes, every node
 // on its edges is in a triangle and is the node the hole's wall has there; the faces below the
-// count of holes, and every face that is not such a plane, keep BRepMesh's own triangles.
+// count of holes, and every face that is not such a plane, keep BRepMesh's own triangles; faces
+// meshed side by side get the triangles of one thread.
 #include <gtest/gtest.h>
 
 #include <BRepAdaptor_Surface.hxx>
@@ -107,6 +108,14 @@ FaceTriangles trianglesOf(const TopoDS_Face& face) {
 }
 
 // The plate of the row, loaded as the host loads it, without a mesh.
+// Every face's triangles as they stand, then the shape's triangulations removed.
+std::vector<FaceTriangles> takeTriangles(const TopoDS_Shape& shape) {
+  std::vector<FaceTriangles> out;
+  for (const TopoDS_Face& face : facesOf(shape)) out.push_back(trianglesOf(face));
+  BRepTools::Clean(shape);
+  return out;
+}
+
 class HoledPlaneMesh : public testing::TestWithParam<DrilledPlate> {
  protected:
   void SetUp() override {
@@ -186,9 +195,7 @@ TEST_P(HoledPlaneMesh, OtherFacesKeepBRepMeshsOwnTriangles) {
   const TopoDS_Shape& shape = part_->shape;
   BRepMesh_IncrementalMesh own(shape, kChord, false, kAngle, false);
   ASSERT_TRUE(own.IsDone());
-  std::vector<FaceTriangles> before;
-  for (const TopoDS_Face& face : facesOf(shape)) before.push_back(trianglesOf(face));
-  BRepTools::Clean(shape);
+  std::vector<FaceTriangles> before = takeTriangles(shape);
   ASSERT_TRUE(meshShape(shape, kChord, kAngle, false));
   std::vector<TopoDS_Face> faces = facesOf(shape);
   ASSERT_EQ(faces.size(), before.size());
@@ -204,6 +211,21 @@ TEST_P(HoledPlaneMesh, OtherFacesKeepBRepMeshsOwnTriangles) {
     ++kept;
   }
   EXPECT_GT(kept, plate.holesPerSide * plate.holesPerSide);
+}
+
+// Faces meshed side by side, the planes with many holes among them, get the triangles one
+// thread gives.
+TEST_P(HoledPlaneMesh, FacesSideBySideGetTheTrianglesOfOneThread) {
+  const TopoDS_Shape& shape = part_->shape;
+  ASSERT_TRUE(meshShape(shape, kChord, kAngle, false));
+  std::vector<FaceTriangles> serial = takeTriangles(shape);
+  ASSERT_TRUE(meshShape(shape, kChord, kAngle, true));
+  std::vector<FaceTriangles> sideBySide = takeTriangles(shape);
+  ASSERT_EQ(sideBySide.size(), serial.size());
+  for (size_t i = 0; i < serial.size(); ++i) {
+    EXPECT_FALSE(serial[i].triangles.empty()) << "face " << i;
+    EXPECT_TRUE(sideBySide[i] == serial[i]) << "face " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DrilledPlates, HoledPlaneMesh,
