@@ -17,6 +17,7 @@
 #include "ProEExportSettings.h"
 #include "ProESurface.h"
 #include "Textures.h"
+#include "TranslationLosses.h"
 
 double ProEPart::getMetreFactor() {
   return getLengthUnit().factor / kInchesPerMetre;
@@ -91,16 +92,16 @@ bool ProEPart::compareAppearance() {
   }
 }
 
-bool ProEPart::hasTextures() {
-  logEntry("ProEPart::hasTextures");
-  ProPath value = {};
-  ProConfigoptGet(L"texture", value);
-  if (ProEString(value).CompareNoCase("yes") != 0) return false;
-  std::vector<ProSurface> surfaces = collectPartSurfaces(this);
+namespace {
+
+// True when the part's or one of its surfaces' appearances has a texture file that opens; when
+// none does, the first that would not is named.
+bool findReadableTexture(ProEPart* part) {
+  std::vector<ProSurface> surfaces = collectPartSurfaces(part);
   ProESurfaceProps props;
   setDefaultProps(props);
-  getProps(props);
-  // One texture that opens is enough; when none does, the first that would not is named.
+  part->getProps(props);
+  // One texture that opens is enough.
   TextureFile found = findTextureFile(props);
   if (found == TextureFile::kReadable) return true;
   ProESurfaceProps refused = props;
@@ -108,7 +109,7 @@ bool ProEPart::hasTextures() {
   for (ProSurface surface : surfaces) {
     ProESurface* wrapper = ProEObject::getObject<ProESurface>(ProEObjectKey(surface));
     if (!wrapper) continue;
-    wrapper->setPart(this);
+    wrapper->setPart(part);
     setDefaultProps(props);
     if (!wrapper->getProps(props)) continue;
     found = findTextureFile(props);
@@ -120,4 +121,17 @@ bool ProEPart::hasTextures() {
   }
   if (anyRefused) noteRefusedTexture(refused);
   return false;
+}
+
+}  // namespace
+
+bool ProEPart::hasTextures() {
+  logEntry("ProEPart::hasTextures");
+  ProPath value = {};
+  ProError status = ProConfigoptGet(L"texture", value);
+  // An option the host would not tell is not taken as off: textures the part has are named.
+  bool told = status == PRO_TK_NO_ERROR || status == PRO_TK_E_NOT_FOUND;
+  if (told && ProEString(value).CompareNoCase("yes") != 0) return false;
+  if (!findReadableTexture(this)) return false;
+  return noteUnlessDone(told, "the textures of " + getName());
 }

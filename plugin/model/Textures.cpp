@@ -34,8 +34,14 @@ ProEString resolveTexturePath(const ProEString& name) {
 TextureFile openTextureFile(const ProEString& path) {
   if (path.IsEmpty()) return TextureFile::kNone;
   DWORD attributes = GetFileAttributesA(path.GetString());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
-    return TextureFile::kNone;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // No file there means no texture; one the system could not look at is refused.
+    DWORD error = GetLastError();
+    bool absent = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                  error == ERROR_INVALID_NAME;
+    return absent ? TextureFile::kNone : TextureFile::kRefused;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return TextureFile::kNone;
   HANDLE file = CreateFileA(path.GetString(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return TextureFile::kRefused;

@@ -54,7 +54,9 @@ bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
     Transform3d transform;
     if (textured) {
       tessellateSurface(record.part, element, params, uv);
-      textured = !uv.empty();
+      textured = noteUnlessDone(!uv.empty(), [&] {
+        return "the texture of a face of " + record.part->getName();
+      });
     }
     if (textured) {
       name = getTextureBaseName(props.textureName);

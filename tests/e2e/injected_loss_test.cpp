@@ -268,6 +268,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "VXFace::setTextureParams:1:-1", 0,
                  "Vextra: Left out of the file: the texture of a face of crate",
                  FileState::kWritten},
+        // Coordinates the host would not count or give leave the face plain, named.
+        LossCase{"TextureCoordinatesUncountedNamesTheFace", Publish::TexturedPart,
+                 "ProArraySizeGet:1:-1", 0,
+                 "Vextra: Left out of the file: the texture of a face of crate",
+                 FileState::kWritten},
+        LossCase{"TextureCoordinatesNotGivenNamesTheFace", Publish::TexturedPart,
+                 "prodb_surface_tessellation.uv:22:-1", 0,
+                 "Vextra: Left out of the file: the texture of a face of crate",
+                 FileState::kWritten},
+        // A file the system could not look at is not taken for one that is not there.
+        LossCase{"TextureFileUnlookedAtNamesIt", Publish::TexturedPart, "GetFileAttributesA:3:-1",
+                 0, "Vextra: Left out of the file: the texture planks.png", FileState::kWritten},
+        // The texture option the host would not tell is not taken as off.
+        LossCase{"TextureOptionUnreadNamesTheTextures", Publish::TexturedPart,
+                 "ProConfigoptGet:1:-1", 0, "Vextra: Left out of the file: the textures of crate",
+                 FileState::kWritten},
         // The suggested name in the working folder is not taken for the one typed.
         LossCase{"PackageTargetNameUnreadableWritesNothing", Publish::ZipPackage,
                  "ProUIInputpanelValueGet:3:-1", 0, "message IDS_PM_OPERATION_CANCELLED",
