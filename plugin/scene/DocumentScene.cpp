@@ -135,7 +135,8 @@ bool ProEDocument::processBOM(VXConfiguration* configuration) {
     char quantity[16];
     std::snprintf(quantity, sizeof quantity, "%d", count);
     const char* cells[2] = {name.GetString(), quantity};
-    bom->createRow(cells, 2);
+    noteUnlessDone(bom->createRow(cells, 2) == VX_SUCCESS,
+                   [&] { return "the bill of materials row of " + name; });
   }
   return bom->publishTable() == VX_SUCCESS;
 }

@@ -25,7 +25,7 @@ using e2e::HostRun;
 using e2e::linesStartingWith;
 
 enum class Publish { Assembly, Drawing, PartConfigurations, PartMassDatums, TexturedPart,
-                     ZipPackage };
+                     StepAssemblyBom, ZipPackage };
 
 // What the target holds after the run.
 enum class FileState {
@@ -56,7 +56,8 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
   void SetUp() override {
     folder_ = e2e::folderForThisTest({"plate.prt", "plate.drw", "mount.asm", "bracket_pair.asm",
                                       "bracket.prt", "datums.prt", "flange.prt", "shaft.prt",
-                                      "crate.prt", "planks.png", "label.png"});
+                                      "crate.prt", "planks.png", "label.png",
+                                      "coloured_parts.stp"});
     fs::create_directories(dir() / "out");
     fs::create_directories(dir() / "tmp");
   }
@@ -88,6 +89,10 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
       case Publish::TexturedPart:
         *target = dir() / "out" / "model.vPRT";
         args = {"--option", "texture=yes", "+batchvdrw", "+input=crate.prt", "+output=out/model"};
+        break;
+      case Publish::StepAssemblyBom:
+        *target = dir() / "out" / "model.vASM";
+        args = {"+batchvdrw", "+input=coloured_parts.stp", "+output=out/model", "+BOM"};
         break;
       case Publish::ZipPackage: {
         *target = dir() / "out" / "model.zip";
@@ -283,6 +288,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The texture option the host would not tell is not taken as off.
         LossCase{"TextureOptionUnreadNamesTheTextures", Publish::TexturedPart,
                  "ProConfigoptGet:1:-1", 0, "Vextra: Left out of the file: the textures of crate",
+                 FileState::kWritten},
+        LossCase{"BillOfMaterialsRowNotTakenNamesIt", Publish::StepAssemblyBom,
+                 "VXBOM::createRow:1:-1", 0,
+                 "Vextra: Left out of the file: the bill of materials row of BLUE_CYLINDER.PRT",
                  FileState::kWritten},
         // The suggested name in the working folder is not taken for the one typed.
         LossCase{"PackageTargetNameUnreadableWritesNothing", Publish::ZipPackage,
