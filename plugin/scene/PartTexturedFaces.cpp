@@ -112,7 +112,9 @@ bool ProEPart::populateTexturedFaces(VXScene* scene, VXBody* faceBody, bool hasT
     // Vertices without coordinates on a face with them would keep the file from being written.
     if (named && !showsTexture && !isNew) whole = false;
     if (isNew) {
-      if (!showsTexture && same) face->setAppearance(getFloatAppearance(props));
+      if (!showsTexture && same)
+        noteUnlessDone(face->setAppearance(getFloatAppearance(props)) == VX_SUCCESS,
+                       [&] { return "the colour of a face of " + getName(); });
       faces[key] = face;
     }
   }
