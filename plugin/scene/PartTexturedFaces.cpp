@@ -70,9 +70,9 @@ bool ProEPart::populateTexturedFaces(VXScene* scene, VXBody* faceBody, bool hasT
       continue;
     }
     // A texture needs one (u, v) per vertex and an image the scene took.
-    bool textured =
-        usable && noteUnlessDone(mesh.hasCoordinatesPerVertex(),
-                                 [&] { return "the texture of a face of " + getName(); });
+    bool textured = usable && noteUnlessDone(mesh.hasCoordinatesPerVertex(), [&] {
+                      return "the texture of a face of " + getName();
+                    });
     ProEString name;
     if (textured) {
       name = takeTextureIntoScene(scene, props.textureName);

@@ -54,9 +54,8 @@ bool ProEPartSceneCreator::populateFaces(const ProEPartTessellation& record, VXB
     Transform3d transform;
     if (textured) {
       tessellateSurface(record.part, element, params, uv);
-      textured = noteUnlessDone(!uv.empty(), [&] {
-        return "the texture of a face of " + record.part->getName();
-      });
+      textured = noteUnlessDone(
+          !uv.empty(), [&] { return "the texture of a face of " + record.part->getName(); });
     }
     if (textured) {
       name = getTextureBaseName(props.textureName);
