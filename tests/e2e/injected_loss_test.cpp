@@ -273,6 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "VXFace::setTextureParams:1:-1", 0,
                  "Vextra: Left out of the file: the texture of a face of crate",
                  FileState::kWritten},
+        // The suggested name in the working folder is not taken for the one typed.
+        LossCase{"PackageTargetNameUnreadableWritesNothing", Publish::ZipPackage,
+                 "ProUIInputpanelValueGet:3:-1", 0, "message IDS_PM_OPERATION_CANCELLED",
+                 FileState::kNone},
         // Coordinates the host would not count or give leave the face plain, named.
         LossCase{"TextureCoordinatesUncountedNamesTheFace", Publish::TexturedPart,
                  "ProArraySizeGet:1:-1", 0,
@@ -296,11 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"BillOfMaterialsRowNotTakenNamesIt", Publish::StepAssemblyBom,
                  "VXBOM::createRow:1:-1", 0,
                  "Vextra: Left out of the file: the bill of materials row of BLUE_CYLINDER.PRT",
-                 FileState::kWritten},
-        // The suggested name in the working folder is not taken for the one typed.
-        LossCase{"PackageTargetNameUnreadableWritesNothing", Publish::ZipPackage,
-                 "ProUIInputpanelValueGet:3:-1", 0, "message IDS_PM_OPERATION_CANCELLED",
-                 FileState::kNone}),
+                 FileState::kWritten}),
     [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
