@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "BatchArguments.h"
@@ -59,6 +60,23 @@ void startInteractive(int argc, char** argv) {
   addVextraMenu();
 }
 
+// A start step that neither the menu nor a publish needs: the ribbon's layout and the class
+// library's handles. One that fails or throws is logged, and the start goes on without it.
+template <class Step>
+void runStartStep(const char* call, Step step) {
+  bool done = false;
+  try {
+    done = step();
+  } catch (...) {
+    logCaughtFailure((std::string("user_initialize: ") + call).c_str());
+    return;
+  }
+  if (!done)
+    Logger::getLogger(nullptr)->warn(
+        (std::string("user_initialize: ") + call + " failed; the start goes on without it")
+            .c_str());
+}
+
 }  // namespace
 
 HostArguments scanHostArguments(int argc, char** argv) {
@@ -83,8 +101,11 @@ extern "C" int user_initialize(int argc, char** argv, const char* version, const
     logEntry("user_initialize");
     // Known before anything can fail, so that a headless start always ends the host.
     arguments = scanHostArguments(argc, argv);
-    ProRibbonDefinitionfileLoad(L"VextraMenu.rbn");
-    AfxWinInit(GetModuleHandleA("vexcad.dll"), nullptr, GetCommandLineA(), 0);
+    runStartStep("ProRibbonDefinitionfileLoad",
+                 [] { return ProRibbonDefinitionfileLoad(L"VextraMenu.rbn") == PRO_TK_NO_ERROR; });
+    runStartStep("AfxWinInit", [] {
+      return AfxWinInit(GetModuleHandleA("vexcad.dll"), nullptr, GetCommandLineA(), 0) != FALSE;
+    });
     ProEApp::getInstance().setVersion(version, build);
     if (arguments.headless) {
       publishHeadless(arguments, argc, argv, &result);

@@ -1,11 +1,12 @@
 // The plug-in in the staged host: the Vextra menu after "Utilities" (after "Help" without it),
-// its buttons and help cascade, commands offered by the access filters, and a headless start
-// that ends the host without a menu.
+// its buttons and help cascade, commands offered by the access filters, a headless start that
+// ends the host without a menu, and start steps that fail or throw (logged; the start goes on).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -124,6 +125,51 @@ TEST(EntryMenu, HeadlessStartEndsTheHostWithoutAMenu) {
   EXPECT_EQ(run.out.find("pm_menu"), std::string::npos) << run.out;
   EXPECT_NE(run.log.find("user_terminate"), std::string::npos);
 }
+
+// A start step neither the menu nor a publish needs (the ribbon's layout, the class library's
+// handles) that fails or throws: logged, and the start goes on.
+struct StartStepCase {
+  const char* name;
+  const char* injection;
+  const char* logged;
+};
+
+void PrintTo(const StartStepCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EntryStartStepFailure : public testing::TestWithParam<StartStepCase> {};
+
+TEST_P(EntryStartStepFailure, InteractiveStartKeepsTheMenu) {
+  const StartStepCase& c = GetParam();
+  HostFolder folder(std::string("start-step-menu-") + c.name);
+  HostRun run = folder.run({"--menus"}, {{"VEXTRA_INJECT", c.injection}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(vextraMenuAfter(menuBar(run), "Utilities"), kVextraMenu) << run.out;
+  EXPECT_NE(run.log.find(c.logged), std::string::npos) << run.log;
+}
+
+TEST_P(EntryStartStepFailure, HeadlessStartStillWritesTheFile) {
+  const StartStepCase& c = GetParam();
+  std::unique_ptr<HostFolder> folder = e2e::folderForThisTest({"plate.prt"});
+  HostRun run = folder->run({"+batchvdrw", "+input=plate.prt", "+output=plate"},
+                            {{"VEXTRA_INJECT", c.injection}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(folder->dir() / "plate.vPRT"));
+  EXPECT_NE(run.log.find(c.logged), std::string::npos) << run.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Injected, EntryStartStepFailure,
+    testing::Values(
+        StartStepCase{"RibbonThrows", "ProRibbonDefinitionfileLoad:1:throw",
+                      "user_initialize: ProRibbonDefinitionfileLoad: "},
+        StartStepCase{"RibbonThrowsException", "ProRibbonDefinitionfileLoad:1:throw-std",
+                      "user_initialize: ProRibbonDefinitionfileLoad: "},
+        StartStepCase{"ClassLibraryThrows", "AfxWinInit:1:throw", "user_initialize: AfxWinInit: "},
+        StartStepCase{"ClassLibraryRefused", "AfxWinInit:1:-1",
+                      "user_initialize: AfxWinInit failed; the start goes on without it"}),
+    [](const testing::TestParamInfo<StartStepCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

@@ -600,12 +600,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "\\out\\",
                    "the output names a folder"},
-        ReasonCase{"PlugInStartFailed",
+        ReasonCase{"ModelLoadThrew",
                    [](const fs::path&) {
                      return std::vector<std::string>{"+batchvdrw", "+input=plate.prt",
                                                      "+output=out/plate"};
                    },
-                   {{"VEXTRA_INJECT", "ProRibbonDefinitionfileLoad:1:throw"}},
+                   {{"VEXTRA_INJECT", "ProMdlLoad:1:throw"}},
                    "\\out\\plate",
                    "an exception stopped the publish"},
         ReasonCase{"TessellationRefused",

@@ -1,6 +1,6 @@
 // The Vextra menu as the host sees it after an interactive start: its place on the menu bar,
-// the buttons in order with their help keys, icons and priorities, the help cascade, and the
-// access filters in every host mode.
+// the buttons in order with their help keys, icons and priorities, the help cascade, the access
+// filters in every host mode, and the start's steps that fail or throw.
 #include <ProToolkitDll.h>
 #include <gtest/gtest.h>
 #include <host/Session.h>
@@ -32,6 +32,16 @@ int startInteractive() {
   char host[] = "cadhost";
   char* argv[] = {host, nullptr};
   return user_initialize(1, argv, "28", "M040", nullptr);
+}
+
+// A headless start whose publish asks for a model that does not exist.
+int startHeadlessWithoutModel(const char* batchSwitch = "+batchvdrw") {
+  char host[] = "cadhost";
+  std::string batch = batchSwitch;
+  char input[] = "+input=Z:\\nowhere\\box.prt";
+  char output[] = "+output=Z:\\nowhere\\box";
+  char* argv[] = {host, batch.data(), input, output};
+  return user_initialize(4, argv, "28", "M040", nullptr);
 }
 
 class VextraMenu : public testing::Test {
@@ -153,33 +163,89 @@ TEST_F(VextraMenu, FailureOfTheStartShowsTheExceptionMessage) {
 }
 
 TEST_F(VextraMenu, HeadlessStartEndsTheHostWithoutMenu) {
-  char host[] = "cadhost";
-  char batch[] = "+BATCHVDRW";
-  char input[] = "+input=Z:\\nowhere\\box.prt";
-  char output[] = "+output=Z:\\nowhere\\box";
-  char* argv[] = {host, batch, input, output};
   // There is no such model: the publish reports failure (1).
-  EXPECT_EQ(user_initialize(4, argv, "28", "M040", nullptr), 1);
+  EXPECT_EQ(startHeadlessWithoutModel("+BATCHVDRW"), 1);
   EXPECT_TRUE(Session::instance().endRequested());
   EXPECT_EQ(find("pm_menu"), nullptr);
 }
 
 TEST_F(VextraMenu, HeadlessStartEndsTheHostEvenWhenThePublishThrows) {
-  vexctl::injectThrow("AfxWinInit", 1, vexctl::ThrowKind::CString, "no module");
-  char host[] = "cadhost";
-  char batch[] = "+batchvdrw";
-  char* argv[] = {host, batch};
-  EXPECT_EQ(user_initialize(2, argv, "28", "M040", nullptr), -1);
+  vexctl::injectThrow("ProMdlLoad", 1, vexctl::ThrowKind::CString, "no model");
+  EXPECT_EQ(startHeadlessWithoutModel(), 1);
   EXPECT_TRUE(Session::instance().endRequested());
 }
 
 TEST_F(VextraMenu, InteractiveStartWhoseFailureMessageThrowsStillReturnsMinusOne) {
-  vexctl::injectThrow("AfxWinInit", 1, vexctl::ThrowKind::CString, "no module");
+  vexctl::injectThrow("ProMenubarMenuAdd", 1, vexctl::ThrowKind::CString, "no menu bar");
   vexctl::injectThrow("ProMessageDisplay", 0, vexctl::ThrowKind::StdException, "no area");
   Logger::clearRecords();
   EXPECT_EQ(startInteractive(), -1);
-  EXPECT_TRUE(logged("user_initialize: no module (not passed on)"));
+  EXPECT_TRUE(logged("user_initialize: no menu bar (not passed on)"));
 }
+
+// ---- Start steps that neither the menu nor a publish needs
+
+struct StartStepCase {
+  const char* name;
+  const char* call;
+  int status;  // 0: the call throws
+  vexctl::ThrowKind kind;
+  const char* logLine;
+};
+
+void PrintTo(const StartStepCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StartStepFailure : public VextraMenu, public testing::WithParamInterface<StartStepCase> {
+ protected:
+  void inject() {
+    const StartStepCase& c = GetParam();
+    Logger::clearRecords();
+    if (c.status != 0)
+      vexctl::injectFailure(c.call, 1, c.status);
+    else
+      vexctl::injectThrow(c.call, 1, c.kind, "start step gone");
+  }
+};
+
+TEST_P(StartStepFailure, InteractiveStartGoesOnWithTheMenuAndLogsIt) {
+  inject();
+  EXPECT_EQ(startInteractive(), 0);
+  EXPECT_NE(find("pm_menu"), nullptr);
+  EXPECT_TRUE(logged(GetParam().logLine));
+  EXPECT_FALSE(Session::instance().endRequested());
+}
+
+TEST_P(StartStepFailure, HeadlessStartStillPublishesAndEndsTheHost) {
+  inject();
+  // The publish itself runs and fails on the missing model, not on the start step.
+  EXPECT_EQ(startHeadlessWithoutModel(), 1);
+  EXPECT_TRUE(logged(GetParam().logLine));
+  EXPECT_FALSE(logged("an exception stopped the publish"));
+  EXPECT_TRUE(Session::instance().endRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, StartStepFailure,
+    testing::Values(
+        StartStepCase{"RibbonRefused", "ProRibbonDefinitionfileLoad", -1,
+                      vexctl::ThrowKind::CString,
+                      "user_initialize: ProRibbonDefinitionfileLoad failed; the start goes on"},
+        StartStepCase{"RibbonThrowsText", "ProRibbonDefinitionfileLoad", 0,
+                      vexctl::ThrowKind::CString,
+                      "user_initialize: ProRibbonDefinitionfileLoad: start step gone"},
+        StartStepCase{"RibbonThrowsException", "ProRibbonDefinitionfileLoad", 0,
+                      vexctl::ThrowKind::StdException,
+                      "user_initialize: ProRibbonDefinitionfileLoad: start step gone"},
+        StartStepCase{"ClassLibraryRefused", "AfxWinInit", -1, vexctl::ThrowKind::CString,
+                      "user_initialize: AfxWinInit failed; the start goes on"},
+        StartStepCase{"ClassLibraryThrowsText", "AfxWinInit", 0, vexctl::ThrowKind::CString,
+                      "user_initialize: AfxWinInit: start step gone"},
+        StartStepCase{"ClassLibraryThrowsException", "AfxWinInit", 0,
+                      vexctl::ThrowKind::StdException,
+                      "user_initialize: AfxWinInit: start step gone"}),
+    [](const testing::TestParamInfo<StartStepCase>& info) { return std::string(info.param.name); });
 
 // ---- Access filters in each host mode
 
