@@ -193,6 +193,30 @@ ProEString converterParameters(const ProEString& tempFile, const ProEString& tar
 
 namespace {
 
+// The converter's input in the shared temporary folder: removed when the package is made or
+// not, also after a throw (the converter removes it itself when it runs to its end), and the
+// folder with it once no other publish has an input there.
+class ConverterInput {
+ public:
+  explicit ConverterInput(const ProEString& folder) : folder_(folder) {}
+  ConverterInput(const ConverterInput&) = delete;
+  ConverterInput& operator=(const ConverterInput&) = delete;
+  ~ConverterInput() {
+    if (!file_.IsEmpty() && removeTemporaryFile(file_.GetString()))
+      runCleanupStep("forgetting a temporary", [&] { forgetRunTemporary(file_); });
+    // Refused while the folder holds anything, such as another publish's input.
+    runCleanupStep("RemoveDirectoryA", [&] { RemoveDirectoryA(folder_.GetString()); });
+  }
+  void setFile(const ProEString& file) {
+    file_ = file;
+    noteRunTemporary(file);
+  }
+
+ private:
+  ProEString folder_;
+  ProEString file_;
+};
+
 // save_as_exe's work.
 OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& tag,
                     ExportParams& params, ProEString* fault) {
@@ -202,6 +226,7 @@ OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& 
   ProEString folder(tempPath);
   folder += "VxTemp";
   CreateDirectoryA(folder.GetString(), nullptr);
+  ConverterInput input(folder);
   // Inputs of converters that were killed along with their host are not removed by them.
   sweepStaleConverterInputs(folder);
 
@@ -210,8 +235,13 @@ OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& 
   ProEString tempFile = folder + "\\" + name + tag;
   if (tempFile.GetLength() > MAX_PATH - 1) return VX_FAILURE;  // no room in a Windows path
 
-  noteRunTemporary(tempFile);
+  input.setFile(tempFile);
   OUTCOME outcome = scene->serialize(tempFile.GetString(), params);
+  if (outcome != VX_SUCCESS && GetFileAttributesA(folder.GetString()) == INVALID_FILE_ATTRIBUTES) {
+    // Another publish removed the shared folder as it emptied it, before this input was in it.
+    CreateDirectoryA(folder.GetString(), nullptr);
+    outcome = scene->serialize(tempFile.GetString(), params);
+  }
   if (outcome != VX_SUCCESS) return outcome;
 
   ProEString parameters = converterParameters(tempFile, target);
@@ -264,8 +294,6 @@ OUTCOME makePackage(VXScene* scene, const ProEString& target, const ProEString& 
     else if (!started)
       *fault = ProEString("the converter %s cannot be started", program);
   }
-  // The converter removes its temporary file; one that never ran or stopped early may not have.
-  removeTemporaryFile(tempFile.GetString());
   return converted ? VX_SUCCESS : VX_FAILURE;
 }
 

@@ -170,10 +170,9 @@ TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
       EXPECT_TRUE(linesStartingWith(run.err, "Error saving").empty()) << run.err;
       break;
   }
-  // No temporary stays: in the temporary folder (its shared, empty converter folder aside),
+  // No temporary stays: in the temporary folder (the converter's shared folder included),
   // beside the target, or in the working folder (the crash list's replacement).
-  for (const auto& entry : fs::recursive_directory_iterator(dir() / "tmp"))
-    EXPECT_TRUE(entry.is_directory()) << entry.path();
+  for (const auto& entry : fs::directory_iterator(dir() / "tmp")) ADD_FAILURE() << entry.path();
   for (const auto& entry : fs::directory_iterator(dir() / "out")) EXPECT_EQ(entry.path(), target);
   for (const auto& entry : fs::directory_iterator(dir()))
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
@@ -227,6 +226,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "DeleteFileA:1:-1", 0, "", FileState::kReplaced},
         LossCase{"PartTemporaryNameDeleteThrowsLeavesNothing", Publish::PartConfigurations,
                  "DeleteFileA:1:throw", 0, "", FileState::kReplaced},
+        // The converter inherits the injection: the viewer control's probe beside the package
+        // goes all the same.
+        LossCase{"PackageProbeDeleteFailsLeavesNothing", Publish::ZipPackage, "DeleteFileA:1:-1",
+                 0, "message IDS_PM_PROF_FILE_EXPORT_SUCCEEDED", FileState::kReplaced},
+        LossCase{"PackageProbeDeleteThrowsLeavesNothing", Publish::ZipPackage,
+                 "DeleteFileA:1:throw", 0, "message IDS_PM_PROF_FILE_EXPORT_SUCCEEDED",
+                 FileState::kReplaced},
+        LossCase{"PackageLaterDeleteThrowsLeavesNothing", Publish::ZipPackage,
+                 "DeleteFileA:3:throw", 0, "message IDS_PM_PROF_FILE_EXPORT_SUCCEEDED",
+                 FileState::kReplaced},
         // The converter's input goes when the converter never started.
         LossCase{"PackageConverterStartThrowsKeepsTheOldFile", Publish::ZipPackage,
                  "ShellExecuteExA:1:throw", 73, "message IDS_PM_FILE_EXPORT_FAILED",

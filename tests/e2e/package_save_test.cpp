@@ -90,7 +90,8 @@ TEST_P(PackageSave, HoldsTheViewerFileAndLeavesNothingBehind) {
   ASSERT_TRUE(report);
   EXPECT_EQ(report->json["issues"]["numErrors"], 0);
   EXPECT_TRUE(dumps(file)) << vextest::readFile(dir() / "dump.err");
-  EXPECT_TRUE(fs::is_empty(dir() / "tmp" / "VxTemp"));
+  // The converter's shared folder goes with the last input in it.
+  EXPECT_FALSE(fs::exists(dir() / "tmp" / "VxTemp"));
 
   auto sleeps = linesStartingWith(vextest::readFile(dir() / "sleep.log"), "Sleep ");
   EXPECT_NE(std::find(sleeps.begin(), sleeps.end(), "15000"), sleeps.end());

@@ -194,7 +194,10 @@ class ViewerControl : public vexmfc::HostedControl {
     char probe[MAX_PATH + 16] = {};
     if (GetTempFileNameA(folder.empty() ? "." : folder.c_str(), "vxp", 0, probe) == 0)
       return refuse(target, "its folder cannot be written", error);
-    DeleteFileA(probe);
+    // The probe is the control's own: removed directly, so that a delete the program fails
+    // (or makes throw) never leaves it beside the user's package.
+    std::string probePosix;
+    if (vexwin::toPosixPath(probe, &probePosix, nullptr)) ::unlink(probePosix.c_str());
     bool written = zip ? writeZipPackage(posix, loadedName_, loadedBytes_, error)
                        : writeSelfViewingPackage(posix, libraryFolder() + "/" + kStubName,
                                                  loadedName_, loadedBytes_, error);

@@ -66,6 +66,7 @@ class StagedConverter : public PublishTest {
     if (!started.empty()) vexwin::waitSpawned(started.back().pid, 0, &code);
     return code;
   }
+  // The converter's shared folder, gone once a publish removed its input from it.
   static fs::path temporaryFolder() { return fs::path(std::getenv("TMPDIR")) / "VxTemp"; }
   HMODULE module_ = nullptr;
 };
@@ -127,7 +128,7 @@ TEST_F(StagedConverter, PackagesHoldTheSerialisedViewerFileUnchanged) {
   std::string payload = vextest::readFile(into / "a b.vPRT");
   EXPECT_EQ(payload.size(), serialised.size());
   EXPECT_TRUE(payload == serialised);
-  EXPECT_TRUE(fs::is_empty(temporaryFolder()));
+  EXPECT_FALSE(fs::exists(temporaryFolder()));
 }
 
 // A protected viewer file is packed sealed: it opens only with its password.
@@ -183,7 +184,7 @@ TEST_P(FailingPackage, IsAFailedWriteAndLeavesTheOldPackageAndNoTemporaryFile) {
     for (const auto& entry : fs::directory_iterator(folder))
       EXPECT_EQ(entry.path().filename(), "a b.exe");
   }
-  EXPECT_TRUE(fs::is_empty(temporaryFolder()));
+  EXPECT_FALSE(fs::exists(temporaryFolder()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -205,7 +206,7 @@ TEST_F(StagedConverter, HungConverterIsStoppedAtTheLimit) {
   int code = 0;
   EXPECT_TRUE(vexwin::waitSpawned(started.back().pid, 0, &code));  // already ended
   EXPECT_EQ(vextest::readFile(work / "a b.zip"), "the old package");
-  EXPECT_TRUE(fs::is_empty(temporaryFolder()));
+  EXPECT_FALSE(fs::exists(temporaryFolder()));
 }
 
 }  // namespace
