@@ -353,7 +353,11 @@ bool write_vmodel(ProEDocument* document, VXScene* scene) {
   settings->setPrevExportCrashed(false);
   if (outcome == VX_SUCCESS) {
     notePlacedFile(output, false);
-    showMessage("IDS_PM_PROF_FILE_EXPORT_SUCCEEDED", "Vextra");
+    // The file is in place whatever the message area does; a refused message is logged.
+    if (showMessage("IDS_PM_PROF_FILE_EXPORT_SUCCEEDED", "Vextra") != PRO_TK_NO_ERROR)
+      Logger::getLogger(nullptr)->warn(
+          (ProEString("write_vmodel: the host did not show that ") + output + " was written")
+              .GetString());
     int window = -1;
     ProWindowCurrentGet(&window);
     ProWindowActivate(window);

@@ -5,9 +5,9 @@
 // failure while the new file is in place: a part whose unit cannot be read, a sheet whose 2D
 // export failed, an assembly whose shown components or a part body could not be had, a
 // tessellation whose count the host cannot tell, a message, crash-list rewrite or unload that
-// throws late. Later calls and throws too: a value a failed call left behind (a placement, a
-// scale, a centre of gravity, an order, a texture) is never written as the model's. Either way
-// no temporary file stays.
+// throws late, a success message the host refuses (logged). Later calls and throws too: a value
+// a failed call left behind (a placement, a scale, a centre of gravity, an order, a texture) is
+// never written as the model's. Either way no temporary file stays.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +45,8 @@ struct LossCase {
   // A number the written file must hold as the clean publish writes it (none when empty).
   const char* pointer = "";
   double expected = 0.0;
+  // A line (its part) of the log, where the road's user could not be told (none when empty).
+  const char* logged = "";
 };
 
 void PrintTo(const LossCase& c, std::ostream* os) {
@@ -129,6 +131,7 @@ TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
         << run.out;
   }
   EXPECT_NE(told.find(c.told), std::string::npos) << told;
+  EXPECT_NE(run.log.find(c.logged), std::string::npos) << run.log;
 
   switch (c.file) {
     case FileState::kOldKept:
@@ -217,6 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "fopen_s:4:throw-std", 0, kWrittenThenFailed, FileState::kReplaced},
         LossCase{"PackageSuccessMessageThrowsNamesItBesideTheNewFile", Publish::ZipPackage,
                  "ProMessageDisplay:2:throw", 0, kShownWrittenThenFailed, FileState::kReplaced},
+        LossCase{"PackageSuccessMessageRefusedLogsTheNewFile", Publish::ZipPackage,
+                 "ProMessageDisplay:2:-1", 0, "", FileState::kReplaced, "", 0.0,
+                 "write_vmodel: the host did not show that "},
         LossCase{"PackageCrashListMoveThrowsNamesItBesideTheNewFile", Publish::ZipPackage,
                  "MoveFileExA:2:throw", 0, kShownWrittenThenFailed, FileState::kReplaced},
         // A delete of a temporary that fails or throws is tried again.
