@@ -3,6 +3,8 @@
 
 #include <ProMessage.h>
 
+#include <cwchar>
+
 #include "CleanupStep.h"
 #include "HostMessages.h"
 #include "SaveFailure.h"
@@ -45,11 +47,14 @@ void warnFailureAfterWriting() noexcept {
   if (state.unattended) {
     runCleanupStep("naming the failure after writing", [&] {
       ProLine line = L"";
+      // A host line holds PRO_LINE_SIZE characters: a long path would cut off what happened.
       if (ProMessageToBuffer(line, L"pm_messages.txt", kWrittenThenFailed,
-                             state.path.getWideString()) == PRO_TK_NO_ERROR)
+                             state.path.getWideString()) == PRO_TK_NO_ERROR &&
+          std::wcslen(line) < PRO_LINE_SIZE - 1)
         reportRunWarning(ProEString(line));
       else
-        reportRunWarning(state.path + " was written; a failure after it stopped the publish.");
+        reportRunWarning("The file " + state.path +
+                         " was written; a failure after it stopped the rest of the publish.");
     });
   }
   runCleanupStep("showing the failure after writing",

@@ -181,7 +181,9 @@ TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
-constexpr char kWrittenThenFailed[] = "Vextra: The file ";
+// Whole, however long the target's path.
+constexpr char kWrittenThenFailed[] =
+    " was written; a failure after it stopped the rest of the publish.";
 constexpr char kShownWrittenThenFailed[] = "message IDS_PM_FAILED_AFTER_WRITING";
 
 INSTANTIATE_TEST_SUITE_P(
