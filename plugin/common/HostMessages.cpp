@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 
 #include "ExportMode.h"
 #include "ProEExportSettings.h"
@@ -23,7 +24,13 @@ int showWarning(const char* key, const ProEString& argument) {
   if (ProMessageToBuffer(line, L"pm_messages.txt", key, argument.getWideString()) !=
       PRO_TK_NO_ERROR)
     return status;
-  std::fprintf(stderr, "Vextra: %s\n", ProEString(line).GetString());
+  // A host line holds PRO_LINE_SIZE characters; a full one may have cut the argument (a long
+  // name or path), which then follows whole.
+  if (std::wcslen(line) >= PRO_LINE_SIZE - 1)
+    std::fprintf(stderr, "Vextra: %s... [%s]\n", ProEString(line).GetString(),
+                 argument.GetString());
+  else
+    std::fprintf(stderr, "Vextra: %s\n", ProEString(line).GetString());
   std::fflush(stderr);
   return status;
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "ExportMode.h"
+#include "ProEExportSettings.h"
 #include "host/Session.h"
 #include "string_printing.h"
 #include "vex_control.h"
@@ -41,6 +43,30 @@ TEST_F(HostMessagesTest, KeyIsShownFromTheMessageFileWithTheWideArgument) {
   EXPECT_EQ(log()[0].file, "pm_messages.txt");
   EXPECT_EQ(log()[0].key, "IDS_PM_TEST");
   EXPECT_EQ(log()[0].text, L"Saved Z:\\caf\u00e9.vprt.");
+}
+
+// With no user watching, a warning goes to standard error too; a host line holds 80 characters,
+// so a long argument that the line cut follows whole.
+TEST_F(HostMessagesTest, UnattendedWarningNamesItsArgumentWholeOnStandardError) {
+  auto text = vextest::makeDir("text");
+  vextest::writeFile(text / "pm_messages.txt", "IDS_PM_TEST\nLeft out of the file: %0w\n");
+  vexhost::Session::instance().setPlugin((text.parent_path() / "vexcad.dll").string(),
+                                         text.string());
+  auto* settings = ProEExportSettings::getInstance();
+  const int mode = settings->getExportMode();
+  settings->setExportMode(kExportUnattended);
+  const std::string longName = "the texture of a face of " + std::string(80, 'x') + "_END";
+  struct Case {
+    std::string argument, expected;
+  } cases[] = {{"crate", "Vextra: Left out of the file: crate\n"},
+               {longName, "[" + longName + "]\n"}};
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    showWarning("IDS_PM_TEST", c.argument.c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+  }
+  settings->setExportMode(mode);
 }
 
 TEST(HostMessages, FormatArgCountIsTheHighestDigitAfterAPercent) {
