@@ -81,9 +81,9 @@ class TextCost : public testing::TestWithParam<TextCase> {
 TEST_P(TextCost, GrowsByAFewBytesPerStrokePoint) {
   const TextCase& c = GetParam();
   const std::uintmax_t small = publish("small", 1, 10);
-  const long smallPeak = childrenPeak();
+  [[maybe_unused]] const long smallPeak = childrenPeak();
   const std::uintmax_t large = publish("large", c.notes, c.characters);
-  const long largePeak = childrenPeak();
+  [[maybe_unused]] const long largePeak = childrenPeak();
   const long characters = long(c.notes) * c.characters;
   ASSERT_GT(small, 0u);
   EXPECT_LT(large - small, kFileBytesPerCharacter * std::uintmax_t(characters))
