@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "file/ImageCodec.h"
 #include "model/SceneModel.h"
 #include "vex_test_support.h"
 #include "vexcore/ImageReader.h"
@@ -353,6 +354,13 @@ TEST_F(SceneTest, PreviewIsReadAtOnceSoItsFileMayGo) {
   EXPECT_EQ(c.preview.width, 120);
   EXPECT_EQ(c.preview.height, 90);
   EXPECT_EQ(c.previewWidth, 120);
+  // Held as the PNG the file takes, with the picture's own pixels.
+  EXPECT_TRUE(vexcore::file::hasPngSignature(c.preview.png));
+  model::Image pixels;
+  ASSERT_TRUE(vexcore::file::decodeImage(c.preview, &pixels));
+  ASSERT_EQ(pixels.rgba.size(), 120u * 90u * 4u);
+  EXPECT_EQ(pixels.rgba[0], 255);  // top-left red
+  EXPECT_EQ(pixels.rgba[4], 0);
   // A preview that was never written still gives a configuration, without a picture.
   VXConfiguration* other = nullptr;
   ASSERT_EQ(scene->createConfiguration(ConfigParam("Inst2"), &other, bmp.c_str(), 120, 90),

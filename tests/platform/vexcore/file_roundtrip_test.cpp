@@ -324,6 +324,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "bodies[2].edges[6] has several polylines but is no open polygon"},
         RefusalCase{"PolylineOfOnePoint", polylinesOfTheSquare(false, {3, 1}),
                     "bodies[2].edges[6] has a polyline of fewer than 2 points"},
+        RefusalCase{"PreviewThatIsNoPng",
+                    [](model::Scene* s) { s->configurations[0].preview.png = "GIF89a"; },
+                    "configurations[0].preview is no PNG image"},
+        RefusalCase{"PreviewLargerThanAFileHolds",
+                    [](model::Scene* s) {
+                      model::EncodedImage& preview = s->configurations[0].preview;
+                      preview.width = preview.height = 1 << 14;
+                    },
+                    "configurations[0].preview is larger"},
         RefusalCase{"BodyIndexOutOfRange",
                     [](model::Scene* s) { s->nodes[1].bodies = {99}; }, "nodes[1].bodies"},
         RefusalCase{"ChildWithTwoParents",

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file/GlbContainer.h"
+#include "file/ImageCodec.h"
 #include "file/SceneDump.h"
 #include "model/SceneModel.h"
 #include "vex_process.h"
@@ -235,7 +236,7 @@ inline model::Scene fullScene() {
   main.previewPath = "Z:\\tmp\\VxTemp\\Default.bmp";
   main.previewWidth = 120;
   main.previewHeight = 90;
-  main.preview = patternImage(12, 9, 1);
+  main.preview = vexcore::file::encodeImage(patternImage(12, 9, 1));
   main.roots = {0};
   model::Animation explode;
   explode.exploded = true;

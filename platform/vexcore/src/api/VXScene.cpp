@@ -115,7 +115,8 @@ OUTCOME VXScene::createConfiguration(const ConfigParam& param, VXConfiguration**
   m.previewPath = previewName(m.name, previewPath);
   m.previewWidth = width;
   m.previewHeight = height;
-  m.preview = vexcore::toModelImage(preview);
+  // Kept as the file will hold it: a raw picture per configuration would outgrow the file.
+  m.preview = vexcore::file::encodeImage(vexcore::toModelImage(preview));
   *configuration = c;
   return VX_SUCCESS;
 }

@@ -21,6 +21,22 @@ std::string at(const std::string& list, std::size_t index) {
   return list + "[" + std::to_string(index) + "]";
 }
 
+void checkImageSize(int32_t width, int32_t height, const std::string& where) {
+  if (std::size_t(width) * std::size_t(height) > kMaxImagePixels) {
+    throw WriteRefusal(where + " is larger than a viewer file holds (" +
+                       std::to_string(kMaxImagePixels) + " pixels)");
+  }
+}
+
+int writePng(WriteContext* ctx, const std::string& png) {
+  const int view = ctx->buffer.addBlob(png);
+  auto [it, inserted] = ctx->imageByView.emplace(view, static_cast<int>(ctx->images.size()));
+  if (inserted) {
+    ctx->images.push_back({{"bufferView", view}, {"mimeType", "image/png"}});
+  }
+  return it->second;
+}
+
 int writeImage(WriteContext* ctx, const model::Image& image, const std::string& where) {
   if (image.empty()) return -1;
   if (image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4) {
@@ -28,18 +44,19 @@ int writeImage(WriteContext* ctx, const model::Image& image, const std::string& 
                        " bytes for a " + std::to_string(image.width) + " x " +
                        std::to_string(image.height) + " image");
   }
-  if (std::size_t(image.width) * std::size_t(image.height) > kMaxImagePixels) {
-    throw WriteRefusal(where + " is larger than a viewer file holds (" +
-                       std::to_string(kMaxImagePixels) + " pixels)");
-  }
+  checkImageSize(image.width, image.height, where);
   const std::string png = encodePng(image);
   if (png.empty()) throw WriteRefusal(where + " cannot be encoded as PNG");
-  const int view = ctx->buffer.addBlob(png);
-  auto [it, inserted] = ctx->imageByView.emplace(view, static_cast<int>(ctx->images.size()));
-  if (inserted) {
-    ctx->images.push_back({{"bufferView", view}, {"mimeType", "image/png"}});
-  }
-  return it->second;
+  return writePng(ctx, png);
+}
+
+// An image encoded when it was taken goes in as it stands: the same pixels, the same bytes.
+int writeImage(WriteContext* ctx, const model::EncodedImage& image, const std::string& where) {
+  if (image.empty()) return -1;
+  if (image.width <= 0 || image.height <= 0 || !hasPngSignature(image.png))
+    throw WriteRefusal(where + " is no PNG image");
+  checkImageSize(image.width, image.height, where);
+  return writePng(ctx, image.png);
 }
 
 int writeSampler(WriteContext* ctx, const model::Texture& texture) {

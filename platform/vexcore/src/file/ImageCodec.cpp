@@ -23,6 +23,15 @@ std::string encodePng(const model::Image& image) {
   return out;
 }
 
+model::EncodedImage encodeImage(const model::Image& image) {
+  model::EncodedImage encoded;
+  if (image.empty()) return encoded;
+  encoded.width = image.width;
+  encoded.height = image.height;
+  encoded.png = encodePng(image);
+  return encoded;
+}
+
 bool decodeImage(const unsigned char* bytes, std::size_t size, model::Image* image) {
   if (size == 0 || size > std::size_t(INT_MAX)) return false;
   int width = 0, height = 0, channels = 0;
@@ -39,6 +48,16 @@ bool decodeImage(const unsigned char* bytes, std::size_t size, model::Image* ima
   image->rgba.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
   stbi_image_free(pixels);
   return true;
+}
+
+bool decodeImage(const model::EncodedImage& encoded, model::Image* image) {
+  return decodeImage(reinterpret_cast<const unsigned char*>(encoded.png.data()),
+                     encoded.png.size(), image);
+}
+
+bool hasPngSignature(const std::string& bytes) {
+  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+  return bytes.compare(0, sizeof kSignature - 1, kSignature, sizeof kSignature - 1) == 0;
 }
 
 }  // namespace vexcore::file

@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 
+#include "file/ImageCodec.h"
 #include "file/SceneJson.h"
 
 namespace vexcore::file {
@@ -39,13 +40,30 @@ Json appearance(const model::Appearance& a) {
           {"transparency", double(a.transparency)}};
 }
 
-Json image(const model::Image& image) {
-  if (image.empty() && image.rgba.empty()) return nullptr;
+std::string blake2bHex(const unsigned char* bytes, std::size_t size) {
   unsigned char digest[32];
-  crypto_generichash(digest, sizeof digest, image.rgba.data(), image.rgba.size(), nullptr, 0);
+  crypto_generichash(digest, sizeof digest, bytes, size, nullptr, 0);
   char hex[65];
   sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-  return {{"width", image.width}, {"height", image.height}, {"rgbaBlake2b", hex}};
+  return hex;
+}
+
+Json image(const model::Image& image) {
+  if (image.empty() && image.rgba.empty()) return nullptr;
+  return {{"width", image.width},
+          {"height", image.height},
+          {"rgbaBlake2b", blake2bHex(image.rgba.data(), image.rgba.size())}};
+}
+
+// An encoded image is told by its pixels, as a raw one is; bytes that are no image by themselves.
+Json image(const model::EncodedImage& encoded) {
+  if (encoded.empty()) return nullptr;
+  model::Image decoded;
+  if (decodeImage(encoded, &decoded)) return image(decoded);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.png.data());
+  return {{"width", encoded.width},
+          {"height", encoded.height},
+          {"undecodedBlake2b", blake2bHex(bytes, encoded.png.size())}};
 }
 
 Json holes(const std::vector<model::HoleRecord>& list) {

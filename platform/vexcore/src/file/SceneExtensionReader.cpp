@@ -6,6 +6,7 @@
 #include "file/EdgeShapes.h"
 #include "file/GltfReader.h"
 #include "file/GltfWriter.h"
+#include "file/ImageCodec.h"
 
 namespace vexcore::file {
 namespace {
@@ -290,7 +291,7 @@ model::Configuration readConfiguration(const ReadContext& ctx, const JsonObject&
   c.previewPath = o.text("previewPath");
   c.previewWidth = std::int32_t(o.integer("previewWidth", -kMaxIndex - 1, kMaxIndex, 0));
   c.previewHeight = std::int32_t(o.integer("previewHeight", -kMaxIndex - 1, kMaxIndex, 0));
-  c.preview = readImage(ctx, o, "preview");
+  c.preview = encodeImage(readImage(ctx, o, "preview"));
   c.roots = indexList(o, "roots", nodeCount);
   for (const JsonObject& a : o.objects("animations")) {
     model::Animation animation;

@@ -51,6 +51,14 @@ struct Image {
   bool empty() const { return width <= 0 || height <= 0 || rgba.empty(); }
 };
 
+// An image kept as its PNG bytes: a picture held until the write costs what the file holds.
+struct EncodedImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::string png;
+  bool empty() const { return png.empty(); }
+};
+
 // ---- Scene header and export parameters ------------------------------------------------------
 
 // SceneParam: the three header texts, in the caller's order.
@@ -221,7 +229,7 @@ struct Configuration {
   std::string previewPath;           // no path: the configuration's name, the bitmap's extension
   int32_t previewWidth = 0;          // the size asked for (120 x 90)
   int32_t previewHeight = 0;
-  Image preview;                     // read when the configuration was created; may be empty
+  EncodedImage preview;              // read when the configuration was created; may be empty
   std::vector<Index> roots;          // parts and assemblies created on the configuration
   std::vector<Animation> animations;
   std::vector<Bom> boms;
