@@ -113,7 +113,15 @@ bool translateConfigurations(const std::vector<ConfigurationEntry>& entries,
                              const ConfigurationRun& run, ConfigurationSources& sources,
                              HostRestorer& host, LeftOut& leftOut, VXScene* scene, int& populated,
                              ProEString& failedName) {
+  int lastFamily = 0;
   for (const ConfigurationEntry& entry : entries) {
+    // An instance whose configurations are all made goes from the host before the next is
+    // retrieved, so that a table of many instances holds one at a time.
+    if (entry.familyIndex != lastFamily && lastFamily > 0) {
+      dropWrappers();
+      host.eraseNow(host.instances[lastFamily - 1]);
+    }
+    lastFamily = entry.familyIndex;
     ProMdl model = sources.model;
     if (entry.familyIndex > 0 &&
         host.retrieveInstance(entry.familyIndex - 1, &model) != PRO_TK_NO_ERROR) {

@@ -6,17 +6,7 @@
 #include <ProSolidDisplay.h>
 #include <vexcore/Logger.h>
 
-#include <algorithm>
-
 #include "PreviewImages.h"
-
-namespace {
-
-bool sameInstance(const ProFaminstance& a, const ProFaminstance& b) {
-  return a.parent == b.parent && ProEString(a.name).Compare(ProEString(b.name).GetString()) == 0;
-}
-
-}  // namespace
 
 HostRestorer::~HostRestorer() {
   try {
@@ -30,8 +20,11 @@ void HostRestorer::restore() {
   deletePreviewBitmaps(previews);
   previews.clear();
   restoreRepresentation();
-  for (ProFaminstance& instance : loadedInstances_) ProFaminstanceErase(&instance);
-  loadedInstances_.clear();
+  for (Loaded& loaded : loaded_)
+    if (!loaded.erased) ProFaminstanceErase(&loaded.instance);
+  loaded_.clear();
+  loadedAt_.clear();
+  loadedModels_.clear();
   ProArrayFree(reinterpret_cast<ProArray*>(&reps));
   ProArrayFree(reinterpret_cast<ProArray*>(&instances));
 }
@@ -40,6 +33,7 @@ void HostRestorer::restoreRepresentation() {
   while (!kept_.empty()) {
     Kept kept = kept_.back();
     kept_.pop_back();
+    keptModels_.erase(kept.model);
     restoreOne(kept);
   }
 }
@@ -48,13 +42,13 @@ void HostRestorer::representationChanged(ProMdl model, bool isPart, const ProESt
                                          const ActiveRep& active) {
   if (isKept(model)) return;
   kept_.insert(kept_.begin(), Kept{model, isPart, true, fullPath, active});
+  keptModels_.insert(model);
 }
 
 void HostRestorer::keepRepresentation(ProMdl model) {
-  if (isKept(model) ||
-      std::find(loadedModels_.begin(), loadedModels_.end(), model) != loadedModels_.end())
-    return;
+  if (isKept(model) || loadedModels_.count(model) > 0) return;
   kept_.push_back(Kept{model, false, false, ProEString(), readActiveRep(model)});
+  keptModels_.insert(model);
 }
 
 ProError HostRestorer::retrieveInstance(int index, ProMdl* model) {
@@ -62,28 +56,27 @@ ProError HostRestorer::retrieveInstance(int index, ProMdl* model) {
   ProMdl already = nullptr;
   bool inSession = ProFaminstanceMdlGet(&instance, &already) == PRO_TK_NO_ERROR && already;
   ProError status = ProFaminstanceRetrieve(&instance, model);
-  if (status == PRO_TK_NO_ERROR && !inSession && !isLoaded(instance)) {
-    loadedInstances_.push_back(instance);
-    loadedModels_.push_back(*model);
+  if (status == PRO_TK_NO_ERROR && !inSession &&
+      loadedAt_.emplace(keyOf(instance), loaded_.size()).second) {
+    loaded_.push_back(Loaded{instance, *model, false});
+    loadedModels_.insert(*model);
   }
   return status;
 }
 
 void HostRestorer::eraseNow(ProFaminstance& instance) {
-  auto it = std::find_if(loadedInstances_.begin(), loadedInstances_.end(),
-                         [&](const ProFaminstance& i) { return sameInstance(i, instance); });
-  if (it == loadedInstances_.end()) return;
-  ProFaminstanceErase(&*it);
-  loadedInstances_.erase(it);
+  auto at = loadedAt_.find(keyOf(instance));
+  if (at == loadedAt_.end()) return;
+  Loaded& loaded = loaded_[at->second];
+  ProFaminstanceErase(&loaded.instance);
+  loadedAt_.erase(at);
+  // The handle may be handed out again for another model once this one is gone.
+  loadedModels_.erase(loaded.model);
+  loaded.erased = true;
 }
 
-bool HostRestorer::isKept(ProMdl model) const {
-  return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.model == model; });
-}
-
-bool HostRestorer::isLoaded(const ProFaminstance& instance) const {
-  return std::any_of(loadedInstances_.begin(), loadedInstances_.end(),
-                     [&](const ProFaminstance& i) { return sameInstance(i, instance); });
+HostRestorer::InstanceKey HostRestorer::keyOf(const ProFaminstance& instance) {
+  return {instance.parent, ProEString(instance.name).GetString()};
 }
 
 void HostRestorer::restoreOne(const Kept& kept) {

@@ -6,6 +6,10 @@
 #include <ProMdl.h>
 #include <ProSimprep.h>
 
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ConfigurationSources.h"
@@ -57,11 +61,24 @@ class HostRestorer {
     ActiveRep active;
   };
 
-  bool isKept(ProMdl model) const;
-  bool isLoaded(const ProFaminstance& instance) const;
+  // An instance retrieved here, in retrieval order; erased ones stay as gaps.
+  struct Loaded {
+    ProFaminstance instance;
+    ProMdl model;
+    bool erased;
+  };
+  // An instance by its generic and its name as text.
+  using InstanceKey = std::pair<ProMdl, std::string>;
+  static InstanceKey keyOf(const ProFaminstance& instance);
+
+  bool isKept(ProMdl model) const { return keptModels_.count(model) > 0; }
   static void restoreOne(const Kept& kept);
 
+  // Looked up once per configuration: kept in sets so that a table of many instances costs
+  // linear time.
   std::vector<Kept> kept_;
-  std::vector<ProFaminstance> loadedInstances_;
-  std::vector<ProMdl> loadedModels_;
+  std::set<ProMdl> keptModels_;
+  std::vector<Loaded> loaded_;
+  std::map<InstanceKey, std::size_t> loadedAt_;  // not erased: position in loaded_
+  std::set<ProMdl> loadedModels_;
 };
