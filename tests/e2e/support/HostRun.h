@@ -18,6 +18,7 @@ struct HostRun {
   std::string out;  // standard output
   std::string err;  // standard error
   std::string log;  // the Logger file (VEXTRA_LOG)
+  long peakKilobytes = 0;  // the host's largest resident size
 };
 
 // A test's folder: a fresh working folder with its own registry file.
