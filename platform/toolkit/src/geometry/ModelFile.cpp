@@ -109,16 +109,17 @@ std::unique_ptr<PartGeometry> loadPartText(const std::string& text, const std::s
 std::unique_ptr<PartGeometry> buildFamilyInstance(const PartGeometry& generic,
                                                   const std::string& name, LoadError* error) {
   *error = LoadError{generic.sourcePath, "", ""};
-  const FamilyInstance* instance = nullptr;
-  for (const auto& fi : generic.instances)
-    if (strcasecmp(fi.name.c_str(), name.c_str()) == 0) instance = &fi;
+  const FamilyInstance* instance = generic.familyInstance(name);
   if (!instance || !generic.source) {
     error->fault = "the part has no instance \"" + name + "\"";
     return nullptr;
   }
   return guardedLoad(error, [&] {
-    json root = *generic.source;
-    root.erase("family_table");
+    // The generic without its table: a copy of the whole table per instance would make a
+    // table of many instances cost the square of its length.
+    json root = json::object();
+    for (auto it = generic.source->begin(); it != generic.source->end(); ++it)
+      if (it.key() != "family_table") root[it.key()] = it.value();
     for (auto& f : root["features"])
       if (f.is_object() && f.contains("id") && f["id"].is_number_integer()) {
         std::string key = std::to_string(f["id"].get<int>());

@@ -280,16 +280,13 @@ void Reader::readFamilyTable(const json& root) {
   allowOnly(root["family_table"], at, {"instances"});
   const json& list = member(root["family_table"], at, "instances");
   if (!list.is_array()) fail(at / "instances", "a list of instances is needed here");
-  std::set<std::string> names;
   for (size_t i = 0; i < list.size(); ++i) {
     Ptr ia = at / "instances" / i;
     allowOnly(list[i], ia, {"name", "features"});
     FamilyInstance fi;
     fi.name = text(list[i], ia, "name");
     if (fi.name.empty()) fail(ia / "name", "an empty instance name");
-    std::string upper = fi.name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-    if (!names.insert(upper).second)
+    if (part_.familyInstance(fi.name))
       fail(ia / "name", "the instance \"" + fi.name + "\" is named twice");
     json changes = json::object();
     if (list[i].contains("features")) {
@@ -309,7 +306,7 @@ void Reader::readFamilyTable(const json& root) {
       }
     }
     fi.features = std::make_shared<const json>(std::move(changes));
-    part_.instances.push_back(std::move(fi));
+    part_.addFamilyInstance(std::move(fi));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <cctype>
 #include <cmath>
 #include <gp_Circ.hxx>
 #include <gp_Elips.hxx>
@@ -105,6 +106,25 @@ const std::vector<SurfaceItem*>& PartGeometry::surfacesOfGroup(int group) const 
 EdgeItem* PartGeometry::edgeOf(const TopoDS_Edge& edge) const {
   const int* id = edgeIds_.Seek(edge);
   return id ? static_cast<EdgeItem*>(item(*id)) : nullptr;
+}
+
+namespace {
+
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+const FamilyInstance* PartGeometry::familyInstance(const std::string& name) const {
+  auto at = instanceAt_.find(upperCase(name));
+  return at == instanceAt_.end() ? nullptr : &instances[at->second];
+}
+
+void PartGeometry::addFamilyInstance(FamilyInstance instance) {
+  instanceAt_.emplace(upperCase(instance.name), instances.size());
+  instances.push_back(std::move(instance));
 }
 
 Item* PartGeometry::addItem(std::unique_ptr<Item> item) {

@@ -237,11 +237,15 @@ class PartGeometry {
   EdgeItem* edgeOf(const TopoDS_Edge& edge) const;
 
   Item* addItem(std::unique_ptr<Item> item);  // registers it under its id (and its shape)
+  // Family-table instances by name, without regard to case: a table of many instances is
+  // looked up once per call, so not by walking it.
+  const FamilyInstance* familyInstance(const std::string& name) const;
+  void addFamilyInstance(FamilyInstance instance);
 
   // What the part was read from, so that its variants can be built again.
   std::shared_ptr<const nlohmann::json> source;
   std::string sourcePath;
-  std::vector<FamilyInstance> instances;
+  std::vector<FamilyInstance> instances;  // in the file's order; added by addFamilyInstance
   std::vector<SimpRep> simpreps;
   int activeRep = -1;  // -1: the master representation
   // What the reader lost of damaged files the part was read from, one sentence each.
@@ -258,6 +262,7 @@ class PartGeometry {
   mutable std::shared_ptr<OutlineBox> outline;
 
  private:
+  std::map<std::string, std::size_t> instanceAt_;  // upper-case name -> position in instances
   std::vector<std::unique_ptr<Item>> items_;
   std::map<int, Item*> byId_;
   TopTools_DataMapOfShapeInteger faceIds_, edgeIds_;

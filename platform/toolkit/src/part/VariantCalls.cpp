@@ -29,12 +29,9 @@ const FamilyInstance* instanceOf(const ProFaminstance* fi, PartModel** generic =
   PartModel* p = partOf(fi->parent);
   if (!p) return nullptr;
   std::string name = narrow(std::wstring(fi->name, wcsnlen(fi->name, PRO_NAME_SIZE)));
-  for (const auto& i : p->geometry->instances)
-    if (strcasecmp(i.name.c_str(), name.c_str()) == 0) {
-      if (generic) *generic = p;
-      return &i;
-    }
-  return nullptr;
+  const FamilyInstance* found = p->geometry->familyInstance(name);
+  if (found && generic) *generic = p;
+  return found;
 }
 
 // The instance a handle names and its generic; PRO_TK_BAD_INPUTS for no handle or a parent that
