@@ -355,7 +355,8 @@ TEST_F(SceneTest, PreviewIsReadAtOnceSoItsFileMayGo) {
   EXPECT_EQ(c.preview.height, 90);
   EXPECT_EQ(c.previewWidth, 120);
   // Held as the PNG the file takes, with the picture's own pixels.
-  EXPECT_TRUE(vexcore::file::hasPngSignature(c.preview.png));
+  ASSERT_FALSE(c.preview.empty());
+  EXPECT_TRUE(vexcore::file::hasPngSignature(*c.preview.png));
   model::Image pixels;
   ASSERT_TRUE(vexcore::file::decodeImage(c.preview, &pixels));
   ASSERT_EQ(pixels.rgba.size(), 120u * 90u * 4u);
@@ -366,6 +367,27 @@ TEST_F(SceneTest, PreviewIsReadAtOnceSoItsFileMayGo) {
   ASSERT_EQ(scene->createConfiguration(ConfigParam("Inst2"), &other, bmp.c_str(), 120, 90),
             VX_SUCCESS);
   EXPECT_TRUE(data().configurations[1].preview.empty());
+}
+
+// Instances that look alike give one picture many times: it is encoded and held once.
+TEST_F(SceneTest, PreviewsOfOnePictureShareTheirPng) {
+  const std::string first = writeBmp("first.bmp", 120, 90);
+  const std::string same = writeBmp("same.bmp", 120, 90);
+  const std::string smaller = writeBmp("smaller.bmp", 60, 45);
+  for (const std::string& path : {first, same, smaller}) {
+    VXConfiguration* cfg = nullptr;
+    ASSERT_EQ(scene->createConfiguration(ConfigParam(path.c_str()), &cfg, path.c_str(), 120, 90),
+              VX_SUCCESS);
+  }
+  const auto& configurations = data().configurations;
+  ASSERT_EQ(configurations.size(), 3u);
+  ASSERT_FALSE(configurations[0].preview.empty());
+  EXPECT_EQ(configurations[0].preview.png, configurations[1].preview.png);
+  EXPECT_NE(configurations[0].preview.png, configurations[2].preview.png);
+  EXPECT_EQ(configurations[2].preview.width, 60);
+  model::Image pixels;
+  ASSERT_TRUE(vexcore::file::decodeImage(configurations[2].preview, &pixels));
+  EXPECT_EQ(pixels.height, 45);
 }
 
 TEST_F(SceneTest, StampKeepsItsImageAndSettingsOrNoImage) {

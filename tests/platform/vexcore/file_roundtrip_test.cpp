@@ -325,7 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PolylineOfOnePoint", polylinesOfTheSquare(false, {3, 1}),
                     "bodies[2].edges[6] has a polyline of fewer than 2 points"},
         RefusalCase{"PreviewThatIsNoPng",
-                    [](model::Scene* s) { s->configurations[0].preview.png = "GIF89a"; },
+                    [](model::Scene* s) {
+                      s->configurations[0].preview.png = std::make_shared<std::string>("GIF89a");
+                    },
                     "configurations[0].preview is no PNG image"},
         RefusalCase{"PreviewLargerThanAFileHolds",
                     [](model::Scene* s) {

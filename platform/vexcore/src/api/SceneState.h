@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "api/SharedPngs.h"
 #include "model/SceneModel.h"
 #include "vexcore/FloatAppearance.h"
 #include "vexcore/Outcome.h"
@@ -50,6 +51,7 @@ struct SceneState {
   VXScene* self;
   model::Scene model;
   std::string writeError;  // why the last serialize failed
+  SharedPngs previews;     // the configurations' pictures
 
   // The API objects, owned here; each refers to its data by index.
   std::vector<std::unique_ptr<VXConfiguration>> configurations;

@@ -116,7 +116,7 @@ OUTCOME VXScene::createConfiguration(const ConfigParam& param, VXConfiguration**
   m.previewWidth = width;
   m.previewHeight = height;
   // Kept as the file will hold it: a raw picture per configuration would outgrow the file.
-  m.preview = vexcore::file::encodeImage(vexcore::toModelImage(preview));
+  m.preview = state_->previews.encode(vexcore::toModelImage(preview));
   *configuration = c;
   return VX_SUCCESS;
 }

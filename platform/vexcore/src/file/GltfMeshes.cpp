@@ -53,10 +53,10 @@ int writeImage(WriteContext* ctx, const model::Image& image, const std::string& 
 // An image encoded when it was taken goes in as it stands: the same pixels, the same bytes.
 int writeImage(WriteContext* ctx, const model::EncodedImage& image, const std::string& where) {
   if (image.empty()) return -1;
-  if (image.width <= 0 || image.height <= 0 || !hasPngSignature(image.png))
+  if (image.width <= 0 || image.height <= 0 || !hasPngSignature(*image.png))
     throw WriteRefusal(where + " is no PNG image");
   checkImageSize(image.width, image.height, where);
-  return writePng(ctx, image.png);
+  return writePng(ctx, *image.png);
 }
 
 int writeSampler(WriteContext* ctx, const model::Texture& texture) {

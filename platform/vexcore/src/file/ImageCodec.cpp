@@ -28,7 +28,7 @@ model::EncodedImage encodeImage(const model::Image& image) {
   if (image.empty()) return encoded;
   encoded.width = image.width;
   encoded.height = image.height;
-  encoded.png = encodePng(image);
+  encoded.png = std::make_shared<const std::string>(encodePng(image));
   return encoded;
 }
 
@@ -51,8 +51,9 @@ bool decodeImage(const unsigned char* bytes, std::size_t size, model::Image* ima
 }
 
 bool decodeImage(const model::EncodedImage& encoded, model::Image* image) {
-  return decodeImage(reinterpret_cast<const unsigned char*>(encoded.png.data()),
-                     encoded.png.size(), image);
+  if (encoded.empty()) return false;
+  return decodeImage(reinterpret_cast<const unsigned char*>(encoded.png->data()),
+                     encoded.png->size(), image);
 }
 
 bool hasPngSignature(const std::string& bytes) {

@@ -60,10 +60,10 @@ Json image(const model::EncodedImage& encoded) {
   if (encoded.empty()) return nullptr;
   model::Image decoded;
   if (decodeImage(encoded, &decoded)) return image(decoded);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.png.data());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(encoded.png->data());
   return {{"width", encoded.width},
           {"height", encoded.height},
-          {"undecodedBlake2b", blake2bHex(bytes, encoded.png.size())}};
+          {"undecodedBlake2b", blake2bHex(bytes, encoded.png->size())}};
 }
 
 Json holes(const std::vector<model::HoleRecord>& list) {

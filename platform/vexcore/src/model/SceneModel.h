@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,11 +53,12 @@ struct Image {
 };
 
 // An image kept as its PNG bytes: a picture held until the write costs what the file holds.
+// Images of the same pixels may share their bytes.
 struct EncodedImage {
   int32_t width = 0;
   int32_t height = 0;
-  std::string png;
-  bool empty() const { return png.empty(); }
+  std::shared_ptr<const std::string> png;
+  bool empty() const { return !png || png->empty(); }
 };
 
 // ---- Scene header and export parameters ------------------------------------------------------
