@@ -151,6 +151,9 @@ std::string findIgnoringCase(const std::string& folder, const std::string& name)
   std::string wanted = foldCase(name);
   std::string best;
   while (dirent* entry = readdir(dir)) {
+    // Folding keeps a name's length in bytes: a name of another length cannot match, and a
+    // large folder (a shared temporary folder) is passed over without folding every name.
+    if (std::strlen(entry->d_name) != name.size()) continue;
     std::string candidate = entry->d_name;
     if (candidate == "." || candidate == "..") continue;
     if (foldCase(candidate) == wanted && (best.empty() || candidate < best)) best = candidate;

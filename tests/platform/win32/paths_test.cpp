@@ -44,6 +44,7 @@ TEST_P(PathMapping, MapsOrRefusesWithTheWindowsError) {
   fs::path driveC = vextest::makeDir("driveC");
   fs::create_directories(driveC / "Models" / "Sub Folder");
   vextest::writeFile(driveC / "Models" / "Part.PRT", "x");
+  vextest::writeFile(driveC / "Models" / "\u00c9t\u00e9.txt", "x");
   vextest::ScopedEnv drive("VEXTRA_DRIVE_C", driveC.c_str());
   const MappingCase& c = GetParam();
   std::string posix;
@@ -67,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"mixed_and_doubled", "c:\\Models//Sub Folder\\..\\.\\Part.PRT",
                     "Models/Part.PRT", 0},
         MappingCase{"other_case_found", "C:\\MODELS\\part.prt", "Models/Part.PRT", 0},
+        MappingCase{"accented_other_case_found", "C:\\MODELS\\\u00e9T\u00c9.TXT",
+                    "Models/\u00c9t\u00e9.txt", 0},
+        MappingCase{"longer_name_is_another", "C:\\MODELS\\part.prtx", "Models/part.prtx", 0},
         MappingCase{"missing_tail_keeps_case", "C:\\models\\New\\A.txt", "Models/New/A.txt", 0},
         MappingCase{"trailing_blank_and_dot", "C:\\Models\\Part.PRT. ", "Models/Part.PRT", 0},
         MappingCase{"drive_root", "C:\\", "", 0},
