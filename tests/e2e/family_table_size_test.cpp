@@ -55,8 +55,8 @@ struct Published {
 Published publishTable(const e2e::HostFolder& folder, int count) {
   const fs::path model = writeTable(folder.dir(), count);
   const fs::path output = folder.dir() / ("table" + std::to_string(count));
-  e2e::HostRun run = folder.run({"+batchvdrw", "+input=" + model.string(),
-                                 "+output=" + output.string(), "+Config"});
+  e2e::HostRun run = folder.run(
+      {"+batchvdrw", "+input=" + model.string(), "+output=" + output.string(), "+Config"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(e2e::linesStartingWith(run.err, "Vextra: ").empty()) << run.err;
   const fs::path file = output.string() + ".vPRT";
@@ -79,8 +79,8 @@ Published publishTable(const e2e::HostFolder& folder, int count) {
     const std::string png =
         bin.substr(view.value("byteOffset", std::size_t(0)), view["byteLength"].get<std::size_t>());
     vexcore::model::Image pixels;
-    EXPECT_TRUE(vexcore::file::decodeImage(
-        reinterpret_cast<const unsigned char*>(png.data()), png.size(), &pixels));
+    EXPECT_TRUE(vexcore::file::decodeImage(reinterpret_cast<const unsigned char*>(png.data()),
+                                           png.size(), &pixels));
     EXPECT_EQ(vexcore::file::encodePng(pixels), png) << "image " << image["bufferView"];
   }
   return {run.peakKilobytes, fs::file_size(file)};
