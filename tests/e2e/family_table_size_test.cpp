@@ -91,6 +91,10 @@ TEST(FamilyTableSize, PeakMemoryGrowsWithTheFileNotWithTheInstances) {
   const Published small = publishTable(*folder, 4);
   const Published large = publishTable(*folder, 34);
   ASSERT_GT(large.fileBytes, small.fileBytes);
+#ifdef __SANITIZE_ADDRESS__
+  // Freed memory waits in the sanitizer's quarantine: the peak says little of what is held.
+  GTEST_SKIP() << "the sanitizer's quarantine hides what the publish holds";
+#endif
   // A raw picture (1.9 MB) or the host's model of each instance held to the end would cost
   // many times what the instance adds to the file.
   const double grownBytes = double(large.peakKilobytes - small.peakKilobytes) * 1024;
