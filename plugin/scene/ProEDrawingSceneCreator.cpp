@@ -301,7 +301,8 @@ bool ProEDrawingSceneCreator::processViewPart(ProEPart* part, VXView* sceneView,
   ProESurfaceProps props;
   setDefaultProps(props);
   part->getProps(props);
-  scenePart->setAppearance(getFloatAppearance(props), false);
+  noteUnlessDone(scenePart->setAppearance(getFloatAppearance(props), false) == VX_SUCCESS,
+                 "the colour of " + part->getName());
   ProEBodyHolder& holder = ProEBodyHolder::getInstance();
   if (VXBody* body = holder.getBody(part->getBodyIndex())) {
     scenePart->addBody(body);
@@ -323,6 +324,7 @@ bool ProEDrawingSceneCreator::processVXDrawPart(VXView* sceneView, VXPart* scene
   const double unitScale = part->getLengthUnit().factor / kInchesPerMetre;
   for (const ProEHoleProps& hole : holder.getHoles(part->getBodyIndex()))
     addViewHoleProps(unitScale, placement, sceneView, hole);
-  scenePart->setAppearance(getFloatAppearance(props), false);
+  noteUnlessDone(scenePart->setAppearance(getFloatAppearance(props), false) == VX_SUCCESS,
+                 "the colour of " + part->getName());
   return true;
 }

@@ -24,8 +24,17 @@ namespace fs = std::filesystem;
 using e2e::HostRun;
 using e2e::linesStartingWith;
 
-enum class Publish { Assembly, Drawing, PartConfigurations, PartMassDatums, TexturedPart,
-                     StepAssemblyBom, ZipPackage };
+enum class Publish {
+  Assembly,
+  Drawing,
+  PartConfigurations,
+  PartMassDatums,
+  TexturedPart,
+  StepAssemblyBom,
+  ZipPackage,
+  ShadedDrawing,
+  ShadedAssemblyDrawing
+};
 
 // What the target holds after the run.
 enum class FileState {
@@ -95,6 +104,16 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
       case Publish::StepAssemblyBom:
         *target = dir() / "out" / "model.vASM";
         args = {"+batchvdrw", "+input=coloured_parts.stp", "+output=out/model", "+BOM"};
+        break;
+      case Publish::ShadedDrawing:
+        *target = dir() / "out" / "model.vDRW";
+        args = {"+batchvdrw", "+input=plate.drw", "+output=out/model", "+Shaded"};
+        break;
+      case Publish::ShadedAssemblyDrawing:
+        *target = dir() / "out" / "model.vDRW";
+        fs::copy_file(fs::path(VEX_DRAWING_FIXTURES) / "mount_views.drw",
+                      dir() / "mount_views.drw");
+        args = {"+batchvdrw", "+input=mount_views.drw", "+output=out/model", "+Shaded"};
         break;
       case Publish::ZipPackage: {
         *target = dir() / "out" / "model.zip";
@@ -317,7 +336,14 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"BillOfMaterialsRowNotTakenNamesIt", Publish::StepAssemblyBom,
                  "VXBOM::createRow:1:-1", 0,
                  "Vextra: Left out of the file: the bill of materials row of BLUE_CYLINDER.PRT",
-                 FileState::kWritten}),
+                 FileState::kWritten},
+        // A part shown directly in a shaded view, and one of an assembly shown so.
+        LossCase{"ShadedDrawingPartColourNotTakenNamesIt", Publish::ShadedDrawing,
+                 "VXFeature::setAppearance:1:-1", 0,
+                 "Vextra: Left out of the file: the colour of plate", FileState::kWritten},
+        LossCase{"ShadedDrawingAssemblyPartColourNotTakenNamesIt", Publish::ShadedAssemblyDrawing,
+                 "VXFeature::setAppearance:6:-1", 0,
+                 "Vextra: Left out of the file: the colour of plate", FileState::kWritten}),
     [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
