@@ -9,6 +9,7 @@
 #include <ProSurface.h>
 #include <vexcore/Transform3d.h>
 
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -49,7 +50,8 @@ class ProEInplace {
   const std::vector<ProEHoleProps>& getHoles() const { return holes_; }
 
  private:
-  void populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool textures);
+  // `textures`: the host option "texture", none when the host would not tell it.
+  void populateSurfaces(VXScene* scene, ProEAssembly* assembly, std::optional<bool> textures);
   void populateCurves(ProEAssembly* assembly);
   void populateHarness(ProEAssembly* assembly);
   void populateDatumSurfaces(ProEAssembly* assembly, const Transform3d& placement);

@@ -11,6 +11,7 @@
 #include <vexcore/VXScene.h>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "Appearances.h"
@@ -39,10 +40,12 @@ double metresOf(ProEComponent* model) {
   return model->getLengthUnit().factor / kInchesPerMetre;
 }
 
-// The host option "texture" is "yes" in any letter case.
-bool textureOptionOn() {
+// Whether the host option "texture" is "yes" in any letter case; none when the host would not
+// tell.
+std::optional<bool> textureOptionOn() {
   ProPath value = {};
-  ProConfigoptGet(L"texture", value);
+  ProError status = ProConfigoptGet(L"texture", value);
+  if (status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND) return std::nullopt;
   return ProEString(value).CompareNoCase("yes") == 0;
 }
 
@@ -92,13 +95,17 @@ void ProEInplace::getSurfaceColor(ProEAssembly* assembly, ProESurfaceProps& prop
   if (hostOptionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
 }
 
-void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool textures) {
+void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly,
+                                   std::optional<bool> textures) {
   ProEColorMap colours;
   std::map<int, VXFace*> faces;
   double s = metresOf(assembly);
   for (ProSurface handle : surfaces_) {
     int id = -1;
-    if (ProSurfaceIdGet(handle, &id) != PRO_TK_NO_ERROR) continue;  // no id, no tessellation
+    if (ProSurfaceIdGet(handle, &id) != PRO_TK_NO_ERROR) {  // no id, no tessellation
+      noteTranslationLoss("a surface of " + assembly->getName());
+      continue;
+    }
     auto* surface = ProEObject::getObject<ProESurface>(ProEObjectKey(handle));
     if (!surface) continue;
     surface->setPart(assembly);
@@ -113,17 +120,19 @@ void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly, bool 
     int n = mesh.vertexCount;
     FaceArrays arrays;
     arrays.fill(mesh.asElement(handle), s);
-    // A texture needs one (u, v) pair per vertex; without them the surface is untextured.
+    // A texture needs one (u, v) pair per vertex; without them the surface is untextured. An
+    // option the host would not tell leaves it untextured too.
     std::vector<float> coordinates;
     ProEString name;
     float(*uv)[2] = mesh.coordinates.get();
     int uvCount = 0;
     bool counted = false;
-    if (textures && hasTextureFile(props) && uv) {
-      counted = ProArraySizeGet(uv, &uvCount) == PRO_TK_NO_ERROR;
+    if (textures.value_or(true) && hasTextureFile(props)) {
+      counted = textures.has_value() && uv && ProArraySizeGet(uv, &uvCount) == PRO_TK_NO_ERROR &&
+                uvCount == n;
       noteUnlessDone(counted, [&] { return "the texture of a surface of " + assembly->getName(); });
     }
-    if (counted && uvCount == n) {
+    if (counted) {
       // Named by the file it resolves to, as part surfaces are: two images of one base name in
       // different folders are two textures.
       name = takeTextureIntoScene(scene, props.textureName);

@@ -33,8 +33,19 @@ enum class Publish {
   StepAssemblyBom,
   ZipPackage,
   ShadedDrawing,
-  ShadedAssemblyDrawing
+  ShadedAssemblyDrawing,
+  TexturedQuiltAssembly
 };
+
+// An assembly whose own quilt is textured.
+constexpr char kCoverAssembly[] = R"json({"type": "assembly",
+ "units": {"length": "mm", "mass": "kg", "system": "millimeter Kilogram Sec (mmKs)"},
+ "components": [{"id": 101, "name": "BASE", "file": "plate.prt"}],
+ "features": [{"id": 201, "type": "quilt", "name": "COVER",
+   "appearance": {"color": [0.75, 0.6, 0.4],
+                  "texture": {"name": "planks.png", "placement_kind": 0, "scale": [1, 1]}},
+   "plane": {"origin": [50, 30, 70], "normal": [0, 0, 1], "x_direction": [1, 0, 0],
+             "width": 100, "height": 60}}]})json";
 
 // What the target holds after the run.
 enum class FileState {
@@ -114,6 +125,11 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
         fs::copy_file(fs::path(VEX_DRAWING_FIXTURES) / "mount_views.drw",
                       dir() / "mount_views.drw");
         args = {"+batchvdrw", "+input=mount_views.drw", "+output=out/model", "+Shaded"};
+        break;
+      case Publish::TexturedQuiltAssembly:
+        *target = dir() / "out" / "model.vASM";
+        vextest::writeFile(dir() / "cover.asm", kCoverAssembly);
+        args = {"--option", "texture=yes", "+batchvdrw", "+input=cover.asm", "+output=out/model"};
         break;
       case Publish::ZipPackage: {
         *target = dir() / "out" / "model.zip";
@@ -343,7 +359,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "Vextra: Left out of the file: the colour of plate", FileState::kWritten},
         LossCase{"ShadedDrawingAssemblyPartColourNotTakenNamesIt", Publish::ShadedAssemblyDrawing,
                  "VXFeature::setAppearance:6:-1", 0,
-                 "Vextra: Left out of the file: the colour of plate", FileState::kWritten}),
+                 "Vextra: Left out of the file: the colour of plate", FileState::kWritten},
+        LossCase{"AssemblyInPlaceSurfaceIdUnreadableNamesIt", Publish::Assembly,
+                 "ProSurfaceIdGet:78:-1", 0,
+                 "Vextra: Left out of the file: a surface of mount", FileState::kWritten},
+        // An in-place surface left plain: its texture option unread, its coordinates not given.
+        LossCase{"InPlaceTextureOptionUnreadNamesTheSurface", Publish::TexturedQuiltAssembly,
+                 "ProConfigoptGet:2:-1", 0,
+                 "Vextra: Left out of the file: the texture of a surface of cover",
+                 FileState::kWritten},
+        LossCase{"InPlaceTextureCoordinatesNotGivenNamesTheSurface",
+                 Publish::TexturedQuiltAssembly, "prodb_surface_tessellation.uv:1:-1", 0,
+                 "Vextra: Left out of the file: the texture of a surface of cover",
+                 FileState::kWritten}),
     [](const testing::TestParamInfo<LossCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
