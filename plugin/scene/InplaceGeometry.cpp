@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "AppearanceOptions.h"
 #include "Appearances.h"
 #include "EntryLog.h"
 #include "FaceArrays.h"
@@ -90,9 +91,10 @@ void ProEInplace::populate(VXScene* scene, ProEAssembly* assembly, Transform3d p
 void ProEInplace::getSurfaceColor(ProEAssembly* assembly, ProESurfaceProps& props,
                                   ProESurface* surface) {
   setDefaultProps(props);
-  if (hostOptionIsNo(L"COLOR")) return;
+  if (!colourOptionOn([&] { return "the colour of a surface of " + assembly->getName(); })) return;
   if (!surface->getProps(props) && assembly->getProps(props) == 0) setDefaultProps(props);
-  if (hostOptionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
+  applyTransparencyOption(
+      props, [&] { return "the transparency of a surface of " + assembly->getName(); });
 }
 
 void ProEInplace::populateSurfaces(VXScene* scene, ProEAssembly* assembly,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "AppearanceOptions.h"
 #include "Appearances.h"
 #include "EntryLog.h"
 #include "HoleRecords.h"
@@ -19,7 +20,6 @@
 #include "ProEExportSettings.h"
 #include "ProEPart.h"
 #include "ProEUnit.h"
-#include "SceneGeometry.h"
 #include "TranslationLosses.h"
 
 namespace {
@@ -161,7 +161,7 @@ void ProEAssmSceneCreator::processVXPart(VXConfiguration* configuration, VXAnima
 
 bool ProEAssmSceneCreator::getPartColor(ProEPart* part, ProESurfaceProps& props) {
   logEntry("ProEAssmSceneCreator::getPartColor");
-  if (hostOptionIsNo(L"COLOR")) {
+  if (!colourOptionOn([&] { return "the colour of " + part->getName(); })) {
     setDefaultProps(props);
     return true;
   }
@@ -172,7 +172,7 @@ bool ProEAssmSceneCreator::getPartColor(ProEPart* part, ProESurfaceProps& props)
     copyProps(given, props);
   else if (source == 0 && !own)
     setDefaultProps(props);
-  if (hostOptionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
+  applyTransparencyOption(props, [&] { return "the transparency of " + part->getName(); });
   return true;
 }
 

@@ -3,7 +3,6 @@
 // part's appearance, holes and bodies.
 #include "ProEPartSceneCreator.h"
 
-#include <ProConfigopt.h>
 #include <prodb.h>
 #include <vexcore/Logger.h>
 #include <vexcore/VXBody.h>
@@ -12,6 +11,7 @@
 
 #include <map>
 
+#include "AppearanceOptions.h"
 #include "Appearances.h"
 #include "EntryLog.h"
 #include "FaceArrays.h"
@@ -22,7 +22,6 @@
 #include "ProEColorMap.h"
 #include "ProEDocument.h"
 #include "ProEPart.h"
-#include "SceneGeometry.h"
 #include "SurfaceTessellation.h"
 #include "Textures.h"
 #include "TranslationLosses.h"
@@ -124,12 +123,6 @@ void ProEPartSceneCreator::tessellateSurface(ProEPart* part,
               &mesh.coordinates.get()[0][0] + 2 * static_cast<size_t>(mesh.vertexCount));
 }
 
-bool hostOptionIsNo(const wchar_t* option) {
-  ProPath value = {};
-  ProConfigoptGet(option, value);
-  return ProEString(value).CompareNoCase("NO") == 0;
-}
-
 bool ProEPartSceneCreator::populatePart(ProEPart* part, VXConfiguration* configuration,
                                         VXPart* scenePart) {
   logEntry("ProEPartSceneCreator::populatePart");
@@ -142,9 +135,9 @@ bool ProEPartSceneCreator::populatePart(ProEPart* part, VXConfiguration* configu
 
   ProESurfaceProps props;
   setDefaultProps(props);
-  if (!hostOptionIsNo(L"COLOR")) {
+  if (colourOptionOn([&] { return "the colour of " + part->getName(); })) {
     part->getProps(props);
-    if (hostOptionIsNo(L"TRANSPARENCY")) props.transparency = 0.0;
+    applyTransparencyOption(props, [&] { return "the transparency of " + part->getName(); });
   }
   bool attached = true;
   if (scenePart) {

@@ -16,6 +16,3 @@ void addCurveEdge(ProECurve* curve, VXBody* body, const Transform3d& toMetres);
 // with `placement` (corners and normals) when one is given.
 void addDatumRectangle(VXBody* body, const ProSurfacedata& data, double s,
                        const Transform3d* placement);
-
-// True when the host option is "NO" in any letter case ("COLOR", "TRANSPARENCY").
-bool hostOptionIsNo(const wchar_t* option);

@@ -34,8 +34,16 @@ enum class Publish {
   ZipPackage,
   ShadedDrawing,
   ShadedAssemblyDrawing,
+  TransparentPart,
   TexturedQuiltAssembly
 };
+
+// A part whose own appearance is see-through.
+constexpr char kGlassPart[] = R"json({"type": "part",
+ "units": {"length": "mm", "mass": "kg", "system": "millimeter Kilogram Sec (mmKs)"},
+ "appearance": {"color": [0.6, 0.8, 0.9], "transparency": 0.4},
+ "features": [{"id": 10, "type": "protrusion", "name": "PANE",
+               "add": {"box": {"corner": [0, 0, 0], "size": [100, 60, 4]}}}]})json";
 
 // An assembly whose own quilt is textured.
 constexpr char kCoverAssembly[] = R"json({"type": "assembly",
@@ -125,6 +133,11 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
         fs::copy_file(fs::path(VEX_DRAWING_FIXTURES) / "mount_views.drw",
                       dir() / "mount_views.drw");
         args = {"+batchvdrw", "+input=mount_views.drw", "+output=out/model", "+Shaded"};
+        break;
+      case Publish::TransparentPart:
+        *target = dir() / "out" / "model.vPRT";
+        vextest::writeFile(dir() / "glass.prt", kGlassPart);
+        args = {"+batchvdrw", "+input=glass.prt", "+output=out/model"};
         break;
       case Publish::TexturedQuiltAssembly:
         *target = dir() / "out" / "model.vASM";
@@ -363,6 +376,20 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"AssemblyInPlaceSurfaceIdUnreadableNamesIt", Publish::Assembly,
                  "ProSurfaceIdGet:78:-1", 0,
                  "Vextra: Left out of the file: a surface of mount", FileState::kWritten},
+        // The colour and transparency options the host would not tell are not taken as on.
+        LossCase{"AssemblyInPlaceColourOptionUnreadNamesIt", Publish::Assembly,
+                 "ProConfigoptGet:7:-1", 0,
+                 "Vextra: Left out of the file: the colour of a surface of mount",
+                 FileState::kWritten},
+        LossCase{"AssemblyPartColourOptionUnreadNamesIt", Publish::Assembly,
+                 "ProConfigoptGet:9:-1", 0, "Vextra: Left out of the file: the colour of plate",
+                 FileState::kWritten},
+        LossCase{"PartColourOptionUnreadNamesIt", Publish::TransparentPart,
+                 "ProConfigoptGet:2:-1", 0, "Vextra: Left out of the file: the colour of glass",
+                 FileState::kWritten},
+        LossCase{"PartTransparencyOptionUnreadNamesIt", Publish::TransparentPart,
+                 "ProConfigoptGet:3:-1", 0,
+                 "Vextra: Left out of the file: the transparency of glass", FileState::kWritten},
         // An in-place surface left plain: its texture option unread, its coordinates not given.
         LossCase{"InPlaceTextureOptionUnreadNamesTheSurface", Publish::TexturedQuiltAssembly,
                  "ProConfigoptGet:2:-1", 0,
