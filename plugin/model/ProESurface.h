@@ -20,7 +20,8 @@ class ProESurface : public ProEObject {
   // The surface id (ProSurfaceIdGet); 0 when the host gives none.
   int getId();
   // The surface's own appearance: true only when the host has one for it (answer 1). False
-  // when there is none (answer 2), on any other answer, and while no owner is set.
+  // when there is none (answer 2), on any other answer, and while no owner is set; an id the
+  // host would not give is named as the surface's colour left out.
   bool getProps(ProESurfaceProps& props);
 
  private:

@@ -248,7 +248,11 @@ void ProEInplace::populateDatumSurfaces(ProEAssembly* assembly, const Transform3
   double s = metresOf(assembly);
   for (ProSurface handle : datumSurfaces_) {
     int id = -1;
-    if (ProSurfaceIdGet(handle, &id) != PRO_TK_NO_ERROR || !isFeatureVisible(id)) continue;
+    if (ProSurfaceIdGet(handle, &id) != PRO_TK_NO_ERROR) {
+      noteTranslationLoss("a datum plane of " + assembly->getName());
+      continue;
+    }
+    if (!isFeatureVisible(id)) continue;
     ProSrftype type = 0;
     if (ProSurfaceTypeGet(handle, &type) != PRO_TK_NO_ERROR || type != PRO_SRF_PLANE) continue;
     auto* datum = ProEObject::getObject<ProEDatumSurface>(ProEObjectKey(handle));

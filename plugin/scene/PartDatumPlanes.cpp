@@ -105,7 +105,11 @@ bool ProEPart::populateDatumPlanes(ProEPart* part, VXBody* faceBody) {
   double s = part->getMetreFactor();
   for (ProEDatumSurface* datum : part->getDatumSurfaces()) {
     int id = -1;
-    if (ProSurfaceIdGet(datum->getSurface(), &id) != PRO_TK_NO_ERROR || id == -1) continue;
+    if (ProSurfaceIdGet(datum->getSurface(), &id) != PRO_TK_NO_ERROR) {
+      noteTranslationLoss("a datum plane of " + part->getName());
+      continue;
+    }
+    if (id == -1) continue;
     if (!part->isFeatureVisible(id)) continue;
     ProSurfacedata data{};
     if (datum->getData(data) == -1) continue;

@@ -35,7 +35,8 @@ enum class Publish {
   ShadedDrawing,
   ShadedAssemblyDrawing,
   TransparentPart,
-  TexturedQuiltAssembly
+  TexturedQuiltAssembly,
+  AssemblyDatums
 };
 
 // A part whose own appearance is see-through.
@@ -143,6 +144,10 @@ class InjectedLoss : public testing::TestWithParam<LossCase> {
         *target = dir() / "out" / "model.vASM";
         vextest::writeFile(dir() / "cover.asm", kCoverAssembly);
         args = {"--option", "texture=yes", "+batchvdrw", "+input=cover.asm", "+output=out/model"};
+        break;
+      case Publish::AssemblyDatums:
+        *target = dir() / "out" / "model.vASM";
+        args = {"+batchvdrw", "+input=mount.asm", "+output=out/model", "+Datums"};
         break;
       case Publish::ZipPackage: {
         *target = dir() / "out" / "model.zip";
@@ -376,6 +381,17 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"AssemblyInPlaceSurfaceIdUnreadableNamesIt", Publish::Assembly,
                  "ProSurfaceIdGet:78:-1", 0,
                  "Vextra: Left out of the file: a surface of mount", FileState::kWritten},
+        // Without its id a surface or datum plane is not taken for another or the model.
+        LossCase{"AssemblyPartSurfaceIdUnreadableNamesItsColour", Publish::Assembly,
+                 "ProSurfaceIdGet:67:-1", 0,
+                 "Vextra: Left out of the file: the colour of a surface of bracket",
+                 FileState::kWritten},
+        LossCase{"PartDatumPlaneIdUnreadableNamesIt", Publish::PartMassDatums,
+                 "ProSurfaceIdGet:20:-1", 0,
+                 "Vextra: Left out of the file: a datum plane of plate", FileState::kWritten},
+        LossCase{"AssemblyDatumPlaneIdUnreadableNamesIt", Publish::AssemblyDatums,
+                 "ProSurfaceIdGet:80:-1", 0,
+                 "Vextra: Left out of the file: a datum plane of mount", FileState::kWritten},
         // The colour and transparency options the host would not tell are not taken as on.
         LossCase{"AssemblyInPlaceColourOptionUnreadNamesIt", Publish::Assembly,
                  "ProConfigoptGet:7:-1", 0,
