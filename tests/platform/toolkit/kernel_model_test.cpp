@@ -187,18 +187,19 @@ TEST(KernelPart, CylinderIsTwoHalvesSharingTwoStraightSeams) {
   EXPECT_GT(towardAxis, 0);
 }
 
-// A plate with holes of different diameters, each hole alone after a feature that needs the
-// body (a suppressed protrusion) or all consecutive.
-std::string holesPlate(bool consecutive) {
-  const char* holes[] = {
-      R"({"id": 11, "type": "hole", "hole": {"point": [10, 10, 5], "diameter": 2, "depth": "through"}})",
-      R"({"id": 12, "type": "hole", "hole": {"point": [30, 10, 5], "diameter": 3, "depth": 4}})",
-      R"({"id": 13, "type": "hole", "hole": {"point": [10, 30, 5], "diameter": 4, "depth": "through"}})",
-      R"({"id": 14, "type": "hole", "hole": {"point": [30, 30, 5], "diameter": 5, "depth": "through"}})"};
+const std::vector<std::string> kApartHoles = {
+    R"({"id": 11, "type": "hole", "hole": {"point": [10, 10, 5], "diameter": 2, "depth": "through"}})",
+    R"({"id": 12, "type": "hole", "hole": {"point": [30, 10, 5], "diameter": 3, "depth": 4}})",
+    R"({"id": 13, "type": "hole", "hole": {"point": [10, 30, 5], "diameter": 4, "depth": "through"}})",
+    R"({"id": 14, "type": "hole", "hole": {"point": [30, 30, 5], "diameter": 5, "depth": "through"}})"};
+
+// A plate with holes, each hole alone after a feature that needs the body (a suppressed
+// protrusion) or all consecutive.
+std::string holesPlate(bool consecutive, const std::vector<std::string>& holes = kApartHoles) {
   std::string text = R"({"features": [
     {"id": 1, "type": "protrusion", "add": {"box": {"corner": [0, 0, 0], "size": [40, 40, 5]}}})";
   int spacer = 2;  // below the holes' ids: item ids are given out after the highest feature id
-  for (const char* hole : holes) {
+  for (const std::string& hole : holes) {
     if (!consecutive)
       text +=
           R"(, {"id": )" + std::to_string(spacer++) +
@@ -247,6 +248,49 @@ TEST(KernelPart, ConsecutiveHolesKeepTheItemsOfHolesCutOneByOne) {
   const double volume = 40.0 * 40 * 5 - M_PI * (1 + 4 + 6.25) * 5 - M_PI * 2.25 * 4;
   EXPECT_NEAR(massProperties(*together).volume / volume, 1.0, 1e-6);
 }
+
+struct MeetingHoles {
+  const char* name;
+  std::vector<std::string> holes;
+};
+
+void PrintTo(const MeetingHoles& m, std::ostream* os) {
+  *os << m.name;
+}
+
+class ConsecutiveMeetingHoles : public testing::TestWithParam<MeetingHoles> {};
+
+// Holes that cut into one another or touch are cut together as they are one by one.
+TEST_P(ConsecutiveMeetingHoles, CutAsHolesCutOneByOne) {
+  auto together = load(holesPlate(true, GetParam().holes), "together.prt");
+  auto alone = load(holesPlate(false, GetParam().holes), "alone.prt");
+  ASSERT_TRUE(together && alone);
+  EXPECT_EQ(together->solidSurfaces().size(), alone->solidSurfaces().size());
+  EXPECT_EQ(together->items().size(), alone->items().size());
+  EXPECT_NEAR(massProperties(*together).volume / massProperties(*alone).volume, 1.0, 1e-9);
+  EXPECT_NEAR(massProperties(*together).area / massProperties(*alone).area, 1.0, 1e-9);
+  // Far less material than the plate: the holes went in.
+  EXPECT_LT(massProperties(*together).volume, 40.0 * 40 * 5 - 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KernelPart, ConsecutiveMeetingHoles,
+    testing::Values(
+        MeetingHoles{"overlapping",
+                     {R"({"id": 11, "type": "hole", "hole": {"point": [10, 10, 5], "diameter": 4, "depth": "through"}})",
+                      R"({"id": 12, "type": "hole", "hole": {"point": [12, 10, 5], "diameter": 4, "depth": "through"}})",
+                      R"({"id": 13, "type": "hole", "hole": {"point": [30, 30, 5], "diameter": 4, "depth": "through"}})"}},
+        MeetingHoles{"touching",
+                     {R"({"id": 11, "type": "hole", "hole": {"point": [10, 10, 5], "diameter": 4, "depth": "through"}})",
+                      R"({"id": 12, "type": "hole", "hole": {"point": [14, 10, 5], "diameter": 4, "depth": "through"}})"}},
+        MeetingHoles{"nested",
+                     {R"({"id": 11, "type": "hole", "hole": {"point": [10, 10, 5], "diameter": 8, "depth": 3}})",
+                      R"({"id": 12, "type": "hole", "hole": {"point": [10, 10, 5], "diameter": 2, "depth": "through"}})",
+                      R"({"id": 13, "type": "hole", "hole": {"point": [30, 10, 5], "diameter": 3, "depth": 2}})"}},
+        MeetingHoles{"crossing",
+                     {R"({"id": 11, "type": "hole", "hole": {"point": [0, 20, 2.5], "direction": [1, 0, 0], "diameter": 2, "depth": 40}})",
+                      R"({"id": 12, "type": "hole", "hole": {"point": [20, 0, 2.5], "direction": [0, 1, 0], "diameter": 2, "depth": 40}})"}}),
+    [](const testing::TestParamInfo<MeetingHoles>& info) { return std::string(info.param.name); });
 
 TEST(KernelPart, ItemIdsAreUniqueAndStableAcrossLoads) {
   auto a = load(kPlate), b = load(kPlate);

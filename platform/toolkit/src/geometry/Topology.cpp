@@ -1,12 +1,15 @@
 // Feature-by-feature B-rep building with face ownership, and item indexing of the result.
 #include "Topology.h"
 
+#include <BOPTools_BoxTree.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Tools.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <Geom_Surface.hxx>
 #include <Precision.hxx>
@@ -30,14 +33,67 @@
 namespace vexhost {
 namespace {
 
-// Cuts or fuses every tool into the body in one operation; each face of the result keeps the
-// feature (and colour) of the face it came from, a face made by none the last tool's feature.
-template <class Op>
-bool runBoolean(OwnedBody& body, const std::vector<BodyTool>& tools, std::string* fault) {
-  Op op;
-  TopTools_ListOfShape arguments, shapes;
-  arguments.Append(body.shape);
+// Stops at the first pair of overlapping boxes: one is enough to know the tools may meet.
+class FirstOverlap : public BOPTools_BoxPairSelector {
+ public:
+  Standard_Boolean Stop() const override { return !Pairs().empty(); }
+};
+
+// The tools as one solid of many shells when they are solids whose boxes are apart: the kernel
+// then classifies the faces against one tool instead of each face near every tool (a plate's
+// faces are near all of its holes), and the cut is the same.
+TopoDS_Shape joinedDisjointSolids(const std::vector<BodyTool>& tools) {
+  if (tools.size() < 2) return {};
+  BOPTools_BoxTree boxes;
+  boxes.SetSize(tools.size());
+  for (size_t i = 0; i < tools.size(); ++i) {
+    if (tools[i].shape.IsNull() || tools[i].shape.ShapeType() != TopAbs_SOLID) return {};
+    for (TopoDS_Iterator it(tools[i].shape); it.More(); it.Next())
+      if (it.Value().ShapeType() != TopAbs_SHELL) return {};
+    Bnd_Box box;
+    BRepBndLib::Add(tools[i].shape, box);
+    if (box.IsVoid()) return {};
+    box.Enlarge(Precision::Confusion());  // touching tools share a face or an edge
+    boxes.Add(int(i), Bnd_Tools::Bnd2BVH(box));
+  }
+  boxes.Build();
+  FirstOverlap overlap;
+  overlap.SetBVHSets(&boxes, &boxes);
+  overlap.SetSame(Standard_True);
+  overlap.Select();
+  if (!overlap.Pairs().empty()) return {};
+  BRep_Builder builder;
+  TopoDS_Solid joined;
+  builder.MakeSolid(joined);
+  for (const BodyTool& t : tools)
+    for (TopoDS_Iterator it(t.shape); it.More(); it.Next()) builder.Add(joined, it.Value());
+  return joined;
+}
+
+TopTools_ListOfShape shapesOf(const std::vector<BodyTool>& tools) {
+  TopTools_ListOfShape shapes;
   for (const BodyTool& t : tools) shapes.Append(t.shape);
+  return shapes;
+}
+
+// The tools' shapes for a cut: joined in one solid when they are apart, else each on its own.
+TopTools_ListOfShape cutToolShapes(const std::vector<BodyTool>& tools) {
+  TopoDS_Shape joined = joinedDisjointSolids(tools);
+  if (joined.IsNull()) return shapesOf(tools);
+  TopTools_ListOfShape shapes;
+  shapes.Append(joined);
+  return shapes;
+}
+
+// Cuts or fuses every tool (given as `shapes`) into the body in one operation; each face of the
+// result keeps the feature (and colour) of the face it came from, a face made by none the last
+// tool's feature.
+template <class Op>
+bool runBoolean(OwnedBody& body, const std::vector<BodyTool>& tools,
+                const TopTools_ListOfShape& shapes, std::string* fault) {
+  Op op;
+  TopTools_ListOfShape arguments;
+  arguments.Append(body.shape);
   op.SetArguments(arguments);
   op.SetTools(shapes);
   op.Build();
@@ -203,7 +259,7 @@ bool combineBody(OwnedBody& body, const TopoDS_Shape& tool, int featureId, bool 
     if (toolColours) body.colours = *toolColours;
     return true;
   }
-  return runBoolean<BRepAlgoAPI_Fuse>(body, tools, fault);
+  return runBoolean<BRepAlgoAPI_Fuse>(body, tools, shapesOf(tools), fault);
 }
 
 bool cutBody(OwnedBody& body, const std::vector<BodyTool>& tools, std::string* fault) {
@@ -212,7 +268,7 @@ bool cutBody(OwnedBody& body, const std::vector<BodyTool>& tools, std::string* f
     *fault = "a cut with no solid before it";
     return false;
   }
-  return runBoolean<BRepAlgoAPI_Cut>(body, tools, fault);
+  return runBoolean<BRepAlgoAPI_Cut>(body, tools, cutToolShapes(tools), fault);
 }
 
 void indexGeometry(PartGeometry& part, const OwnedBody& solid,
