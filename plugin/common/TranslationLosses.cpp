@@ -24,11 +24,12 @@ void noteTranslationLoss(const ProEString& what) {
     record.push_back(what);
 }
 
+bool isBrokenVisit(ProError status) {
+  return status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND && status != PRO_TK_CONTINUE;
+}
+
 bool noteBrokenVisit(ProError status, const ProEString& what) {
-  if (status == PRO_TK_NO_ERROR || status == PRO_TK_E_NOT_FOUND || status == PRO_TK_CONTINUE)
-    return false;
-  noteTranslationLoss(what);
-  return true;
+  return !noteUnlessDone(!isBrokenVisit(status), what);
 }
 
 bool noteUnlessDone(bool done, const ProEString& what) {

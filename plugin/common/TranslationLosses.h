@@ -15,8 +15,11 @@
 // logs it as a warning. Each phrase is kept once.
 void noteTranslationLoss(const ProEString& what);
 
-// Notes `what` as lost when a host visit was broken off: any status but done, nothing to visit
-// and an action's go-on. Returns whether it was noted.
+// Whether a host visit was broken off: any status but done, nothing to visit and an action's
+// go-on.
+bool isBrokenVisit(ProError status);
+
+// Notes `what` as lost when a host visit was broken off. Returns whether it was noted.
 bool noteBrokenVisit(ProError status, const ProEString& what);
 
 // Notes `what` as lost when a step was not done. Returns `done`.

@@ -109,13 +109,15 @@ ProError ProEPart::visitFeature(ProFeature* feature, ProError, ProAppData data) 
   }
 
   bool shown = visible == PRO_B_TRUE && status == PRO_FEAT_ACTIVE;
+  auto visit = [&](ProType kind, ProGeomitemAction action) {
+    noteUnlessDone(!isBrokenVisit(ProFeatureGeomitemVisit(feature, kind, action, &acceptItem, part)),
+                   [&] { return "curves and datum planes of " + part->getName(); });
+  };
   if (representation == PRO_SIMPREP_GEOM_REP) {
-    if (shown || ok)
-      ProFeatureGeomitemVisit(feature, PRO_CURVE, &ProEPart::visitItem, &acceptItem, part);
+    if (shown || ok) visit(PRO_CURVE, &ProEPart::visitItem);
   } else if (shown && ok) {
-    ProFeatureGeomitemVisit(feature, PRO_CURVE, &ProEPart::visitItem, &acceptItem, part);
-    if (type == PRO_MDL_PART)
-      ProFeatureGeomitemVisit(feature, PRO_SURFACE, &ProEPart::visitDatumPlane, &acceptItem, part);
+    visit(PRO_CURVE, &ProEPart::visitItem);
+    if (type == PRO_MDL_PART) visit(PRO_SURFACE, &ProEPart::visitDatumPlane);
   }
   return PRO_TK_NO_ERROR;
 }
@@ -141,7 +143,12 @@ ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
     noteTranslationLoss("a curve of " + part->getName());
     return PRO_TK_NO_ERROR;
   }
-  int type = ProECurve::getType(curve);
+  // Without its type a curve could be a composite's parts or no curve at all.
+  int type = -1;
+  if (!ProECurve::readType(curve, &type)) {
+    noteTranslationLoss("a curve of " + part->getName());
+    return PRO_TK_NO_ERROR;
+  }
   if (inactive) {
     if (type == PRO_ENT_CMP_CRV) {
       for (int id : curveComponentIds(curve)) part->addInvisibleFeature(id);
@@ -158,8 +165,10 @@ ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
       }
       // A component the host cannot give has no handle to translate.
       ProCurve component = nullptr;
-      if (ProCurveInit(static_cast<ProSolid>(part->getModel()), id, &component) != PRO_TK_NO_ERROR)
+      if (ProCurveInit(static_cast<ProSolid>(part->getModel()), id, &component) != PRO_TK_NO_ERROR) {
+        noteTranslationLoss("a curve of " + part->getName());
         continue;
+      }
       if (auto* wrapper = ProEObject::getObject<ProECurve>(ProEObjectKey(component)))
         part->seeded().curves.emplace(id, wrapper);
     }

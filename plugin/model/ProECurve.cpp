@@ -49,14 +49,21 @@ int ProECurve::getLinePattern() {
 }
 
 int ProECurve::getType(ProCurve curve) {
-  ProEnttype type = -1;
-  if (ProCurveTypeGet(curve, &type) != PRO_TK_NO_ERROR) return -1;
+  int type = -1;
+  readType(curve, &type);
   return type;
+}
+
+bool ProECurve::readType(ProCurve curve, int* type) {
+  ProEnttype read = -1;
+  if (ProCurveTypeGet(curve, &read) != PRO_TK_NO_ERROR) return false;
+  *type = read;
+  return true;
 }
 
 std::uint32_t ProECurve::getColor(ProCurve curve) {
   ProColortype color = PRO_COLOR_CURVE;  // the host's curve colour when it names none
-  ProCurveColorGet(curve, &color);
+  noteUnlessDone(ProCurveColorGet(curve, &color) == PRO_TK_NO_ERROR, "the colour of a curve");
   return getColorRGB(color);
 }
 

@@ -31,6 +31,9 @@ class ProECurve : public ProEObject {
 
   // The same on a bare handle, without a wrapper.
   static int getType(ProCurve curve);
+  // The entity type into `type`; false, with `type` untouched, when the host would not tell it.
+  static bool readType(ProCurve curve, int* type);
+  // The host's curve colour, named as left out, when the host would not tell the curve's own.
   static std::uint32_t getColor(ProCurve curve);
   // True only when the host gives curve data (an item of type PRO_CURVE with data); the host's
   // item is freed after the copy.

@@ -116,7 +116,9 @@ ProError ProEHoleFinder::collectEdge(ProEdge edge, ProError, ProAppData data) {
 
 ProError ProEHoleFinder::isLineEdge(ProEdge edge, ProAppData) {
   ProEnttype type = PRO_ENT_NONE;
-  if (ProEdgeTypeGet(edge, &type) != PRO_TK_NO_ERROR) return PRO_TK_CONTINUE;
+  // An edge of unknown kind cannot close a hole: the hole goes unrecorded.
+  if (!noteUnlessDone(ProEdgeTypeGet(edge, &type) == PRO_TK_NO_ERROR, kHolesLost))
+    return PRO_TK_CONTINUE;
   return type == PRO_ENT_LINE ? PRO_TK_NO_ERROR : PRO_TK_CONTINUE;
 }
 

@@ -24,7 +24,10 @@ void addCurveEdge(ProECurve* curve, VXBody* body, const Transform3d& toMetres) {
 
   ProCurvedata own{};
   bool hasOwn = curve->getData(own);
-  if (curve->getType() != -1 && hasOwn && getCurveEntityType(own) == PRO_ENT_LINE) {
+  // A type the host would not tell is the one the curve's own data holds.
+  int type = -1;
+  bool typed = ProECurve::readType(curve->getCurve(), &type);
+  if ((type != -1 || !typed) && hasOwn && getCurveEntityType(own) == PRO_ENT_LINE) {
     transformCurveData(own, toMetres);
     addCurvesToVX(own, edge);
     return;

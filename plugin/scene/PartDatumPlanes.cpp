@@ -94,7 +94,7 @@ void addDatumRectangle(VXBody* body, const ProSurfacedata& data, double s,
   appearance.setSpecular(0, 0, 0);
   appearance.setDiffuse(0, 0, 0);
   appearance.setTransparency(static_cast<float>(transparency) * 0.01f);
-  face->setAppearance(appearance);
+  noteUnlessDone(face->setAppearance(appearance) == VX_SUCCESS, "the colour of a datum plane");
   noteUnlessDone(face->setFacets(4, vertices, normals, kListLength, list, 0) == VX_SUCCESS,
                  "a datum plane");
 }
