@@ -45,10 +45,13 @@ void ProEApp::getCurrent(ProMdl& model) {
 
 #include "EntryLog.h"
 
-int ProEApp::getCurrentMode() {
+int ProEApp::getCurrentMode(bool* told) {
   logEntry("ProEApp::getCurrentMode");
-  ProMode mode = PRO_MODE_NO_MODEL;  // stays so when the host call fails
-  ProModeCurrentGet(&mode);
+  ProMode mode = PRO_MODE_NO_MODEL;
+  if (ProModeCurrentGet(&mode) != PRO_TK_NO_ERROR) {
+    mode = PRO_MODE_NO_MODEL;
+    if (told) *told = false;
+  }
   return mode;
 }
 

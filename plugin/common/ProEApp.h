@@ -36,8 +36,9 @@ class ProEApp {
   // Makes `model` the remembered one (headless and batch publishing load their model so).
   void setCurrent(ProMdl model) { current_ = model; }
 
-  // The host's current mode (ProModeCurrentGet). Asked only while a model is current.
-  int getCurrentMode();
+  // The host's current mode (ProModeCurrentGet), PRO_MODE_NO_MODEL when the host would not tell
+  // it; then `told`, when given, is set false. Asked only while a model is current.
+  int getCurrentMode(bool* told = nullptr);
 
   // The folder of the plug-in library, without a trailing separator.
   static ProEString getAddinLocation();

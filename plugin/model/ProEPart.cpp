@@ -27,7 +27,10 @@ bool ProEPart::getProps(ProESurfaceProps& props) {
   logEntry("ProEPart::getProps");
   int answer = prodb_get_surface_props(getModel(), PRODB_SOLID, getId(), 0, &props);
   if (answer == 1) return true;
-  if (answer == 2) setDefaultProps(props);
+  if (answer == 2)
+    setDefaultProps(props);
+  else
+    noteTranslationLoss("the colour of " + getName());
   return false;
 }
 
@@ -78,7 +81,10 @@ void ProEPart::scaleTessellation(double factor, int count) {
 
 bool ProEPart::compareAppearance() {
   logEntry("ProEPart::compareAppearance");
-  if (ProEApp::getInstance().getCurrentMode() != 5) return true;
+  // A mode the host would not tell decides nothing: the comparison does (a part outside an
+  // assembly is given no other colour).
+  bool told = true;
+  if (ProEApp::getInstance().getCurrentMode(&told) != PRO_MODE_ASSEMBLY && told) return true;
   ProESurfaceProps own, given;
   setDefaultProps(own);
   setDefaultProps(given);

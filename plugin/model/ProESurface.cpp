@@ -24,5 +24,8 @@ bool ProESurface::getProps(ProESurfaceProps& props) {
     return false;
   }
   ProMdl model = reinterpret_cast<ProMdl>(owner_->getKey().getHandle());
-  return prodb_get_surface_props(model, PRODB_SURFACE, id, 0, &props) == 1;
+  int answer = prodb_get_surface_props(model, PRODB_SURFACE, id, 0, &props);
+  // 2: the surface has no colour of its own.
+  if (answer != 1 && answer != 2) noteTranslationLoss("the colour of a surface");
+  return answer == 1;
 }
