@@ -3,10 +3,10 @@
 #include "ConfigurationSources.h"
 
 #include <ProArray.h>
+#include <ProFamtable.h>
 #include <ProModelitem.h>
 
 #include "EntryLog.h"
-#include "FamilyTable.h"
 #include "HostRestorer.h"
 #include "LeftOut.h"
 #include "ProEApp.h"
@@ -120,19 +120,16 @@ void collectSources(ConfigurationSources& sources, HostRestorer& host, LeftOut& 
   }
   ProFamtable table{};
   ProError status = ProFamtableInit(sources.model, &table);
-  if (status == PRO_TK_NO_ERROR) {
-    status = ProFamtableCheck(&table);
-    if (status == PRO_TK_NO_ERROR) status = collectFamInstances(&table, &host.instances);
-  }
+  if (status == PRO_TK_NO_ERROR) status = ProFamtableCheck(&table);
+  // The table is asked for once: asked again, a refusal would rename the first configuration.
+  bool tabled = status == PRO_TK_NO_ERROR;
+  if (tabled) status = collectFamInstances(&table, &host.instances);
   sources.instanceCount = arraySize(host.instances);
   if (visitFailed(status) || sources.instanceCount < 0) {
     leftOut.add("IDS_PM_INSTANCES_NOT_LISTED", sources.document->getName());
     sources.instanceCount = 0;
   }
-  ProFamtable check{};
-  ProMdl model = sources.model;
-  sources.familyNames = {hasFamilyTable(&model, check) ? ProEString("Default")
-                                                       : sources.document->getName()};
+  sources.familyNames = {tabled ? ProEString("Default") : sources.document->getName()};
   for (int k = 0; k < sources.instanceCount; ++k)
     sources.familyNames.push_back(ProEString(host.instances[k].name));
 }

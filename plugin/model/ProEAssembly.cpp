@@ -4,6 +4,7 @@
 #include "ProEAssembly.h"
 
 #include <ProCurve.h>
+#include <ProMode.h>
 #include <ProModelitem.h>
 #include <ProQuilt.h>
 #include <ProSolid.h>
@@ -49,17 +50,17 @@ Transform3d inMetres(const Transform3d& t, double inchFactor) {
   return Transform3d(t.getRotation(), t.getTranslation() * (inchFactor / kInchesPerMetre), 1.0);
 }
 
-// Puts the assembly's explode state back on a road that may be unwinding. A step that threw
-// leaves the model in the other state, which the publish reads later: it is named.
-void restoreExplodeState(ProEAssembly* assembly, const char* what, void (ProEAssembly::*step)()) {
+// Puts the assembly's explode state back on a road that may be unwinding. A step that failed or
+// threw leaves the model in the other state: the assembly is told so (its state is then the one
+// its walk found), and it is named.
+void restoreExplodeState(ProEAssembly* assembly, const char* what, bool (ProEAssembly::*step)()) {
   bool restored = false;
-  runCleanupStep(what, [&] {
-    (assembly->*step)();
-    restored = true;
-  });
-  if (!restored)
+  runCleanupStep(what, [&] { restored = (assembly->*step)(); });
+  if (!restored) {
+    assembly->explodeStateLeftChanged();
     runCleanupStep(what,
                    [&] { noteTranslationLoss("the explode state of " + assembly->getName()); });
+  }
 }
 
 // Explodes the root for the exploded placement of one child and always unexplodes it again.
@@ -82,7 +83,9 @@ class RootExploded {
 class ExplodedStateKept {
  public:
   explicit ExplodedStateKept(ProEAssembly* assembly)
-      : assembly_(assembly), exploded_(assembly->isExploded()) {}
+      : assembly_(assembly), exploded_(assembly->isExploded()) {
+    assembly_->keepFoundExplodeState(exploded_);
+  }
   ~ExplodedStateKept() {
     if (exploded_) restoreExplodeState(assembly_, "ProEAssembly::explode", &ProEAssembly::explode);
   }
@@ -123,7 +126,11 @@ bool ProEAssembly::seed() {
   ExplodedStateKept kept(this);
   noteUnlessDone(ProAssemblyUnexplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
                  "the assembled positions in " + getName());
-  ProSolidDisplay(static_cast<ProSolid>(getModel()));
+  // Parts tell their own colours from those the assembly gives them only while it is on
+  // screen (the host's assembly mode).
+  if (ProSolidDisplay(static_cast<ProSolid>(getModel())) != PRO_TK_NO_ERROR &&
+      ProEApp::getInstance().getCurrentMode() != PRO_MODE_ASSEMBLY)
+    noteTranslationLoss("the component colours of " + getName());
   walkStructure();
   noteBrokenVisit(ProSolidDispCompVisit(static_cast<ProSolid>(getModel()), visitDisplayedComponent,
                                         visitAllDisplayed, this),
@@ -240,21 +247,32 @@ int ProEAssembly::getProps(ProESurfaceProps& props) {
 bool ProEAssembly::isExploded() {
   logEntry("ProEAssembly::isExploded");
   ProBoolean exploded = PRO_B_FALSE;
-  return noteUnlessDone(ProAssemblyIsExploded(static_cast<ProAssembly>(getModel()), &exploded) ==
-                            PRO_TK_NO_ERROR,
-                        "the explode state of " + getName()) &&
-         exploded == PRO_B_TRUE;
+  bool answered =
+      noteUnlessDone(ProAssemblyIsExploded(static_cast<ProAssembly>(getModel()), &exploded) ==
+                         PRO_TK_NO_ERROR,
+                     "the explode state of " + getName());
+  // The host holds the state a failed restore left, not the model's.
+  if (leftChanged_ && foundExploded_) return *foundExploded_;
+  return answered && exploded == PRO_B_TRUE;
 }
 
-void ProEAssembly::explode() {
+void ProEAssembly::keepFoundExplodeState(bool exploded) {
+  if (!foundExploded_) foundExploded_ = exploded;
+}
+
+void ProEAssembly::explodeStateLeftChanged() {
+  leftChanged_ = true;
+}
+
+bool ProEAssembly::explode() {
   logEntry("ProEAssembly::explode");
-  noteUnlessDone(ProAssemblyExplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
+  return noteUnlessDone(ProAssemblyExplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
                  "the explode state of " + getName());
 }
 
-void ProEAssembly::unExplode() {
+bool ProEAssembly::unExplode() {
   logEntry("ProEAssembly::unExplode");
-  noteUnlessDone(ProAssemblyUnexplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
+  return noteUnlessDone(ProAssemblyUnexplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
                  "the explode state of " + getName());
 }
 
@@ -344,25 +362,28 @@ ProError ProEAssembly::filterFeature(ProFeature* feature, ProAppData data) {
   if (type == PRO_FEAT_COMPONENT) return PRO_TK_NO_ERROR;
   if (!self->inplace_.isFeatureVisible(feature->id)) return PRO_TK_CONTINUE;
   ProEInplace* inplace = &self->inplace_;
+  auto visit = [&](ProType kind, ProGeomitemAction action) {
+    noteUnlessDone(
+        !isBrokenVisit(ProFeatureGeomitemVisit(feature, kind, action, visitAllGeomitems, inplace)),
+        [&] { return "the geometry of a feature of " + self->getName(); });
+  };
   switch (type) {
     case PRO_FEAT_SURFACE:
-      ProFeatureGeomitemVisit(feature, PRO_SURFACE, visitFeatureSurface, visitAllGeomitems,
-                              inplace);
+      visit(PRO_SURFACE, visitFeatureSurface);
       break;
     case PRO_FEAT_QUILT:
-      ProFeatureGeomitemVisit(feature, PRO_QUILT, visitFeatureQuilt, visitAllGeomitems, inplace);
+      visit(PRO_QUILT, visitFeatureQuilt);
       break;
     case PRO_FEAT_CURVE:
-      ProFeatureGeomitemVisit(feature, PRO_CURVE, visitFeatureCurve, visitAllGeomitems, inplace);
+      visit(PRO_CURVE, visitFeatureCurve);
       break;
     case PRO_FEAT_IMPORT:
-      ProFeatureGeomitemVisit(feature, PRO_SURFACE, visitFeatureSurface, visitAllGeomitems,
-                              inplace);
-      ProFeatureGeomitemVisit(feature, PRO_QUILT, visitFeatureQuilt, visitAllGeomitems, inplace);
-      ProFeatureGeomitemVisit(feature, PRO_CURVE, visitFeatureCurve, visitAllGeomitems, inplace);
+      visit(PRO_SURFACE, visitFeatureSurface);
+      visit(PRO_QUILT, visitFeatureQuilt);
+      visit(PRO_CURVE, visitFeatureCurve);
       break;
     case PRO_FEAT_DATUM:
-      ProFeatureGeomitemVisit(feature, PRO_SURFACE, visitDatumSurface, visitAllGeomitems, inplace);
+      visit(PRO_SURFACE, visitDatumSurface);
       break;
     default:
       break;
@@ -446,7 +467,12 @@ ProError ProEAssembly::visitFeatureCurve(ProGeomitem* item, ProError, ProAppData
     return PRO_TK_NO_ERROR;
   }
   ProEnttype type = 0;
-  if (ProCurveTypeGet(curve, &type) == PRO_TK_NO_ERROR && type == 0)
+  // Without its type the item could be no curve at all.
+  if (ProCurveTypeGet(curve, &type) != PRO_TK_NO_ERROR) {
+    noteTranslationLoss("a curve of an assembly");
+    return PRO_TK_NO_ERROR;
+  }
+  if (type == 0)
     inplace->addInvisibleFeature(item->id);
   else
     inplace->addCurve(curve);

@@ -7,6 +7,7 @@
 #include <ProLayer.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -60,9 +61,16 @@ class ProEAssembly : public ProEComponent {
   // that has a parent, 2 found at the root level.
   int getProps(ProESurfaceProps& props);
 
+  // The host's exploded state; once a step that should have put it back failed, the state the
+  // walk found (the model's).
   bool isExploded();
-  void explode();
-  void unExplode();
+  // False, named as left out, when the host refused.
+  bool explode();
+  bool unExplode();
+  // The state the walk found, before it changed it (the first one kept counts).
+  void keepFoundExplodeState(bool exploded);
+  // A step that should have put the found state back failed.
+  void explodeStateLeftChanged();
 
   ProEString getGroupName(int featureId) const;
   VXAssembly* getGroupAssembly(int featureId) const;
@@ -103,6 +111,8 @@ class ProEAssembly : public ProEComponent {
   std::set<int> hiddenComponents_;
   ProEInplace inplace_;
   bool seeded_ = false;
+  std::optional<bool> foundExploded_;
+  bool leftChanged_ = false;
 };
 
 // Unique scene names of the components of one assembly level: a model name that occurs more
