@@ -62,6 +62,7 @@ enum class FileState {
   kNone,      // nothing (the run started without an older file)
   kWritten,   // a new viewer file (a package holding one)
   kReplaced,  // the older file replaced by a whole new one; nothing reported as failed
+  kWhole,     // a new viewer file, nothing named as left out: the failure changed nothing kept
 };
 
 struct LossCase {
@@ -71,12 +72,27 @@ struct LossCase {
   int exitCode;      // the host's exit code
   const char* told;  // a line (its start) on standard error, or a message shown
   FileState file;
-  // A number the written file must hold as the clean publish writes it (none when empty).
+  // A value the written file must hold as the clean publish writes it (none when empty): a
+  // number, a flag (true when not 0) or, when `text` is given, a text (after `logged`).
   const char* pointer = "";
   double expected = 0.0;
   // A line (its part) of the log, where the road's user could not be told (none when empty).
   const char* logged = "";
+  const char* text = nullptr;
 };
+
+// The value at `c.pointer` of the dump in `dumpFile` is the clean publish's.
+void expectCleanValue(const LossCase& c, const fs::path& dumpFile) {
+  if (!*c.pointer) return;
+  nlohmann::json scene = nlohmann::json::parse(vextest::readFile(dumpFile));
+  const nlohmann::json& value = scene.at(nlohmann::json::json_pointer(c.pointer));
+  if (c.text)
+    EXPECT_EQ(value.get<std::string>(), c.text);
+  else if (value.is_boolean())
+    EXPECT_EQ(value.get<bool>(), c.expected != 0.0);
+  else
+    EXPECT_NEAR(value.get<double>(), c.expected, 1e-9);
+}
 
 void PrintTo(const LossCase& c, std::ostream* os) {
   *os << c.name;
@@ -206,13 +222,18 @@ TEST_P(InjectedLoss, FailsKeepingTheOldFileOrNamesWhatWasLeftOut) {
       std::vector<std::string> named = linesStartingWith(run.err, "Vextra: ");
       ASSERT_FALSE(named.empty());
       EXPECT_EQ(named.back(), "The file was written without what the messages before name.");
-      if (*c.pointer) {
-        nlohmann::json scene = nlohmann::json::parse(vextest::readFile(dir() / "dump.json"));
-        EXPECT_NEAR(scene.at(nlohmann::json::json_pointer(c.pointer)).get<double>(), c.expected,
-                    1e-9);
-      }
+      expectCleanValue(c, dir() / "dump.json");
       break;
     }
+    case FileState::kWhole:
+      ASSERT_TRUE(fs::exists(target));
+      EXPECT_EQ(vextest::runProgram({(vextest::stageDir() / "vexdump").string(), target.string()},
+                                    dir() / "dump.json", dir() / "dump.err"),
+                0)
+          << vextest::readFile(dir() / "dump.err");
+      EXPECT_TRUE(linesStartingWith(run.err, "Vextra: ").empty()) << run.err;
+      expectCleanValue(c, dir() / "dump.json");
+      break;
     case FileState::kReplaced:
       EXPECT_FALSE(vextest::readFile(target) == "older file");
       if (headless) {
@@ -323,10 +344,54 @@ INSTANTIATE_TEST_SUITE_P(
                  "ProFeatureNumberGet:3:-1", 0,
                  "Vextra: Left out of the file: the order of the components of mount",
                  FileState::kWritten},
-        // The last explode puts the walked model back; read after it, the state would flip.
+        // The last explode puts the walked model back; read after it, the state would flip:
+        // the file keeps the state the walk found.
         LossCase{"AssemblyExplodeRestoreThrowsNamesTheState", Publish::Assembly,
                  "ProAssemblyExplode:8:throw", 0,
-                 "Vextra: Left out of the file: the explode state of mount", FileState::kWritten},
+                 "Vextra: Left out of the file: the explode state of mount", FileState::kWritten,
+                 "/scene/configurations/0/animations/0/exploded", 1.0},
+        LossCase{"AssemblyExplodeRestoreRefusedKeepsTheFoundState", Publish::Assembly,
+                 "ProAssemblyExplode:8:-1", 0,
+                 "Vextra: Left out of the file: the explode state of mount", FileState::kWritten,
+                 "/scene/configurations/0/animations/0/exploded", 1.0},
+        LossCase{"AssemblyCurveColourUnreadableNamesIt", Publish::Assembly,
+                 "ProCurveColorGet:3:-1", 0, "Vextra: Left out of the file: the colour of a curve",
+                 FileState::kWritten},
+        LossCase{"AssemblyCurveComponentNotGivenNamesIt", Publish::Assembly, "ProCurveInit:6:-1",
+                 0, "Vextra: Left out of the file: a curve of datums", FileState::kWritten},
+        // A line whose type the host would not tell is still written as a line, from its data.
+        LossCase{"AssemblyCurveTypeUnreadableKeepsTheLine", Publish::Assembly,
+                 "ProCurveTypeGet:13:-1", 0, "", FileState::kWhole,
+                 "/scene/bodies/6/edges/0/kind", 2.0},
+        LossCase{"AssemblyFeatureGeometryUnlistedNamesIt", Publish::Assembly,
+                 "ProFeatureGeomitemVisit:3:-1", 0,
+                 "Vextra: Left out of the file: the geometry of a feature of mount",
+                 FileState::kWritten},
+        // Off screen the parts could not tell their colours from the components'.
+        LossCase{"AssemblyNotShownNamesTheComponentColours", Publish::Assembly,
+                 "ProSolidDisplay:1:-1", 0,
+                 "Vextra: Left out of the file: the component colours of mount",
+                 FileState::kWritten},
+        // A mode the host would not tell leaves the colours to the comparison: two
+        // occurrences of differing colours keep their own bodies.
+        LossCase{"AssemblyModeUnreadableKeepsTheComponentColours", Publish::Assembly,
+                 "ProModeCurrentGet:3:-1", 0, "", FileState::kWhole, "/scene/nodes/3/bodies/0",
+                 2.0},
+        LossCase{"PartHoleEdgeKindUnreadableNamesTheHoles", Publish::PartConfigurations,
+                 "ProEdgeTypeGet:160:-1", 0, "Vextra: Left out of the file: hole records",
+                 FileState::kWritten},
+        // Asked once, the family table cannot be there for the instances and gone for the name.
+        LossCase{"PartFamilyTableAskedOnceKeepsTheConfigurationName",
+                 Publish::PartConfigurations, "ProFamtableInit:2:-1", 0, "", FileState::kWhole,
+                 "/scene/configurations/0/name", 0.0, "", "Default [ Master Rep ]"},
+        LossCase{"PartColourUnreadableNamesIt", Publish::PartConfigurations,
+                 "prodb_get_surface_props:170:-1", 0,
+                 "Vextra: Left out of the file: the colour of PLATE_PLAIN", FileState::kWritten},
+        LossCase{"DatumPlaneIdUnreadableNamesIt", Publish::PartMassDatums, "ProSurfaceIdGet:20:-1",
+                 0, "Vextra: Left out of the file: a datum plane of plate", FileState::kWritten},
+        LossCase{"DatumPlaneColourNotTakenNamesIt", Publish::PartMassDatums,
+                 "VXFace::setAppearance:2:-1", 0,
+                 "Vextra: Left out of the file: the colour of a datum plane", FileState::kWritten},
         LossCase{"AssemblyCurvePiecesUnlistedNamesThem", Publish::Assembly,
                  "ProCurveCompVisit:2:-1", 0,
                  "Vextra: Left out of the file: the pieces of a composite curve",
