@@ -110,8 +110,9 @@ ProError ProEPart::visitFeature(ProFeature* feature, ProError, ProAppData data) 
 
   bool shown = visible == PRO_B_TRUE && status == PRO_FEAT_ACTIVE;
   auto visit = [&](ProType kind, ProGeomitemAction action) {
-    noteUnlessDone(!isBrokenVisit(ProFeatureGeomitemVisit(feature, kind, action, &acceptItem, part)),
-                   [&] { return "curves and datum planes of " + part->getName(); });
+    noteUnlessDone(
+        !isBrokenVisit(ProFeatureGeomitemVisit(feature, kind, action, &acceptItem, part)),
+        [&] { return "curves and datum planes of " + part->getName(); });
   };
   if (representation == PRO_SIMPREP_GEOM_REP) {
     if (shown || ok) visit(PRO_CURVE, &ProEPart::visitItem);
@@ -165,7 +166,8 @@ ProError ProEPart::visitItem(ProGeomitem* item, ProError, ProAppData data) {
       }
       // A component the host cannot give has no handle to translate.
       ProCurve component = nullptr;
-      if (ProCurveInit(static_cast<ProSolid>(part->getModel()), id, &component) != PRO_TK_NO_ERROR) {
+      if (ProCurveInit(static_cast<ProSolid>(part->getModel()), id, &component) !=
+          PRO_TK_NO_ERROR) {
         noteTranslationLoss("a curve of " + part->getName());
         continue;
       }

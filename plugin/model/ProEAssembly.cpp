@@ -247,10 +247,9 @@ int ProEAssembly::getProps(ProESurfaceProps& props) {
 bool ProEAssembly::isExploded() {
   logEntry("ProEAssembly::isExploded");
   ProBoolean exploded = PRO_B_FALSE;
-  bool answered =
-      noteUnlessDone(ProAssemblyIsExploded(static_cast<ProAssembly>(getModel()), &exploded) ==
-                         PRO_TK_NO_ERROR,
-                     "the explode state of " + getName());
+  bool answered = noteUnlessDone(
+      ProAssemblyIsExploded(static_cast<ProAssembly>(getModel()), &exploded) == PRO_TK_NO_ERROR,
+      "the explode state of " + getName());
   // The host holds the state a failed restore left, not the model's.
   if (leftChanged_ && foundExploded_) return *foundExploded_;
   return answered && exploded == PRO_B_TRUE;
@@ -267,13 +266,14 @@ void ProEAssembly::explodeStateLeftChanged() {
 bool ProEAssembly::explode() {
   logEntry("ProEAssembly::explode");
   return noteUnlessDone(ProAssemblyExplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
-                 "the explode state of " + getName());
+                        "the explode state of " + getName());
 }
 
 bool ProEAssembly::unExplode() {
   logEntry("ProEAssembly::unExplode");
-  return noteUnlessDone(ProAssemblyUnexplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
-                 "the explode state of " + getName());
+  return noteUnlessDone(
+      ProAssemblyUnexplode(static_cast<ProAssembly>(getModel())) == PRO_TK_NO_ERROR,
+      "the explode state of " + getName());
 }
 
 ProEString ProEAssembly::getGroupName(int featureId) const {
