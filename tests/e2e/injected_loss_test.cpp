@@ -379,9 +379,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "ProEdgeTypeGet:160:-1", 0, "Vextra: Left out of the file: hole records",
                  FileState::kWritten},
         // Asked once, the family table cannot be there for the instances and gone for the name.
-        LossCase{"PartFamilyTableAskedOnceKeepsTheConfigurationName",
-                 Publish::PartConfigurations, "ProFamtableInit:2:-1", 0, "", FileState::kWhole,
-                 "/scene/configurations/0/name", 0.0, "", "Default [ Master Rep ]"},
+        LossCase{"PartFamilyTableAskedOnceKeepsTheConfigurationName", Publish::PartConfigurations,
+                 "ProFamtableInit:2:-1", 0, "", FileState::kWhole, "/scene/configurations/0/name",
+                 0.0, "", "Default [ Master Rep ]"},
         LossCase{"PartColourUnreadableNamesIt", Publish::PartConfigurations,
                  "prodb_get_surface_props:170:-1", 0,
                  "Vextra: Left out of the file: the colour of PLATE_PLAIN", FileState::kWritten},
