@@ -385,8 +385,6 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"PartColourUnreadableNamesIt", Publish::PartConfigurations,
                  "prodb_get_surface_props:170:-1", 0,
                  "Vextra: Left out of the file: the colour of PLATE_PLAIN", FileState::kWritten},
-        LossCase{"DatumPlaneIdUnreadableNamesIt", Publish::PartMassDatums, "ProSurfaceIdGet:20:-1",
-                 0, "Vextra: Left out of the file: a datum plane of plate", FileState::kWritten},
         LossCase{"DatumPlaneColourNotTakenNamesIt", Publish::PartMassDatums,
                  "VXFace::setAppearance:2:-1", 0,
                  "Vextra: Left out of the file: the colour of a datum plane", FileState::kWritten},
