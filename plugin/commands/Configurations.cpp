@@ -150,12 +150,14 @@ bool translateConfigurations(const std::vector<ConfigurationEntry>& entries,
   return true;
 }
 
-// The interactive roads' end: the file of what was populated, written through write_vmodel,
-// which tells the user the outcome; the losses of the file's own records named after it.
-PublishResult writeConfigurations(VXScene* scene, int populated, LeftOut& leftOut) {
+// The interactive roads' end: the file of `model` with what was populated, written through
+// write_vmodel, which tells the user the outcome; the losses of the file's own records named
+// after it.
+PublishResult writeConfigurations(ProMdl model, VXScene* scene, int populated, LeftOut& leftOut) {
   if (nothingPopulated(populated)) return PublishResult::kNotWritten;
-  // The wrappers of the configurations may be gone: the current document is fetched again.
-  if (!write_vmodel(ProEApp::getInstance().getCurrent(), scene)) return PublishResult::kNotWritten;
+  // The wrappers of the configurations may be gone, and the host's current model may be an
+  // instance a failed window step left current: the published model's document is fetched again.
+  if (!write_vmodel(documentOf(model), scene)) return PublishResult::kNotWritten;
   return leftOut.writtenResult(kWholeFile, scene);
 }
 
@@ -282,7 +284,7 @@ PublishResult publishConfigurations(VXScene* scene) {
   if (!translateConfigurations(chosenEntries, run, sources, host, leftOut, scene, populated,
                                failedName))
     return PublishResult::kNotWritten;
-  PublishResult result = writeConfigurations(scene, populated, leftOut);
+  PublishResult result = writeConfigurations(sources.model, scene, populated, leftOut);
   if (run.previews && populated > 0) scene->releaseBMPHandle();
   return result;
 }
@@ -431,6 +433,7 @@ PublishResult publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
 
   ProEDocument* document = ProEApp::getInstance().getCurrent();
   if (!document) return PublishResult::kAbandoned;
+  const ProMdl genericModel = document->getModel();
   ProMatrix generic;
   document->getViewMatrix(generic);
 
@@ -462,12 +465,11 @@ PublishResult publishFamilyTableInstances(ProFamtable* table, VXScene* scene,
     if (outcome == InstanceOutcome::kTranslated && !choice.previews) more = false;
   }
 
-  return writeConfigurations(scene, populated, leftOut);
+  return writeConfigurations(genericModel, scene, populated, leftOut);
 }
 
 PublishResult batchPublishConfigurations(VXScene* scene, PublishOptions* options) {
   logEntry("batchPublishConfigurations");
-  ProEApp& app = ProEApp::getInstance();
   HostRestorer host;
   ConfigurationSources sources;
   if (!readCurrentModel(sources)) {
@@ -499,15 +501,17 @@ PublishResult batchPublishConfigurations(VXScene* scene, PublishOptions* options
   ProEString failedName;
   if (!translateConfigurations(entries, run, sources, host, leftOut, scene, populated,
                                failedName)) {
-    reportSaveFailure(batchTargetOf(app.getCurrent(), *options),
+    reportSaveFailure(batchTargetOf(documentOf(sources.model), *options),
                       SaveFailure::kConfigurationNotTranslated, failedName);
     return PublishResult::kNotWritten;
   }
   if (nothingPopulated(populated)) {
-    reportSaveFailure(batchTargetOf(app.getCurrent(), *options), SaveFailure::kNoConfiguration);
+    reportSaveFailure(batchTargetOf(documentOf(sources.model), *options),
+                      SaveFailure::kNoConfiguration);
     return PublishResult::kNotWritten;
   }
-  OUTCOME outcome = batch_write_vmodel(app.getCurrent(), scene, options);
+  // The host's current model may be an instance a failed window step left current.
+  OUTCOME outcome = batch_write_vmodel(documentOf(sources.model), scene, options);
   scene->releaseBMPHandle();
   if (outcome != VX_SUCCESS) return PublishResult::kNotWritten;
   return leftOut.writtenResult(kWholeFile, scene);

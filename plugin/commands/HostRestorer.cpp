@@ -3,6 +3,7 @@
 
 #include <ProArray.h>
 #include <ProFaminstance.h>
+#include <ProMdl.h>
 #include <ProSolidDisplay.h>
 #include <vexcore/Logger.h>
 
@@ -68,6 +69,10 @@ void HostRestorer::eraseNow(ProFaminstance& instance) {
   auto at = loadedAt_.find(keyOf(instance));
   if (at == loadedAt_.end()) return;
   Loaded& loaded = loaded_[at->second];
+  // A window step that failed may have left the instance on screen (even current): it then goes
+  // with the others at the end, when the host's windows are put back.
+  int window = 0;
+  if (ProMdlWindowGet(loaded.model, &window) != PRO_TK_E_NOT_FOUND) return;
   ProFaminstanceErase(&loaded.instance);
   loadedAt_.erase(at);
   // The handle may be handed out again for another model once this one is gone.

@@ -42,7 +42,7 @@ class HostRestorer {
   // Retrieves instance `index` of `instances`; only an instance that was not in session before
   // is erased at the end, so models the user had open stay.
   ProError retrieveInstance(int index, ProMdl* model);
-  // Erases an instance retrieved here at once; others stay.
+  // Erases an instance retrieved here at once, unless a window still shows it; others stay.
   void eraseNow(ProFaminstance& instance);
 
   ProSimprep* reps = nullptr;

@@ -382,6 +382,11 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"PartFamilyTableAskedOnceKeepsTheConfigurationName", Publish::PartConfigurations,
                  "ProFamtableInit:2:-1", 0, "", FileState::kWhole, "/scene/configurations/0/name",
                  0.0, "", "Default [ Master Rep ]"},
+        // A preview window the host would not close keeps its instance until the end: erased
+        // under the window, the later configurations lost their colours.
+        LossCase{"PartPreviewWindowLeftOpenKeepsTheLaterColours", Publish::PartConfigurations,
+                 "ProWindowDelete:3:-1", 0, "", FileState::kWhole,
+                 "/scene/bodies/4/faces/0/appearance/flags", 19.0},
         LossCase{"PartColourUnreadableNamesIt", Publish::PartConfigurations,
                  "prodb_get_surface_props:170:-1", 0,
                  "Vextra: Left out of the file: the colour of PLATE_PLAIN", FileState::kWritten},
