@@ -2,16 +2,17 @@
 // whether the part has textures. Its scene members are defined with the scene creators.
 #include "ProEPart.h"
 
-#include <ProConfigopt.h>
 #include <ProMode.h>
 #include <vexcore/Logger.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "Angles.h"
 #include "Appearances.h"
 #include "EntryLog.h"
+#include "HostOptions.h"
 #include "PartSurfaces.h"
 #include "ProEApp.h"
 #include "ProEExportSettings.h"
@@ -133,11 +134,9 @@ bool findReadableTexture(ProEPart* part) {
 
 bool ProEPart::hasTextures() {
   logEntry("ProEPart::hasTextures");
-  ProPath value = {};
-  ProError status = ProConfigoptGet(L"texture", value);
   // An option the host would not tell is not taken as off: textures the part has are named.
-  bool told = status == PRO_TK_NO_ERROR || status == PRO_TK_E_NOT_FOUND;
-  if (told && ProEString(value).CompareNoCase("yes") != 0) return false;
+  std::optional<bool> on = hostOptionIs(L"texture", "yes");
+  if (on == false) return false;
   if (!findReadableTexture(this)) return false;
-  return noteUnlessDone(told, "the textures of " + getName());
+  return noteUnlessDone(on.has_value(), "the textures of " + getName());
 }

@@ -1,7 +1,6 @@
 #include "AppearanceOptions.h"
 
-#include <ProConfigopt.h>
-
+#include "HostOptions.h"
 #include "TranslationLosses.h"
 
 namespace {
@@ -10,10 +9,9 @@ enum class Switch { kOn, kNo, kUntold };
 
 // "NO" in any letter case switches off; any other value, an unset option too, leaves it on.
 Switch readSwitch(const wchar_t* option) {
-  ProPath value = {};
-  ProError status = ProConfigoptGet(option, value);
-  if (status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND) return Switch::kUntold;
-  return ProEString(value).CompareNoCase("NO") == 0 ? Switch::kNo : Switch::kOn;
+  std::optional<bool> no = hostOptionIs(option, "NO");
+  if (!no) return Switch::kUntold;
+  return *no ? Switch::kNo : Switch::kOn;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // when the host option asks for it, and of its harnesses, edges of its curves), its datum body
 // (datum rectangles) and its hole records.
 #include <ProArray.h>
-#include <ProConfigopt.h>
 #include <vexcore/VXAssembly.h>
 #include <vexcore/VXBody.h>
 #include <vexcore/VXConfiguration.h>
@@ -18,6 +17,7 @@
 #include "Appearances.h"
 #include "EntryLog.h"
 #include "FaceArrays.h"
+#include "HostOptions.h"
 #include "HoleRecords.h"
 #include "ProEArray.h"
 #include "ProEAssembly.h"
@@ -41,14 +41,6 @@ double metresOf(ProEComponent* model) {
   return model->getLengthUnit().factor / kInchesPerMetre;
 }
 
-// Whether the host option "texture" is "yes" in any letter case; none when the host would not
-// tell.
-std::optional<bool> textureOptionOn() {
-  ProPath value = {};
-  ProError status = ProConfigoptGet(L"texture", value);
-  if (status != PRO_TK_NO_ERROR && status != PRO_TK_E_NOT_FOUND) return std::nullopt;
-  return ProEString(value).CompareNoCase("yes") == 0;
-}
 
 }  // namespace
 
@@ -80,7 +72,7 @@ void ProEInplace::populate(VXScene* scene, ProEAssembly* assembly, Transform3d p
       return;
     }
   }
-  if (body_ && !surfaces_.empty()) populateSurfaces(scene, assembly, textureOptionOn());
+  if (body_ && !surfaces_.empty()) populateSurfaces(scene, assembly, hostOptionIs(L"texture", "yes"));
   if (body_ && !curves_.empty()) populateCurves(assembly);
   if (body_ && !harnesses_.empty()) populateHarness(assembly);
   if (datumBody_ && datums) populateDatumSurfaces(assembly, placement);
